@@ -1,0 +1,40 @@
+// C40 and Text segment encoders (ISO/IEC 16022 5.2.5 and 5.2.6).
+//
+// Given one segment of 1 or more characters, every one a byte 0..127 (no
+// upper limit on the length: long runs are taken whole), append its complete
+// encoding to `codewords`: value triplets packed as V = 1600x + 40y + z + 1 in
+// two codewords, then the unlatch 254 (always), then in ASCII (byte + 1) every
+// character whose values were left unpacked at the end. A shift code that the
+// last character itself completes a triplet with is written as 0 (Shift 1,
+// serving as a pad). The latch (230 / 239) is the caller's.
+//
+// The two schemes differ only in their character sets: C40 has the capitals in
+// its basic set and the small letters in Shift 3, Text the other way round.
+// Appending may throw std::bad_alloc; the planner turns that into failure.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ecc200 {
+
+inline constexpr std::uint8_t Unlatch = 254;
+
+// The four value tables of one scheme: value (index) -> character byte.
+// The first three basic values are the shift codes and stand for no character.
+struct CharacterSets {
+    std::array<std::uint8_t, 40> basic;
+    std::array<std::uint8_t, 32> shift1;
+    std::array<std::uint8_t, 27> shift2;
+    std::array<std::uint8_t, 32> shift3;
+};
+
+extern const CharacterSets C40CharacterSets;
+extern const CharacterSets TextCharacterSets;
+
+void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords);
+void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords);
+
+}  // namespace ecc200

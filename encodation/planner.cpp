@@ -1,0 +1,178 @@
+#include "encodation/planner.h"
+
+#include "encodation/c40_text.h"
+#include "encodation/symbol_sizes.h"
+
+#include <new>
+
+namespace ecc200 {
+
+namespace {
+
+constexpr int MinDigitPairRun = 2;
+constexpr int MinBase256Run = 4;
+constexpr int MinLatchRun = 5;     // letters that latch to C40 / Text
+constexpr int MinLeaveDigits = 5;  // digits that end a C40 / Text segment
+constexpr int Base256ShortLength = 249;
+constexpr int Base256LengthStep = 250;
+constexpr int UpperShiftOffset = 127;
+constexpr std::uint8_t FirstExtended = 128;
+
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsUpper(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
+bool IsLower(std::uint8_t c) { return c >= 'a' && c <= 'z'; }
+bool IsExtended(std::uint8_t c) { return c >= FirstExtended; }
+
+// Length of the run of `is` at p, counted up to `limit` at most (the caller
+// only asks whether a threshold is reached, or for the whole run).
+template <typename Class>
+int Run(std::span<const std::uint8_t> in, std::size_t p, Class is, int limit = 1 << 30)
+{
+    int run = 0;
+    while (p < in.size() && run < limit && is(in[p])) {
+        ++run;
+        ++p;
+    }
+    return run;
+}
+
+bool RunReaches(std::span<const std::uint8_t> in, std::size_t p, bool (*is)(std::uint8_t), int n)
+{
+    return Run(in, p, is, n) >= n;
+}
+
+// The working state of one encoding.
+struct Planner {
+    std::span<const std::uint8_t> in;
+    std::vector<std::uint8_t>& out;
+    std::vector<Segment>* segments;
+    std::size_t p = 0;
+    EncodationMode mode = EncodationMode::Ascii;
+
+    int position() const { return static_cast<int>(out.size()) + 1; }
+
+    void Record(Scheme scheme, std::size_t inBegin, std::size_t cwBegin)
+    {
+        if (!segments)
+            return;
+        const Segment s{scheme, static_cast<int>(inBegin), static_cast<int>(p),
+                        static_cast<int>(cwBegin), static_cast<int>(out.size())};
+        if (!segments->empty() && scheme == Scheme::Ascii && segments->back().scheme == Scheme::Ascii &&
+            segments->back().inputEnd == s.inputBegin) {
+            segments->back().inputEnd = s.inputEnd;
+            segments->back().codewordEnd = s.codewordEnd;
+            return;
+        }
+        segments->push_back(s);
+    }
+
+    void WriteBase256(int length)
+    {
+        out.push_back(LatchToBase256);
+        if (length <= Base256ShortLength) {
+            out.push_back(Randomize255(length, position()));
+        } else {
+            out.push_back(Randomize255(length / Base256LengthStep + Base256ShortLength, position()));
+            out.push_back(Randomize255(length % Base256LengthStep, position()));
+        }
+        for (int i = 0; i < length; ++i)
+            out.push_back(Randomize255(in[p++], position()));
+    }
+
+    void AsciiStep()
+    {
+        const std::size_t inBegin = p, cwBegin = out.size();
+        Scheme scheme = Scheme::Ascii;
+        if (const int digits = Run(in, p, IsDigit); digits >= MinDigitPairRun) {
+            for (int pair = 0; pair < digits / 2; ++pair, p += 2)
+                out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+        } else if (const int extended = Run(in, p, IsExtended); extended >= MinBase256Run) {
+            WriteBase256(extended);
+            scheme = Scheme::Base256;
+        } else if (extended > 0) {
+            for (int i = 0; i < extended; ++i) {
+                out.push_back(UpperShift);
+                out.push_back(static_cast<std::uint8_t>(in[p++] - UpperShiftOffset));
+            }
+        } else if (RunReaches(in, p, IsUpper, MinLatchRun)) {
+            out.push_back(LatchToC40);
+            mode = EncodationMode::C40;
+            return;  // the segment that follows records itself, latch included
+        } else if (RunReaches(in, p, IsLower, MinLatchRun)) {
+            out.push_back(LatchToText);
+            mode = EncodationMode::Text;
+            return;
+        } else {
+            out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
+        }
+        Record(scheme, inBegin, cwBegin);
+    }
+
+    // A C40 segment stops before an extended byte, 5 digits or 5 small
+    // letters; a Text segment only before an extended byte or 5 digits.
+    bool EndsC40(std::size_t at) const
+    {
+        return IsExtended(in[at]) || RunReaches(in, at, IsDigit, MinLeaveDigits) ||
+               RunReaches(in, at, IsLower, MinLatchRun);
+    }
+    bool EndsText(std::size_t at) const
+    {
+        return IsExtended(in[at]) || RunReaches(in, at, IsDigit, MinLeaveDigits);
+    }
+
+    void SegmentStep()
+    {
+        const bool c40 = mode == EncodationMode::C40;
+        const bool leave = c40 ? EndsC40(p)
+                               : IsExtended(in[p]) || RunReaches(in, p, IsDigit, MinLeaveDigits) ||
+                                     RunReaches(in, p, IsUpper, MinLatchRun);
+        if (leave) {
+            mode = EncodationMode::Ascii;
+            AsciiStep();
+            return;
+        }
+        const std::size_t begin = p;
+        ++p;  // the leave test has just passed on the first byte
+        while (p < in.size() && !(c40 ? EndsC40(p) : EndsText(p)))
+            ++p;
+        const std::size_t cwBegin = out.size() - 1;  // the latch written before
+        const auto segment = in.subspan(begin, p - begin);
+        if (c40)
+            EncodeC40Segment(segment, out);
+        else
+            EncodeTextSegment(segment, out);
+        Record(c40 ? Scheme::C40 : Scheme::Text, begin, cwBegin);
+    }
+};
+
+}  // namespace
+
+std::uint8_t Randomize255(int value, int position)
+{
+    const int pseudoRandom = ((149 * position) % 255) + 1;
+    const int t = value + pseudoRandom;
+    return static_cast<std::uint8_t>(t <= 255 ? t : t - 256);
+}
+
+std::optional<std::vector<std::uint8_t>> EncodeCodewords(std::span<const std::uint8_t> input,
+                                                         std::vector<Segment>* segments, int limit)
+{
+    try {
+        std::vector<std::uint8_t> out;
+        out.reserve(static_cast<std::size_t>(MaxDataCodewords));
+        Planner planner{input, out, segments};
+        while (planner.p < input.size()) {
+            if (planner.mode == EncodationMode::Ascii)
+                planner.AsciiStep();
+            else
+                planner.SegmentStep();
+            if (out.size() > static_cast<std::size_t>(limit))
+                return std::nullopt;
+        }
+        return out;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace ecc200

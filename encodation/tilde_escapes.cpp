@@ -1,0 +1,58 @@
+#include "encodation/tilde_escapes.h"
+
+#include <new>
+
+namespace ecc200 {
+
+namespace {
+
+constexpr int MaxEscapedValue = 127;
+
+bool IsConversionSpace(std::uint8_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Decimal value of the three bytes after a tilde, as strtol would read them.
+int EscapeValue(std::span<const std::uint8_t, 3> text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsConversionSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std::uint8_t> input)
+{
+    std::vector<std::uint8_t> output;
+    try {
+        output.reserve(input.size());
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    std::size_t i = 0;
+    while (i < input.size()) {
+        if (input[i] == TildeEscape && i + TildeEscapeLength <= input.size()) {
+            const int value = EscapeValue(input.subspan(i + 1).first<3>());
+            if (value >= 0 && value <= MaxEscapedValue)
+                output.push_back(static_cast<std::uint8_t>(value));
+            i += TildeEscapeLength;
+        } else {
+            output.push_back(input[i]);
+            ++i;
+        }
+    }
+    return output;
+}
+
+}  // namespace ecc200

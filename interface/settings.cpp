@@ -1,0 +1,34 @@
+#include "interface/settings.h"
+
+#include "interface/pipeline.h"
+
+#include <cstring>
+
+namespace ecc200 {
+
+namespace {
+// Constant-initialised: in force before any code of the host runs.
+constinit EncoderSettings settings{};
+constinit SymbolDimensions lastSymbol{};
+}  // namespace
+
+EncoderSettings& Settings() { return settings; }
+SymbolDimensions& LastSymbolDimensions() { return lastSymbol; }
+
+void ApplyDefaults()
+{
+    settings.moduleSize = DefaultModuleSize;
+    settings.marginX = DefaultMargin;
+    settings.marginY = DefaultMargin;
+    std::memcpy(settings.dataToEncode, DefaultData, sizeof DefaultData);
+}
+
+std::optional<Symbol> EncodeAndRecord(const char* text, int length)
+{
+    auto symbol = EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {});
+    if (symbol)
+        lastSymbol = {symbol->rows, symbol->cols};
+    return symbol;
+}
+
+}  // namespace ecc200

@@ -1,0 +1,40 @@
+// The process-wide state that the KZPB7 functions promise their hosts: the
+// encoder settings and the size of the last symbol built. It lives here and
+// nowhere else; the core never sees it. Unguarded by design: hosts call the
+// exported functions from one thread at a time.
+//
+// Settings start at their defaults by static initialisation (and on Windows
+// again in DllMain on process attach); SymbolDimensions starts at 0 x 0 and is
+// written only when a symbol has actually been built.
+#pragma once
+
+#include "interface/ecc200.h"
+
+namespace ecc200 {
+
+inline constexpr int DataBufferSize = 4095;  // terminator included
+inline constexpr float DefaultModuleSize = 1.0F;
+inline constexpr float DefaultMargin = 5.0F;
+inline constexpr char DefaultData[] = "Datamatrix";
+
+struct EncoderSettings {
+    float moduleSize = DefaultModuleSize;
+    float marginX = DefaultMargin;
+    float marginY = DefaultMargin;
+    char dataToEncode[DataBufferSize] = "Datamatrix";
+};
+
+struct SymbolDimensions {
+    int rows = 0;
+    int cols = 0;
+};
+
+EncoderSettings& Settings();
+SymbolDimensions& LastSymbolDimensions();
+
+void ApplyDefaults();
+
+// The interface's own road: EncodeSymbol, then the dimensions recorded.
+std::optional<Symbol> EncodeAndRecord(const char* text, int length);
+
+}  // namespace ecc200

@@ -1,0 +1,88 @@
+#include "symbol/assembly.h"
+
+#include "encodation/symbol_sizes.h"
+
+#include <new>
+
+namespace ecc200 {
+
+namespace {
+
+struct Canvas {
+    BitPattern& p;
+    void Dark(int y, int x)
+    {
+        p.modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.cols) + static_cast<std::size_t>(x)] =
+            DarkModule;
+    }
+};
+
+// One solid and one alternating line on each axis at the region boundary f:
+// column f solid, column f - 1 dark in odd rows; row f - 1 solid, row f dark
+// in even columns. The outer frame is the same with f = 0 and f = size.
+void DrawFrames(Canvas c, int regions, int regionSize)
+{
+    const int h = c.p.rows, w = c.p.cols;
+    for (int y = 0; y < h; ++y) {
+        c.Dark(y, 0);
+        if (y % 2 == 1)
+            c.Dark(y, w - 1);
+    }
+    for (int x = 0; x < w; ++x) {
+        c.Dark(h - 1, x);
+        if (x % 2 == 0)
+            c.Dark(0, x);
+    }
+    for (int e = 1; e < regions; ++e) {
+        const int f = e * (regionSize + 2);
+        for (int y = 0; y < h; ++y) {
+            c.Dark(y, f);
+            if (y % 2 == 1)
+                c.Dark(y, f - 1);
+        }
+        for (int x = 0; x < w; ++x) {
+            c.Dark(f - 1, x);
+            if (x % 2 == 0)
+                c.Dark(f, x);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix)
+{
+    const int regions = RegionsPerSide(static_cast<int>(codewords.size()));
+    const int nrow = matrix.rowCount, ncol = matrix.columnCount;
+    const int regionSize = nrow / regions;
+    if (regionSize <= 0 || nrow % regions != 0 || ncol % regions != 0)
+        return std::nullopt;
+    try {
+        BitPattern pattern;
+        pattern.rows = nrow + 2 * regions;
+        pattern.cols = ncol + 2 * regions;
+        pattern.modules.assign(static_cast<std::size_t>(pattern.rows) * static_cast<std::size_t>(pattern.cols),
+                               LightModule);
+        Canvas canvas{pattern};
+        DrawFrames(canvas, regions, regionSize);
+        for (int i = 0; i < nrow; ++i) {
+            for (int j = 0; j < ncol; ++j) {
+                const std::int32_t v = matrix.at(i, j);
+                bool dark = v == DarkCornerModule;
+                if (v > DarkCornerModule) {
+                    const int n = PlacedCodeword(v);
+                    if (n > static_cast<int>(codewords.size()))
+                        return std::nullopt;
+                    dark = (codewords[static_cast<std::size_t>(n - 1)] >> (BitsPerCodeword - PlacedBit(v))) & 1;
+                }
+                if (dark)
+                    canvas.Dark(i + 2 * (i / regionSize) + 1, j + 2 * (j / regionSize) + 1);
+            }
+        }
+        return pattern;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace ecc200

@@ -1,0 +1,42 @@
+// Symbol assembly: codewords + mapping matrix -> the complete symbol.
+//
+// AssembleSymbol(codewords, matrix): splits the rows x cols data area into
+// r x r regions (r = RegionsPerSide(codewords.size())), frames each region
+// with the finder pattern (solid left column and bottom row) and the clock
+// track (alternating top row and right column, ISO/IEC 16022 5.1), and sets
+// each data module from its codeword bit. The result is a BitPattern of
+// (rows + 2r) x (cols + 2r) modules. Empty optional only when no memory can
+// be had, or when a placement value names a codeword beyond the sequence.
+#pragma once
+
+#include "symbol/placement.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ecc200 {
+
+inline constexpr std::uint8_t DarkModule = '1';
+inline constexpr std::uint8_t LightModule = '0';
+
+// The symbol as rows x cols bytes '1' (dark) / '0' (light), row-major from the
+// top left: row 0 is the top clock track, the last row the solid finder line.
+// No terminator, no quiet zone.
+struct BitPattern {
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::uint8_t> modules;
+
+    bool dark(int row, int column) const
+    {
+        return modules[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                       static_cast<std::size_t>(column)] == DarkModule;
+    }
+    bool operator==(const BitPattern&) const = default;
+};
+
+std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix);
+
+}  // namespace ecc200

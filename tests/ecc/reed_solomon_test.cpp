@@ -1,0 +1,148 @@
+#include "ecc/galois.h"
+#include "ecc/reed_solomon.h"
+#include "encodation/symbol_sizes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace ecc200 {
+namespace {
+
+using test::Codewords;
+using test::Decimals;
+
+// The tables regenerated the slow way, by carry-less doubling modulo 0x12D.
+TEST(Galois, TablesComeFromThePrimePolynomial)
+{
+    int value = 1;
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(GfAntilogTable[static_cast<std::size_t>(i)], value) << i;
+        if (i >= 1) {
+            EXPECT_EQ(GfLogTable[static_cast<std::size_t>(value)], i) << value;
+        }
+        value <<= 1;
+        if (value & 0x100)
+            value ^= 0x12D;
+    }
+    EXPECT_EQ(GfLogTable[0], -255);
+}
+
+// Products by lookup agree with shift-and-add multiplication.
+TEST(Galois, MultiplyMatchesPolynomialProduct)
+{
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            int x = a, y = b, p = 0;
+            while (y) {
+                if (y & 1)
+                    p ^= x;
+                x <<= 1;
+                if (x & 0x100)
+                    x ^= 0x12D;
+                y >>= 1;
+            }
+            ASSERT_EQ(GfMultiply(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)), p) << a << "*" << b;
+        }
+    }
+}
+
+TEST(ReedSolomon, GeneratorForFiveCheckWords)
+{
+    std::uint8_t g[6];
+    BuildGenerator(5, g);
+    EXPECT_EQ(Decimals(g), "228 48 15 111 62 1");
+}
+
+TEST(ReedSolomon, SingleBlockExamples)
+{
+    EXPECT_EQ(Decimals(*ComputeCheckWords(Codewords("142 164 186"), 5)), "114 25 5 88 102");
+    EXPECT_EQ(Decimals(*ComputeCheckWords(Codewords("66 129 70"), 5)), "138 234 82 82 95");
+    EXPECT_EQ(Decimals(*ComputeCheckWords(Codewords("69 239 92 183 164 210 197 86 254 129 251 147"), 12)),
+              "21 85 94 144 34 98 12 241 77 59 50 82");
+}
+
+std::vector<std::uint8_t> PaddedRun(int count, std::uint8_t value)
+{
+    return *ChooseSizeAndPad(std::vector<std::uint8_t>(static_cast<std::size_t>(count), value));
+}
+
+TEST(ReedSolomon, TwoBlocksAt52x52)
+{
+    const auto check = *ComputeCheckWords(PaddedRun(200, 130), 84);
+    ASSERT_EQ(check.size(), 84u);
+    EXPECT_EQ(Decimals(std::span(check).first(6)), "252 213 230 94 154 90");
+    EXPECT_EQ(Decimals(std::span(check).last(4)), "88 45 63 154");
+}
+
+TEST(ReedSolomon, TenBlocksAt144x144)
+{
+    const auto data = PaddedRun(1500, 130);
+    const auto iso = *ComputeCheckWords(data, 620);
+    ASSERT_EQ(iso.size(), 620u);
+    EXPECT_EQ(Decimals(std::span(iso).first(10)), "93 74 46 243 143 97 26 213 27 78");
+    EXPECT_EQ(Decimals(std::span(iso).last(10)), "121 48 52 190 254 240 117 183 212 41");
+
+    // The industry order rotates the blocks: block b goes to slot (b + 2) mod 10.
+    const auto industry = *ComputeCheckWords(data, 620, Dm144Order::Industry);
+    for (int j = 0; j < 62; ++j)
+        for (int b = 0; b < 10; ++b)
+            ASSERT_EQ(industry[static_cast<std::size_t>(10 * j + (b + 2) % 10)], iso[static_cast<std::size_t>(10 * j + b)]);
+}
+
+// Each block's data followed by its check words is divisible by g(x): the
+// syndromes at alpha^1..alpha^k vanish. Checked at every size.
+TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
+{
+    std::mt19937 rng(2026);
+    for (const SymbolSize& size : SymbolSizeTable) {
+        SCOPED_TRACE(size.dataCapacity);
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(size.dataCapacity));
+        for (auto& d : data)
+            d = static_cast<std::uint8_t>(rng());
+        const auto check = *ComputeCheckWords(data, size.checkWords);
+        const int n = InterleavedBlocks(size.dataCapacity);
+        const int k = size.checkWords / n;
+        for (int block = 0; block < n; ++block) {
+            std::vector<std::uint8_t> word;
+            for (int p = block; p < size.dataCapacity; p += n)
+                word.push_back(data[static_cast<std::size_t>(p)]);
+            for (int j = 0; j < k; ++j)
+                word.push_back(check[static_cast<std::size_t>(block + j * n)]);
+            for (int root = 1; root <= k; ++root) {
+                std::uint8_t s = 0;
+                for (std::uint8_t c : word)
+                    s = GfMultiply(s, static_cast<std::uint8_t>(GfAntilogTable[static_cast<std::size_t>(root)])) ^ c;
+                ASSERT_EQ(s, 0) << "block " << block << " root " << root;
+            }
+        }
+        // All-zero data give all-zero check words.
+        const auto zero = *ComputeCheckWords(std::vector<std::uint8_t>(data.size(), 0), size.checkWords);
+        EXPECT_EQ(std::count(zero.begin(), zero.end(), 0), size.checkWords);
+    }
+}
+
+TEST(ReedSolomon, ChangingOneCodewordTouchesOnlyItsBlock)
+{
+    auto data = PaddedRun(1000, 77);  // 1050 capacity: six blocks
+    const auto before = *ComputeCheckWords(data, 408);
+    const int p = 500, n = 6;
+    data[p] ^= 0x5A;
+    const auto after = *ComputeCheckWords(data, 408);
+    for (std::size_t pos = 0; pos < before.size(); ++pos)
+        if (static_cast<int>(pos) % n != p % n) {
+            EXPECT_EQ(before[pos], after[pos]) << pos;
+        }
+    EXPECT_NE(before, after);
+}
+
+TEST(ReedSolomon, EmptyIsEmpty)
+{
+    const auto none = ComputeCheckWords({}, 0);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+}
+
+}  // namespace
+}  // namespace ecc200

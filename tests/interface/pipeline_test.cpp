@@ -1,0 +1,80 @@
+#include "interface/ecc200.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace ecc200 {
+namespace {
+
+using test::Decimals;
+
+TEST(Pipeline, ExamplesEndToEnd)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        int size;
+        const char* codewords;  // the whole sequence the symbol carries
+    };
+    const Case cases[] = {
+        {"Empty", "", 10, "129 175 70 33 1 170 139 55"},
+        {"Digits123456", "123456", 10, "142 164 186 114 25 5 88 102"},
+        {"DefaultData", "Datamatrix", 16,
+         "69 239 92 183 164 210 197 86 254 129 251 147 21 85 94 144 34 98 12 241 77 59 50 82"},
+        {"TildeEscapesApply", "~049~050~051~052~053~054", 10, "142 164 186 114 25 5 88 102"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto symbol = encode(c.input);
+        ASSERT_TRUE(symbol);
+        EXPECT_EQ(symbol->rows, c.size);
+        EXPECT_EQ(symbol->cols, c.size);
+        EXPECT_EQ(symbol->modules.size(), static_cast<std::size_t>(c.size * c.size));
+        EXPECT_EQ(Decimals(symbol->codewords), c.codewords);
+    }
+}
+
+TEST(Pipeline, LimitsOfInputAndCapacity)
+{
+    EXPECT_EQ(encode(std::string(3116, '9'))->rows, 144);
+    EXPECT_FALSE(encode(std::string(3118, '9')));
+    EXPECT_FALSE(encode(std::string(4095, '9')));  // passes the length test, does not fit
+    EXPECT_FALSE(encode(std::string(4096, 'A')));
+    // 4095 tilde-escaped bytes are within the input limit and shrink to fit.
+    std::string escaped;
+    while (escaped.size() + 4 <= 4095)
+        escaped += "~065";
+    EXPECT_TRUE(encode(escaped));
+}
+
+TEST(Pipeline, CodewordsNeededHasNoUpperLimit)
+{
+    const std::vector<std::uint8_t> digits(3404, '5');
+    EXPECT_EQ(dataCodewordsNeeded(digits), 1702);
+    EXPECT_EQ(dataCodewordsNeeded(std::vector<std::uint8_t>(4096, 'x')), std::nullopt);
+}
+
+TEST(Pipeline, EscapeTildesKeepsBytesAsTheyStand)
+{
+    for (const char* raw : {"~", "a~b", "~~~", "x~065", "~12"}) {
+        SCOPED_TRACE(raw);
+        const auto symbol = encode(escapeTildes(raw));
+        ASSERT_TRUE(symbol);
+        const auto readBack = test::ReadWithDmtx(test::RenderModules(symbol->bitPattern(), symbol->rows, symbol->cols));
+        EXPECT_EQ(readBack, raw);
+    }
+}
+
+TEST(Pipeline, ReportsSizeBlocksAndSegments)
+{
+    const auto s = encode(std::string(1500, '1'));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->usedDataCodewords, 750);
+    EXPECT_EQ(s->dataCodewords, 816);
+    EXPECT_EQ(s->blocks, 6);
+    ASSERT_EQ(s->segments.size(), 1u);
+    EXPECT_EQ(s->segments[0].scheme, Scheme::Ascii);
+}
+
+}  // namespace
+}  // namespace ecc200

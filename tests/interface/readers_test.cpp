@@ -1,0 +1,101 @@
+// Independent readers decode our symbols to exactly the bytes that went in
+// (after tilde expansion). The strongest test an encoder has.
+#include "encodation/symbol_sizes.h"
+#include "encodation/tilde_escapes.h"
+#include "interface/ecc200.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace ecc200 {
+namespace {
+
+std::string Expanded(const std::string& input)
+{
+    const auto out = ExpandTildeEscapes(test::Bytes(input));
+    return {out->begin(), out->end()};
+}
+
+enum Readers { Zxing = 1, Dmtx = 2, Both = 3 };
+
+void ExpectReadBack(const std::string& input, int expectedSize = 0, int readers = Both)
+{
+    const std::string expected = Expanded(input);
+    // libdmtx reads the ISO/IEC 16022 check-word order at 144 x 144, zxing-cpp
+    // only the industry order; every other size is the same in both.
+    const auto iso = encode(input);
+    ASSERT_TRUE(iso) << "input of " << input.size() << " bytes";
+    if (expectedSize) {
+        EXPECT_EQ(iso->rows, expectedSize);
+    }
+    if (readers & Dmtx) {
+        EXPECT_EQ(test::ReadWithDmtx(test::RenderModules(iso->bitPattern(), iso->rows, iso->cols)), expected)
+            << "libdmtx, " << iso->rows << "x" << iso->cols;
+    }
+    if (readers & Zxing) {
+        const auto industry = encode(input, {.dm144Order = Dm144Order::Industry});
+        EXPECT_EQ(test::ReadWithZxing(test::RenderModules(industry->bitPattern(), industry->rows, industry->cols)),
+                  expected)
+            << "zxing-cpp, " << industry->rows << "x" << industry->cols;
+    }
+}
+
+class EverySize : public ::testing::TestWithParam<SymbolSize> {};
+
+// One full symbol of each size (digit pairs fill the capacity exactly) and one
+// of mixed text that needs padding.
+TEST_P(EverySize, ReadersGiveTheInputBack)
+{
+    const SymbolSize size = GetParam();
+    const int rows = size.mappingSize + 2 * RegionsPerSide(size.total());
+    std::string digits;
+    std::mt19937 rng(static_cast<unsigned>(size.dataCapacity));
+    for (int i = 0; i < 2 * size.dataCapacity; ++i)
+        digits += static_cast<char>('0' + rng() % 10);
+    ExpectReadBack(digits, rows);
+    if (size.dataCapacity > 3)
+        ExpectReadBack(test::RandomPrintable(static_cast<unsigned>(rows), static_cast<std::size_t>(size.dataCapacity) / 2 + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, EverySize, ::testing::ValuesIn(SymbolSizeTable),
+                         [](const auto& info) {
+                             const int r = info.param.mappingSize + 2 * RegionsPerSide(info.param.total());
+                             return "Size" + std::to_string(r);
+                         });
+
+TEST(Readers, ExamplesAndEdges)
+{
+    const std::string cases[] = {
+        "", "123456", "Datamatrix", "ABCDE fghij", "abcdeABCDEFGH", "HELLOa", "ABCDE!F",
+        "\x80\x81\x82\x83", "\xE9", std::string(250, '\xC8'), "~000~001~031~127", "a~b~~126c",
+        std::string(1200, 'Q'), std::string(1200, 'q'), "ab12ABCDEF",
+    };
+    for (const std::string& input : cases) {
+        SCOPED_TRACE(input.substr(0, 20));
+        ExpectReadBack(input);
+    }
+}
+
+// A few hundred random inputs mixing every class the planner tells apart.
+TEST(Readers, RandomMixedInputs)
+{
+    const std::vector<std::string> pieces = {
+        "0", "12", "34567", "987654321", "A", "BCDEFG", "HIJKLMNOP", "a", "bcdef", "ghijklmnop",
+        " ", "!", "-./", "[\\]", "{|}", "\x01", "\x1F\x7F", "\x80", "\xFF\xFE", "\xA0\xA1\xA2\xA3\xA4",
+        "~065", "~000", "~127", "~200", "~12", "~", "\t\r\n",
+    };
+    std::mt19937 rng(424242);
+    for (int i = 0; i < 300; ++i) {
+        std::string input;
+        const int count = 1 + static_cast<int>(rng() % 24);
+        for (int k = 0; k < count; ++k)
+            input += pieces[rng() % pieces.size()];
+        SCOPED_TRACE("case " + std::to_string(i));
+        ExpectReadBack(input);
+    }
+}
+
+}  // namespace
+}  // namespace ecc200

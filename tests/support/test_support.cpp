@@ -1,0 +1,145 @@
+#include "support/test_support.h"
+
+#include "encodation/symbol_sizes.h"
+
+#include <ZXing/ReadBarcode.h>
+#include <dmtx.h>
+
+#include <charconv>
+#include <random>
+#include <sstream>
+
+namespace ecc200::test {
+
+std::vector<std::uint8_t> Codewords(std::string_view decimals)
+{
+    std::vector<std::uint8_t> out;
+    std::istringstream in{std::string(decimals)};
+    int value;
+    while (in >> value)
+        out.push_back(static_cast<std::uint8_t>(value));
+    return out;
+}
+
+std::string Decimals(std::span<const std::uint8_t> codewords)
+{
+    std::string out;
+    for (const std::uint8_t c : codewords) {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(c);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale, int quiet)
+{
+    GreyImage image;
+    image.width = (cols + 2 * quiet) * scale;
+    image.height = (rows + 2 * quiet) * scale;
+    image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 255);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (modules[static_cast<std::size_t>(r * cols + c)] == '1')
+                for (int y = 0; y < scale; ++y)
+                    for (int x = 0; x < scale; ++x)
+                        image.pixels[static_cast<std::size_t>(((r + quiet) * scale + y) * image.width +
+                                                              (c + quiet) * scale + x)] = 0;
+    return image;
+}
+
+std::optional<std::string> ReadWithZxing(const GreyImage& image)
+{
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+    const auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::DataMatrix).setIsPure(false);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    // bytes() is the raw message: bytes above 127 come back as they went in,
+    // with no character-set conversion.
+    const auto& bytes = result.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<std::string> ReadWithDmtx(const GreyImage& image)
+{
+    DmtxImage* img = dmtxImageCreate(const_cast<unsigned char*>(image.pixels.data()), image.width, image.height,
+                                     DmtxPack8bppK);
+    if (img == nullptr)
+        return std::nullopt;
+    std::optional<std::string> text;
+    DmtxDecode* dec = dmtxDecodeCreate(img, 1);
+    if (dec != nullptr) {
+        DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 5000);
+        DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout);
+        if (reg != nullptr) {
+            DmtxMessage* msg = dmtxDecodeMatrixRegion(dec, reg, DmtxUndefined);
+            if (msg != nullptr) {
+                text = std::string(reinterpret_cast<const char*>(msg->output), msg->outputIdx);
+                dmtxMessageDestroy(&msg);
+            }
+            dmtxRegionDestroy(&reg);
+        }
+        dmtxDecodeDestroy(&dec);
+    }
+    dmtxImageDestroy(&img);
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadCodewords(std::string_view modules, int rows, int cols)
+{
+    const SymbolSize* size = nullptr;
+    for (const SymbolSize& s : SymbolSizeTable) {
+        const int r = RegionsPerSide(s.total());
+        if (s.mappingSize + 2 * r == rows && rows == cols)
+            size = &s;
+    }
+    if (size == nullptr || modules.size() != static_cast<std::size_t>(rows * cols))
+        return std::nullopt;
+    const int regions = RegionsPerSide(size->total());
+    const int b = size->mappingSize / regions;
+    auto dark = [&](int y, int x) { return modules[static_cast<std::size_t>(y * cols + x)] == '1'; };
+    for (int p = 0; p < regions; ++p) {
+        for (int q = 0; q < regions; ++q) {
+            const int top = p * (b + 2), left = q * (b + 2);
+            const int bottom = top + b + 1, right = left + b + 1;
+            for (int k = 0; k < b + 2; ++k) {
+                if (!dark(top + k, left) || !dark(bottom, left + k))
+                    return std::nullopt;
+                if (dark(top, left + k) != ((left + k) % 2 == 0) || dark(top + k, right) != ((top + k) % 2 == 1))
+                    return std::nullopt;
+            }
+        }
+    }
+    const auto matrix = CreateMappingMatrix(size->mappingSize, size->mappingSize);
+    std::vector<std::uint8_t> codewords(static_cast<std::size_t>(size->total()), 0);
+    for (int i = 0; i < matrix->rowCount; ++i) {
+        for (int j = 0; j < matrix->columnCount; ++j) {
+            const std::int32_t v = matrix->at(i, j);
+            const bool isDark = dark(i + 2 * (i / b) + 1, j + 2 * (j / b) + 1);
+            if (v <= DarkCornerModule) {
+                if (isDark != (v == DarkCornerModule))
+                    return std::nullopt;
+                continue;
+            }
+            if (isDark)
+                codewords[static_cast<std::size_t>(PlacedCodeword(v) - 1)] |=
+                    static_cast<std::uint8_t>(0x80 >> (PlacedBit(v) - 1));
+        }
+    }
+    return codewords;
+}
+
+std::string RandomPrintable(std::uint32_t seed, std::size_t length)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> dist(32, 126);
+    std::string s(length, ' ');
+    for (char& c : s)
+        c = static_cast<char>(dist(rng));
+    return s;
+}
+
+}  // namespace ecc200::test

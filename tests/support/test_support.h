@@ -1,0 +1,43 @@
+// Helpers shared by the tests: vectors written as a person checks them, and
+// the readers that judge our symbols.
+#pragma once
+
+#include "interface/ecc200.h"
+#include "symbol/placement.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ecc200::test {
+
+// "142 164 186" <-> {142, 164, 186}
+std::vector<std::uint8_t> Codewords(std::string_view decimals);
+std::string Decimals(std::span<const std::uint8_t> codewords);
+
+std::vector<std::uint8_t> Bytes(std::string_view text);
+
+// A symbol as the readers see it: 8-bit grey, `scale` pixels per module and a
+// quiet zone of `quiet` modules on every side.
+struct GreyImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // 0 black, 255 white
+};
+GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale = 4, int quiet = 4);
+
+// What each reader gives back: the raw bytes of the message, or nothing.
+std::optional<std::string> ReadWithZxing(const GreyImage& image);
+std::optional<std::string> ReadWithDmtx(const GreyImage& image);
+
+// Our own reader of a bit pattern: checks every region's frame and collects
+// the codewords back through the placement. Nothing when a frame is broken.
+std::optional<std::vector<std::uint8_t>> ReadCodewords(std::string_view modules, int rows, int cols);
+
+// Fixed-seed random inputs for round trips.
+std::string RandomPrintable(std::uint32_t seed, std::size_t length);
+
+}  // namespace ecc200::test
