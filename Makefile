@@ -1,12 +1,11 @@
-# The front door. `make test` installs what is missing, builds and runs every
-# test twice (plain, and with AddressSanitizer + UndefinedBehaviorSanitizer);
-# `make demo` runs the main job.
+# The front door.
+#   make test   installs what is missing, builds, runs every stage of
+#               scripts/test.d/ (plain build, sanitizers, ...)
+#   make demo   runs the main job
 JOBS ?= $(shell nproc)
-BUILD ?= build
-ASAN_BUILD ?= build-asan
-CMAKE_FLAGS ?=
+export JOBS
 
-.PHONY: all test demo deps build build-asan clean
+.PHONY: all test demo deps build clean
 
 all: build
 
@@ -14,20 +13,14 @@ deps:
 	@scripts/deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS)
 
-build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DECC200_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-
-test: build build-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+test: deps
+	scripts/test.sh
 
 demo: build
-	$(BUILD)/cli/ecc200_codewords
+	build/cli/ecc200_codewords
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf build build-*

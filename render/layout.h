@@ -1,0 +1,39 @@
+// Where a symbol's pixels go: the one rasterisation that the bitmap of
+// KZPB7createCode (through the GDI+ stand-in) and the tool's PNG output share,
+// so the two are pixel-identical.
+//
+// BitmapPixelSize: the bitmap of a rows x cols symbol with square modules of
+//   moduleSize mm and margins of marginX / marginY mm each side, at dpi. In
+//   exactly this order and precision: k = dpi / MillimetresPerInch (25.4 held
+//   as a float) in double; page width = cols * moduleSize + marginX * 2.0 in
+//   double, rounded to float; pixel width = page width * k in double, rounded
+//   to float; likewise the height; both truncated toward zero. A NaN, infinite
+//   or out-of-int-range pixel size gives 0 (a bitmap that cannot be created).
+// CoveredPixels: the pixels [begin, end) along one axis whose centres lie in
+//   [start, start + length) mm, left edge inclusive, right edge exclusive, so
+//   neighbouring modules tile without gaps or overlap; clipped to [0, limit).
+#pragma once
+
+namespace ecc200 {
+
+inline constexpr float MillimetresPerInch = 25.4F;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+PixelSize BitmapPixelSize(float dpi, float moduleSize, float marginX, float marginY, int rows, int cols);
+
+// Millimetres on the page to device pixels at dpi (what a drawing context
+// in millimetre page units does).
+double MillimetresToPixels(double millimetres, float dpi);
+
+struct PixelSpan {
+    int begin = 0;
+    int end = 0;
+};
+
+PixelSpan CoveredPixels(double startPixels, double endPixels, int limit);
+
+}  // namespace ecc200
