@@ -2,10 +2,14 @@
 #   make test   installs what is missing, builds, runs every stage of
 #               scripts/test.d/ (plain build, sanitizers, ...)
 #   make demo   runs the main job
+#   make fuzz   runs the fuzzer for FUZZ_SECONDS (default 600) on
+#               FUZZ_WORKERS processes (default 1), growing fuzz-corpus/
 JOBS ?= $(shell nproc)
 export JOBS
+FUZZ_SECONDS ?= 600
+FUZZ_WORKERS ?= 1
 
-.PHONY: all test demo deps build clean
+.PHONY: all test demo deps build clean fuzz
 
 all: build
 
@@ -18,6 +22,9 @@ build: deps
 
 test: deps
 	scripts/test.sh
+
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 demo: build
 	build/cli/ecc200_codewords

@@ -113,7 +113,14 @@ std::optional<std::vector<std::uint8_t>> ReadCodewords(std::string_view modules,
             }
         }
     }
-    const auto matrix = CreateMappingMatrix(size->mappingSize, size->mappingSize);
+    // The placement depends on the size alone: build each size's once.
+    static const std::vector<MappingMatrix> matrices = [] {
+        std::vector<MappingMatrix> all;
+        for (const SymbolSize& s : SymbolSizeTable)
+            all.push_back(*CreateMappingMatrix(s.mappingSize, s.mappingSize));
+        return all;
+    }();
+    const MappingMatrix* matrix = &matrices[static_cast<std::size_t>(size - SymbolSizeTable.data())];
     std::vector<std::uint8_t> codewords(static_cast<std::size_t>(size->total()), 0);
     for (int i = 0; i < matrix->rowCount; ++i) {
         for (int j = 0; j < matrix->columnCount; ++j) {

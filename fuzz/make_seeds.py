@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the encode fuzzer into fuzz/corpus/, one file a
+case, named after what it covers. Run again after adding a case; crash inputs
+found by the fuzzer are kept beside these as regression-*."""
+import pathlib
+
+CAPACITIES = [3, 5, 8, 12, 18, 22, 30, 36, 44, 62, 86, 114, 144, 174, 204, 280,
+              368, 456, 576, 696, 816, 1050, 1304, 1558]
+SIZES = [10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40, 44, 48, 52, 64, 72, 80,
+         88, 96, 104, 120, 132, 144]
+
+
+def seeds():
+    yield "worked-datamatrix", b"Datamatrix"
+    yield "worked-123456", b"123456"
+    yield "empty", b""
+    for size, capacity in zip(SIZES, CAPACITIES):
+        # digit pairs: 2 digits a codeword; one digit more needs one codeword more
+        yield f"size-{size}-full-digits", b"7" * (2 * capacity)
+        yield f"size-{size}-over-by-one", b"7" * (2 * capacity + 1)
+    yield "capacity-3115-digits", b"1" * 3115
+    yield "capacity-3116-digits-and-letter", b"1" * 3116 + b"A"
+    yield "capacity-2334-capitals", b"Q" * 2334
+    yield "capacity-2335-capitals", b"Q" * 2335
+    for tail in [b"", b"F", b"FG", b"a", b"Fa", b"FGa", b"!", b"!F", b" \"", b"\\", b"|", b"\x01",
+                 b"\x7f", b"abcd", b"12345", b"\x80"]:
+        yield f"c40-tail-{tail.hex() or 'none'}", b"ABCDE" + tail
+    for tail in [b"", b"f", b"fg", b"A", b"fA", b"fgA", b"\x00", b"!", b"ABCDEFGH", b"`", b"12345", b"\xe9"]:
+        yield f"text-tail-{tail.hex() or 'none'}", b"abcde" + tail
+    yield "c40-text-c40", b"ABCDE fghij KLMNO"
+    for length in [1, 3, 4, 249, 250, 1555, 1556]:
+        yield f"base256-{length}", bytes(128 + i % 128 for i in range(length))
+    yield "base256-between-ascii", b"x" + bytes(range(128, 256)) + b"y" + bytes([255] * 300) + b"z"
+    for name, text in [("pair", b"~065~066"), ("127", b"~127"), ("128-vanishes", b"~128"),
+                       ("999", b"~999"), ("minus", b"~-01"), ("plus", b"~+65"), ("space", b"~ 65"),
+                       ("four-digits", b"~1234"), ("abc-is-zero", b"~abc"), ("zero-inside", b"x~000y"),
+                       ("double", b"~~065"), ("126", b"~126"), ("short-at-end", b"A~12"),
+                       ("alone", b"~"), ("after-a", b"A~"), ("nul-escape-then-letters", b"~000abcdef"),
+                       ("escapes-in-c40", b"ABCDE~033FG"), ("escape-in-base256", b"\x80\x81~065\x82\x83")]:
+        yield f"tilde-{name}", text
+    yield "tilde-4095-fits", b"~000" * 1023 + b"abc"
+    yield "tilde-4096-refused", b"~000" * 1024
+    yield "length-4095-digits-refused", b"5" * 4095
+    yield "nul-in-middle", b"ABC\x00DEF\x80\x81\x82\x83"
+    yield "nul-first", b"\x00abcdefgh"
+
+
+def main():
+    corpus = pathlib.Path(__file__).resolve().parent / "corpus"
+    corpus.mkdir(exist_ok=True)
+    for name, data in seeds():
+        (corpus / name).write_bytes(data)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,202 @@
+#include "support/codeword_reader.h"
+
+namespace ecc200::test {
+
+namespace {
+
+// ASCII codeword values (ISO/IEC 16022 Table 2).
+constexpr int FirstAsciiData = 1;
+constexpr int LastAsciiData = 128;
+constexpr int Pad = 129;
+constexpr int FirstDigitPair = 130;
+constexpr int LastDigitPair = 229;
+constexpr int C40Latch = 230;
+constexpr int Base256Latch = 231;
+constexpr int AsciiUpperShift = 235;
+constexpr int TextLatch = 239;
+constexpr int SegmentUnlatch = 254;
+constexpr int ExtendedOffset = 128;
+
+// C40 / Text triplets: two codewords carry 1600 c1 + 40 c2 + c3 + 1.
+constexpr int TripletLimit = 1600 * 40;
+constexpr int ValuesPerSet = 40;
+constexpr int ShiftCodes = 3;
+constexpr int Shift2UpperShift = 30;
+
+// 1-based position of the codeword at index i.
+int Position(std::size_t index) { return static_cast<int>(index) + 1; }
+
+int Unrandomize255(int codeword, int position)
+{
+    const int value = codeword - ((149 * position) % 255 + 1);
+    return value < 0 ? value + 256 : value;
+}
+
+int Randomized253Pad(int position)
+{
+    const int value = Pad + (149 * position) % 253 + 1;
+    return value <= 254 ? value : value - 254;
+}
+
+struct Reader {
+    std::span<const std::uint8_t> in;
+    std::size_t pos = 0;
+    std::vector<std::uint8_t> out;
+
+    bool C40OrText(bool text);
+    bool Base256();
+    bool Pads() const;
+    bool Ascii(bool& padded);
+};
+
+// One C40 / Text value with the shift state it is read in; false when the
+// value stands for nothing this library writes.
+struct SetState {
+    bool text;
+    int shift = 0;       // 0 basic, 1..3 the shift set the value is read in
+    bool upper = false;  // Upper Shift read, applies to the next character
+};
+
+bool ReadValue(SetState& s, int v, std::vector<std::uint8_t>& out)
+{
+    const int shift = s.shift;
+    s.shift = 0;
+    int c = -1;
+    if (shift == 0) {
+        if (v < ShiftCodes) {
+            s.shift = v + 1;
+            return true;
+        }
+        if (v == 3)
+            c = ' ';
+        else if (v < 14)
+            c = '0' + v - 4;
+        else
+            c = (s.text ? 'a' : 'A') + v - 14;
+    } else if (shift == 1) {
+        if (v < 32)
+            c = v;
+    } else if (shift == 2) {
+        if (v <= 14)
+            c = '!' + v;
+        else if (v <= 21)
+            c = ':' + v - 15;
+        else if (v <= 26)
+            c = '[' + v - 22;
+        else if (v == Shift2UpperShift && !s.upper) {
+            s.upper = true;
+            return true;
+        }
+    } else {
+        if (v == 0)
+            c = '`';
+        else if (v <= 26)
+            c = (s.text ? 'A' : 'a') + v - 1;
+        else if (v <= 31)
+            c = '{' + v - 27;
+    }
+    if (c < 0)
+        return false;
+    out.push_back(static_cast<std::uint8_t>(s.upper ? c + ExtendedOffset : c));
+    s.upper = false;
+    return true;
+}
+
+bool Reader::C40OrText(bool text)
+{
+    SetState state{.text = text};
+    while (pos < in.size()) {
+        if (in[pos] == SegmentUnlatch) {
+            ++pos;
+            return !state.upper;  // a pending shift set stands for nothing
+        }
+        if (pos + 1 >= in.size())
+            return false;
+        const int packed = in[pos] * 256 + in[pos + 1] - 1;
+        pos += 2;
+        if (packed < 0 || packed >= TripletLimit)
+            return false;
+        const int values[3] = {packed / (ValuesPerSet * ValuesPerSet), packed / ValuesPerSet % ValuesPerSet,
+                               packed % ValuesPerSet};
+        for (const int v : values)
+            if (!ReadValue(state, v, out))
+                return false;
+    }
+    return false;  // this library always unlatches
+}
+
+bool Reader::Base256()
+{
+    constexpr int ShortLengthLimit = 249;
+    constexpr int LengthStep = 250;
+    if (pos >= in.size())
+        return false;
+    const int first = Unrandomize255(in[pos], Position(pos));
+    ++pos;
+    std::size_t length = 0;
+    if (first == 0) {
+        length = in.size() - pos;  // to the end of the symbol
+    } else if (first <= ShortLengthLimit) {
+        length = static_cast<std::size_t>(first);
+    } else {
+        if (pos >= in.size())
+            return false;
+        length = static_cast<std::size_t>((first - ShortLengthLimit) * LengthStep +
+                                          Unrandomize255(in[pos], Position(pos)));
+        ++pos;
+    }
+    if (length > in.size() - pos)
+        return false;
+    for (std::size_t i = 0; i < length; ++i, ++pos)
+        out.push_back(static_cast<std::uint8_t>(Unrandomize255(in[pos], Position(pos))));
+    return true;
+}
+
+bool Reader::Pads() const
+{
+    for (std::size_t i = pos + 1; i < in.size(); ++i)
+        if (in[i] != Randomized253Pad(Position(i)))
+            return false;
+    return true;
+}
+
+// One ASCII step at pos; `padded` when it met the first pad.
+bool Reader::Ascii(bool& padded)
+{
+    const int c = in[pos++];
+    if (c >= FirstAsciiData && c <= LastAsciiData) {
+        out.push_back(static_cast<std::uint8_t>(c - 1));
+    } else if (c >= FirstDigitPair && c <= LastDigitPair) {
+        out.push_back(static_cast<std::uint8_t>('0' + (c - FirstDigitPair) / 10));
+        out.push_back(static_cast<std::uint8_t>('0' + (c - FirstDigitPair) % 10));
+    } else if (c == AsciiUpperShift) {
+        if (pos >= in.size() || in[pos] < FirstAsciiData || in[pos] > LastAsciiData)
+            return false;
+        out.push_back(static_cast<std::uint8_t>(in[pos++] - 1 + ExtendedOffset));
+    } else if (c == C40Latch || c == TextLatch) {
+        return C40OrText(c == TextLatch);
+    } else if (c == Base256Latch) {
+        return Base256();
+    } else if (c == Pad) {
+        --pos;
+        padded = true;
+        return Pads();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<DecodedData> DecodeDataCodewords(std::span<const std::uint8_t> codewords)
+{
+    Reader reader{.in = codewords};
+    bool padded = false;
+    while (reader.pos < codewords.size() && !padded)
+        if (!reader.Ascii(padded))
+            return std::nullopt;
+    return DecodedData{std::move(reader.out), static_cast<int>(reader.pos)};
+}
+
+}  // namespace ecc200::test

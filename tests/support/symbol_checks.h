@@ -1,0 +1,36 @@
+// What must hold for every input whatever its bytes: the checks that the
+// fuzzer runs on each input and that the corpus replay runs in every build.
+//
+// CheckInput(bytes) runs both roads:
+// - ecc200::encode(bytes): null exactly when the input is longer than 4095
+//   bytes or needs more than 1558 data codewords (ecc200::dataCodewordsNeeded);
+//   otherwise the smallest square size that holds the data, its pattern
+//   rows x cols bytes '0'/'1' with every region's frame intact, the codewords
+//   read back through the placement those the symbol reports, all syndromes
+//   of every Reed-Solomon block zero, and the data codewords decoding (our own
+//   reader) to the input after tilde expansion. At 144 x 144 both check-word
+//   orders are checked.
+// - KZPB7bitpattern_datamatrix over a NUL-terminated copy (so the text ends at
+//   the first zero byte): the same, plus the getters report the size after a
+//   symbol and keep the old one after null, and the pattern is the one the
+//   C++ API gives for the same text.
+// Returns "" when everything holds, else what failed first.
+#pragma once
+
+#include "interface/ecc200.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ecc200::test {
+
+std::string CheckInput(std::span<const std::uint8_t> bytes);
+
+// The pattern-level checks: `expected` is the tilde-expanded input, `needed`
+// its data-codeword count.
+std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
+                         int needed, Dm144Order order);
+
+}  // namespace ecc200::test
