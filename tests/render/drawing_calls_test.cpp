@@ -25,6 +25,7 @@ struct CallLog {
     Gdiplus::GpBrush* whiteBrush = nullptr;
     Gdiplus::GpBrush* blackBrush = nullptr;
     Gdiplus::Unit unit = Gdiplus::UnitDisplay;
+    bool failAllocation = false;
 } calls;
 
 template <typename Function> Function Next(const char* name)
@@ -39,6 +40,11 @@ template <typename Function> Function Next(const char* name)
 
 namespace Gdiplus::DllExports {
 extern "C" {
+
+INTERPOSED void* GdipAlloc(std::size_t size)
+{
+    return calls.failAllocation ? nullptr : Next<void* (*)(std::size_t)>("GdipAlloc")(size);
+}
 
 INTERPOSED Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush)
 {
@@ -140,6 +146,15 @@ TEST(DrawingCalls, FailedBitmapDrawsNothingAndReleasesEverything)
     // The fills are still made, on no context, and change nothing.
     EXPECT_EQ(calls.fills.size(), 144u);
     EXPECT_EQ(calls.releases, (std::vector<std::string>{"black", "white", "graphics"}));
+}
+
+TEST(DrawingCalls, NoMemoryForTheBitmapObjectGivesNullAndNoDrawing)
+{
+    calls.failAllocation = true;
+    EXPECT_EQ(KZPB7createCode(300), nullptr);
+    calls.failAllocation = false;
+    EXPECT_TRUE(calls.fills.empty());
+    EXPECT_TRUE(calls.releases.empty());
 }
 
 } // namespace
