@@ -132,6 +132,15 @@ Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, doubl
     return Ok;
 }
 
+// A property of an image into *out, by property(bitmap).
+template <typename Value, typename Property> Status ReadProperty(GpImage* image, Value* out, Property property)
+{
+    if (image == nullptr || out == nullptr)
+        return InvalidParameter;
+    *out = property(*AsBitmap(image));
+    return Ok;
+}
+
 Status NoHook(ULONG_PTR* token)
 {
     if (token != nullptr)
@@ -225,42 +234,27 @@ Status GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi)
 
 Status GdipGetImageWidth(GpImage* image, UINT* width)
 {
-    if (image == nullptr || width == nullptr)
-        return InvalidParameter;
-    *width = static_cast<UINT>(AsBitmap(image)->width);
-    return Ok;
+    return ReadProperty(image, width, [](const NativeBitmap& b) { return static_cast<UINT>(b.width); });
 }
 
 Status GdipGetImageHeight(GpImage* image, UINT* height)
 {
-    if (image == nullptr || height == nullptr)
-        return InvalidParameter;
-    *height = static_cast<UINT>(AsBitmap(image)->height);
-    return Ok;
+    return ReadProperty(image, height, [](const NativeBitmap& b) { return static_cast<UINT>(b.height); });
 }
 
 Status GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution)
 {
-    if (image == nullptr || resolution == nullptr)
-        return InvalidParameter;
-    *resolution = AsBitmap(image)->dpiX;
-    return Ok;
+    return ReadProperty(image, resolution, [](const NativeBitmap& b) { return b.dpiX; });
 }
 
 Status GdipGetImageVerticalResolution(GpImage* image, REAL* resolution)
 {
-    if (image == nullptr || resolution == nullptr)
-        return InvalidParameter;
-    *resolution = AsBitmap(image)->dpiY;
-    return Ok;
+    return ReadProperty(image, resolution, [](const NativeBitmap& b) { return b.dpiY; });
 }
 
 Status GdipGetImagePixelFormat(GpImage* image, PixelFormat* format)
 {
-    if (image == nullptr || format == nullptr)
-        return InvalidParameter;
-    *format = PixelFormat32bppARGB;
-    return Ok;
+    return ReadProperty(image, format, [](const NativeBitmap&) { return PixelFormat{PixelFormat32bppARGB}; });
 }
 
 Status GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color)

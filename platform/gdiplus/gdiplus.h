@@ -58,39 +58,22 @@ class Image : public GdiplusBase, public LastStatusRecord {
     Image& operator=(const Image&) = delete;
     virtual ~Image() { DllExports::GdipDisposeImage(nativeImage); }
 
-    UINT GetWidth()
-    {
-        UINT width = 0;
-        SetStatus(DllExports::GdipGetImageWidth(nativeImage, &width));
-        return width;
-    }
-    UINT GetHeight()
-    {
-        UINT height = 0;
-        SetStatus(DllExports::GdipGetImageHeight(nativeImage, &height));
-        return height;
-    }
-    REAL GetHorizontalResolution()
-    {
-        REAL resolution = 0;
-        SetStatus(DllExports::GdipGetImageHorizontalResolution(nativeImage, &resolution));
-        return resolution;
-    }
-    REAL GetVerticalResolution()
-    {
-        REAL resolution = 0;
-        SetStatus(DllExports::GdipGetImageVerticalResolution(nativeImage, &resolution));
-        return resolution;
-    }
-    PixelFormat GetPixelFormat()
-    {
-        PixelFormat format = 0;
-        SetStatus(DllExports::GdipGetImagePixelFormat(nativeImage, &format));
-        return format;
-    }
+    UINT GetWidth() { return Read<UINT>(DllExports::GdipGetImageWidth); }
+    UINT GetHeight() { return Read<UINT>(DllExports::GdipGetImageHeight); }
+    REAL GetHorizontalResolution() { return Read<REAL>(DllExports::GdipGetImageHorizontalResolution); }
+    REAL GetVerticalResolution() { return Read<REAL>(DllExports::GdipGetImageVerticalResolution); }
+    PixelFormat GetPixelFormat() { return Read<PixelFormat>(DllExports::GdipGetImagePixelFormat); }
 
   protected:
     Image() = default;
+
+    // One property through its flat getter; 0 and the status kept on failure.
+    template <typename Value> Value Read(Status (*getter)(GpImage*, Value*))
+    {
+        Value value{};
+        SetStatus(getter(nativeImage, &value));
+        return value;
+    }
 
     GpImage* nativeImage = nullptr;
 
