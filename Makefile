@@ -2,8 +2,9 @@
 #   make test   installs what is missing, builds, runs every stage of
 #               scripts/test.d/ (plain build, sanitizers, ...)
 #   make demo   runs the main job
-#   make fuzz   runs the fuzzer for FUZZ_SECONDS (default 600) on
-#               FUZZ_WORKERS processes (default 1), growing fuzz-corpus/
+#   make fuzz   runs the fuzzer FUZZ_TARGET (encode, the default, or
+#               create_code) for FUZZ_SECONDS (default 600) on FUZZ_WORKERS
+#               processes (default 1), growing fuzz-corpus/
 JOBS ?= $(shell nproc)
 export JOBS
 FUZZ_SECONDS ?= 600

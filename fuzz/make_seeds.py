@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the encode fuzzer into fuzz/corpus/, one file a
-case, named after what it covers. Run again after adding a case; crash inputs
-found by the fuzzer are kept beside these as regression-*."""
+"""Writes the seed corpora, one file a case, named after what it covers: the
+encode fuzzer's into fuzz/corpus/, the createCode fuzzer's (four floats, dpi,
+module size, margin x and y, then the data) into fuzz/corpus-create-code/.
+Run again after adding a case; crash inputs found by a fuzzer are kept beside
+these as regression-*."""
+import math
 import pathlib
+import struct
 
 CAPACITIES = [3, 5, 8, 12, 18, 22, 30, 36, 44, 62, 86, 114, 144, 174, 204, 280,
               368, 456, 576, 696, 816, 1050, 1304, 1558]
@@ -40,16 +44,44 @@ def seeds():
         yield f"tilde-{name}", text
     yield "tilde-4095-fits", b"~000" * 1023 + b"abc"
     yield "tilde-4096-refused", b"~000" * 1024
+    yield "length-4200-refused", b"~000" * 1050
     yield "length-4095-digits-refused", b"5" * 4095
     yield "nul-in-middle", b"ABC\x00DEF\x80\x81\x82\x83"
     yield "nul-first", b"\x00abcdefgh"
 
 
+def create_code_seeds():
+    nan, inf = math.nan, math.inf
+    cases = {
+        "defaults-300dpi": (300, 1, 5, 5, b"Datamatrix"),
+        "empty-96dpi": (96, 1, 5, 5, b""),
+        "small-modules-600dpi": (600, 0.5, 0, 0, b"123456"),
+        "dpi-thousandth": (1e-3, 1, 5, 5, b"Datamatrix"),
+        "dpi-1e9": (1e9, 1, 5, 5, b"A"),
+        "dpi-nan": (nan, 1, 5, 5, b"A"),
+        "dpi-inf": (inf, 1, 5, 5, b"A"),
+        "dpi-negative": (-300, 1, 5, 5, b"A"),
+        "module-zero": (300, 0, 5, 5, b"A"),
+        "module-negative": (300, -1, 5, 5, b"A"),
+        "module-1e30": (300, 1e30, 5, 5, b"A"),
+        "module-nan": (300, nan, 5, 5, b"A"),
+        "margins-zero": (300, 1, 0, 0, b"A"),
+        "margins-negative": (300, 1, -5, -5, b"A"),
+        "margins-1e30": (300, 1, 1e30, 1e30, b"A"),
+        "margins-nan": (300, 1, nan, nan, b"A"),
+        "does-not-fit": (300, 1, 5, 5, b"1" * 3118),
+        "largest-symbol": (25.4, 1, 1, 1, b"9" * 3116),
+    }
+    for name, (dpi, module, mx, my, data) in cases.items():
+        yield name, struct.pack("<4f", dpi, module, mx, my) + data
+
+
 def main():
-    corpus = pathlib.Path(__file__).resolve().parent / "corpus"
-    corpus.mkdir(exist_ok=True)
-    for name, data in seeds():
-        (corpus / name).write_bytes(data)
+    here = pathlib.Path(__file__).resolve().parent
+    for folder, cases in (("corpus", seeds()), ("corpus-create-code", create_code_seeds())):
+        (here / folder).mkdir(exist_ok=True)
+        for name, data in cases:
+            (here / folder / name).write_bytes(data)
 
 
 if __name__ == "__main__":

@@ -1,37 +1,47 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target (clang, ASan + UBSan, its own build folder) and
-# runs it. Usage: scripts/fuzz.sh SECONDS [WORKERS] [CORPUS]
-#   SECONDS  how long each worker runs
-#   WORKERS  parallel fuzzing processes (default 1)
-#   CORPUS   where the grown corpus goes (default fuzz-corpus/, git-ignored);
-#            the seeds of fuzz/corpus/ are read, never written
+# Builds the libFuzzer targets (clang, ASan + UBSan, their own build folder)
+# and runs one. Usage: [FUZZ_TARGET=encode|create_code] scripts/fuzz.sh SECONDS [WORKERS] [CORPUS]
+#   FUZZ_TARGET  encode (default): bytes through encode and the bit pattern
+#                export, seeds in fuzz/corpus/; create_code: KZPB7createCode
+#                with fuzzed settings, seeds in fuzz/corpus-create-code/
+#   SECONDS      how long each worker runs
+#   WORKERS      parallel fuzzing processes (default 1)
+#   CORPUS       where the grown corpus goes (default fuzz-corpus/TARGET,
+#                git-ignored); the seeds are read, never written
 # A finding (crash, broken invariant, leak, hang over 10 s, over 2 GB) stops
 # the run with a non-zero status and leaves the input in CORPUS/findings/;
-# add it to fuzz/corpus/ as regression-NAME once fixed.
+# add it to the seeds as regression-NAME once fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:?seconds}"
 workers="${2:-1}"
-corpus="${3:-fuzz-corpus}"
+target="${FUZZ_TARGET:-encode}"
+corpus="${3:-fuzz-corpus/$target}"
+case "$target" in
+  encode) seeds=fuzz/corpus max_len=4200 ;;
+  create_code) seeds=fuzz/corpus-create-code max_len=4316 ;;  # 16 bytes of settings, then data
+  *) echo "unknown FUZZ_TARGET $target" >&2; exit 2 ;;
+esac
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DECC200_TESTS=OFF -DECC200_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target encode_fuzzer >/dev/null
+cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target encode_fuzzer create_code_fuzzer >/dev/null
 mkdir -p "$corpus/findings" "$corpus/logs"
-fuzzer="$PWD/build-fuzz/fuzz/encode_fuzzer"
-options=(-max_len=4200 -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" -print_final_stats=1
+fuzzer="$PWD/build-fuzz/fuzz/${target}_fuzzer"
+seeds="$PWD/$seeds"
+options=(-max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" -print_final_stats=1
          -artifact_prefix="$PWD/$corpus/findings/")
 status=0
 if [ "$workers" -gt 1 ]; then
   # Each job logs to fuzz-N.log in the current folder.
   (cd "$corpus/logs" && rm -f fuzz-*.log &&
-   "$fuzzer" "${options[@]}" -jobs="$workers" -workers="$workers" "../" "../../fuzz/corpus" >/dev/null 2>&1) || status=$?
+   "$fuzzer" "${options[@]}" -jobs="$workers" -workers="$workers" "../" "$seeds" >/dev/null 2>&1) || status=$?
   logs=("$corpus"/logs/fuzz-*.log)
 else
-  "$fuzzer" "${options[@]}" "$corpus" fuzz/corpus >"$corpus/logs/fuzz-0.log" 2>&1 || status=$?
+  "$fuzzer" "${options[@]}" "$corpus" "$seeds" >"$corpus/logs/fuzz-0.log" 2>&1 || status=$?
   logs=("$corpus/logs/fuzz-0.log")
 fi
 runs=$(grep -h '^stat::number_of_executed_units' "${logs[@]}" | awk '{s += $2} END {print s + 0}')
-echo "fuzz: $workers worker(s) x ${seconds} s, $runs executions, status $status"
+echo "fuzz $target: $workers worker(s) x ${seconds} s, $runs executions, status $status"
 if [ "$status" -ne 0 ]; then
   grep -h -B2 -A30 -E 'ERROR|invariant broken|deadly signal' "${logs[@]}" | head -80 >&2 || true
   ls -l "$corpus/findings" >&2

@@ -23,8 +23,10 @@ struct Settings {
     float dpi, moduleSize, marginX, marginY;
 };
 
-// The call with these settings: a bitmap object always (the data fit);
-// holding pixels exactly when the page has some and fits the limit.
+// The call with these settings: a bitmap object always (the data fit), Ok
+// exactly when the page has pixels, fits the limit and the dpi is a
+// resolution (a negative dpi times a negative page is a positive pixel size,
+// but still no bitmap a host can use).
 void ExpectSoundBitmap(const Settings& s)
 {
     KZPB7setModuleSize(s.moduleSize);
@@ -33,14 +35,17 @@ void ExpectSoundBitmap(const Settings& s)
     OwnedBitmap bitmap(KZPB7createCode(s.dpi));
     ASSERT_NE(bitmap, nullptr);
     const auto page = ecc200::BitmapPixelSize(s.dpi, s.moduleSize, s.marginX, s.marginY, 16, 16);
-    const std::int64_t bytes = std::int64_t{page.width} * page.height * 4;
-    const bool drawable = page.width > 0 && page.height > 0 && bytes <= LargestBitmapBytes;
-    if (!drawable || bitmap->GetLastStatus() != Gdiplus::Ok) {
-        EXPECT_FALSE(drawable && bytes < (1 << 26)) << "a small page was refused";
+    const bool allocatable = page.width > 0 && page.height > 0 &&
+                             page.height <= LargestBitmapBytes / (std::int64_t{page.width} * 4);
+    const bool resolution = s.dpi > 0 && s.dpi < Inf;
+    if (!allocatable || !resolution) {
         EXPECT_NE(bitmap->GetLastStatus(), Gdiplus::Ok);
-        EXPECT_EQ(bitmap->GetWidth(), 0u);
+        if (!allocatable) {
+            EXPECT_EQ(bitmap->GetWidth(), 0u);
+        }
         return;
     }
+    ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok) << page.width << " x " << page.height;
     EXPECT_EQ(bitmap->GetWidth(), static_cast<UINT>(page.width));
     EXPECT_EQ(bitmap->GetHeight(), static_cast<UINT>(page.height));
     ExpectOnlyBlackAndWhite(ReadPixels(*bitmap));
@@ -49,7 +54,7 @@ void ExpectSoundBitmap(const Settings& s)
 TEST(CreateCodeLimits, EachSettingAtItsEdges)
 {
     const Settings defaults{300, 1, 5, 5};
-    const float dpis[] = {1e-3F, 0.5F, 1, 1e9F, Nan, Inf, -Inf, -1, -300, 0,
+    const float dpis[] = {1e-3F, 0.5F, 1, 1e9F, Nan, Inf, -Inf, -1e-3F, -1, -300, 0,
                           std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()};
     const float sizes[] = {0, -0.0F, -1, 1e30F, -1e30F, Nan, Inf, -Inf, 1e-30F, 20};
     for (const float dpi : dpis) {
@@ -78,7 +83,7 @@ TEST(CreateCodeLimits, PagesPastTheLimitAreRefused)
         OwnedBitmap bitmap(KZPB7createCode(dpi));
         ASSERT_NE(bitmap, nullptr);
         const auto page = ecc200::BitmapPixelSize(dpi, module, 0, 0, 16, 16);
-        ASSERT_GT(std::int64_t{page.width} * page.height * 4, LargestBitmapBytes);
+        ASSERT_GT(std::int64_t{page.width} * page.height, LargestBitmapBytes / 4);
         EXPECT_NE(bitmap->GetLastStatus(), Gdiplus::Ok);
         EXPECT_EQ(bitmap->GetWidth(), 0u);
     }
@@ -87,7 +92,7 @@ TEST(CreateCodeLimits, PagesPastTheLimitAreRefused)
 TEST(CreateCodeLimits, AllSettingsAtOddValuesTogether)
 {
     const float values[] = {0, -1, 1e30F, Nan, Inf, 1e-3F, 1};
-    for (const float dpi : {1e-3F, 96.0F, Nan, -1.0F, 1e9F})
+    for (const float dpi : {1e-3F, 96.0F, Nan, -1.0F, -300.0F, 1e9F})
         for (const float module : values)
             for (const float margin : values) {
                 SCOPED_TRACE(std::to_string(dpi) + " dpi, module " + std::to_string(module) + ", margins " +
