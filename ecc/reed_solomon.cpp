@@ -3,9 +3,10 @@
 #include "ecc/galois.h"
 #include "encodation/symbol_sizes.h"
 
+#include <algorithm>
 #include <array>
-#include <mutex>
 #include <new>
+#include <utility>
 
 namespace ecc200 {
 
@@ -44,26 +45,37 @@ constexpr RowLayout Rows = MakeRowLayout();
 
 // Row f of k: f * g[k-1], f * g[k-2], ..., f * g[0], the bytes that a
 // leading coefficient f adds to the k positions after it in long division.
-struct ProductRows {
-    std::array<std::once_flag, MaxCheckWordsPerBlock + 1> built;
-    std::array<std::uint8_t, static_cast<std::size_t>(Rows.total)> bytes;
-};
+// Each k's rows are written once, by the initialiser of RowsOf<k>, and only
+// read after; a thread that comes first builds them, the others wait.
+std::array<std::uint8_t, static_cast<std::size_t>(Rows.total)> productRows;
 
+const std::uint8_t* BuildRows(int k)
+{
+    std::array<std::uint8_t, MaxCheckWordsPerBlock + 1> g{};
+    BuildGenerator(k, g);
+    std::uint8_t* row = productRows.data() + Rows.offset[static_cast<std::size_t>(k)];
+    for (int f = 0; f < FieldSize; ++f, row += k)
+        for (int j = 0; j < k; ++j)
+            row[j] = GfMultiply(static_cast<std::uint8_t>(f), g[static_cast<std::size_t>(k - 1 - j)]);
+    return productRows.data() + Rows.offset[static_cast<std::size_t>(k)];
+}
+
+template <int K>
+const std::uint8_t* RowsOf()
+{
+    static const std::uint8_t* const rows = BuildRows(K);
+    return rows;
+}
+
+constexpr auto RowMakers = []<int... K>(std::integer_sequence<int, K...>) {
+    return std::array<const std::uint8_t* (*)(), sizeof...(K)>{(Rows.offset[K] >= 0 ? &RowsOf<K> : nullptr)...};
+}(std::make_integer_sequence<int, MaxCheckWordsPerBlock + 1>{});
+
+// The product rows of k, or null for a k that no size uses.
 const std::uint8_t* ProductRowsFor(int k)
 {
-    static ProductRows rows;  // each k written once, read-only after
-    const int offset = Rows.offset[static_cast<std::size_t>(k)];
-    if (offset < 0)
-        return nullptr;
-    std::call_once(rows.built[static_cast<std::size_t>(k)], [k, offset] {
-        std::array<std::uint8_t, MaxCheckWordsPerBlock + 1> g{};
-        BuildGenerator(k, g);
-        std::uint8_t* row = rows.bytes.data() + offset;
-        for (int f = 0; f < FieldSize; ++f, row += k)
-            for (int j = 0; j < k; ++j)
-                row[j] = GfMultiply(static_cast<std::uint8_t>(f), g[static_cast<std::size_t>(k - 1 - j)]);
-    });
-    return rows.bytes.data() + offset;
+    const auto make = RowMakers[static_cast<std::size_t>(k)];
+    return make ? make() : nullptr;
 }
 
 // Long division of work[0..n) * x^k by g(x): afterwards work[n..n+k) holds
@@ -123,10 +135,11 @@ bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t>
     for (int i = 0; i < blocks && k > 0; ++i) {
         // Every n-th codeword from i: D / n of them, except at 144 x 144,
         // where 1558 = 8 x 156 + 2 x 155 and blocks 8 and 9 get one less.
-        std::array<std::uint8_t, MaxBlockData + MaxCheckWordsPerBlock> work{};
+        std::array<std::uint8_t, MaxBlockData + MaxCheckWordsPerBlock> work;
         std::size_t m = 0;
         for (int pos = i; pos < capacity && m < MaxBlockData; pos += blocks)
             work[m++] = data[static_cast<std::size_t>(pos)];
+        std::fill_n(work.begin() + static_cast<std::ptrdiff_t>(m), k, std::uint8_t{0});
         Divide(work.data(), m, k);
         int slot = i;
         if (order == Dm144Order::Industry && blocks == Dm144Blocks)

@@ -13,8 +13,8 @@
 //   into the caller's E bytes (false when E does not split into the blocks).
 //
 // The division runs by table: for each k of the size table, the products of
-// g's coefficients with every byte, built once per process on first use (under
-// std::call_once) and read-only after. Other k (only tests ask) divide by
+// g's coefficients with every byte, built once per process on first use (by
+// the thread-safe initialisation of a function-local static) and read-only after. Other k (only tests ask) divide by
 // field products one at a time.
 #pragma once
 

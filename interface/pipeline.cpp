@@ -13,8 +13,17 @@ namespace ecc200 {
 
 namespace {
 
-// Data and check words of the largest size: room for any symbol's sequence.
-constexpr int MaxTotalCodewords = SymbolSizeTable.back().total();
+// Room for the whole codeword sequence of an input of n escaped bytes: no
+// byte takes more than two data codewords (Upper Shift), a Base256 run adds
+// three, so the sequence is at most the total of the size holding 2n + 3.
+std::size_t CodewordRoom(std::size_t n)
+{
+    const std::size_t data = 2 * n + 3;
+    for (const SymbolSize& size : SymbolSizeTable)
+        if (static_cast<std::size_t>(size.dataCapacity) >= data)
+            return static_cast<std::size_t>(size.total());
+    return static_cast<std::size_t>(SymbolSizeTable.back().total());
+}
 
 // The escaped input: the caller's bytes themselves unless they hold a tilde.
 std::optional<std::span<const std::uint8_t>> Escaped(std::span<const std::uint8_t> bytes,
@@ -42,7 +51,7 @@ std::optional<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const En
             return std::nullopt;
         Symbol symbol;
         std::vector<std::uint8_t>& words = symbol.codewords;
-        words.reserve(static_cast<std::size_t>(MaxTotalCodewords));
+        words.reserve(CodewordRoom(escaped->size()));
         if (!AppendCodewords(*escaped, words, recordSegments ? &symbol.segments : nullptr))
             return std::nullopt;
         const int used = static_cast<int>(words.size());

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <mutex>
 #include <new>
+#include <utility>
 
 namespace ecc200 {
 
@@ -40,14 +40,15 @@ constexpr StoreLayout Layout = MakeStoreLayout();
 static_assert(Side(SymbolSizeTable.back()) * Side(SymbolSizeTable.back()) <= 1 << 16,
               "module indices fit 16 bits");
 
+// Each size's part is written once, by the initialiser of MapOf<index>, and
+// only read after; a thread that comes first builds it, the others wait.
 struct Store {
-    std::array<std::once_flag, SizeCount> built;
-    std::array<ModuleMap, SizeCount> maps;
     std::array<std::uint8_t, Layout.moduleOffset.back()> modules;
     std::array<std::uint16_t, Layout.bitOffset.back()> bits;
 };
+Store store;
 
-void Build(Store& store, std::size_t index)
+ModuleMap Build(std::size_t index)
 {
     const SymbolSize& size = SymbolSizeTable[index];
     const auto matrix = CreateMappingMatrix(size.mappingSize, size.mappingSize);
@@ -68,18 +69,26 @@ void Build(Store& store, std::size_t index)
             bits[(PlacedCodeword(v) - 1) * BitsPerCodeword + PlacedBit(v) - 1] = static_cast<std::uint16_t>(module);
         }
     }
-    store.maps[index] = {fixed->cols, {modules, fixed->modules.size()},
-                         {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
+    return {fixed->cols, {modules, fixed->modules.size()},
+            {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
 }
+
+template <std::size_t Index>
+const ModuleMap& MapOf()
+{
+    static const ModuleMap map = Build(Index);
+    return map;
+}
+
+constexpr auto MapMakers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<const ModuleMap& (*)(), SizeCount>{&MapOf<I>...};
+}(std::make_index_sequence<SizeCount>{});
 
 }  // namespace
 
 const ModuleMap& ModuleMapFor(int sizeIndex)
 {
-    static Store store;  // each size written once, read-only after
-    const auto index = static_cast<std::size_t>(sizeIndex);
-    std::call_once(store.built[index], [index] { Build(store, index); });
-    return store.maps[index];
+    return MapMakers[static_cast<std::size_t>(sizeIndex)]();
 }
 
 void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules)

@@ -6,7 +6,7 @@
 //   bit b (0 = most significant) of codeword n (0-based), the index
 //   bitModule[8 n + b] of the module that shows it. Built from
 //   CreateMappingMatrix and AssembleSymbol on the first call for that size
-//   (under std::call_once, so any thread may ask) and read-only after; throws
+//   (a function-local static, so any thread may ask) and read-only after; throws
 //   std::bad_alloc when the building runs out of memory (a later call retries).
 // PlaceCodewords(map, codewords, modules): the symbol of exactly the size's
 //   total codewords, written into side x side bytes; equal to AssembleSymbol.
