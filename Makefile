@@ -1,6 +1,7 @@
 # The front door.
 #   make test   installs what is missing, builds, runs every stage of
 #               scripts/test.d/ (plain build, sanitizers, ...)
+#   make bench  Release build of bench/, run against the peers, bench/RESULTS.md
 #   make demo   runs the main job
 #   make fuzz   runs the fuzzer FUZZ_TARGET (encode, the default, or
 #               create_code) for FUZZ_SECONDS (default 600) on FUZZ_WORKERS
@@ -10,7 +11,7 @@ export JOBS
 FUZZ_SECONDS ?= 600
 FUZZ_WORKERS ?= 1
 
-.PHONY: all test demo deps build clean fuzz
+.PHONY: all test bench demo deps build clean fuzz
 
 all: build
 
@@ -26,6 +27,9 @@ test: deps
 
 fuzz: deps
 	scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+bench: deps
+	scripts/bench.sh
 
 demo: build
 	build/cli/ecc200_codewords
