@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The same sources as a 32-bit Windows DLL: cross-built with MinGW-w64
+# (cmake/mingw-i686.cmake) into build-windows/bin (ecc200.dll, its import
+# library, the demo host and the Windows test program), then tested under Wine
+# with a private prefix inside the build folder. Skipped, with one line, when
+# Wine or the cross compiler cannot be installed here.
+set -euo pipefail
+bash scripts/deps-windows.sh || exit 0
+
+build=build-windows
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DECC200_TESTS=OFF -DECC200_TOOL=OFF >/dev/null
+cmake --build "$build" -j "$JOBS"
+
+export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$PWD/$build/wineprefix"
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no offers to install .NET or a browser engine
+trap 'wineserver -k 2>/dev/null || true' EXIT  # this prefix's server only
+wineboot -i >/dev/null 2>&1
+(cd "$build" && ctest --output-on-failure -j "$JOBS")
