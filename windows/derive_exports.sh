@@ -10,13 +10,15 @@
 # decoration. Types, calling conventions and decorations come from the
 # compilers, so the pairs follow the header whenever it changes.
 #
-# Usage: derive_exports.sh SOURCE_DIR MINGW_CXX OUT_DEF OUT_TABLE [LEAVE_OUT ...]
-#   OUT_DEF:   module-definition file, "MSVC name" = MinGW name, one alias each
-#   OUT_TABLE: ECC200_EXPORT("qualified name", "MinGW name", "MSVC name") lines
-#   LEAVE_OUT: qualified names declared but not built into this DLL
+# Usage: derive_exports.sh SOURCE_DIR MINGW_CXX OUT_DIR [LEAVE_OUT ...]
+# writes into OUT_DIR
+#   ecc200_msvc_aliases.def: "MSVC name" = MinGW name, one alias each (for ld)
+#   ecc200_msvc_import.def:  the MSVC names alone (for llvm-dlltool: ecc200.lib)
+#   ecc200_exports.inc:      ECC200_EXPORT("qualified name", "MinGW name", "MSVC name")
+# LEAVE_OUT: qualified names declared but not built into this DLL
 set -euo pipefail
-source_dir=$1 mingw_cxx=$2 out_def=$3 out_table=$4
-shift 4
+source_dir=$1 mingw_cxx=$2 out_dir=$3
+shift 3
 leave_out=" $* "
 header=interface/kzpb7.h
 work=$(mktemp -d)
@@ -57,6 +59,10 @@ names=$(exported_names)
 { echo "; Generated from $header by windows/derive_exports.sh: Microsoft's"
   echo "; decorated names as aliases of the MinGW-decorated exports."
   echo "EXPORTS"; } > "$work/def"
+{ echo "; Generated from $header by windows/derive_exports.sh: the import"
+  echo "; library for hosts built with Microsoft's compiler."
+  echo "LIBRARY ecc200.dll"
+  echo "EXPORTS"; } > "$work/import"
 : > "$work/table"
 while IFS= read -r name; do
   [[ $leave_out == *" $name "* ]] && continue
@@ -67,8 +73,10 @@ while IFS= read -r name; do
   # 32-bit COFF prefixes C and Itanium-mangled names with '_'; export names do not carry it.
   mingw_name=$(referenced_symbol "$work/mingw.obj" | sed 's/^_//')
   printf '  "%s" = %s\n' "$msvc_name" "$mingw_name" >> "$work/def"
+  printf '  "%s"\n' "$msvc_name" >> "$work/import"
   printf 'ECC200_EXPORT("%s", "%s", "%s")\n' "$name" "$mingw_name" "$msvc_name" >> "$work/table"
 done <<< "$names"
 
-mv "$work/def" "$out_def"
-mv "$work/table" "$out_table"
+mv "$work/def" "$out_dir/ecc200_msvc_aliases.def"
+mv "$work/import" "$out_dir/ecc200_msvc_import.def"
+mv "$work/table" "$out_dir/ecc200_exports.inc"

@@ -17,6 +17,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_target_properties(ecc200 PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 set(ECC200_EXPORTS_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_aliases.def)
+set(ECC200_IMPORT_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_import.def)
 set(ECC200_EXPORTS_TABLE ${CMAKE_CURRENT_BINARY_DIR}/ecc200_exports.inc)
 set(ECC200_EXPORTS_LEFT_OUT "")
 if(NOT ECC200_WINDOWS_RENDER)
@@ -25,16 +26,25 @@ endif()
 find_program(ECC200_CLANGXX clang++ REQUIRED)
 find_program(ECC200_LLVM_NM llvm-nm REQUIRED)
 find_program(ECC200_JQ jq REQUIRED)
+find_program(ECC200_LLVM_DLLTOOL llvm-dlltool REQUIRED)
 add_custom_command(
-  OUTPUT ${ECC200_EXPORTS_DEF} ${ECC200_EXPORTS_TABLE}
+  OUTPUT ${ECC200_EXPORTS_DEF} ${ECC200_IMPORT_DEF} ${ECC200_EXPORTS_TABLE}
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/derive_exports.sh
-          ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CXX_COMPILER}
-          ${ECC200_EXPORTS_DEF} ${ECC200_EXPORTS_TABLE} ${ECC200_EXPORTS_LEFT_OUT}
+          ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}
+          ${ECC200_EXPORTS_LEFT_OUT}
   DEPENDS interface/kzpb7.h windows/derive_exports.sh
   COMMENT "Deriving Microsoft-decorated export aliases from interface/kzpb7.h"
   VERBATIM)
 target_sources(ecc200 PRIVATE ${ECC200_EXPORTS_DEF})
 add_custom_target(ecc200_exports_table DEPENDS ${ECC200_EXPORTS_TABLE})
+
+# ecc200.lib, the import library in Microsoft's format for hosts built with
+# Microsoft's compiler, naming the DLL's exports by their decorated names.
+set(ECC200_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/bin/ecc200.lib)
+add_custom_command(TARGET ecc200 POST_BUILD
+  COMMAND ${ECC200_LLVM_DLLTOOL} -m i386 -D ecc200.dll -d ${ECC200_IMPORT_DEF} -l ${ECC200_MSVC_IMPORT_LIBRARY}
+  BYPRODUCTS ${ECC200_MSVC_IMPORT_LIBRARY}
+  VERBATIM)
 
 add_subdirectory(windows/demo)
 if(ECC200_WINDOWS_TESTS)
