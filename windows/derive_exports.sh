@@ -10,16 +10,13 @@
 # decoration. Types, calling conventions and decorations come from the
 # compilers, so the pairs follow the header whenever it changes.
 #
-# Usage: derive_exports.sh SOURCE_DIR MINGW_CXX OUT_DIR [LEAVE_OUT ...]
+# Usage: derive_exports.sh SOURCE_DIR MINGW_CXX OUT_DIR
 # writes into OUT_DIR
 #   ecc200_msvc_aliases.def: "MSVC name" = MinGW name, one alias each (for ld)
 #   ecc200_msvc_import.def:  the MSVC names alone (for llvm-dlltool: ecc200.lib)
 #   ecc200_exports.inc:      ECC200_EXPORT("qualified name", "MinGW name", "MSVC name")
-# LEAVE_OUT: qualified names declared but not built into this DLL
 set -euo pipefail
 source_dir=$1 mingw_cxx=$2 out_dir=$3
-shift 3
-leave_out=" $* "
 header=interface/kzpb7.h
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -65,7 +62,6 @@ names=$(exported_names)
   echo "EXPORTS"; } > "$work/import"
 : > "$work/table"
 while IFS= read -r name; do
-  [[ $leave_out == *" $name "* ]] && continue
   printf '#include "%s"\nextern const auto ecc200ExportProbe = &%s;\n' "$header" "$name" > "$work/probe.cpp"
   "${msvc[@]}" -c "$work/probe.cpp" -o "$work/msvc.obj"
   "$mingw_cxx" -std=c++20 -DECC200_BUILDING_LIBRARY -I"$source_dir" -c "$work/probe.cpp" -o "$work/mingw.obj"

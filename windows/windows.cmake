@@ -8,7 +8,6 @@
 # or GetProcAddress them. windows/derive_exports.sh derives that file from
 # the header at build time; tests/windows checks the export table against it.
 
-option(ECC200_WINDOWS_RENDER "Build KZPB7createCode with the real GDI+ into ecc200.dll" OFF)
 option(ECC200_WINDOWS_TESTS "Build the Windows test program (runs under Wine)" ON)
 
 # ecc200.dll with the import library libecc200.dll.a, and the programs that
@@ -19,10 +18,6 @@ set_target_properties(ecc200 PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMA
 set(ECC200_EXPORTS_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_aliases.def)
 set(ECC200_IMPORT_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_import.def)
 set(ECC200_EXPORTS_TABLE ${CMAKE_CURRENT_BINARY_DIR}/ecc200_exports.inc)
-set(ECC200_EXPORTS_LEFT_OUT "")
-if(NOT ECC200_WINDOWS_RENDER)
-  list(APPEND ECC200_EXPORTS_LEFT_OUT KZPB7createCode)
-endif()
 find_program(ECC200_CLANGXX clang++ REQUIRED)
 find_program(ECC200_LLVM_NM llvm-nm REQUIRED)
 find_program(ECC200_JQ jq REQUIRED)
@@ -31,7 +26,6 @@ add_custom_command(
   OUTPUT ${ECC200_EXPORTS_DEF} ${ECC200_IMPORT_DEF} ${ECC200_EXPORTS_TABLE}
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/derive_exports.sh
           ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}
-          ${ECC200_EXPORTS_LEFT_OUT}
   DEPENDS interface/kzpb7.h windows/derive_exports.sh
   COMMENT "Deriving Microsoft-decorated export aliases from interface/kzpb7.h"
   VERBATIM)

@@ -25,9 +25,7 @@ TEST(Exports, EveryDeclarationUnderBothNames)
         "KZPB7getModuleSize",   "KZPB7setModuleSize",   "KZPB7getMarginX",      "KZPB7setMarginX",
         "KZPB7getMarginY",      "KZPB7setMarginY",      "KZPB7getDataToEncode", "KZPB7setDataToEncode",
         "KZPB7resetToDefaults", "KZPB7getSymbolRows",   "KZPB7getSymbolCols",   "KZPB7bitpattern_datamatrix",
-#if defined(ECC200_WINDOWS_RENDER)
         "KZPB7createCode",
-#endif
         "CPlomvar::operator="};
     std::set<std::string> derived;
     const LoadedDll dll;

@@ -85,9 +85,7 @@ struct Kzpb7 {
           ECC200_FIND(resetToDefaults, KZPB7resetToDefaults), ECC200_FIND(getSymbolRows, KZPB7getSymbolRows),
           ECC200_FIND(getSymbolCols, KZPB7getSymbolCols),
           ECC200_FIND(bitpatternDatamatrix, KZPB7bitpattern_datamatrix),
-#if defined(ECC200_WINDOWS_RENDER)
           ECC200_FIND(createCode, KZPB7createCode),
-#endif
           assign(dll.find<CPlomvarAssign>("CPlomvar::operator="))
 #undef ECC200_FIND
     {
@@ -105,9 +103,7 @@ struct Kzpb7 {
     decltype(&KZPB7getSymbolRows) getSymbolRows;
     decltype(&KZPB7getSymbolCols) getSymbolCols;
     decltype(&KZPB7bitpattern_datamatrix) bitpatternDatamatrix;
-#if defined(ECC200_WINDOWS_RENDER)
     decltype(&KZPB7createCode) createCode;
-#endif
     CPlomvarAssign assign;
 };
 

@@ -91,12 +91,10 @@ extern "C" void __stdcall HostMain()
     CPlomvar& assigned = (target = source);
     Expect(&assigned == &target, "CPlomvar::operator= returns its object");
 
-#if defined(ECC200_WINDOWS_RENDER)
     // The object is GDI+'s, built by MinGW's C++ ABI: this host only checks
     // that it came; it cannot destroy it through Microsoft's virtual destructor.
     Expect(KZPB7createCode(96.0F) != nullptr, "KZPB7createCode");
     Expect(KZPB7getSymbolRows() == 16, "KZPB7createCode built the 16 x 16 symbol");
-#endif
     Print("msvc host: ok\n");
     ExitProcess(0);
 }

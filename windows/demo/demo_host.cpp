@@ -1,6 +1,6 @@
 // A small Windows host of ecc200.dll, linked against its import library the
 // way an existing host is: set the data and layout, ask for the bit pattern
-// and (with rendering built in) the bitmap, read the size, release both.
+// and the bitmap, read the size, release both.
 //
 //   ecc200_demo.exe [TEXT] [DPI OUT.png]
 //
@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(ECC200_WINDOWS_RENDER)
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -62,7 +61,6 @@ int SaveBitmap(float dpi, const char* path)
 }
 
 }  // namespace
-#endif
 
 int main(int argc, char** argv)
 {
@@ -82,11 +80,9 @@ int main(int argc, char** argv)
     }
     std::free(pattern);  // the host owns the pattern: malloc'd by the DLL's C runtime
 
-#if defined(ECC200_WINDOWS_RENDER)
     if (argc > 3) {
         KZPB7setDataToEncode(text);
         return SaveBitmap(static_cast<float>(std::atof(argv[2])), argv[3]);
     }
-#endif
     return 0;
 }
