@@ -2,8 +2,7 @@
 // at module centres and in the margins, the failure of an impossible size, and
 // one PNG per resolution written with GDI+'s own encoder for the native reader.
 #include "loaded_dll.h"
-
-#include <gdiplus.h>
+#include "windows/demo/gdiplus_encoder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -62,22 +61,6 @@ void ExpectSymbolPixels(Bitmap& bitmap, const std::string& pattern, int size, co
     EXPECT_EQ(dark, 0) << "margin pixels that are not white";
 }
 
-// GDI+'s own encoder for a MIME type.
-bool FindEncoder(const wchar_t* mimeType, CLSID& clsid)
-{
-    UINT count = 0, bytes = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0)
-        return false;
-    std::vector<unsigned char> buffer(bytes);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i)
-        if (std::wstring_view(encoders[i].MimeType) == mimeType)
-            return clsid = encoders[i].Clsid, true;
-    return false;
-}
-
 TEST_F(Ecc200Dll, CreateCodeSizesPixelsAndPng)
 {
     struct Case {
@@ -118,7 +101,7 @@ TEST_F(Ecc200Dll, CreateCodeSizesPixelsAndPng)
         ExpectSymbolPixels(*bitmap, modules, c.modules, c.layout, c.dpi);
 
         // GDI+ has been started by the library; its encoders are there for the host.
-        ASSERT_TRUE(FindEncoder(L"image/png", png));
+        ASSERT_TRUE(FindGdiplusEncoder(L"image/png", png));
         const std::wstring file = std::wstring(c.name, c.name + std::string_view(c.name).size()) + L".png";
         EXPECT_EQ(bitmap->Save(file.c_str(), &png, nullptr), Gdiplus::Ok);
     }

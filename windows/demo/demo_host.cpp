@@ -5,39 +5,15 @@
 //   ecc200_demo.exe [TEXT] [DPI OUT.png]
 //
 // Prints the symbol of TEXT (default: the stored data, "Datamatrix") as text;
-// with DPI and OUT.png also draws the stored data at DPI and saves it with
-// GDI+'s own PNG encoder.
+// with DPI and OUT.png also stores TEXT, draws it at DPI and saves the bitmap
+// with GDI+'s own PNG encoder.
+#include "gdiplus_encoder.h"
 #include "interface/kzpb7.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include <windows.h>
-#include <gdiplus.h>
-
-#include <cwchar>
-#include <vector>
-
 namespace {
-
-// The CLSID of GDI+'s encoder for mimeType.
-bool FindEncoder(const wchar_t* mimeType, CLSID& clsid)
-{
-    UINT count = 0, bytes = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0)
-        return false;
-    std::vector<unsigned char> buffer(bytes);
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok)
-        return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (std::wcscmp(encoders[i].MimeType, mimeType) == 0) {
-            clsid = encoders[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
 
 int SaveBitmap(float dpi, const char* path)
 {
@@ -48,7 +24,7 @@ int SaveBitmap(float dpi, const char* path)
     }
     CLSID png{};
     wchar_t widePath[MAX_PATH] = {};
-    const bool ok = bitmap->GetLastStatus() == Gdiplus::Ok && FindEncoder(L"image/png", png) &&
+    const bool ok = bitmap->GetLastStatus() == Gdiplus::Ok && FindGdiplusEncoder(L"image/png", png) &&
                     MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, MAX_PATH) > 0 &&
                     bitmap->Save(widePath, &png, nullptr) == Gdiplus::Ok;
     if (ok)
