@@ -10,25 +10,26 @@
 # decoration. Types, calling conventions and decorations come from the
 # compilers, so the pairs follow the header whenever it changes.
 #
-# Usage: derive_exports.sh SOURCE_DIR MINGW_CXX OUT_DIR
+# Usage: [CLANGXX=..] [LLVM_NM=..] [JQ=..] derive_exports.sh SOURCE_DIR MINGW_CXX OUT_DIR
 # writes into OUT_DIR
 #   ecc200_msvc_aliases.def: "MSVC name" = MinGW name, one alias each (for ld)
 #   ecc200_msvc_import.def:  the MSVC names alone (for llvm-dlltool: ecc200.lib)
 #   ecc200_exports.inc:      ECC200_EXPORT("qualified name", "MinGW name", "MSVC name")
 set -euo pipefail
 source_dir=$1 mingw_cxx=$2 out_dir=$3
+clangxx=${CLANGXX:-clang++} llvm_nm=${LLVM_NM:-llvm-nm} jq=${JQ:-jq}
 header=interface/kzpb7.h
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-msvc=(clang++ --target=i686-pc-windows-msvc -std=c++20 -fms-extensions
+msvc=("$clangxx" --target=i686-pc-windows-msvc -std=c++20 -fms-extensions
       -Wno-pragma-once-outside-header -DECC200_BUILDING_LIBRARY -I"$source_dir")
 
 # Qualified names of the declarations that carry dllexport, namespaces and
 # classes included, in the order of the header.
 exported_names() {
   "${msvc[@]}" -fsyntax-only -x c++ -Xclang -ast-dump=json "$source_dir/$header" |
-    jq -r '
+    "$jq" -r '
       def exported(scope):
         if (.kind == "NamespaceDecl" or .kind == "CXXRecordDecl") and .name then
           .name as $n | .inner[]? | exported(scope + [$n])
@@ -42,7 +43,7 @@ exported_names() {
 # The one symbol that an object file refers to.
 referenced_symbol() {
   local symbols
-  symbols=$(llvm-nm -u "$1" | awk '{print $2}' | grep -v '^_fltused$' || true)
+  symbols=$("$llvm_nm" -u "$1" | awk '{print $2}' | grep -v '^_fltused$' || true)
   if [ "$(printf '%s\n' "$symbols" | grep -c .)" -ne 1 ]; then
     echo "derive_exports: expected one reference in $1, got: $symbols" >&2
     exit 1

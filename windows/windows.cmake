@@ -24,7 +24,8 @@ find_program(ECC200_JQ jq REQUIRED)
 find_program(ECC200_LLVM_DLLTOOL llvm-dlltool REQUIRED)
 add_custom_command(
   OUTPUT ${ECC200_EXPORTS_DEF} ${ECC200_IMPORT_DEF} ${ECC200_EXPORTS_TABLE}
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/derive_exports.sh
+  COMMAND ${CMAKE_COMMAND} -E env CLANGXX=${ECC200_CLANGXX} LLVM_NM=${ECC200_LLVM_NM} JQ=${ECC200_JQ}
+          bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/derive_exports.sh
           ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}
   DEPENDS interface/kzpb7.h windows/derive_exports.sh
   COMMENT "Deriving Microsoft-decorated export aliases from interface/kzpb7.h"
