@@ -1,11 +1,12 @@
 # The front door.
 #   make test   installs what is missing, builds, runs every stage of
 #               scripts/test.d/ (plain build, sanitizers, ...)
+#   make bench  Release build of bench/, run against the peers, bench/RESULTS.md
 #   make demo   runs the main job
 JOBS ?= $(shell nproc)
 export JOBS
 
-.PHONY: all test demo deps build clean
+.PHONY: all test bench demo deps build clean
 
 all: build
 
@@ -18,6 +19,9 @@ build: deps
 
 test: deps
 	scripts/test.sh
+
+bench: deps
+	scripts/bench.sh
 
 demo: build
 	build/cli/ecc200_codewords
