@@ -14,7 +14,6 @@ extern "C" {
 __declspec(dllimport) void* __stdcall GetStdHandle(unsigned long);
 __declspec(dllimport) int __stdcall WriteFile(void*, const void*, unsigned long, unsigned long*, void*);
 __declspec(dllimport) void* __stdcall GetModuleHandleA(const char*);
-__declspec(dllimport) void* __stdcall LoadLibraryA(const char*);
 __declspec(dllimport) void* __stdcall GetProcAddress(void*, const char*);
 __declspec(dllimport) __declspec(noreturn) void __stdcall ExitProcess(unsigned);
 // What the compiler expects of a C runtime when floating point is used.
