@@ -2,10 +2,10 @@
 // linked by lld-link against ecc200.lib): it reaches every function through
 // Microsoft's decorated names, as a host built with Microsoft's compiler does,
 // and checks what crosses the boundary: floats returned in ST0, pointers,
-// ints, CPlomvar::operator= as a thiscall member. Built without a C runtime
-// (none of Microsoft's is at hand here), so the few Windows functions it needs
-// are declared by hand; it releases the pattern with msvcrt.dll's free, the
-// runtime that allocated it. Prints "msvc host: ok" and exits 0, or names the
+// ints, CPlomvar::operator= as a thiscall member, the fields of the bitmap.
+// Built without a C runtime (none of Microsoft's is at hand here), so the few
+// Windows functions it needs are declared by hand; it releases the pattern
+// with msvcrt.dll's free, the runtime that allocated it. Prints "msvc host: ok" and exits 0, or names the
 // first failed check and exits 1.
 #include "interface/kzpb7.h"
 
@@ -16,6 +16,9 @@ __declspec(dllimport) int __stdcall WriteFile(void*, const void*, unsigned long,
 __declspec(dllimport) void* __stdcall GetModuleHandleA(const char*);
 __declspec(dllimport) void* __stdcall GetProcAddress(void*, const char*);
 __declspec(dllimport) __declspec(noreturn) void __stdcall ExitProcess(unsigned);
+// GDI+'s flat API, from gdiplus.dll, as the inline members of Gdiplus::Bitmap call it.
+__declspec(dllimport) int __stdcall GdipGetImageWidth(void* image, unsigned* width);
+__declspec(dllimport) int __stdcall GdipGetImageHeight(void* image, unsigned* height);
 // What the compiler expects of a C runtime when floating point is used.
 int _fltused = 0;
 }
@@ -90,10 +93,24 @@ extern "C" void __stdcall HostMain()
     CPlomvar& assigned = (target = source);
     Expect(&assigned == &target, "CPlomvar::operator= returns its object");
 
-    // The object is GDI+'s, built by MinGW's C++ ABI: this host only checks
-    // that it came; it cannot destroy it through Microsoft's virtual destructor.
-    Expect(KZPB7createCode(96.0F) != nullptr, "KZPB7createCode");
+    // The bitmap, built by MinGW's C++ ABI, read the way the inline members of
+    // Microsoft's Gdiplus::Image read it: the native image right after the
+    // vtable pointer, the last status after that. This host cannot destroy it
+    // (Microsoft's virtual destructor is not in MinGW's vtable), so it leaks.
+    struct MicrosoftImageFields {
+        void* vtable;
+        void* nativeImage;
+        int lastResult;
+    };
+    const auto* bitmap = reinterpret_cast<const MicrosoftImageFields*>(KZPB7createCode(96.0F));
+    Expect(bitmap != nullptr, "KZPB7createCode");
     Expect(KZPB7getSymbolRows() == 16, "KZPB7createCode built the 16 x 16 symbol");
+    Expect(bitmap->lastResult == 0 && bitmap->nativeImage != nullptr, "bitmap status Ok");
+    unsigned width = 0, height = 0;
+    Expect(GdipGetImageWidth(bitmap->nativeImage, &width) == 0 && width == 98, "bitmap 98 pixels wide");
+    Expect(GdipGetImageHeight(bitmap->nativeImage, &height) == 0 && height == 98, "bitmap 98 pixels high");
+    const auto* failed = reinterpret_cast<const MicrosoftImageFields*>(KZPB7createCode(0.0F));
+    Expect(failed != nullptr && failed->nativeImage == nullptr && failed->lastResult != 0, "failure at 0 dpi");
     Print("msvc host: ok\n");
     ExitProcess(0);
 }
