@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The same sources as a 32-bit Windows DLL: cross-built with MinGW-w64
 # (cmake/mingw-i686.cmake) into build-windows/bin (ecc200.dll, its import
-# library, the demo host and the Windows test program), then tested under Wine
-# with a private prefix inside the build folder. Skipped, with one line, when
+# libraries, the demo host and the Windows test programs), then tested under
+# Wine with a private prefix inside the build folder. Skipped, with one line, when
 # Wine or the cross compiler cannot be installed here.
 set -euo pipefail
-bash scripts/deps-windows.sh || exit 0
+status=0
+bash scripts/deps-windows.sh || status=$?
+[ "$status" -eq 77 ] && exit 0  # cannot install here: skipped, the line is printed
+[ "$status" -eq 0 ] || exit "$status"
 
 build=build-windows
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
