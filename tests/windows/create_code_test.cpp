@@ -15,7 +15,7 @@ namespace {
 
 using Gdiplus::Bitmap;
 
-constexpr double MillimetresPerInch = 25.4F;  // as the library holds it
+constexpr double MillimetresPerInch = 25.4F; // as the library holds it
 constexpr Gdiplus::ARGB White = 0xFFFFFFFF;
 constexpr Gdiplus::ARGB Black = 0xFF000000;
 
@@ -132,12 +132,12 @@ TEST_F(Ecc200Dll, CreateCodeKeepsSettingsAcrossGdiplusStart)
     api.setMarginY(0.0F);
     for (int call = 0; call < 2; ++call) {
         SCOPED_TRACE(call);
-        const OwnedBitmap bitmap{api.createCode(254.0F)};  // 10 px per mm
+        const OwnedBitmap bitmap{api.createCode(254.0F)}; // 10 px per mm
         ASSERT_NE(bitmap, nullptr);
-        EXPECT_EQ(bitmap->GetWidth(), 320U);  // 16 modules of 2 mm
+        EXPECT_EQ(bitmap->GetWidth(), 320U); // 16 modules of 2 mm
         EXPECT_EQ(api.getModuleSize(), 2.0F);
     }
 }
 
-}  // namespace
-}  // namespace ecc200::windows_test
+} // namespace
+} // namespace ecc200::windows_test

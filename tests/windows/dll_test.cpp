@@ -16,25 +16,27 @@ namespace {
 struct Pattern {
     char* bytes;
     ~Pattern() { std::free(bytes); }
-    std::string row(int index, int cols) const { return std::string(bytes + index * cols, static_cast<std::size_t>(cols)); }
+    std::string row(int index, int cols) const
+    {
+        return std::string(bytes + index * cols, static_cast<std::size_t>(cols));
+    }
 };
 
 TEST(Exports, EveryDeclarationUnderBothNames)
 {
     const std::set<std::string> expected = {
-        "KZPB7getModuleSize",   "KZPB7setModuleSize",   "KZPB7getMarginX",      "KZPB7setMarginX",
-        "KZPB7getMarginY",      "KZPB7setMarginY",      "KZPB7getDataToEncode", "KZPB7setDataToEncode",
-        "KZPB7resetToDefaults", "KZPB7getSymbolRows",   "KZPB7getSymbolCols",   "KZPB7bitpattern_datamatrix",
-        "KZPB7createCode",
-        "CPlomvar::operator="};
+        "KZPB7getModuleSize",   "KZPB7setModuleSize", "KZPB7getMarginX",      "KZPB7setMarginX",
+        "KZPB7getMarginY",      "KZPB7setMarginY",    "KZPB7getDataToEncode", "KZPB7setDataToEncode",
+        "KZPB7resetToDefaults", "KZPB7getSymbolRows", "KZPB7getSymbolCols",   "KZPB7bitpattern_datamatrix",
+        "KZPB7createCode",      "CPlomvar::operator="};
     std::set<std::string> derived;
     const LoadedDll dll;
     ASSERT_NE(dll.module(), nullptr);
     for (const ExportNames& e : Exports) {
         SCOPED_TRACE(e.name);
         derived.insert(e.name);
-        EXPECT_EQ(e.msvc[0], '?');  // Microsoft's C++ decoration
-        EXPECT_EQ(std::strncmp(e.mingw, "_Z", 2), 0);  // the Itanium C++ ABI's
+        EXPECT_EQ(e.msvc[0], '?');                    // Microsoft's C++ decoration
+        EXPECT_EQ(std::strncmp(e.mingw, "_Z", 2), 0); // the Itanium C++ ABI's
         const FARPROC mingw = GetProcAddress(dll.module(), e.mingw);
         EXPECT_NE(mingw, nullptr);
         EXPECT_EQ(GetProcAddress(dll.module(), e.msvc), mingw);
@@ -67,7 +69,7 @@ TEST_F(Ecc200Dll, SettersGettersAndReset)
     EXPECT_STREQ(buffer, "stored");
 
     std::vector<char> tooLong(4096, 'x');
-    tooLong.back() = '\0';  // 4095 bytes before the terminator: refused
+    tooLong.back() = '\0'; // 4095 bytes before the terminator: refused
     api.setDataToEncode(tooLong.data());
     EXPECT_STREQ(buffer, "stored");
 
@@ -86,13 +88,16 @@ TEST_F(Ecc200Dll, BitPatternsOfTheExamples)
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"Digits_123456", "123456",
+        {"Digits_123456",
+         "123456",
          {"1010101010", "1100101101", "1100000100", "1100011101", "1100001000", "1000001111", "1110110000",
           "1111011001", "1001110100", "1111111111"}},
-        {"Empty", "",
+        {"Empty",
+         "",
          {"1010101010", "1101101001", "1101000010", "1111000101", "1010001000", "1110100001", "1001011010",
           "1010111101", "1110000000", "1111111111"}},
-        {"Text_Datamatrix", "Datamatrix",
+        {"Text_Datamatrix",
+         "Datamatrix",
          {"1010101010101010", "1111001100010111", "1101101110100100", "1111100101010101", "1011100010011010",
           "1101011011011011", "1101011110110000", "1001001101000101", "1010000000011110", "1110011000101101",
           "1111010100010010", "1110100111011101", "1000010110010100", "1100101001010101", "1010001110010010",
@@ -128,7 +133,7 @@ TEST_F(Ecc200Dll, LargestSymbolAndTheFirstThatDoesNotFit)
     std::string small = "123456";
     const Pattern ten{api.bitpatternDatamatrix(small.data())};
     ASSERT_EQ(api.getSymbolRows(), 10);
-    digits.append("77");  // 3118 digits: 1559 codewords, one more than 144 x 144 holds
+    digits.append("77"); // 3118 digits: 1559 codewords, one more than 144 x 144 holds
     const Pattern none{api.bitpatternDatamatrix(digits.data())};
     EXPECT_EQ(none.bytes, nullptr);
     EXPECT_EQ(api.getSymbolRows(), 10);
@@ -171,5 +176,5 @@ TEST_F(Ecc200Dll, SettingsSurviveThreadsOfTheHost)
     EXPECT_STREQ(api.getDataToEncode(), "kept");
 }
 
-}  // namespace
-}  // namespace ecc200::windows_test
+} // namespace
+} // namespace ecc200::windows_test

@@ -16,7 +16,7 @@
 namespace ecc200::windows_test {
 
 struct ExportNames {
-    const char* name;  // qualified name in interface/kzpb7.h
+    const char* name; // qualified name in interface/kzpb7.h
     const char* mingw;
     const char* msvc;
 };
@@ -29,10 +29,10 @@ inline constexpr ExportNames Exports[] = {
 
 // CPlomvar::operator= is a member function: this in ECX, the argument on the
 // stack, popped by the callee, the same for both compilers.
-using CPlomvarAssign = CPlomvar& (__attribute__((thiscall)) *)(CPlomvar*, const CPlomvar&);
+using CPlomvarAssign = CPlomvar&(__attribute__((thiscall)) *)(CPlomvar*, const CPlomvar&);
 
 class LoadedDll {
-public:
+  public:
     LoadedDll() : loadedBefore_(GetModuleHandleA("ecc200.dll") != nullptr), module_(LoadLibraryA("ecc200.dll")) {}
     ~LoadedDll()
     {
@@ -48,8 +48,7 @@ public:
 
     // The function under both names; null (with a test failure) unless both
     // are exported and are the same function.
-    template <class Function>
-    Function find(std::string_view name) const
+    template <class Function> Function find(std::string_view name) const
     {
         for (const ExportNames& e : Exports) {
             if (name != e.name)
@@ -58,8 +57,9 @@ public:
             const FARPROC msvc = GetProcAddress(module_, e.msvc);
             EXPECT_NE(mingw, nullptr) << e.mingw;
             EXPECT_EQ(msvc, mingw) << e.msvc << " is not an alias of " << e.mingw;
+            // Through void (*)(), the documented way past -Wcast-function-type.
             if (msvc != nullptr && msvc == mingw)
-                return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(msvc));  // the documented way past -Wcast-function-type
+                return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(msvc));
             ++missing_;
             return nullptr;
         }
@@ -68,7 +68,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     bool loadedBefore_;
     HMODULE module_;
     mutable int missing_ = 0;
@@ -83,10 +83,8 @@ struct Kzpb7 {
           ECC200_FIND(getMarginY, KZPB7getMarginY), ECC200_FIND(setMarginY, KZPB7setMarginY),
           ECC200_FIND(getDataToEncode, KZPB7getDataToEncode), ECC200_FIND(setDataToEncode, KZPB7setDataToEncode),
           ECC200_FIND(resetToDefaults, KZPB7resetToDefaults), ECC200_FIND(getSymbolRows, KZPB7getSymbolRows),
-          ECC200_FIND(getSymbolCols, KZPB7getSymbolCols),
-          ECC200_FIND(bitpatternDatamatrix, KZPB7bitpattern_datamatrix),
-          ECC200_FIND(createCode, KZPB7createCode),
-          assign(dll.find<CPlomvarAssign>("CPlomvar::operator="))
+          ECC200_FIND(getSymbolCols, KZPB7getSymbolCols), ECC200_FIND(bitpatternDatamatrix, KZPB7bitpattern_datamatrix),
+          ECC200_FIND(createCode, KZPB7createCode), assign(dll.find<CPlomvarAssign>("CPlomvar::operator="))
 #undef ECC200_FIND
     {
     }
@@ -109,7 +107,7 @@ struct Kzpb7 {
 
 // A fresh ecc200.dll and its functions for each test.
 class Ecc200Dll : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_FALSE(dll.loadedBefore()) << "ecc200.dll was still loaded from an earlier test";
@@ -121,4 +119,4 @@ protected:
     Kzpb7 api{dll};
 };
 
-}  // namespace ecc200::windows_test
+} // namespace ecc200::windows_test

@@ -57,7 +57,7 @@ bool Equal(const char* a, const char* b, int length)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" void __stdcall HostMain()
 {
@@ -79,8 +79,18 @@ extern "C" void __stdcall HostMain()
     char* pattern = KZPB7bitpattern_datamatrix(digits);
     Expect(pattern != nullptr, "pattern of 123456");
     Expect(KZPB7getSymbolRows() == 10 && KZPB7getSymbolCols() == 10, "10 x 10");
-    Expect(Equal(pattern, "1010101010" "1100101101" "1100000100" "1100011101" "1100001000"
-                          "1000001111" "1110110000" "1111011001" "1001110100" "1111111111", 100),
+    Expect(Equal(pattern,
+                 "1010101010"
+                 "1100101101"
+                 "1100000100"
+                 "1100011101"
+                 "1100001000"
+                 "1000001111"
+                 "1110110000"
+                 "1111011001"
+                 "1001110100"
+                 "1111111111",
+                 100),
            "modules of 123456");
     using Free = void(__cdecl*)(void*);
     void* msvcrt = GetModuleHandleA("msvcrt.dll");

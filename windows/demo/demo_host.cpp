@@ -17,7 +17,7 @@ namespace {
 
 int SaveBitmap(float dpi, const char* path)
 {
-    Gdiplus::Bitmap* bitmap = KZPB7createCode(dpi);  // starts GDI+ on first use
+    Gdiplus::Bitmap* bitmap = KZPB7createCode(dpi); // starts GDI+ on first use
     if (bitmap == nullptr) {
         std::fprintf(stderr, "the stored data do not fit into a symbol\n");
         return 1;
@@ -32,11 +32,11 @@ int SaveBitmap(float dpi, const char* path)
                     static_cast<double>(bitmap->GetHorizontalResolution()));
     else
         std::fprintf(stderr, "cannot draw or save %s\n", path);
-    delete bitmap;  // the host owns the bitmap: Image's virtual destructor disposes of it
+    delete bitmap; // the host owns the bitmap: Image's virtual destructor disposes of it
     return ok ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
             std::fputs(pattern[row * cols + col] == '1' ? "##" : "  ", stdout);
         std::fputc('\n', stdout);
     }
-    std::free(pattern);  // the host owns the pattern: malloc'd by the DLL's C runtime
+    std::free(pattern); // the host owns the pattern: malloc'd by the DLL's C runtime
 
     if (argc > 3) {
         KZPB7setDataToEncode(text);

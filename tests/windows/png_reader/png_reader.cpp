@@ -30,7 +30,7 @@ std::optional<ecc200::test::GreyImage> LoadGrey(const char* path)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,7 +46,9 @@ int main(int argc, char** argv)
         const auto dmtx = image ? ecc200::test::ReadWithDmtx(*image) : std::nullopt;
         const bool ok = zxing == expected && dmtx == expected;
         std::printf("%s %s: %s\n", ok ? "ok  " : "FAIL", argv[i],
-                    !image ? "not a readable PNG" : ok ? "both readers agree" : "a reader disagrees");
+                    !image ? "not a readable PNG"
+                    : ok   ? "both readers agree"
+                           : "a reader disagrees");
         failures += !ok;
     }
     return failures == 0 ? 0 : 1;
