@@ -18,5 +18,9 @@ cmake --build "$build" -j "$JOBS"
 export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$PWD/$build/wineprefix"
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offers to install .NET or a browser engine
 trap 'wineserver -k 2>/dev/null || true' EXIT  # this prefix's server only
-wineboot -i >/dev/null 2>&1
+if ! log=$(wineboot -i 2>&1); then  # creates the prefix on the first run
+  echo "$log" >&2
+  echo "wineboot failed for $WINEPREFIX" >&2
+  exit 1
+fi
 (cd "$build" && ctest --output-on-failure -j "$JOBS")
