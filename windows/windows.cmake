@@ -8,7 +8,7 @@
 # or GetProcAddress them. windows/derive_exports.sh derives that file from
 # the header at build time; tests/windows checks the export table against it.
 
-option(ECC200_WINDOWS_TESTS "Build the Windows test program (runs under Wine)" ON)
+option(ECC200_WINDOWS_TESTS "Build the Windows tests (run under Wine)" ON)
 
 # ecc200.dll with the import library libecc200.dll.a, and the programs that
 # use it, all in bin/ so that Windows finds the DLL beside them.
