@@ -1,7 +1,8 @@
 # The front door.
 #   make test   installs what is missing, builds, runs every stage of
 #               scripts/test.d/ (plain build, sanitizers, ...)
-#   make demo   runs the main job
+#   make demo   builds the ecc200 tool, writes the default symbol to
+#               build/Datamatrix.png and draws it on the terminal
 JOBS ?= $(shell nproc)
 export JOBS
 
@@ -20,7 +21,9 @@ test: deps
 	scripts/test.sh
 
 demo: build
-	build/cli/ecc200_codewords
+	build/cli/ecc200 --info -o build/Datamatrix.png
+	@echo "wrote build/Datamatrix.png"
+	build/cli/ecc200
 
 clean:
 	rm -rf build build-*

@@ -1,0 +1,33 @@
+# cmake --install: the tool and its man page, the shared library (the KZPB7
+# interface), the static core (the C++ API of <ecc200/ecc200.h>, which the
+# shared library does not export), the public headers as <ecc200/...>, a
+# CMake package (find_package(ecc200): ecc200::ecc200, ecc200::ecc200_core)
+# and pkg-config files (ecc200, ecc200-core).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(ECC200_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200)
+
+target_include_directories(ecc200 PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+
+install(TARGETS ecc200 ecc200_core EXPORT ecc200Targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ecc200_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES interface/ecc200.h interface/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(EXPORT ecc200Targets NAMESPACE ecc200:: DESTINATION ${ECC200_CMAKE_DIR})
+configure_package_config_file(cmake/ecc200Config.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake
+  INSTALL_DESTINATION ${ECC200_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ecc200ConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/ecc200ConfigVersion.cmake
+  DESTINATION ${ECC200_CMAKE_DIR})
+
+foreach(pc ecc200 ecc200-core)
+  configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
