@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 
@@ -43,6 +44,15 @@ float Checked(const char* name, double value, bool zeroAllowed)
     return f;
 }
 
+// Before CLI11 converts the text: a number at all (strtod reads what the conversion reads).
+const CLI::Validator IsNumber(
+    [](std::string& text) {
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        return text.empty() || *end != '\0' ? "'" + text + "' is not a number" : std::string();
+    },
+    "");
+
 void AddOptions(CLI::App& app, Options& o, Given& n)
 {
     app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
@@ -57,10 +67,10 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
 
     const char* layout = "Layout (millimetres, as the library)";
-    app.add_option("--module-size", n.moduleSize, "Side of one module (default 1.0)")->type_name("MM")->group(layout);
-    app.add_option("--margin-x", n.marginX, "White margin left and right (default 5.0)")->type_name("MM")->group(layout);
-    app.add_option("--margin-y", n.marginY, "White margin top and bottom (default 5.0)")->type_name("MM")->group(layout);
-    app.add_option("--dpi", n.dpi, "Resolution of PNG and PBM images (default 300)")->type_name("N")->group(layout);
+    app.add_option("--module-size", n.moduleSize, "Side of one module (default 1.0)")->check(IsNumber)->type_name("MM")->group(layout);
+    app.add_option("--margin-x", n.marginX, "White margin left and right (default 5.0)")->check(IsNumber)->type_name("MM")->group(layout);
+    app.add_option("--margin-y", n.marginY, "White margin top and bottom (default 5.0)")->check(IsNumber)->type_name("MM")->group(layout);
+    app.add_option("--dpi", n.dpi, "Resolution of PNG and PBM images (default 300)")->check(IsNumber)->type_name("N")->group(layout);
     app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
         ->check(CLI::IsMember({"iso", "industry"}))
         ->group(layout);

@@ -27,6 +27,9 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ecc200ConfigVersion
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/ecc200ConfigVersion.cmake
   DESTINATION ${ECC200_CMAKE_DIR})
 
+# From lib/pkgconfig (or lib/<triplet>/pkgconfig) back up to the prefix.
+file(RELATIVE_PATH ECC200_PC_UP /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" ECC200_PC_UP "${ECC200_PC_UP}")
 foreach(pc ecc200 ecc200-core)
   configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
