@@ -1,5 +1,6 @@
 # cmake --install: the tool and its man page, the shared library (the KZPB7
-# interface), the static core (the C++ API of <ecc200/ecc200.h>, which the
+# interface) with the GDI+ stand-in it draws through (libecc200_gdiplus.so and
+# its <gdiplus.h>, in include/ecc200/gdiplus, outside Windows), the static core (the C++ API of <ecc200/ecc200.h>, which the
 # shared library does not export), the public headers as <ecc200/...>, a
 # CMake package (find_package(ecc200): ecc200::ecc200, ecc200::ecc200_core)
 # and pkg-config files (ecc200, ecc200-core).
@@ -11,7 +12,14 @@ set(ECC200_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200)
 target_include_directories(ecc200 PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
-install(TARGETS ecc200 ecc200_core EXPORT ecc200Targets
+set(ECC200_INSTALLED ecc200 ecc200_core)
+if(NOT WIN32)
+  list(APPEND ECC200_INSTALLED ecc200_gdiplus)
+  target_include_directories(ecc200_gdiplus PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus>)
+  install(FILES platform/gdiplus/gdiplus.h platform/gdiplus/gdiplus_flat.h platform/gdiplus/gdiplus_types.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus)
+endif()
+install(TARGETS ${ECC200_INSTALLED} EXPORT ecc200Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -9,7 +9,13 @@
 //   the data codewords i, i + n, i + 2n, ...; check word j of block i goes to
 //   position i + j * n. At 144 x 144 blocks 0..7 hold 156 data codewords and
 //   8..9 hold 155; `order` chooses where their check words go (see below).
-//   Empty optional only when no memory can be had.
+//   Empty optional only when no memory can be had. WriteCheckWords is the same
+//   into the caller's E bytes (false when E does not split into the blocks).
+//
+// The division runs by table: for each k of the size table, the products of
+// g's coefficients with every byte, built once per process on first use (by
+// the thread-safe initialisation of a function-local static) and read-only after. Other k (only tests ask) divide by
+// field products one at a time.
 #pragma once
 
 #include "interface/ecc200.h"
@@ -31,5 +37,7 @@ std::vector<std::uint8_t> EncodeBlock(std::span<const std::uint8_t> data, int k)
 
 std::optional<std::vector<std::uint8_t>> ComputeCheckWords(std::span<const std::uint8_t> data, int checkWords,
                                                            Dm144Order order = Dm144Order::Iso);
+
+bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, Dm144Order order);
 
 }  // namespace ecc200

@@ -154,21 +154,29 @@ std::uint8_t Randomize255(int value, int position)
     return static_cast<std::uint8_t>(t <= 255 ? t : t - 256);
 }
 
+bool AppendCodewords(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out,
+                     std::vector<Segment>* segments, int limit)
+{
+    Planner planner{input, out, segments};
+    while (planner.p < input.size()) {
+        if (planner.mode == EncodationMode::Ascii)
+            planner.AsciiStep();
+        else
+            planner.SegmentStep();
+        if (out.size() > static_cast<std::size_t>(limit))
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::vector<std::uint8_t>> EncodeCodewords(std::span<const std::uint8_t> input,
                                                          std::vector<Segment>* segments, int limit)
 {
     try {
         std::vector<std::uint8_t> out;
         out.reserve(static_cast<std::size_t>(MaxDataCodewords));
-        Planner planner{input, out, segments};
-        while (planner.p < input.size()) {
-            if (planner.mode == EncodationMode::Ascii)
-                planner.AsciiStep();
-            else
-                planner.SegmentStep();
-            if (out.size() > static_cast<std::size_t>(limit))
-                return std::nullopt;
-        }
+        if (!AppendCodewords(input, out, segments, limit))
+            return std::nullopt;
         return out;
     } catch (const std::bad_alloc&) {
         return std::nullopt;

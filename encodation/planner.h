@@ -39,4 +39,10 @@ std::optional<std::vector<std::uint8_t>> EncodeCodewords(std::span<const std::ui
                                                          std::vector<Segment>* segments = nullptr,
                                                          int limit = MaxDataCodewords);
 
+// The same, appended to `out` (which should have room reserved): false, with
+// `out` in no particular state, where EncodeCodewords gives no value. May
+// throw std::bad_alloc.
+bool AppendCodewords(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out,
+                     std::vector<Segment>* segments, int limit = MaxDataCodewords);
+
 }  // namespace ecc200

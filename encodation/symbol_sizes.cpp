@@ -5,13 +5,6 @@
 
 namespace ecc200 {
 
-namespace {
-// Totals at which the data area splits into more regions per side.
-constexpr int TotalForTwoRegions = 98;
-constexpr int TotalForFourRegions = 392;
-constexpr int TotalForSixRegions = 1458;
-}  // namespace
-
 std::uint8_t Randomize253(int position)
 {
     const int pseudoRandom = ((149 * position) % 253) + 1;
@@ -21,26 +14,40 @@ std::uint8_t Randomize253(int position)
     return static_cast<std::uint8_t>(value);
 }
 
+int PadToSize(std::vector<std::uint8_t>& codewords)
+{
+    const int count = static_cast<int>(codewords.size());
+    for (std::size_t index = 0; index < SymbolSizeTable.size(); ++index) {
+        const int capacity = SymbolSizeTable[index].dataCapacity;
+        if (capacity < count)
+            continue;
+        codewords.resize(static_cast<std::size_t>(capacity));
+        if (count < capacity) {
+            codewords[static_cast<std::size_t>(count)] = PadCodeword;
+            for (int position = count + 2; position <= capacity; ++position)
+                codewords[static_cast<std::size_t>(position - 1)] = Randomize253(position);
+        }
+        return static_cast<int>(index);
+    }
+    return -1;
+}
+
 std::optional<std::vector<std::uint8_t>> ChooseSizeAndPad(std::span<const std::uint8_t> data)
 {
-    const int count = static_cast<int>(data.size());
-    for (const SymbolSize& size : SymbolSizeTable) {
-        if (size.dataCapacity < count)
-            continue;
-        try {
-            std::vector<std::uint8_t> padded(static_cast<std::size_t>(size.dataCapacity), 0);
-            std::copy(data.begin(), data.end(), padded.begin());
-            if (count < size.dataCapacity) {
-                padded[static_cast<std::size_t>(count)] = PadCodeword;
-                for (int position = count + 2; position <= size.dataCapacity; ++position)
-                    padded[static_cast<std::size_t>(position - 1)] = Randomize253(position);
-            }
-            return padded;
-        } catch (const std::bad_alloc&) {
-            return std::nullopt;
-        }
+    const auto size = std::find_if(SymbolSizeTable.begin(), SymbolSizeTable.end(), [&](const SymbolSize& s) {
+        return static_cast<std::size_t>(s.dataCapacity) >= data.size();
+    });
+    if (size == SymbolSizeTable.end())
+        return std::nullopt;
+    try {
+        std::vector<std::uint8_t> padded;
+        padded.reserve(static_cast<std::size_t>(size->dataCapacity));
+        padded.assign(data.begin(), data.end());
+        PadToSize(padded);
+        return padded;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 int CheckWordsForCapacity(int capacity)
@@ -57,32 +64,6 @@ MappingSize MappingSizeForTotal(int total)
         if (size.total() == total)
             return {.found = true, .rows = size.mappingSize, .cols = size.mappingSize};
     return {};
-}
-
-int InterleavedBlocks(int dataCapacity)
-{
-    if (dataCapacity == MaxDataCodewords)
-        return 10;
-    if (dataCapacity >= 1304)
-        return 8;
-    if (dataCapacity >= 816)
-        return 6;
-    if (dataCapacity >= 368)
-        return 4;
-    if (dataCapacity >= 204)
-        return 2;
-    return 1;
-}
-
-int RegionsPerSide(int total)
-{
-    if (total >= TotalForSixRegions)
-        return 6;
-    if (total >= TotalForFourRegions)
-        return 4;
-    if (total >= TotalForTwoRegions)
-        return 2;
-    return 1;
 }
 
 }  // namespace ecc200

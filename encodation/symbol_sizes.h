@@ -84,6 +84,11 @@ std::uint8_t Randomize253(int position);
 
 std::optional<std::vector<std::uint8_t>> ChooseSizeAndPad(std::span<const std::uint8_t> data);
 
+// The same in place: pads `codewords` (room reserved by the caller) and
+// returns the index of the size in SymbolSizeTable; -1, with `codewords`
+// unchanged, when k > 1558. May throw std::bad_alloc.
+int PadToSize(std::vector<std::uint8_t>& codewords);
+
 // Check words of the size whose data capacity is exactly `capacity`; 0 if none.
 int CheckWordsForCapacity(int capacity);
 
@@ -97,9 +102,40 @@ struct MappingSize {
 MappingSize MappingSizeForTotal(int total);
 
 // Reed-Solomon blocks for a data capacity: 1, 2, 4, 6, 8 or 10.
-int InterleavedBlocks(int dataCapacity);
+constexpr int InterleavedBlocks(int dataCapacity)
+{
+    if (dataCapacity == MaxDataCodewords)
+        return 10;
+    if (dataCapacity >= 1304)
+        return 8;
+    if (dataCapacity >= 816)
+        return 6;
+    if (dataCapacity >= 368)
+        return 4;
+    if (dataCapacity >= 204)
+        return 2;
+    return 1;
+}
+
+// Check words of one Reed-Solomon block of a size.
+constexpr int BlockCheckWords(const SymbolSize& size)
+{
+    return size.checkWords / InterleavedBlocks(size.dataCapacity);
+}
 
 // Data regions along one side for a total codeword count: 1, 2, 4 or 6.
-int RegionsPerSide(int total);
+constexpr int RegionsPerSide(int total)
+{
+    constexpr int TotalForTwoRegions = 98;
+    constexpr int TotalForFourRegions = 392;
+    constexpr int TotalForSixRegions = 1458;
+    if (total >= TotalForSixRegions)
+        return 6;
+    if (total >= TotalForFourRegions)
+        return 4;
+    if (total >= TotalForTwoRegions)
+        return 2;
+    return 1;
+}
 
 }  // namespace ecc200

@@ -1,12 +1,15 @@
 // The one road from bytes to symbol.
 //
 // EncodeSymbol(bytes): refuses more than MaxInputBytes (4095) before any work,
-// then runs, in this order: ExpandTildeEscapes, EncodeCodewords,
-// ChooseSizeAndPad, CheckWordsForCapacity, ComputeCheckWords, the codeword
-// sequence (data then check words), MappingSizeForTotal, CreateMappingMatrix
-// and AssembleSymbol. Any stage's failure ends the road with no value; every
-// buffer is owned, so nothing leaks on any exit. Pure: no shared state, safe
-// from many threads. Never throws.
+// then runs, in this order: ExpandTildeEscapes (only when a tilde is present),
+// the planner (AppendCodewords), PadToSize, WriteCheckWords behind the data,
+// and the size's module map (PlaceCodewords), all in one codeword buffer and
+// one module buffer: the same result as EncodeCodewords, ChooseSizeAndPad,
+// ComputeCheckWords, CreateMappingMatrix and AssembleSymbol in turn. Any
+// stage's failure ends the road with no value; every buffer is owned, so
+// nothing leaks on any exit. Pure: the module maps and Reed-Solomon tables are
+// built once and read-only after, so any number of threads may call it.
+// Never throws. Segments are recorded only when `recordSegments` is set.
 #pragma once
 
 #include "interface/ecc200.h"
@@ -17,6 +20,7 @@
 
 namespace ecc200 {
 
-std::optional<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options) noexcept;
+std::optional<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
+                                   bool recordSegments) noexcept;
 
 }  // namespace ecc200

@@ -12,6 +12,13 @@
 // CoveredPixels: the pixels [begin, end) along one axis whose centres lie in
 //   [start, start + length) mm, left edge inclusive, right edge exclusive, so
 //   neighbouring modules tile without gaps or overlap; clipped to [0, limit).
+//
+// The pixels of module (row, column), as the bitmap and the PNG both draw it:
+//   left = float(column * double(moduleSize) + marginX), right = left +
+//   moduleSize in float (as GDI+ adds a rectangle's width), columns =
+//   CoveredPixels(MillimetresToPixels(left, dpi), MillimetresToPixels(right,
+//   dpi), width); rows likewise with marginY and height. The background
+//   covers all width x height pixels.
 #pragma once
 
 namespace ecc200 {

@@ -76,7 +76,7 @@ std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords
                     dark = (codewords[static_cast<std::size_t>(n - 1)] >> (BitsPerCodeword - PlacedBit(v))) & 1;
                 }
                 if (dark)
-                    canvas.Dark(i + 2 * (i / regionSize) + 1, j + 2 * (j / regionSize) + 1);
+                    canvas.Dark(SymbolCoordinate(i, regionSize), SymbolCoordinate(j, regionSize));
             }
         }
         return pattern;

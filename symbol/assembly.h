@@ -37,6 +37,10 @@ struct BitPattern {
     bool operator==(const BitPattern&) const = default;
 };
 
+// Row (or column) of the symbol that shows data-area row (or column) d: each
+// region before it adds its two frame lines, the outer frame one more.
+constexpr int SymbolCoordinate(int d, int regionSize) { return d + 2 * (d / regionSize) + 1; }
+
 std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix);
 
 }  // namespace ecc200

@@ -15,7 +15,8 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
-foreach(f bin/ecc200 lib/libecc200.so lib/libecc200_core.a include/ecc200/ecc200.h include/ecc200/kzpb7.h
+foreach(f bin/ecc200 lib/libecc200.so lib/libecc200_gdiplus.so lib/libecc200_core.a include/ecc200/ecc200.h
+          include/ecc200/kzpb7.h include/ecc200/gdiplus/gdiplus.h
           share/man/man1/ecc200.1 lib/cmake/ecc200/ecc200Config.cmake lib/cmake/ecc200/ecc200ConfigVersion.cmake
           lib/pkgconfig/ecc200.pc lib/pkgconfig/ecc200-core.pc)
   if(NOT EXISTS ${PREFIX}/${f})
@@ -27,7 +28,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE}/consumer -B ${WORK}/consumer -DCMAKE_PREFIX_PA
     "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_BUILD_RPATH=${PREFIX}/lib)
 run(${CMAKE_COMMAND} --build ${WORK}/consumer)
 run(${WORK}/consumer/consumer)
-if(NOT OUT STREQUAL "16 x 16 same\n")
+if(NOT OUT STREQUAL "16 x 16 same, 307 x 307 pixels\n")
   message(FATAL_ERROR "consumer (find_package) printed: ${OUT}")
 endif()
 
@@ -38,7 +39,7 @@ separate_arguments(pkg UNIX_COMMAND "${pkg}")
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 run(c++ -std=c++20 ${flags} ${SOURCE}/consumer/main.cpp ${pkg} -Wl,-rpath,${PREFIX}/lib -o ${WORK}/pkg-consumer)
 run(${WORK}/pkg-consumer)
-if(NOT OUT STREQUAL "16 x 16 same\n")
+if(NOT OUT STREQUAL "16 x 16 same, 307 x 307 pixels\n")
   message(FATAL_ERROR "consumer (pkg-config) printed: ${OUT}")
 endif()
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace ecc200 {
 namespace {
@@ -44,6 +45,70 @@ TEST(Galois, MultiplyMatchesPolynomialProduct)
                 y >>= 1;
             }
             ASSERT_EQ(GfMultiply(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)), p) << a << "*" << b;
+        }
+    }
+}
+
+// The plain method, kept as the oracle of the table-driven division: the
+// generator built anew, then a shift register fed one data codeword at a
+// time, each product a separate field multiplication.
+std::vector<std::uint8_t> PlainEncodeBlock(std::span<const std::uint8_t> data, int k)
+{
+    std::vector<std::uint8_t> g(static_cast<std::size_t>(k) + 1), r(static_cast<std::size_t>(k));
+    BuildGenerator(k, g);
+    for (const std::uint8_t d : data) {
+        const std::uint8_t f = d ^ r[static_cast<std::size_t>(k - 1)];
+        for (int j = k - 1; j >= 1; --j)
+            r[static_cast<std::size_t>(j)] = r[static_cast<std::size_t>(j - 1)] ^ GfMultiply(g[static_cast<std::size_t>(j)], f);
+        r[0] = GfMultiply(g[0], f);
+    }
+    return {r.rbegin(), r.rend()};
+}
+
+std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n)
+{
+    std::vector<std::uint8_t> bytes(n);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(rng());
+    return bytes;
+}
+
+TEST(ReedSolomon, EveryBlockSizeMatchesThePlainShiftRegister)
+{
+    std::mt19937 rng(9);
+    for (int k = 1; k <= MaxCheckWordsPerBlock; ++k) {
+        SCOPED_TRACE(k);
+        for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{156}}) {
+            const auto data = RandomBytes(rng, n);
+            ASSERT_EQ(EncodeBlock(data, k), PlainEncodeBlock(data, k)) << n;
+        }
+    }
+}
+
+// Whole symbols at all 24 sizes and in both 144 x 144 orders, against the
+// plain blocks interleaved by hand.
+TEST(ReedSolomon, EverySizeMatchesThePlainMethod)
+{
+    std::mt19937 rng(16022);
+    for (const SymbolSize& size : SymbolSizeTable) {
+        SCOPED_TRACE(size.dataCapacity);
+        const int n = InterleavedBlocks(size.dataCapacity);
+        const int k = BlockCheckWords(size);
+        for (int round = 0; round < 3; ++round) {
+            const auto data = RandomBytes(rng, static_cast<std::size_t>(size.dataCapacity));
+            for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
+                std::vector<std::uint8_t> expected(static_cast<std::size_t>(size.checkWords));
+                for (int block = 0; block < n; ++block) {
+                    std::vector<std::uint8_t> words;
+                    for (int p = block; p < size.dataCapacity; p += n)
+                        words.push_back(data[static_cast<std::size_t>(p)]);
+                    const int slot = order == Dm144Order::Industry && n == 10 ? (block + 2) % 10 : block;
+                    const auto check = PlainEncodeBlock(words, k);
+                    for (int j = 0; j < k; ++j)
+                        expected[static_cast<std::size_t>(slot + j * n)] = check[static_cast<std::size_t>(j)];
+                }
+                ASSERT_EQ(*ComputeCheckWords(data, size.checkWords, order), expected);
+            }
         }
     }
 }

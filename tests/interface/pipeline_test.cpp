@@ -1,7 +1,14 @@
+#include "ecc/reed_solomon.h"
+#include "encodation/planner.h"
+#include "encodation/symbol_sizes.h"
+#include "encodation/tilde_escapes.h"
 #include "interface/ecc200.h"
 #include "support/test_support.h"
+#include "symbol/assembly.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace ecc200 {
 namespace {
@@ -31,6 +38,46 @@ TEST(Pipeline, ExamplesEndToEnd)
         EXPECT_EQ(symbol->cols, c.size);
         EXPECT_EQ(symbol->modules.size(), static_cast<std::size_t>(c.size * c.size));
         EXPECT_EQ(Decimals(symbol->codewords), c.codewords);
+    }
+}
+
+// The plain road, stage by stage with a fresh buffer for each: the one-buffer
+// road of encode must give the same symbol.
+std::optional<BitPattern> PlainRoad(std::string_view text, Dm144Order order)
+{
+    const auto escaped = ExpandTildeEscapes(test::Bytes(text));
+    const auto data = EncodeCodewords(*escaped);
+    if (!data)
+        return std::nullopt;
+    auto words = *ChooseSizeAndPad(*data);
+    const auto check = *ComputeCheckWords(words, CheckWordsForCapacity(static_cast<int>(words.size())), order);
+    words.insert(words.end(), check.begin(), check.end());
+    const MappingSize mapping = MappingSizeForTotal(static_cast<int>(words.size()));
+    return AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols));
+}
+
+TEST(Pipeline, MatchesThePlainRoadAtEverySize)
+{
+    std::mt19937 rng(7);
+    std::vector<std::string> inputs{"", "Datamatrix", "~049~050~051 tilde ~", std::string(3117, '1')};
+    for (const SymbolSize& size : SymbolSizeTable) {
+        inputs.push_back(test::RandomPrintable(static_cast<std::uint32_t>(rng()), static_cast<std::size_t>(size.dataCapacity)));
+        std::string digits(static_cast<std::size_t>(2 * size.dataCapacity), '0');
+        for (char& d : digits)
+            d = static_cast<char>('0' + rng() % 10);
+        inputs.push_back(digits);
+    }
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input.substr(0, 20));
+        for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
+            const auto fast = encode(input, {.dm144Order = order});
+            const auto plain = PlainRoad(input, order);
+            ASSERT_EQ(fast.has_value(), plain.has_value());
+            if (fast) {
+                EXPECT_EQ(fast->rows, plain->rows);
+                EXPECT_EQ(fast->modules, plain->modules);
+            }
+        }
     }
 }
 

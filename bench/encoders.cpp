@@ -1,0 +1,95 @@
+#include "encoders.h"
+
+#include "interface/ecc200.h"
+#include "interface/kzpb7.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <dmtx.h>
+#include <zint.h>
+
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+// zint restricted to square sizes, as ecc200 and libdmtx build them.
+int Zint(const std::string& bytes, int inputMode)
+{
+    zint_symbol* symbol = ZBarcode_Create();
+    if (symbol == nullptr)
+        return 0;
+    symbol->symbology = BARCODE_DATAMATRIX;
+    symbol->input_mode = inputMode;
+    symbol->option_3 = DM_SQUARE;
+    const int status = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<int>(bytes.size()));
+    const int rows = status < ZINT_ERROR ? symbol->rows : 0;
+    ZBarcode_Delete(symbol);
+    return rows;
+}
+
+int ZintDefault(const std::string& bytes) { return Zint(bytes, DATA_MODE); }
+int ZintFast(const std::string& bytes) { return Zint(bytes, DATA_MODE | FAST_MODE); }
+
+// libdmtx always draws an image; one pixel per module and no margin make
+// that image the module matrix.
+int Dmtx(const std::string& bytes)
+{
+    DmtxEncode* encode = dmtxEncodeCreate();
+    if (encode == nullptr)
+        return 0;
+    dmtxEncodeSetProp(encode, DmtxPropModuleSize, 1);
+    dmtxEncodeSetProp(encode, DmtxPropMarginSize, 0);
+    std::string copy = bytes;  // the API takes a mutable buffer
+    const bool ok = dmtxEncodeDataMatrix(encode, static_cast<int>(copy.size()),
+                                         reinterpret_cast<unsigned char*>(copy.data())) == DmtxPass;
+    const int rows = ok ? encode->region.symbolRows : 0;
+    dmtxEncodeDestroy(&encode);
+    return rows;
+}
+
+// Each byte as the character of the same code (ISO 8859-1), so that bytes
+// 128..255 reach the writer as they stand.
+int Zxing(const std::string& bytes)
+{
+    std::wstring text(bytes.size(), L'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    try {
+        const ZXing::BitMatrix matrix =
+            ZXing::MultiFormatWriter(ZXing::BarcodeFormat::DataMatrix).setMargin(0).encode(text, 0, 0);
+        return matrix.height();
+    } catch (...) {
+        return 0;
+    }
+}
+
+int Exported(const std::string& bytes)
+{
+    char* pattern = KZPB7bitpattern_datamatrix(const_cast<char*>(bytes.c_str()));
+    if (pattern == nullptr)
+        return 0;
+    std::free(pattern);
+    return KZPB7getSymbolRows();
+}
+
+int Modern(const std::string& bytes)
+{
+    const auto symbol = ecc200::encode(std::string_view(bytes));
+    return symbol ? symbol->rows : 0;
+}
+
+}  // namespace
+
+const std::vector<Encoder>& Encoders()
+{
+    static const std::vector<Encoder> encoders{
+        {"zint", true, ZintDefault},   {"zint FAST_MODE", true, ZintFast}, {"libdmtx", true, Dmtx},
+        {"zxing-cpp", true, Zxing},    {ExportedName, false, Exported},    {"ecc200::encode", false, Modern},
+    };
+    return encoders;
+}
+
+}  // namespace bench

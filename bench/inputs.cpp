@@ -1,0 +1,75 @@
+#include "inputs.h"
+
+#include "encodation/symbol_sizes.h"
+
+#include <random>
+
+namespace bench {
+
+namespace {
+
+constexpr unsigned Seed = 16022;
+
+std::string Random(std::mt19937& rng, std::size_t length, int low, int high)
+{
+    std::uniform_int_distribution<int> byte(low, high);
+    std::string s;
+    while (s.size() < length) {
+        const int c = byte(rng);
+        if (c != '~')
+            s += static_cast<char>(c);
+    }
+    return s;
+}
+
+// Words of mixed case, groups of digits and punctuation, as in a document.
+std::string Text(std::mt19937& rng, std::size_t length)
+{
+    static const char* const words[] = {"Invoice", "shipment", "PALLET", "order", "Street", "the", "of",
+                                        "Warehouse", "item", "QTY", "batch", "Lot", "serial", "and"};
+    static const char punctuation[] = ".,;:-/()";
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::string s;
+    while (s.size() < length) {
+        const int kind = pick(rng);
+        if (kind < 6)
+            s += words[static_cast<std::size_t>(pick(rng) + kind) % std::size(words)];
+        else if (kind < 9)
+            s += Random(rng, static_cast<std::size_t>(2 + kind - 6), '0', '9');
+        else
+            s += punctuation[static_cast<std::size_t>(pick(rng)) % (sizeof punctuation - 1)];
+        s += ' ';
+    }
+    s.resize(length);
+    return s;
+}
+
+}  // namespace
+
+std::vector<Input> InputClasses()
+{
+    std::mt19937 rng(Seed);
+    return {
+        {"Datamatrix", "Datamatrix"},
+        {"6 digits", "123456"},
+        {"address label", "ACME Corp, 42 Harbour Road, Leeds LS1 4AP"},
+        {"1000 printable", Random(rng, 1000, ' ', '~')},
+        {"3116 digits", Random(rng, 3116, '0', '9')},
+        {"1500 text", Text(rng, 1500)},
+        {"500 bytes 128-255", Random(rng, 500, 128, 255)},
+    };
+}
+
+std::vector<Input> SizeInputs()
+{
+    std::mt19937 rng(Seed + 1);
+    std::vector<Input> inputs;
+    for (const ecc200::SymbolSize& size : ecc200::SymbolSizeTable) {
+        const int side = size.mappingSize + 2 * ecc200::RegionsPerSide(size.total());
+        inputs.push_back({std::to_string(side) + "x" + std::to_string(side),
+                          Random(rng, static_cast<std::size_t>(2 * size.dataCapacity), '0', '9')});
+    }
+    return inputs;
+}
+
+}  // namespace bench

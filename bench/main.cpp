@@ -1,0 +1,143 @@
+// ecc200_bench: ecc200 against zint, libdmtx and zxing-cpp on the same
+// inputs in one process. Google Benchmark flags as usual, plus
+//   --results=FILE  write the tables as Markdown (bench/RESULTS.md)
+//   --commit=TEXT   the commit named in that file
+#include "tables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using bench::Table;
+
+struct Cell {
+    Table* table;
+    std::size_t input;
+    std::size_t encoder;
+};
+
+// Collects the median of each benchmark's repetitions, and prints as usual.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, Cell> cells;
+    int repetitions = 0;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                continue;
+            const auto it = cells.find(run.run_name.function_name);
+            if (it == cells.end() || run.error_occurred)
+                continue;
+            const Cell& c = it->second;
+            c.table->cells[c.input][c.encoder].nanoseconds = run.GetAdjustedCPUTime();
+            repetitions = std::max(repetitions, static_cast<int>(run.repetitions));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+std::string BenchmarkName(const std::string& table, const std::string& input, const char* encoder)
+{
+    std::string name = table + "/" + input + "/" + encoder;
+    for (char& c : name)
+        if (c == ' ')
+            c = '_';
+    return name;
+}
+
+// One call first (the peers set up tables on first use), then the heap use
+// of a second, then the benchmark itself.
+void Register(Table& table, const std::string& key, MedianReporter& reporter)
+{
+    table.cells.assign(table.inputs.size(), std::vector<bench::Measure>(table.encoders.size()));
+    for (std::size_t i = 0; i < table.inputs.size(); ++i) {
+        for (std::size_t e = 0; e < table.encoders.size(); ++e) {
+            const bench::Input& input = table.inputs[i];
+            const bench::Encoder encoder = table.encoders[e];
+            bench::Measure& m = table.cells[i][e];
+            m.rows = encoder.encode(input.bytes);
+            bench::StartCounting();
+            encoder.encode(input.bytes);
+            m.heap = bench::StopCounting();
+            const std::string name = BenchmarkName(key, input.name, encoder.name);
+            reporter.cells[name] = {&table, i, e};
+            benchmark::RegisterBenchmark(name.c_str(), [&input, encoder](benchmark::State& state) {
+                for (auto _ : state) {
+                    int rows = encoder.encode(input.bytes);
+                    benchmark::DoNotOptimize(rows);
+                    if (rows == 0) {
+                        state.SkipWithError("encoding failed");
+                        break;
+                    }
+                }
+            })->Unit(benchmark::kNanosecond);
+        }
+    }
+}
+
+std::string CpuModel()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.rfind("model name", 0) == 0)
+            return line.substr(line.find(':') + 2);
+    return "unknown CPU";
+}
+
+std::string Flag(int& argc, char** argv, std::string_view flag)
+{
+    std::string value;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg.rfind(flag, 0) == 0)
+            value = arg.substr(flag.size());
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string results = Flag(argc, argv, "--results=");
+    const std::string commit = Flag(argc, argv, "--commit=");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    MedianReporter reporter;
+    std::vector<Table> tables(2);
+    tables[0] = {.title = "Encoding: the input classes",
+                 .note = "Bytes to module matrix, one symbol per call, all set-up and clean-up included.",
+                 .inputs = bench::InputClasses(), .encoders = bench::Encoders(), .heapTable = true, .cells = {}};
+    tables[1] = {.title = "Encoding: one input per symbol size",
+                 .note = "Digits that fill each square size's data capacity exactly.",
+                 .inputs = bench::SizeInputs(), .encoders = bench::Encoders(), .heapTable = false, .cells = {}};
+    Register(tables[0], "classes", reporter);
+    Register(tables[1], "sizes", reporter);
+
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (results.empty())
+        return 0;
+    const bench::Machine machine{std::thread::hardware_concurrency(), CpuModel(),
+                                 commit.empty() ? "unknown" : commit, reporter.repetitions};
+    if (!bench::WriteResults(results, machine, tables)) {
+        std::fprintf(stderr, "cannot write %s\n", results.c_str());
+        return 1;
+    }
+    return 0;
+}

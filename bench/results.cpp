@@ -1,0 +1,117 @@
+#include "tables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+namespace bench {
+
+namespace {
+
+std::string Time(double ns)
+{
+    char text[32];
+    if (ns <= 0)
+        return "failed";
+    if (ns < 1e4)
+        std::snprintf(text, sizeof text, "%.2f µs", ns / 1e3);
+    else if (ns < 1e6)
+        std::snprintf(text, sizeof text, "%.1f µs", ns / 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
+    return text;
+}
+
+std::string Ratio(double ratio)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f×", ratio);
+    return text;
+}
+
+// ecc200's exported function against the fastest peer on one input.
+std::string FastestPeerRatio(const Table& t, const std::vector<Measure>& row)
+{
+    double fastest = std::numeric_limits<double>::max();
+    double ours = 0;
+    std::string name;
+    for (std::size_t e = 0; e < t.encoders.size(); ++e) {
+        if (t.encoders[e].peer && row[e].nanoseconds > 0 && row[e].nanoseconds < fastest) {
+            fastest = row[e].nanoseconds;
+            name = t.encoders[e].name;
+        }
+        if (std::string(t.encoders[e].name) == ExportedName)
+            ours = row[e].nanoseconds;
+    }
+    if (ours <= 0 || name.empty())
+        return "–";
+    return Ratio(fastest / ours) + " (" + name + ")";
+}
+
+void Header(std::ofstream& out, const Table& t, const char* first, const char* last)
+{
+    out << "| " << first << " | size |";
+    for (const Encoder& e : t.encoders)
+        out << ' ' << e.name << " |";
+    out << (last ? std::string(" ") + last + " |" : "") << "\n|---|---|";
+    for (std::size_t e = 0; e < t.encoders.size(); ++e)
+        out << "---:|";
+    out << (last ? "---|" : "") << '\n';
+}
+
+void TimeTable(std::ofstream& out, const Table& t)
+{
+    out << "## " << t.title << "\n\n" << t.note << "\n\n";
+    Header(out, t, "input", "fastest peer ÷ ecc200 KZPB7");
+    for (std::size_t i = 0; i < t.inputs.size(); ++i) {
+        const auto& row = t.cells[i];
+        const int rows = row.back().rows;
+        out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
+        for (const Measure& m : row)
+            out << ' ' << Time(m.nanoseconds) << " |";
+        out << ' ' << FastestPeerRatio(t, row) << " |\n";
+    }
+    out << '\n';
+}
+
+void HeapTable(std::ofstream& out, const Table& t)
+{
+    out << "## Heap use of one encoding (" << t.title << ")\n\n"
+        << "Allocations / peak bytes live at once, counted by the benchmark's own malloc; "
+           "every block the encoder's call takes, its result included.\n\n";
+    Header(out, t, "input", nullptr);
+    for (std::size_t i = 0; i < t.inputs.size(); ++i) {
+        const int rows = t.cells[i].back().rows;
+        out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
+        for (const Measure& m : t.cells[i])
+            out << ' ' << m.heap.allocations << " / " << m.heap.peakBytes << " |";
+        out << '\n';
+    }
+    out << '\n';
+}
+
+}  // namespace
+
+bool WriteResults(const std::string& path, const Machine& machine, const std::vector<Table>& tables)
+{
+    std::ofstream out(path);
+    if (!out)
+        return false;
+    out << "# ecc200 benchmark results\n\n"
+        << "Written by `make bench` (Release build, bench/). Machine: " << machine.cores << " cores (nproc), "
+        << machine.cpu << "; commit " << machine.commit << ".\n"
+        << "Each time is the median CPU time per symbol over " << machine.repetitions
+        << " repetitions in one run; ratios are what compare across machines "
+           "(the machine was shared with other work, so absolute times are noisy).\n"
+        << "The size column is ecc200's symbol; ratio = fastest peer's time ÷ ecc200's exported "
+           "function's time (above 1 means ecc200 is faster).\n\n";
+    for (const Table& t : tables) {
+        TimeTable(out, t);
+        if (t.heapTable)
+            HeapTable(out, t);
+    }
+    return static_cast<bool>(out);
+}
+
+}  // namespace bench

@@ -1,0 +1,39 @@
+// What the benchmark measures and writes: tables of inputs x encoders, each
+// cell the median time per symbol, with the heap use of one encoding.
+#pragma once
+
+#include "alloc_counter.h"
+#include "encoders.h"
+#include "inputs.h"
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Measure {
+    double nanoseconds = 0;  // median CPU time per symbol; 0 until measured
+    int rows = 0;            // the symbol's module rows; 0 when the encoder failed
+    HeapUse heap;
+};
+
+struct Table {
+    std::string title;
+    std::string note;
+    std::vector<Input> inputs;
+    std::vector<Encoder> encoders;
+    bool heapTable = false;                  // also write the heap use of each cell
+    std::vector<std::vector<Measure>> cells;  // [input][encoder]
+};
+
+struct Machine {
+    unsigned cores = 0;
+    std::string cpu;
+    std::string commit;
+    int repetitions = 0;
+};
+
+// Writes every table as Markdown to `path`; false when the file cannot be written.
+bool WriteResults(const std::string& path, const Machine& machine, const std::vector<Table>& tables);
+
+}  // namespace bench

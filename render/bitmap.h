@@ -1,0 +1,30 @@
+// Rendering: a finished symbol drawn into a new GDI+ bitmap.
+//
+// DrawSymbol(symbol, layout, dpi): a new 32-bit ARGB Gdiplus::Bitmap of
+//   BitmapPixelSize(...) pixels at dpi x dpi, white all over, with one black
+//   fill of moduleSize x moduleSize mm per dark module, its top left corner at
+//   (column x moduleSize + marginX, row x moduleSize + marginY) mm. The object
+//   is allocated with GdipAlloc; the caller deletes it. Null only when that
+//   allocation fails. When the pixel size is impossible (0, negative, NaN,
+//   out of range) or too large for memory, the object holds no native bitmap
+//   and its GetLastStatus() is not Ok; nothing is drawn. GDI+ must already be
+//   started. Never throws.
+#pragma once
+
+#include "interface/ecc200.h"
+#include "render/graphics_platform.h"
+
+namespace ecc200 {
+
+struct PageLayout {
+    float moduleSize = 0; // mm, side of one module
+    float marginX = 0;    // mm, left and right of the symbol, each
+    float marginY = 0;    // mm, above and below, each
+};
+
+inline constexpr Gdiplus::ARGB WhiteArgb = 0xFFFFFFFF;
+inline constexpr Gdiplus::ARGB BlackArgb = 0xFF000000;
+
+Gdiplus::Bitmap* DrawSymbol(const Symbol& symbol, const PageLayout& layout, float dpi) noexcept;
+
+} // namespace ecc200

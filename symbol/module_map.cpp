@@ -1,0 +1,106 @@
+#include "symbol/module_map.h"
+
+#include "encodation/symbol_sizes.h"
+#include "symbol/assembly.h"
+#include "symbol/placement.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace ecc200 {
+
+namespace {
+
+constexpr std::size_t SizeCount = SymbolSizeTable.size();
+
+constexpr int Side(const SymbolSize& size) { return size.mappingSize + 2 * RegionsPerSide(size.total()); }
+
+// Where each size's modules and bit positions start in the shared store.
+struct StoreLayout {
+    std::array<std::size_t, SizeCount + 1> moduleOffset{};
+    std::array<std::size_t, SizeCount + 1> bitOffset{};
+};
+
+constexpr StoreLayout MakeStoreLayout()
+{
+    StoreLayout layout;
+    for (std::size_t i = 0; i < SizeCount; ++i) {
+        const SymbolSize& size = SymbolSizeTable[i];
+        const auto side = static_cast<std::size_t>(Side(size));
+        layout.moduleOffset[i + 1] = layout.moduleOffset[i] + side * side;
+        layout.bitOffset[i + 1] = layout.bitOffset[i] + static_cast<std::size_t>(size.total() * BitsPerCodeword);
+    }
+    return layout;
+}
+
+constexpr StoreLayout Layout = MakeStoreLayout();
+static_assert(Side(SymbolSizeTable.back()) * Side(SymbolSizeTable.back()) <= 1 << 16,
+              "module indices fit 16 bits");
+
+// Each size's part is written once, by the initialiser of MapOf<index>, and
+// only read after; a thread that comes first builds it, the others wait.
+struct Store {
+    std::array<std::uint8_t, Layout.moduleOffset.back()> modules;
+    std::array<std::uint16_t, Layout.bitOffset.back()> bits;
+};
+Store store;
+
+ModuleMap Build(std::size_t index)
+{
+    const SymbolSize& size = SymbolSizeTable[index];
+    const auto matrix = CreateMappingMatrix(size.mappingSize, size.mappingSize);
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(size.total()), 0);
+    const auto fixed = matrix ? AssembleSymbol(zeros, *matrix) : std::nullopt;
+    if (!fixed)
+        throw std::bad_alloc();
+    std::uint8_t* modules = store.modules.data() + Layout.moduleOffset[index];
+    std::uint16_t* bits = store.bits.data() + Layout.bitOffset[index];
+    std::copy(fixed->modules.begin(), fixed->modules.end(), modules);
+    const int regionSize = size.mappingSize / RegionsPerSide(size.total());
+    for (int i = 0; i < matrix->rowCount; ++i) {
+        for (int j = 0; j < matrix->columnCount; ++j) {
+            const std::int32_t v = matrix->at(i, j);
+            if (v <= DarkCornerModule)
+                continue;
+            const int module = SymbolCoordinate(i, regionSize) * fixed->cols + SymbolCoordinate(j, regionSize);
+            bits[(PlacedCodeword(v) - 1) * BitsPerCodeword + PlacedBit(v) - 1] = static_cast<std::uint16_t>(module);
+        }
+    }
+    return {fixed->cols, {modules, fixed->modules.size()},
+            {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
+}
+
+template <std::size_t Index>
+const ModuleMap& MapOf()
+{
+    static const ModuleMap map = Build(Index);
+    return map;
+}
+
+constexpr auto MapMakers = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<const ModuleMap& (*)(), SizeCount>{&MapOf<I>...};
+}(std::make_index_sequence<SizeCount>{});
+
+}  // namespace
+
+const ModuleMap& ModuleMapFor(int sizeIndex)
+{
+    return MapMakers[static_cast<std::size_t>(sizeIndex)]();
+}
+
+void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules)
+{
+    static_assert(DarkModule == LightModule + 1, "a bit added to the light module gives the dark one");
+    std::memcpy(modules.data(), map.fixed.data(), map.fixed.size());
+    const std::uint16_t* at = map.bitModule.data();
+    for (const std::uint8_t c : codewords) {
+        for (int b = 0; b < BitsPerCodeword; ++b)
+            modules[at[b]] = static_cast<std::uint8_t>(LightModule + ((c >> (BitsPerCodeword - 1 - b)) & 1));
+        at += BitsPerCodeword;
+    }
+}
+
+}  // namespace ecc200

@@ -1,0 +1,30 @@
+// Module maps: the placement and assembly of one square size, done once.
+//
+// ModuleMapFor(index): for the size SymbolSizeTable[index], the complete
+//   symbol with every codeword bit light (finder patterns, clock tracks, the
+//   fixed corner: what AssembleSymbol draws for all-zero codewords) and, for
+//   bit b (0 = most significant) of codeword n (0-based), the index
+//   bitModule[8 n + b] of the module that shows it. Built from
+//   CreateMappingMatrix and AssembleSymbol on the first call for that size
+//   (a function-local static, so any thread may ask) and read-only after; throws
+//   std::bad_alloc when the building runs out of memory (a later call retries).
+// PlaceCodewords(map, codewords, modules): the symbol of exactly the size's
+//   total codewords, written into side x side bytes; equal to AssembleSymbol.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace ecc200 {
+
+struct ModuleMap {
+    int side = 0;                               // modules per row and column
+    std::span<const std::uint8_t> fixed;        // side x side, '0' / '1'
+    std::span<const std::uint16_t> bitModule;  // 8 per codeword
+};
+
+const ModuleMap& ModuleMapFor(int sizeIndex);
+
+void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules);
+
+}  // namespace ecc200

@@ -1,0 +1,61 @@
+// Checks shared by the KZPB7createCode tests: a bitmap as it comes back, its
+// page in millimetres, and the symbol the same settings encode.
+#pragma once
+
+#include "interface/ecc200.h"
+#include "interface/kzpb7.h"
+#include "render/layout.h"
+#include "support/bitmap_pixels.h"
+
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace ecc200::test {
+
+// The host's side of the ownership: delete, through the virtual destructor.
+using OwnedBitmap = std::unique_ptr<Gdiplus::Bitmap>;
+
+inline void SetData(std::string data)
+{
+    KZPB7setDataToEncode(data.data());
+}
+
+inline void ExpectOnlyBlackAndWhite(const ArgbPixels& pixels)
+{
+    for (const Gdiplus::ARGB argb : pixels.argb)
+        ASSERT_TRUE(argb == 0xFF000000u || argb == 0xFFFFFFFFu) << std::hex << argb;
+}
+
+// Every module sampled at its centre is black exactly when the pattern says
+// dark; every pixel whose centre lies in a margin is white.
+inline void ExpectSymbolDrawn(const ArgbPixels& pixels, const Symbol& symbol, float dpi, float moduleSize,
+                              float marginX, float marginY)
+{
+    const auto centre = [&](int index, float margin) {
+        return static_cast<int>(MillimetresToPixels(margin + (index + 0.5) * moduleSize, dpi));
+    };
+    for (int row = 0; row < symbol.rows; ++row) {
+        for (int column = 0; column < symbol.cols; ++column) {
+            const bool black = pixels.at(centre(column, marginX), centre(row, marginY)) == 0xFF000000u;
+            ASSERT_EQ(black, symbol.dark(row, column)) << "module " << row << "," << column;
+        }
+    }
+    // Margins, with a hundredth of a pixel kept clear of the symbol's edges.
+    const double left = MillimetresToPixels(marginX, dpi) - 0.01;
+    const double right = MillimetresToPixels(marginX + symbol.cols * static_cast<double>(moduleSize), dpi) + 0.01;
+    const double top = MillimetresToPixels(marginY, dpi) - 0.01;
+    const double bottom = MillimetresToPixels(marginY + symbol.rows * static_cast<double>(moduleSize), dpi) + 0.01;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const bool inMargin = x + 0.5 < left || x + 0.5 > right || y + 0.5 < top || y + 0.5 > bottom;
+            if (inMargin) {
+                ASSERT_EQ(pixels.at(x, y), 0xFFFFFFFFu) << "margin pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
+} // namespace ecc200::test
