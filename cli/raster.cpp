@@ -20,11 +20,6 @@ std::string Shortest(float value)
     return {buffer, result.ptr};
 }
 
-float ModuleEdge(int index, float moduleSize, float margin)
-{
-    return static_cast<float>(index * static_cast<double>(moduleSize) + static_cast<double>(margin));
-}
-
 Raster::Raster(const Symbol& symbol, const Layout& layout) : symbol_(symbol)
 {
     const PixelSize size =
@@ -35,8 +30,9 @@ Raster::Raster(const Symbol& symbol, const Layout& layout) : symbol_(symbol)
         std::vector<Span> out;
         out.reserve(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) {
-            const double start = ModuleEdge(k, layout.moduleSize, margin);
-            const double end = start + static_cast<double>(layout.moduleSize);
+            // The far edge in single precision, as GDI+ adds a rectangle's width.
+            const float start = ModuleEdge(k, layout.moduleSize, margin);
+            const float end = start + layout.moduleSize;
             const PixelSpan s = CoveredPixels(MillimetresToPixels(start, layout.dpi),
                                               MillimetresToPixels(end, layout.dpi), limit);
             out.push_back({s.begin, s.end});

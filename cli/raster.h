@@ -3,9 +3,9 @@
 //
 // Layout: module size and margins in millimetres, dpi; all finite, > 0 (margins
 // >= 0). Raster(symbol, layout): the bitmap is BitmapPixelSize() pixels; module
-// (i, j) covers the pixels whose centres lie in its square, corner x = j *
-// moduleSize + marginX, y = i * moduleSize + marginY (double, rounded to float),
-// side moduleSize, converted with MillimetresToPixels(). row(y, out) writes
+// (i, j) covers the pixels of the recipe of render/layout.h: corner x =
+// ModuleEdge(j, moduleSize, marginX), far edge x + moduleSize in float, the
+// same for y, through MillimetresToPixels() and CoveredPixels(). row(y, out) writes
 // width() bytes, 1 for dark and 0 for light; y in [0, height()).
 #pragma once
 
@@ -25,9 +25,8 @@ struct Layout {
     float dpi = 300.0F;
 };
 
-// The module's corner on the page in millimetres, as the bitmap draws it, and
-// the page's side: modules * moduleSize + margin * 2.0 in double, as float.
-float ModuleEdge(int index, float moduleSize, float margin);
+// The page's side in millimetres: modules * moduleSize + margin * 2.0 in
+// double, as float (module edges: ModuleEdge of render/layout.h).
 float PageSize(int modules, float moduleSize, float margin);
 // A number in the fewest digits that read back as the same float ("26", "0.7").
 std::string Shortest(float value);

@@ -3,6 +3,8 @@
 // absolute edges so that runs tile without hairline gaps at any zoom.
 #include "cli/outputs/output.h"
 
+#include "render/layout.h"
+
 #include <string>
 
 namespace ecc200::cli {

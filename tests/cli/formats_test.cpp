@@ -26,7 +26,8 @@ std::vector<int> ModuleOfPixel(int pixels, int modules, float size, float margin
     for (int p = 0; p < pixels; ++p)
         for (int k = 0; k < modules; ++k) {
             const float start = Edge(k, size, margin);
-            if (MillimetresToPixels(start, dpi) <= p + 0.5 && p + 0.5 < MillimetresToPixels(start + double(size), dpi))
+            const float end = start + size;  // in float, as GDI+ adds a rectangle's width
+            if (MillimetresToPixels(start, dpi) <= p + 0.5 && p + 0.5 < MillimetresToPixels(end, dpi))
                 out[static_cast<std::size_t>(p)] = k;
         }
     return out;
