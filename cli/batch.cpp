@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include "cli/input.h"
+#include "cli/interrupt.h"
 #include "cli/job.h"
 #include "cli/progress.h"
 
@@ -44,12 +45,14 @@ void Fail(Shared& s, const Record& record, ExitStatus status, const char* messag
     }
     if (s.options.failFast)
         s.stop = true;
+    if (Interrupted() != 0)
+        return;  // the file was dropped because of the signal, not because of its line
     s.progress.message("line " + std::to_string(record.number) + ": " + message);
 }
 
 void Work(Shared& s)
 {
-    while (!s.stop) {
+    while (!s.stop && Interrupted() == 0) {
         const std::size_t k = s.next.fetch_add(1);
         if (k >= s.records.size())
             return;
@@ -105,7 +108,10 @@ ExitStatus RunBatch(const Options& o)
     char summary[160];
     std::snprintf(summary, sizeof summary, "%zu %s: %zu written, %zu failed%s, in %.2f s", records.size(),
                   records.size() == 1 ? "input" : "inputs", attempted - failed, failed,
-                  attempted < records.size() ? " (stopped at the first failure)" : "", progress.seconds());
+                  attempted == records.size() ? ""
+                  : Interrupted() != 0        ? " (interrupted)"
+                                              : " (stopped at the first failure)",
+                  progress.seconds());
     progress.message(summary);
     return static_cast<ExitStatus>(shared.worst.load());
 }

@@ -3,10 +3,12 @@
 #include "cli/batch.h"
 #include "cli/failure.h"
 #include "cli/input.h"
+#include "cli/interrupt.h"
 #include "cli/job.h"
 #include "cli/options.h"
 #include "cli/sink.h"
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <unistd.h>
@@ -14,6 +16,8 @@
 namespace ecc200::cli {
 
 namespace {
+
+constexpr int SignalExitBase = 128;
 
 void PrintInfo(const Symbol& symbol, const Options& o)
 {
@@ -40,9 +44,7 @@ ExitStatus RunOne(const Options& o)
     return ExitStatus::Ok;
 }
 
-}  // namespace
-
-int Main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     try {
         const auto options = ParseOptions(argc, argv);
@@ -51,12 +53,29 @@ int Main(int argc, char** argv)
         const ExitStatus status = options->batchFile.empty() ? RunOne(*options) : RunBatch(*options);
         return static_cast<int>(status);
     } catch (const Failure& f) {
-        std::fprintf(stderr, "ecc200: %s\n", f.what());
+        if (Interrupted() == 0)
+            std::fprintf(stderr, "ecc200: %s\n", f.what());
         return static_cast<int>(f.status());
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "ecc200: out of memory\n");
         return static_cast<int>(ExitStatus::Io);
     }
+}
+
+}  // namespace
+
+int Main(int argc, char** argv)
+{
+    CatchInterrupts();
+    const int status = Run(argc, argv);
+    if (const int signal = Interrupted(); signal != 0) {
+        std::fprintf(stderr, "ecc200: interrupted\n");
+        // Die of the signal, so that a calling shell or script sees it.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return SignalExitBase + signal;
+    }
+    return status;
 }
 
 }  // namespace ecc200::cli

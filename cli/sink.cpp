@@ -1,5 +1,7 @@
 #include "cli/sink.h"
 
+#include "cli/interrupt.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -27,11 +29,13 @@ void Sink::write(const void* data, std::size_t size)
 
 void Sink::flush()
 {
+    if (error_ == 0 && Interrupted() != 0)
+        error_ = EINTR;
     const char* p = buffer_.data();
     std::size_t left = buffer_.size();
     while (left > 0 && error_ == 0) {
         const ssize_t n = ::write(fd_, p, left);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR && Interrupted() == 0)
             continue;
         if (n <= 0) {
             error_ = n < 0 ? errno : EIO;

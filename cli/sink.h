@@ -1,8 +1,9 @@
 // A buffered writer on a file descriptor that remembers the first error.
 //
 // Writers put bytes in; nothing is checked until finish(), which writes the
-// rest and returns 0 or the errno of the first failed write. Output formats
-// see only this, so they never deal with partial writes or EINTR.
+// rest and returns 0 or the errno of the first failed write (EINTR once the
+// tool is interrupted, cli/interrupt.h). Output formats see only this, so
+// they never deal with partial writes.
 #pragma once
 
 #include <cstddef>

@@ -133,5 +133,56 @@ TEST(ToolBatch, UnwritableOutputsFailWithTheIoStatus)
     EXPECT_TRUE(dir.names().empty());
 }
 
+TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
+{
+    TempDir dir;
+    std::string list;
+    for (int n = 1; n <= 400; ++n)
+        list += "Slow label " + std::to_string(n) + "\n";
+    WriteFile(dir.path() / "list", list);
+    // Large 8-bit PNGs keep the batch busy; stop it once the first file is there.
+    const ToolRun run = RunShell("\"$ECC200\" --batch list -o 'p{n}.png' -j 2 --depth 8 --dpi 2400 & pid=$!; "
+                                 "n=0; while [ ! -e p1.png ] && [ $n -lt 400 ]; do sleep 0.01; n=$((n+1)); done; "
+                                 "kill -TERM $pid; wait $pid; echo $?",
+                                 dir.path());
+    EXPECT_EQ(run.out, "143\n");  // 128 + SIGTERM
+    const auto err = Lines(run.err);
+    const auto summary = std::find_if(err.begin(), err.end(), [](const std::string& line) {
+        return line.find(" (interrupted), in ") != std::string::npos;
+    });
+    ASSERT_NE(summary, err.end()) << run.err;
+    EXPECT_EQ(*(summary + 1), "ecc200: interrupted");
+    const auto names = dir.names();
+    EXPECT_LT(names.size(), 401U);
+    for (const auto& name : names) {
+        if (name == "list")
+            continue;
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        const auto png = DecodePng(ReadFile(dir.path() / name));
+        EXPECT_TRUE(png && png->image.width == 2456) << name;
+    }
+}
+
+TEST(ToolBatch, ProgressBarOnATerminal)
+{
+    TempDir dir;
+    std::string list;
+    for (int n = 1; n <= 200; ++n)
+        list += std::to_string(n) + "\n";
+    WriteFile(dir.path() / "list", list);
+    // script(1) gives the tool a terminal for its standard error.
+    const ToolRun run = RunShell("script -qec \"$ECC200 --batch list -o p{n}.png --dpi 1200 -j 1\" /dev/null",
+                                 dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\r[#"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("/200  "), std::string::npos);
+    EXPECT_NE(run.out.find(" left"), std::string::npos);
+    EXPECT_NE(run.out.find("ecc200: 200 inputs: 200 written, 0 failed"), std::string::npos);
+    // Without a terminal: the summary alone.
+    const ToolRun plain = RunTool({"--batch", "list", "-o", "q{n}.txt"}, "", dir.path());
+    EXPECT_EQ(plain.err.find('\r'), std::string::npos);
+    EXPECT_EQ(Lines(plain.err).size(), 1U);
+}
+
 }  // namespace
 }  // namespace ecc200::test
