@@ -22,6 +22,42 @@ namespace ecc200::test {
 
 namespace {
 
+// Feeds input to fd `in` while reading `out` and `err` to their end.
+void Exchange(int in, int out, int err, const std::string& input, ToolRun& run)
+{
+    std::size_t written = 0;
+    if (input.empty()) {
+        close(in);
+        in = -1;
+    }
+    int open = 2;
+    while (open > 0 || in >= 0) {
+        pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
+        poll(fds, 3, -1);
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP)))
+                continue;
+            char buffer[65536];
+            const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(fds[k].fd);
+                (k == 0 ? out : err) = -1;
+                --open;
+            } else {
+                (k == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+        if (in >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = write(in, input.data() + written, input.size() - written);
+            written += n > 0 ? static_cast<std::size_t>(n) : 0;
+            if (n <= 0 || written == input.size()) {
+                close(in);
+                in = -1;
+            }
+        }
+    }
+}
+
 ToolRun Spawn(std::vector<std::string> argv, const std::string& input, const std::filesystem::path& cwd)
 {
     int in[2], out[2], err[2];
@@ -34,7 +70,6 @@ ToolRun Spawn(std::vector<std::string> argv, const std::string& input, const std
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    // The tool's absolute path, so that a working directory of its own works.
     std::vector<char*> args;
     for (auto& a : argv)
         args.push_back(a.data());
@@ -50,42 +85,16 @@ ToolRun Spawn(std::vector<std::string> argv, const std::string& input, const std
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    signal(SIGPIPE, SIG_IGN);  // a tool that stops reading must not kill the test
     ToolRun run;
-    std::size_t written = 0;
-    int inFd = in[1];
-    if (input.empty()) {
-        close(inFd);
-        inFd = -1;
+    if (spawned != 0) {
+        for (int fd : {in[1], out[0], err[0]})
+            close(fd);
+        return run;
     }
-    signal(SIGPIPE, SIG_IGN);
-    int open = 2;
-    while (spawned == 0 && (open > 0 || inFd >= 0)) {
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
-        poll(fds, 3, -1);
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP)))
-                continue;
-            char buffer[65536];
-            const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                close(fds[k].fd);
-                (k == 0 ? out[0] : err[0]) = -1;
-                --open;
-            } else {
-                (k == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
-            }
-        }
-        if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = write(inFd, input.data() + written, input.size() - written);
-            written += n > 0 ? static_cast<std::size_t>(n) : 0;
-            if (n <= 0 || written == input.size()) {
-                close(inFd);
-                inFd = -1;
-            }
-        }
-    }
+    Exchange(in[1], out[0], err[0], input, run);
     int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid)
+    if (waitpid(pid, &status, 0) == pid)
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }
