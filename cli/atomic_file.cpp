@@ -15,11 +15,14 @@ namespace ecc200::cli {
 
 namespace {
 
-constexpr int NewFileMode = 0666;  // less the umask, which open() applies
+constexpr int NewFileMode = 0666; // less the umask, which open() applies
 constexpr int ModeBits = 07777;
 constexpr int TemporaryAttempts = 100;
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 
 // Symbolic links are followed, so that a link keeps pointing at the new file.
 std::string ResolvedTarget(const std::string& path)
@@ -44,7 +47,7 @@ std::string BaseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+} // namespace
 
 void ThrowIo(const std::string& what, const std::string& path, int error)
 {
@@ -119,4 +122,4 @@ OutputFile::~OutputFile()
         ::unlink(temporary_.c_str());
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -19,7 +19,7 @@
 namespace ecc200::cli {
 
 class OutputFile {
-public:
+  public:
     explicit OutputFile(const std::string& path);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
@@ -28,14 +28,14 @@ public:
     Sink& sink() { return *sink_; }
     void commit();
 
-private:
+  private:
     void openTemporary(const std::string& target, int mode);
-    std::string path_;       // as the user wrote it, for messages
-    std::string target_;     // what the temporary file replaces
-    std::string temporary_;  // empty when written directly
+    std::string path_;      // as the user wrote it, for messages
+    std::string target_;    // what the temporary file replaces
+    std::string temporary_; // empty when written directly
     int fd_ = -1;
     bool ownsFd_ = false;
     std::optional<Sink> sink_;
 };
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -46,7 +46,7 @@ void Fail(Shared& s, const Record& record, ExitStatus status, const char* messag
     if (s.options.failFast)
         s.stop = true;
     if (Interrupted() != 0)
-        return;  // the file was dropped because of the signal, not because of its line
+        return; // the file was dropped because of the signal, not because of its line
     s.progress.message("line " + std::to_string(record.number) + ": " + message);
 }
 
@@ -68,7 +68,7 @@ void Work(Shared& s)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string OutputName(const std::string& pattern, std::size_t number, int zeroPad)
 {
@@ -116,4 +116,4 @@ ExitStatus RunBatch(const Options& o)
     return static_cast<ExitStatus>(shared.worst.load());
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -16,4 +16,4 @@ std::string OutputName(const std::string& pattern, std::size_t number, int zeroP
 
 ExitStatus RunBatch(const Options& options);
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

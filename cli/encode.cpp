@@ -11,7 +11,10 @@ namespace {
 
 constexpr int LargestSize = 144;
 
-std::span<const std::uint8_t> AsBytes(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+std::span<const std::uint8_t> AsBytes(std::string_view s)
+{
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
 
 std::string TooLong(std::string_view escaped, bool tildeEscapes)
 {
@@ -42,7 +45,10 @@ const char* SchemeName(Scheme scheme)
     return "?";
 }
 
-std::string Plural(int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+std::string Plural(int n, const char* word)
+{
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
 
 std::string Segments(const Symbol& symbol)
 {
@@ -73,7 +79,7 @@ std::string Blocks(const Symbol& symbol)
     return out + std::to_string(small) + " (" + Plural(blocks - large, "block") + ")";
 }
 
-}  // namespace
+} // namespace
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
 {
@@ -92,10 +98,9 @@ std::string Describe(const Symbol& symbol, const Layout& layout)
     return "size         " + std::to_string(symbol.rows) + " x " + std::to_string(symbol.cols) + " modules, " +
            page(symbol.cols, layout.moduleSize, layout.marginX) + " x " +
            page(symbol.rows, layout.moduleSize, layout.marginY) + " mm, " + std::to_string(pixels.width) + " x " +
-           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" +
-           "data         " + std::to_string(symbol.usedDataCodewords) + " of " +
-           std::to_string(symbol.dataCodewords) + " data codewords\n" + "segments     " + Segments(symbol) + "\n" +
-           "check words  " + Blocks(symbol) + "\n";
+           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "data         " +
+           std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
+           " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

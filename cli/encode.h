@@ -26,4 +26,4 @@ Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings);
 
 std::string Describe(const Symbol& symbol, const Layout& layout);
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -12,21 +12,21 @@ namespace ecc200::cli {
 
 enum class ExitStatus : int {
     Ok = 0,
-    Data = 1,   // the data do not fit into a symbol
-    Usage = 2,  // bad options or numbers
-    Io = 3,     // unreadable input, unwritable output
+    Data = 1,  // the data do not fit into a symbol
+    Usage = 2, // bad options or numbers
+    Io = 3,    // unreadable input, unwritable output
 };
 
 class Failure : public std::runtime_error {
-public:
+  public:
     Failure(ExitStatus status, const std::string& message) : std::runtime_error(message), status_(status) {}
     ExitStatus status() const { return status_; }
 
-private:
+  private:
     ExitStatus status_;
 };
 
 // "cannot write 'x': No space left on device", from errno.
 [[noreturn]] void ThrowIo(const std::string& what, const std::string& path, int error);
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

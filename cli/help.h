@@ -33,4 +33,4 @@ inline constexpr std::string_view HelpFooter =
     "\n"
     "Exit status: 0 done, 1 the data do not fit, 2 bad usage, 3 input or output failed.";
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

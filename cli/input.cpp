@@ -40,11 +40,17 @@ std::string Read(const std::string& path, std::size_t limit)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::string ReadData(const std::string& path, std::size_t limit) { return Read(path, limit + 1); }
+std::string ReadData(const std::string& path, std::size_t limit)
+{
+    return Read(path, limit + 1);
+}
 
-std::string ReadAll(const std::string& path) { return Read(path, std::numeric_limits<std::size_t>::max()); }
+std::string ReadAll(const std::string& path)
+{
+    return Read(path, std::numeric_limits<std::size_t>::max());
+}
 
 std::vector<Record> Records(std::string_view text, char separator)
 {
@@ -63,4 +69,4 @@ std::vector<Record> Records(std::string_view text, char separator)
     return out;
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

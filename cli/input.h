@@ -24,4 +24,4 @@ struct Record {
 };
 std::vector<Record> Records(std::string_view text, char separator);
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

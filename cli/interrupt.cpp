@@ -10,9 +10,12 @@ namespace {
 std::atomic<int> caught{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch a lock-free atomic");
 
-extern "C" void OnSignal(int signal) { caught.store(signal); }
+extern "C" void OnSignal(int signal)
+{
+    caught.store(signal);
+}
 
-}  // namespace
+} // namespace
 
 void CatchInterrupts()
 {
@@ -27,6 +30,9 @@ void CatchInterrupts()
     }
 }
 
-int Interrupted() { return caught.load(); }
+int Interrupted()
+{
+    return caught.load();
+}
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -8,6 +8,6 @@
 namespace ecc200::cli {
 
 void CatchInterrupts();
-int Interrupted();  // the signal caught, 0 if none
+int Interrupted(); // the signal caught, 0 if none
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -32,7 +32,8 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
     const Layout& l = settings.layout;
     if (!std::isfinite(PageSize(symbol.cols, l.moduleSize, l.marginX)) ||
         !std::isfinite(PageSize(symbol.rows, l.moduleSize, l.marginY)))
-        throw Failure(ExitStatus::Usage, "the page would be too large for any number: lower --module-size or the margins");
+        throw Failure(ExitStatus::Usage,
+                      "the page would be too large for any number: lower --module-size or the margins");
     if (!IsRaster(format))
         return;
     const PixelSize pixels = BitmapPixelSize(l.dpi, l.moduleSize, l.marginX, l.marginY, symbol.rows, symbol.cols);
@@ -41,8 +42,8 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
     if (pixels.width < 1 || pixels.height < 1)
         throw Failure(ExitStatus::Usage, size + ": raise --dpi or --module-size");
     if (pixels.width > MaxImageSide || pixels.height > MaxImageSide)
-        throw Failure(ExitStatus::Usage, size + ", more than " + std::to_string(MaxImageSide) +
-                                             " a side: lower --dpi or --module-size");
+        throw Failure(ExitStatus::Usage,
+                      size + ", more than " + std::to_string(MaxImageSide) + " a side: lower --dpi or --module-size");
 }
 
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings)
@@ -52,4 +53,4 @@ void WriteOutput(const std::string& path, Format format, const Symbol& symbol, c
     file.commit();
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -23,4 +23,4 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format);
 void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format);
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings);
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

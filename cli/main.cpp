@@ -62,7 +62,7 @@ int Run(int argc, char** argv)
     }
 }
 
-}  // namespace
+} // namespace
 
 int Main(int argc, char** argv)
 {
@@ -78,6 +78,9 @@ int Main(int argc, char** argv)
     return status;
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli
 
-int main(int argc, char** argv) { return ecc200::cli::Main(argc, argv); }
+int main(int argc, char** argv)
+{
+    return ecc200::cli::Main(argc, argv);
+}

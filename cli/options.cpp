@@ -58,8 +58,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
     app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
         ->type_name("FILE");
-    app.add_flag("--no-tilde", n.noTilde,
-                 "Encode every byte as it stands: no ~ddd escapes");
+    app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands: no ~ddd escapes");
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
         ->type_name("FILE");
     app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
@@ -67,10 +66,22 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
 
     const char* layout = "Layout (millimetres, as the library)";
-    app.add_option("--module-size", n.moduleSize, "Side of one module (default 1.0)")->check(IsNumber)->type_name("MM")->group(layout);
-    app.add_option("--margin-x", n.marginX, "White margin left and right (default 5.0)")->check(IsNumber)->type_name("MM")->group(layout);
-    app.add_option("--margin-y", n.marginY, "White margin top and bottom (default 5.0)")->check(IsNumber)->type_name("MM")->group(layout);
-    app.add_option("--dpi", n.dpi, "Resolution of PNG and PBM images (default 300)")->check(IsNumber)->type_name("N")->group(layout);
+    app.add_option("--module-size", n.moduleSize, "Side of one module (default 1.0)")
+        ->check(IsNumber)
+        ->type_name("MM")
+        ->group(layout);
+    app.add_option("--margin-x", n.marginX, "White margin left and right (default 5.0)")
+        ->check(IsNumber)
+        ->type_name("MM")
+        ->group(layout);
+    app.add_option("--margin-y", n.marginY, "White margin top and bottom (default 5.0)")
+        ->check(IsNumber)
+        ->type_name("MM")
+        ->group(layout);
+    app.add_option("--dpi", n.dpi, "Resolution of PNG and PBM images (default 300)")
+        ->check(IsNumber)
+        ->type_name("N")
+        ->group(layout);
     app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
         ->check(CLI::IsMember({"iso", "industry"}))
         ->group(layout);
@@ -105,7 +116,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     app.get_option("--input")->excludes("DATA");
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
@@ -133,4 +144,4 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     return o;
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -17,10 +17,10 @@ namespace ecc200::cli {
 inline constexpr std::string_view DefaultData = "Datamatrix";
 
 struct Options {
-    std::optional<std::string> data;  // DATA on the command line
-    std::string inputFile;            // -i; empty when not given
-    std::string output;               // -o; empty: the terminal drawing on standard output
-    std::optional<Format> format;     // --format
+    std::optional<std::string> data; // DATA on the command line
+    std::string inputFile;           // -i; empty when not given
+    std::string output;              // -o; empty: the terminal drawing on standard output
+    std::optional<Format> format;    // --format
     OutputSettings outputSettings;
     EncodeSettings encodeSettings;
     bool info = false;
@@ -29,9 +29,9 @@ struct Options {
     bool nulSeparated = false;
     int zeroPad = 0;
     bool failFast = false;
-    int jobs = 0;  // 0: one per core
+    int jobs = 0; // 0: one per core
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv);
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

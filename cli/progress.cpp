@@ -8,7 +8,7 @@ namespace {
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 constexpr int BarWidth = 30;
 constexpr int SecondsPerMinute = 60;
-}  // namespace
+} // namespace
 
 Progress::Progress(std::size_t total, bool bar) : total_(total), bar_(bar), start_(std::chrono::steady_clock::now())
 {
@@ -77,4 +77,4 @@ void Progress::draw()
     std::fflush(stderr);
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

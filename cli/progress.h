@@ -15,19 +15,19 @@
 namespace ecc200::cli {
 
 class Progress {
-public:
+  public:
     Progress(std::size_t total, bool bar);
-    ~Progress();  // stops the bar and clears its line
+    ~Progress(); // stops the bar and clears its line
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
     void advance() { done_.fetch_add(1, std::memory_order_relaxed); }
-    void message(const std::string& line);  // one line, "ecc200: " prepended
+    void message(const std::string& line); // one line, "ecc200: " prepended
     double seconds() const;
 
-private:
+  private:
     void run();
-    void draw();  // with mutex_ held
+    void draw(); // with mutex_ held
     void clear();
     std::size_t total_;
     bool bar_;
@@ -39,4 +39,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -33,8 +33,8 @@ Raster::Raster(const Symbol& symbol, const Layout& layout) : symbol_(symbol)
             // The far edge in single precision, as GDI+ adds a rectangle's width.
             const float start = ModuleEdge(k, layout.moduleSize, margin);
             const float end = start + layout.moduleSize;
-            const PixelSpan s = CoveredPixels(MillimetresToPixels(start, layout.dpi),
-                                              MillimetresToPixels(end, layout.dpi), limit);
+            const PixelSpan s =
+                CoveredPixels(MillimetresToPixels(start, layout.dpi), MillimetresToPixels(end, layout.dpi), limit);
             out.push_back({s.begin, s.end});
         }
         return out;
@@ -61,4 +61,4 @@ void Raster::row(int y, std::span<std::uint8_t> out) const
     }
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

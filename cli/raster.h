@@ -32,13 +32,13 @@ float PageSize(int modules, float moduleSize, float margin);
 std::string Shortest(float value);
 
 class Raster {
-public:
+  public:
     Raster(const Symbol& symbol, const Layout& layout);
     int width() const { return width_; }
     int height() const { return height_; }
     void row(int y, std::span<std::uint8_t> out) const;
 
-private:
+  private:
     struct Span {
         int begin, end;
     };
@@ -49,4 +49,4 @@ private:
     std::vector<Span> rows_;
 };
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -12,7 +12,10 @@ namespace {
 constexpr std::size_t BufferSize = 64 * 1024;
 }
 
-Sink::Sink(int fd) : fd_(fd) { buffer_.reserve(BufferSize); }
+Sink::Sink(int fd) : fd_(fd)
+{
+    buffer_.reserve(BufferSize);
+}
 
 void Sink::write(const void* data, std::size_t size)
 {
@@ -53,4 +56,4 @@ int Sink::finish()
     return error_;
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

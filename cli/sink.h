@@ -14,18 +14,18 @@
 namespace ecc200::cli {
 
 class Sink {
-public:
+  public:
     explicit Sink(int fd);
     void write(const void* data, std::size_t size);
     void put(std::string_view text) { write(text.data(), text.size()); }
     void put(char c) { write(&c, 1); }
-    int finish();  // flushes; 0 or the first errno
+    int finish(); // flushes; 0 or the first errno
 
-private:
+  private:
     void flush();
     int fd_;
     int error_ = 0;
     std::vector<char> buffer_;
 };
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

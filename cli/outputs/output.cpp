@@ -21,7 +21,7 @@ constexpr std::array<FormatName, 5> Formats{{
     {"terminal", Format::Terminal},
 }};
 
-}  // namespace
+} // namespace
 
 std::optional<Format> FormatFromName(std::string_view name)
 {
@@ -43,7 +43,10 @@ std::optional<Format> FormatFromExtension(std::string_view path)
     return format == Format::Terminal ? std::nullopt : format;
 }
 
-bool IsRaster(Format format) { return format == Format::Png || format == Format::Pbm; }
+bool IsRaster(Format format)
+{
+    return format == Format::Png || format == Format::Pbm;
+}
 
 void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& settings, Sink& sink)
 {
@@ -61,4 +64,4 @@ void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& sett
     }
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

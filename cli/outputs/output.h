@@ -23,13 +23,13 @@ enum class Format { Png, Svg, Pbm, Txt, Terminal };
 
 struct OutputSettings {
     Layout layout;
-    int pngDepth = 1;  // 1 or 8
+    int pngDepth = 1; // 1 or 8
     bool plainPbm = false;
 };
 
 inline constexpr std::string_view FormatNames = "png, svg, pbm, txt, terminal";
 std::optional<Format> FormatFromName(std::string_view name);
-std::optional<Format> FormatFromExtension(std::string_view path);  // .png .svg .pbm .txt, any case
+std::optional<Format> FormatFromExtension(std::string_view path); // .png .svg .pbm .txt, any case
 bool IsRaster(Format format);
 
 void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& settings, Sink& sink);
@@ -41,4 +41,4 @@ void WritePbm(const Symbol& symbol, const OutputSettings& settings, Sink& sink);
 void WriteTxt(const Symbol& symbol, Sink& sink);
 void WriteTerminal(const Symbol& symbol, Sink& sink);
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

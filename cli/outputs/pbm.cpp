@@ -10,7 +10,7 @@ namespace ecc200::cli {
 namespace {
 constexpr int PlainLineLength = 70;
 constexpr int BitsPerByte = 8;
-}  // namespace
+} // namespace
 
 void WritePbm(const Symbol& symbol, const OutputSettings& settings, Sink& sink)
 {
@@ -39,4 +39,4 @@ void WritePbm(const Symbol& symbol, const OutputSettings& settings, Sink& sink)
     }
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

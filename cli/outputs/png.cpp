@@ -26,13 +26,16 @@ void PngWrite(png_structp png, png_bytep data, png_size_t size)
     static_cast<Sink*>(png_get_io_ptr(png))->write(data, size);
 }
 void PngFlush(png_structp) {}
-[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void PngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 void PngWarning(png_structp, png_const_charp) {}
 
 struct Rows {
     const Raster& raster;
-    std::uint8_t* pixels;  // width bytes, 1 dark
-    std::uint8_t* packed;  // the row as the PNG carries it
+    std::uint8_t* pixels; // width bytes, 1 dark
+    std::uint8_t* packed; // the row as the PNG carries it
     int depth;
 };
 
@@ -59,8 +62,8 @@ bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, pn
         return false;
     png_set_write_fn(png, sink, PngWrite, PngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(rows.raster.width()),
-                 static_cast<png_uint_32>(rows.raster.height()), rows.depth, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(rows.raster.height()), rows.depth, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < rows.raster.height(); ++y) {
@@ -72,7 +75,7 @@ bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, pn
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void WritePng(const Symbol& symbol, const OutputSettings& settings, Sink& sink)
 {
@@ -80,9 +83,9 @@ void WritePng(const Symbol& symbol, const OutputSettings& settings, Sink& sink)
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(raster.width()));
     std::vector<std::uint8_t> packed(static_cast<std::size_t>(raster.width()));
     // pHYs holds at most 2^31 - 1 pixels per metre.
-    const double ppm = std::min(
-        std::round(static_cast<double>(settings.layout.dpi) * MillimetresPerMetre / ExactMillimetresPerInch),
-        static_cast<double>(PNG_UINT_31_MAX));
+    const double ppm =
+        std::min(std::round(static_cast<double>(settings.layout.dpi) * MillimetresPerMetre / ExactMillimetresPerInch),
+                 static_cast<double>(PNG_UINT_31_MAX));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const Rows rows{raster, pixels.data(), packed.data(), settings.pngDepth};
@@ -92,4 +95,4 @@ void WritePng(const Symbol& symbol, const OutputSettings& settings, Sink& sink)
         throw Failure(ExitStatus::Io, "cannot encode the PNG image (out of memory?)");
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

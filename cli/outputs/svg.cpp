@@ -37,4 +37,4 @@ void WriteSvg(const Symbol& symbol, const Layout& layout, Sink& sink)
     sink.put("\"/>\n</svg>\n");
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -21,7 +21,7 @@ bool DarkInside(const Symbol& symbol, int row, int col)
     return row >= 0 && row < symbol.rows && col >= 0 && col < symbol.cols && symbol.dark(row, col);
 }
 
-}  // namespace
+} // namespace
 
 void WriteTxt(const Symbol& symbol, Sink& sink)
 {
@@ -46,4 +46,4 @@ void WriteTerminal(const Symbol& symbol, Sink& sink)
     }
 }
 
-}  // namespace ecc200::cli
+} // namespace ecc200::cli

@@ -19,7 +19,8 @@ std::string Rows(std::string_view data)
     std::string out;
     for (int r = 0; r < symbol->rows; ++r)
         out += std::string(symbol->bitPattern().substr(static_cast<std::size_t>(r * symbol->cols),
-                                                       static_cast<std::size_t>(symbol->cols))) + "\n";
+                                                       static_cast<std::size_t>(symbol->cols))) +
+               "\n";
     return out;
 }
 
@@ -35,7 +36,8 @@ std::vector<std::string> Lines(const std::string& text)
 std::string Name(int n, int width)
 {
     std::string digits = std::to_string(n);
-    return "l-" + std::string(width > static_cast<int>(digits.size()) ? width - digits.size() : 0, '0') + digits + ".txt";
+    return "l-" + std::string(width > static_cast<int>(digits.size()) ? width - digits.size() : 0, '0') + digits +
+           ".txt";
 }
 
 TEST(ToolBatch, ThousandsOfCrlfLinesWithFailuresInTheMiddle)
@@ -59,7 +61,7 @@ TEST(ToolBatch, ThousandsOfCrlfLinesWithFailuresInTheMiddle)
     EXPECT_EQ(failures[1], "ecc200: line 2000: " + TooLongMessage);
     EXPECT_EQ(err[2].rfind("ecc200: 3000 inputs: 2998 written, 2 failed, in ", 0), 0U) << err[2];
     const auto names = dir.names();
-    EXPECT_EQ(names.size(), Count - 2U + 1U);  // and list.txt
+    EXPECT_EQ(names.size(), Count - 2U + 1U); // and list.txt
     for (int n = 1; n <= Count; ++n) {
         if (n == 1000 || n == 2000) {
             EXPECT_FALSE(std::filesystem::exists(dir.path() / Name(n, 4)));
@@ -73,7 +75,7 @@ TEST(ToolBatch, PngsFromStandardInputReadBack)
 {
     std::string list;
     for (int n = 1; n <= 12; ++n)
-        list += "Label " + std::to_string(n) + (n < 12 ? "\n" : "");  // the last line has no newline
+        list += "Label " + std::to_string(n) + (n < 12 ? "\n" : ""); // the last line has no newline
     TempDir dir;
     const ToolRun run = RunTool({"--batch", "-", "-o", (dir.path() / "p{n}.png").string(), "--dpi", "150"}, list);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -107,8 +109,8 @@ TEST(ToolBatch, FailFastStartsNoNewLine)
     for (int n = 1; n <= 200; ++n)
         list += (n == 5 ? TooLong : std::to_string(n)) + "\n";
     TempDir dir;
-    const ToolRun run = RunTool({"--batch", "-", "--fail-fast", "-j", "1", "-o", (dir.path() / "{n}.txt").string()},
-                                list);
+    const ToolRun run =
+        RunTool({"--batch", "-", "--fail-fast", "-j", "1", "-o", (dir.path() / "{n}.txt").string()}, list);
     EXPECT_EQ(run.status, 1);
     const auto err = Lines(run.err);
     ASSERT_EQ(err.size(), 2U) << run.err;
@@ -145,7 +147,7 @@ TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
                                  "n=0; while [ ! -e p1.png ] && [ $n -lt 400 ]; do sleep 0.01; n=$((n+1)); done; "
                                  "kill -TERM $pid; wait $pid; echo $?",
                                  dir.path());
-    EXPECT_EQ(run.out, "143\n");  // 128 + SIGTERM
+    EXPECT_EQ(run.out, "143\n"); // 128 + SIGTERM
     const auto err = Lines(run.err);
     const auto summary = std::find_if(err.begin(), err.end(), [](const std::string& line) {
         return line.find(" (interrupted), in ") != std::string::npos;
@@ -171,8 +173,8 @@ TEST(ToolBatch, ProgressBarOnATerminal)
         list += std::to_string(n) + "\n";
     WriteFile(dir.path() / "list", list);
     // script(1) gives the tool a terminal for its standard error.
-    const ToolRun run = RunShell("script -qec \"$ECC200 --batch list -o p{n}.png --dpi 1200 -j 1\" /dev/null",
-                                 dir.path());
+    const ToolRun run =
+        RunShell("script -qec \"$ECC200 --batch list -o p{n}.png --dpi 1200 -j 1\" /dev/null", dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\r[#"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("/200  "), std::string::npos);
@@ -184,5 +186,5 @@ TEST(ToolBatch, ProgressBarOnATerminal)
     EXPECT_EQ(Lines(plain.err).size(), 1U);
 }
 
-}  // namespace
-}  // namespace ecc200::test
+} // namespace
+} // namespace ecc200::test

@@ -16,7 +16,10 @@ struct Page {
     float moduleSize = 1.0F, marginX = 5.0F, marginY = 5.0F, dpi = 300.0F;
 };
 
-float Edge(int k, float size, float margin) { return static_cast<float>(k * double(size) + double(margin)); }
+float Edge(int k, float size, float margin)
+{
+    return static_cast<float>(k * double(size) + double(margin));
+}
 
 // Module index whose square holds the centre of pixel p, or -1: straight from
 // the definition (left/top edge inclusive, right/bottom exclusive).
@@ -26,7 +29,7 @@ std::vector<int> ModuleOfPixel(int pixels, int modules, float size, float margin
     for (int p = 0; p < pixels; ++p)
         for (int k = 0; k < modules; ++k) {
             const float start = Edge(k, size, margin);
-            const float end = start + size;  // in float, as GDI+ adds a rectangle's width
+            const float end = start + size; // in float, as GDI+ adds a rectangle's width
             if (MillimetresToPixels(start, dpi) <= p + 0.5 && p + 0.5 < MillimetresToPixels(end, dpi))
                 out[static_cast<std::size_t>(p)] = k;
         }
@@ -56,13 +59,13 @@ std::vector<std::string> WithOutput(std::vector<std::string> args, const std::st
 
 struct PngCase {
     const char* name;
-    std::string input;  // DATA, "" for the default
+    std::string input; // DATA, "" for the default
     std::vector<std::string> args;
-    std::string data;  // what the readers give back, tilde escapes applied
+    std::string data; // what the readers give back, tilde escapes applied
     Page page;
     int width, height;
     int depth;
-    bool read;  // margins wide enough for a quiet zone
+    bool read; // margins wide enough for a quiet zone
 };
 
 TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
@@ -71,17 +74,43 @@ TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
         {"Defaults", "", {}, "Datamatrix", {}, 307, 307, 1, true},
         {"TenByTen96Dpi", "123456", {"--dpi", "96"}, "123456", {.dpi = 96}, 75, 75, 1, true},
         {"EightBit600Dpi", "", {"--depth", "8", "--dpi", "600"}, "Datamatrix", {.dpi = 600}, 614, 614, 8, true},
-        {"OwnMargins", "123456",
+        {"OwnMargins",
+         "123456",
          {"--module-size", "0.5", "--margin-x", "2", "--margin-y", "3"},
          "123456",
          {.moduleSize = 0.5F, .marginX = 2, .marginY = 3},
-         106, 129, 1, true},
-        {"TildeEscape", "A~029B", {}, "A\x1d" "B", {}, 236, 236, 1, true},
-        {"Inch10ths", std::string(40, 'A'), {"--module-size", "2.54", "--margin-x", "0", "--margin-y", "0"},
-         std::string(40, 'A'), {.moduleSize = 2.54F, .marginX = 0, .marginY = 0}, 660, 660, 1, false},
-        {"TruncatedPixels", std::string(36, '7'),
+         106,
+         129,
+         1,
+         true},
+        {"TildeEscape",
+         "A~029B",
+         {},
+         "A\x1d"
+         "B",
+         {},
+         236,
+         236,
+         1,
+         true},
+        {"Inch10ths",
+         std::string(40, 'A'),
+         {"--module-size", "2.54", "--margin-x", "0", "--margin-y", "0"},
+         std::string(40, 'A'),
+         {.moduleSize = 2.54F, .marginX = 0, .marginY = 0},
+         660,
+         660,
+         1,
+         false},
+        {"TruncatedPixels",
+         std::string(36, '7'),
          {"--module-size", "0.7", "--margin-x", "0", "--margin-y", "0", "--dpi", "254"},
-         std::string(36, '7'), {.moduleSize = 0.7F, .marginX = 0, .marginY = 0, .dpi = 254}, 125, 125, 1, false},
+         std::string(36, '7'),
+         {.moduleSize = 0.7F, .marginX = 0, .marginY = 0, .dpi = 254},
+         125,
+         125,
+         1,
+         false},
     };
     TempDir dir;
     for (const PngCase& c : cases) {
@@ -185,8 +214,11 @@ TEST(ToolSvg, PathCoversExactlyTheDarkModules)
     };
     const std::vector<Case> cases = {
         {"Defaults", {}, "Datamatrix", {}, "width=\"26mm\" height=\"26mm\" viewBox=\"0 0 26 26\""},
-        {"FractionalModules", {"--module-size", "0.7", "--margin-x", "1.5", "--margin-y", "0", "Text 12345"},
-         "Text 12345", {.moduleSize = 0.7F, .marginX = 1.5F, .marginY = 0}, "width=\"12.8mm\" height=\"9.8mm\" viewBox=\"0 0 12.8 9.8\""},
+        {"FractionalModules",
+         {"--module-size", "0.7", "--margin-x", "1.5", "--margin-y", "0", "Text 12345"},
+         "Text 12345",
+         {.moduleSize = 0.7F, .marginX = 1.5F, .marginY = 0},
+         "width=\"12.8mm\" height=\"9.8mm\" viewBox=\"0 0 12.8 9.8\""},
         {"Largest", {std::string(3116, '1')}, std::string(3116, '1'), {}, "width=\"154mm\""},
     };
     TempDir dir;
@@ -233,13 +265,15 @@ std::string Rows(const Symbol& symbol)
     std::string out;
     for (int r = 0; r < symbol.rows; ++r)
         out += std::string(symbol.bitPattern().substr(static_cast<std::size_t>(r * symbol.cols),
-                                                      static_cast<std::size_t>(symbol.cols))) + "\n";
+                                                      static_cast<std::size_t>(symbol.cols))) +
+               "\n";
     return out;
 }
 
 TEST(ToolText, TxtIsTheBitPattern)
 {
-    for (const std::string& data : std::vector<std::string>{"Datamatrix", "123456", "~126 tilde", std::string(500, 'x')}) {
+    for (const std::string& data :
+         std::vector<std::string>{"Datamatrix", "123456", "~126 tilde", std::string(500, 'x')}) {
         SCOPED_TRACE(data.substr(0, 20));
         const ToolRun run = RunTool({"--format", "txt", "-o", "-", data});
         ASSERT_EQ(run.status, 0);
@@ -286,7 +320,7 @@ TEST(ToolText, TerminalDrawingCarriesTheModulesAndAQuietZone)
 {
     for (const std::string& data : std::vector<std::string>{"Datamatrix", "123456", std::string(200, 'Q')}) {
         SCOPED_TRACE(data.substr(0, 20));
-        const ToolRun run = RunTool({data});  // no -o: the drawing on standard output
+        const ToolRun run = RunTool({data}); // no -o: the drawing on standard output
         ASSERT_EQ(run.status, 0);
         const auto symbol = encode(data);
         EXPECT_EQ(ModulesFromTerminal(run.out, symbol->rows, symbol->cols), symbol->bitPattern());
@@ -295,11 +329,10 @@ TEST(ToolText, TerminalDrawingCarriesTheModulesAndAQuietZone)
 
 TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
 {
-    EXPECT_EQ(RunTool({"--info"}).out,
-              "size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
-              "data         9 of 12 data codewords\n"
-              "segments     ASCII bytes 1-1 (1 codeword), Text bytes 2-10 (8 codewords)\n"
-              "check words  12 in 1 block of 12; data codewords per block: 12 (1 block)\n");
+    EXPECT_EQ(RunTool({"--info"}).out, "size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
+                                       "data         9 of 12 data codewords\n"
+                                       "segments     ASCII bytes 1-1 (1 codeword), Text bytes 2-10 (8 codewords)\n"
+                                       "check words  12 in 1 block of 12; data codewords per block: 12 (1 block)\n");
     const ToolRun big = RunTool({"--info", std::string(3116, '9')});
     EXPECT_NE(big.out.find("144 x 144 modules"), std::string::npos) << big.out;
     EXPECT_NE(big.out.find("1558 of 1558 data codewords"), std::string::npos);
@@ -311,5 +344,5 @@ TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
     EXPECT_NE(piped.err.find("9 of 12 data codewords"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace ecc200::test
+} // namespace
+} // namespace ecc200::test

@@ -72,5 +72,5 @@ TEST(ToolPng, PixelIdenticalToKzpb7CreateCode)
     KZPB7resetToDefaults();
 }
 
-}  // namespace
-}  // namespace ecc200::test
+} // namespace
+} // namespace ecc200::test

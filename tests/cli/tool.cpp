@@ -85,7 +85,7 @@ ToolRun Spawn(std::vector<std::string> argv, const std::string& input, const std
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    signal(SIGPIPE, SIG_IGN);  // a tool that stops reading must not kill the test
+    signal(SIGPIPE, SIG_IGN); // a tool that stops reading must not kill the test
     ToolRun run;
     if (spawned != 0) {
         for (int fd : {in[1], out[0], err[0]})
@@ -99,7 +99,7 @@ ToolRun Spawn(std::vector<std::string> argv, const std::string& input, const std
     return run;
 }
 
-}  // namespace
+} // namespace
 
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& input, const std::filesystem::path& cwd)
 {
@@ -192,7 +192,7 @@ bool DecodeInto(png_structp png, png_infop info, PngSource* source, PngImage* ou
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PngImage> DecodePng(const std::string& bytes)
 {
@@ -221,7 +221,7 @@ std::optional<GreyImage> DecodePbm(const std::string& bytes)
         while (image.pixels.size() < count && in >> c)
             image.pixels.push_back(c == '1' ? 0 : 255);
     } else {
-        in.get();  // the one white-space byte after the height
+        in.get(); // the one white-space byte after the height
         const std::size_t rowBytes = (static_cast<std::size_t>(image.width) + 7) / 8;
         std::string row(rowBytes, '\0');
         for (int y = 0; y < image.height && in.read(row.data(), static_cast<std::streamsize>(rowBytes)); ++y)
@@ -233,4 +233,4 @@ std::optional<GreyImage> DecodePbm(const std::string& bytes)
     return image;
 }
 
-}  // namespace ecc200::test
+} // namespace ecc200::test

@@ -11,7 +11,7 @@
 namespace ecc200::test {
 
 struct ToolRun {
-    int status = -1;  // exit status; 128 + signal when killed
+    int status = -1; // exit status; 128 + signal when killed
     std::string out;
     std::string err;
 };
@@ -29,18 +29,18 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 // A fresh empty directory, removed with everything in it at the end.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
-    std::vector<std::string> names() const;  // sorted, hidden files included
+    std::vector<std::string> names() const; // sorted, hidden files included
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 struct PngImage {
-    GreyImage image;  // expanded to 8-bit grey
+    GreyImage image; // expanded to 8-bit grey
     int bitDepth = 0;
     unsigned pixelsPerMetreX = 0, pixelsPerMetreY = 0;
 };
@@ -49,4 +49,4 @@ std::optional<PngImage> DecodePng(const std::string& bytes);
 // P1 or P4 to 8-bit grey (0 black, 255 white).
 std::optional<GreyImage> DecodePbm(const std::string& bytes);
 
-}  // namespace ecc200::test
+} // namespace ecc200::test
