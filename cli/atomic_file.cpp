@@ -51,7 +51,8 @@ std::string BaseOf(const std::string& path)
 
 void ThrowIo(const std::string& what, const std::string& path, int error)
 {
-    throw Failure(ExitStatus::Io, "cannot " + what + " '" + path + "': " + std::strerror(error));
+    const std::string name = path != "-" ? "'" + path + "'" : what == "read" ? "standard input" : "standard output";
+    throw Failure(ExitStatus::Io, "cannot " + what + " " + name + ": " + std::strerror(error));
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path)
@@ -65,7 +66,8 @@ OutputFile::OutputFile(const std::string& path) : path_(path)
     const bool exists = ::stat(path.c_str(), &st) == 0;
     const bool direct = StartsWith(path, "/dev/") || StartsWith(path, "/proc/") || (exists && !S_ISREG(st.st_mode));
     if (direct) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NewFileMode);
+        // Devices and pipes exist already: never create a file among them.
+        fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd_ < 0)
             ThrowIo("write", path, errno);
         ownsFd_ = true;

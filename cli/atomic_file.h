@@ -3,7 +3,8 @@
 // OutputFile(path):
 //   "-"                      standard output, written directly;
 //   under /dev/ or /proc/, or an existing file that is not a regular file
-//   (a device, a pipe, a socket): opened and written directly, never replaced;
+//   (a device, a pipe, a socket): opened and written directly, never replaced
+//   nor created;
 //   any other path: a temporary file ".NAME.PID.N.tmp" beside it (beside the
 //   target of a symbolic link), with the mode of the file it replaces, else
 //   0666 less the umask. commit() flushes, syncs and renames it into place.

@@ -26,7 +26,8 @@ class Failure : public std::runtime_error {
     ExitStatus status_;
 };
 
-// "cannot write 'x': No space left on device", from errno.
+// "cannot write 'x': No space left on device", from errno; "-" is standard
+// input or output.
 [[noreturn]] void ThrowIo(const std::string& what, const std::string& path, int error);
 
 } // namespace ecc200::cli

@@ -36,7 +36,7 @@ std::string Read(const std::string& path, std::size_t limit)
     if (!standardInput)
         ::close(fd);
     if (error != 0)
-        ThrowIo("read", path == "-" ? "standard input" : path, error);
+        ThrowIo("read", path, error);
     return out;
 }
 

@@ -25,7 +25,7 @@ void PrintInfo(const Symbol& symbol, const Options& o)
     Sink sink(o.output == "-" ? STDERR_FILENO : STDOUT_FILENO);
     sink.put(Describe(symbol, o.outputSettings.layout));
     if (const int error = sink.finish(); error != 0)
-        ThrowIo("write", "standard output", error);
+        ThrowIo("write", "-", error);
 }
 
 ExitStatus RunOne(const Options& o)

@@ -63,6 +63,11 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          "ecc200: cannot write '@/no/x.png': No such file or directory\n"},
         {"OutputIsADirectory", {"-o", "@", "--format", "png"}, "", 3, "ecc200: cannot write '@': Is a directory\n"},
         {"DeviceFull", {"-o", "/dev/full"}, "", 3, "ecc200: cannot write '/dev/full': No space left on device\n"},
+        {"NoSuchDevice",
+         {"-o", "/dev/ecc200-none.png"},
+         "",
+         3,
+         "ecc200: cannot write '/dev/ecc200-none.png': No such file or directory\n"},
         {"UnknownExtension",
          {"-o", "@/x.jpg"},
          "",
@@ -172,6 +177,13 @@ TEST(ToolErrors, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
     EXPECT_EQ(run.err, "ecc200: cannot write 'old.png': File too large\n");
     EXPECT_EQ(ReadFile(dir.path() / "old.png"), "the previous label");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"old.png"});
+}
+
+TEST(ToolErrors, ClosedStandardOutput)
+{
+    const ToolRun run = RunShell("\"$ECC200\" -o - >&-");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "ecc200: cannot write standard output: Bad file descriptor\n");
 }
 
 TEST(ToolErrors, ReplacedFileKeepsItsModeAndLinksKeepPointing)
