@@ -66,22 +66,23 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
 
     const char* layout = "Layout (millimetres, as the library)";
-    app.add_option("--module-size", n.moduleSize, "Side of one module (default 1.0)")
-        ->check(IsNumber)
-        ->type_name("MM")
-        ->group(layout);
-    app.add_option("--margin-x", n.marginX, "White margin left and right (default 5.0)")
-        ->check(IsNumber)
-        ->type_name("MM")
-        ->group(layout);
-    app.add_option("--margin-y", n.marginY, "White margin top and bottom (default 5.0)")
-        ->check(IsNumber)
-        ->type_name("MM")
-        ->group(layout);
-    app.add_option("--dpi", n.dpi, "Resolution of PNG and PBM images (default 300)")
-        ->check(IsNumber)
-        ->type_name("N")
-        ->group(layout);
+    struct NumberOption {
+        const char* name;
+        double Given::*value;
+        const char* help;
+        const char* type;
+    };
+    static constexpr NumberOption Numbers[] = {
+        {"--module-size", &Given::moduleSize, "Side of one module (default 1.0)", "MM"},
+        {"--margin-x", &Given::marginX, "White margin left and right (default 5.0)", "MM"},
+        {"--margin-y", &Given::marginY, "White margin top and bottom (default 5.0)", "MM"},
+        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images (default 300)", "N"},
+    };
+    for (const NumberOption& number : Numbers)
+        app.add_option(number.name, n.*number.value, number.help)
+            ->check(IsNumber)
+            ->type_name(number.type)
+            ->group(layout);
     app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
         ->check(CLI::IsMember({"iso", "industry"}))
         ->group(layout);
