@@ -8,12 +8,6 @@ namespace ecc200 {
 
 namespace {
 
-// The page coordinate of a module's edge: in double, then single precision.
-float ModuleEdge(int index, float moduleSize, float margin)
-{
-    return static_cast<float>(index * static_cast<double>(moduleSize) + margin);
-}
-
 void DrawModules(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const Symbol& symbol,
                  const PageLayout& layout)
 {
