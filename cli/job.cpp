@@ -39,8 +39,16 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
     const PixelSize pixels = BitmapPixelSize(l.dpi, l.moduleSize, l.marginX, l.marginY, symbol.rows, symbol.cols);
     const std::string size = "at " + Shortest(l.dpi) + " dpi the image would be " + std::to_string(pixels.width) +
                              " x " + std::to_string(pixels.height) + " pixels";
-    if (pixels.width < 1 || pixels.height < 1)
+    if (pixels.width < 1 || pixels.height < 1) {
+        // No pixels counted also when there are too many to count in an int.
+        const double wide = MillimetresToPixels(PageSize(symbol.cols, l.moduleSize, l.marginX), l.dpi);
+        const double high = MillimetresToPixels(PageSize(symbol.rows, l.moduleSize, l.marginY), l.dpi);
+        if (wide >= 1 && high >= 1)
+            throw Failure(ExitStatus::Usage, "at " + Shortest(l.dpi) + " dpi the image would be more than " +
+                                                 std::to_string(MaxImageSide) +
+                                                 " pixels a side: lower --dpi, --module-size or the margins");
         throw Failure(ExitStatus::Usage, size + ": raise --dpi or --module-size");
+    }
     if (pixels.width > MaxImageSide || pixels.height > MaxImageSide)
         throw Failure(ExitStatus::Usage,
                       size + ", more than " + std::to_string(MaxImageSide) + " a side: lower --dpi or --module-size");

@@ -89,6 +89,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
 
     const char* formats = "Formats";
     app.add_option("--depth", o.outputSettings.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
+        ->check(IsNumber)  // IsMember lets an empty value through, which converts to 0
         ->check(CLI::IsMember({1, 8}))
         ->type_name("1|8")
         ->group(formats);

@@ -1,0 +1,142 @@
+// The tool's bad-input matrix, end to end: every numeric option at 0,
+// negative, NaN, infinity, 1e30 and a non-number; data at the 4,095-byte
+// limit and one byte past it; binary data with zero bytes from standard
+// input; a batch list with a 10 MB line; /dev/full as the output. Each
+// refusal is one line on standard error with the status of its kind, and
+// leaves no file behind. (Missing and unreadable inputs, a directory or a
+// missing folder as the output and CRLF batch lists are in errors_test.cpp
+// and batch_test.cpp; these tests run as root, so an input unreadable by
+// its permissions cannot be made: a directory stands in for it there.)
+#include "cli/tool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace ecc200::test {
+namespace {
+
+constexpr int DataStatus = 1, UsageStatus = 2, IoStatus = 3;
+
+// Exactly one line, the tool's.
+void ExpectOneLineMessage(const std::string& err)
+{
+    EXPECT_EQ(err.rfind("ecc200: ", 0), 0U) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+TEST(ToolBadInput, EveryNumericOptionAtEveryOddValue)
+{
+    struct Option {
+        const char* name;
+        std::vector<std::string> context;  // what the option needs beside it
+        std::vector<std::string> valid;    // of the odd values, those it takes
+    };
+    const Option options[] = {
+        {"--dpi", {"-o", "x.png"}, {}},
+        {"--module-size", {"-o", "x.png"}, {}},
+        {"--margin-x", {"-o", "x.png"}, {"0"}},
+        {"--margin-y", {"-o", "x.png"}, {"0"}},
+        {"--depth", {"-o", "x.png"}, {}},
+        {"--zero-pad", {"--batch", "list.txt", "-o", "x-{n}.txt"}, {"0"}},
+        {"--jobs", {"--batch", "list.txt", "-o", "x-{n}.txt"}, {}},
+    };
+    for (const Option& option : options) {
+        for (const std::string value : {"0", "-1", "nan", "inf", "-inf", "1e30", "abc", ""}) {
+            SCOPED_TRACE(std::string(option.name) + " '" + value + "'");
+            TempDir dir;
+            WriteFile(dir.path() / "list.txt", "A\nB\n");
+            std::vector<std::string> args = option.context;
+            args.insert(args.end(), {option.name, value});
+            const ToolRun run = RunTool(args, "", dir.path());
+            EXPECT_EQ(run.out, "");
+            if (std::find(option.valid.begin(), option.valid.end(), value) != option.valid.end()) {
+                EXPECT_EQ(run.status, 0) << run.err;
+                continue;
+            }
+            EXPECT_EQ(run.status, UsageStatus);
+            ExpectOneLineMessage(run.err);
+            if (value == "1e30") {
+                EXPECT_EQ(run.err.find("raise"), std::string::npos) << "a value too large is not raised: " << run.err;
+            }
+            EXPECT_EQ(dir.names(), std::vector<std::string>{"list.txt"});
+        }
+    }
+}
+
+TEST(ToolBadInput, DataAtTheLengthLimit)
+{
+    const std::string fits = [] {
+        std::string s;
+        for (int i = 0; i < 1023; ++i)
+            s += "~000";  // one zero byte each: 1,026 codewords in all
+        return s + "abc";
+    }();
+    ASSERT_EQ(fits.size(), 4095U);
+    const std::string tooLong = fits + "d";
+    const auto symbol = encode(fits);
+    ASSERT_TRUE(symbol);
+    const auto textSize = static_cast<std::size_t>(symbol->rows * (symbol->cols + 1));  // a line a row
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "from a file" : "as an argument");
+        TempDir dir;
+        WriteFile(dir.path() / "fits.txt", fits);
+        WriteFile(dir.path() / "long.txt", tooLong);
+        const auto args = [&](const char* file, const std::string& data, const char* out) {
+            return fromFile ? std::vector<std::string>{"-i", file, "-o", out}
+                            : std::vector<std::string>{data, "-o", out};
+        };
+        const ToolRun ok = RunTool(args("fits.txt", fits, "fits.txt.txt"), "", dir.path());
+        EXPECT_EQ(ok.status, 0) << ok.err;
+        EXPECT_EQ(ReadFile(dir.path() / "fits.txt.txt").size(), textSize);
+        const ToolRun refused = RunTool(args("long.txt", tooLong, "long.txt.txt"), "", dir.path());
+        EXPECT_EQ(refused.status, DataStatus);
+        ExpectOneLineMessage(refused.err);
+        EXPECT_NE(refused.err.find("4095 bytes"), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "long.txt.txt"));
+    }
+}
+
+TEST(ToolBadInput, BinaryDataWithZeroBytesFromStandardInput)
+{
+    const std::string data("\0A\0\x80\xff\0~\0", 8);
+    TempDir dir;
+    const ToolRun run = RunTool({"-i", "-", "--no-tilde", "-o", "x.png"}, data, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto png = DecodePng(ReadFile(dir.path() / "x.png"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(ReadWithDmtx(png->image), data);
+    EXPECT_EQ(ReadWithZxing(png->image), data);
+}
+
+TEST(ToolBadInput, BatchLineOfTenMegabytes)
+{
+    TempDir dir;
+    WriteFile(dir.path() / "list.txt", "first\n" + std::string(10 << 20, 'x') + "\nthird\r\n");
+    const ToolRun run = RunTool({"--batch", "list.txt", "-o", "b-{n}.txt"}, "", dir.path());
+    EXPECT_EQ(run.status, DataStatus);
+    EXPECT_EQ(run.err.rfind("ecc200: line 2: the data are more than 4095 bytes", 0), 0U) << run.err.substr(0, 200);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << "the line and the summary";
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"b-1.txt", "b-3.txt", "list.txt"}));
+    const auto third = encode("third");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(ReadFile(dir.path() / "b-3.txt").size(), static_cast<std::size_t>(third->rows * (third->cols + 1)));
+}
+
+// Written in place, never replaced: as root a rename would turn the device
+// into a regular file.
+TEST(ToolBadInput, FullDeviceIsWrittenDirectly)
+{
+    for (const char* format : {"png", "svg", "pbm", "txt"}) {
+        SCOPED_TRACE(format);
+        const ToolRun run = RunTool({"-o", "/dev/full", "--format", format, "ABC"});
+        EXPECT_EQ(run.status, IoStatus);
+        EXPECT_EQ(run.err, "ecc200: cannot write '/dev/full': No space left on device\n");
+        struct stat st {};
+        ASSERT_EQ(::stat("/dev/full", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+}
+
+}  // namespace
+}  // namespace ecc200::test
