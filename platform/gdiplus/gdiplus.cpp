@@ -1,14 +1,18 @@
 // The GDI+ stand-in's native objects and flat functions. Pixels are 32-bit
-// ARGB words in one zeroed block per bitmap, row-major, stride 4 x width.
-// Fills rasterise through render/layout.h, the rasterisation that the tool's
-// PNG output shares, so both give the same pixels.
+// ARGB words in one block per bitmap, row-major, stride 4 x width; a new
+// bitmap is transparent black. Fills rasterise through render/layout.h, the
+// rasterisation that the tool's PNG output shares, so both give the same
+// pixels. An opaque fill writes its colour row by row; others blend.
 #include "gdiplus_flat.h"
 
 #include "render/layout.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <limits>
 #include <memory>
 #include <new>
@@ -32,22 +36,91 @@ struct FreeMemory {
     void operator()(void* memory) const noexcept { std::free(memory); }
 };
 
+// count pixels of one colour from first on. A module's row is a few dozen
+// pixels at most: stores of four pixels inline, as a call costs more than the
+// stores; a long span (a background row) goes to the C library's wide fill.
+void FillSpan(ARGB* first, std::size_t count, ARGB color)
+{
+    static_assert(sizeof(wchar_t) == sizeof(ARGB));
+    constexpr std::size_t longSpan = 64;
+    if (count >= longSpan) {
+        std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
+        return;
+    }
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i)
+            first[i] = color;
+        return;
+    }
+    // Four at a time, the last four overlapping the ones before if need be.
+    const ARGB four[4] = {color, color, color, color};
+    for (std::size_t i = 0; i + 4 < count; i += 4)
+        std::memcpy(first + i, four, sizeof four);
+    std::memcpy(first + count - 4, four, sizeof four);
+}
+
 struct NativeBitmap final : GpBitmap {
     INT width = 0;
     INT height = 0;
     REAL dpiX = DefaultResolution;
     REAL dpiY = DefaultResolution;
     bool locked = false;
+    // Rows settledRows.. still owe owedColour, not yet written: a new bitmap
+    // owes transparent black, and an opaque fill over every pixel (the usual
+    // background) changes what is owed instead of writing it. A fill settles
+    // the rows down to its last one first, so a symbol drawn top down gets
+    // its background one band at a time, while the band is in cache, and no
+    // pixel is written twice; whatever hands out the pixels settles them all.
+    INT settledRows = 0;
+    ARGB owedColour = 0;
     std::unique_ptr<ARGB[], FreeMemory> pixels;
 
-    ARGB* row(INT y) const { return pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    ARGB* row(INT y) const
+    {
+        return pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+    void settleTo(INT rowEnd)
+    {
+        if (settledRows >= rowEnd)
+            return;
+        const auto rowCount = static_cast<std::size_t>(rowEnd - settledRows);
+        FillSpan(row(settledRows), rowCount * static_cast<std::size_t>(width), owedColour); // rows are contiguous
+        settledRows = rowEnd;
+    }
+    void owe(ARGB colour)
+    {
+        settledRows = 0;
+        owedColour = colour;
+    }
+    ARGB pixel(INT x, INT y) const { return y < settledRows ? row(y)[x] : owedColour; }
+};
+
+// One axis of a drawing context: the bitmap's resolution when the context
+// was made, and the millimetre scale it gives, worked out once.
+struct ContextAxis {
+    REAL dpi = DefaultResolution;
+    double pixelsPerMillimetre = ecc200::PixelsPerMillimetre(DefaultResolution);
+
+    explicit ContextAxis(REAL resolution = DefaultResolution)
+        : dpi(resolution), pixelsPerMillimetre(ecc200::PixelsPerMillimetre(resolution))
+    {
+    }
 };
 
 struct NativeGraphics final : GpGraphics {
     NativeBitmap* target = nullptr;
-    REAL dpiX = DefaultResolution;
-    REAL dpiY = DefaultResolution;
+    ContextAxis x;
+    ContextAxis y;
     Unit unit = UnitDisplay;
+    // The rows of the last fill: fills along one row of modules share their
+    // top and bottom, and the same edges always cover the same rows.
+    struct RowMemo {
+        bool valid = false;
+        double top = 0;
+        double bottom = 0;
+        Unit unit = UnitDisplay;
+        ecc200::PixelSpan rows;
+    } lastRows;
 };
 
 struct NativeSolidFill final : GpSolidFill {
@@ -91,21 +164,54 @@ ARGB SourceOver(ARGB source, ARGB destination)
     return result;
 }
 
-// Page units to device pixels at dpi; a page scale of 1.
-double ToPixels(double value, Unit unit, REAL dpi)
+// Page units to device pixels along one axis; a page scale of 1.
+double ToPixels(double value, Unit unit, const ContextAxis& axis)
 {
     switch (unit) {
     case UnitMillimeter:
-        return ecc200::MillimetresToPixels(value, dpi);
+        return value * axis.pixelsPerMillimetre; // ecc200::MillimetresToPixels
     case UnitInch:
-        return value * dpi;
+        return value * axis.dpi;
     case UnitPoint:
-        return value * dpi / 72.0;
+        return value * axis.dpi / 72.0;
     case UnitDocument:
-        return value * dpi / 300.0;
+        return value * axis.dpi / 300.0;
     default: // UnitDisplay and UnitPixel: pixels on a bitmap
         return value;
     }
+}
+
+// The pixels of [start, end) page units along one axis of a context.
+ecc200::PixelSpan Covered(double start, double end, Unit unit, const ContextAxis& axis, int limit)
+{
+    return ecc200::CoveredPixels(ToPixels(start, unit, axis), ToPixels(end, unit, axis), limit);
+}
+
+void Blend(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan rows, ARGB color)
+{
+    bitmap.settleTo(rows.end);
+    for (INT y = rows.begin; y < rows.end; ++y) {
+        ARGB* row = bitmap.row(y);
+        for (INT x = columns.begin; x < columns.end; ++x)
+            row[x] = SourceOver(color, row[x]);
+    }
+}
+
+// Source over with an opaque source gives the source itself.
+void Paint(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan rows, ARGB color)
+{
+    if (rows.begin == 0 && rows.end == bitmap.height && columns.begin == 0 && columns.end == bitmap.width) {
+        bitmap.owe(color);
+        return;
+    }
+    if (rows.begin >= rows.end)
+        return;
+    bitmap.settleTo(rows.end);
+    const auto count = static_cast<std::size_t>(columns.end - columns.begin);
+    const auto stride = static_cast<std::size_t>(bitmap.width);
+    ARGB* row = bitmap.row(rows.begin) + columns.begin;
+    for (INT y = rows.begin; y < rows.end; ++y, row += stride)
+        FillSpan(row, count, color);
 }
 
 // Every pixel whose centre lies in [left, right) x [top, bottom) page units.
@@ -119,16 +225,15 @@ Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, doubl
     NativeBitmap& bitmap = *context->target;
     if (bitmap.locked)
         return ObjectBusy;
-    const ecc200::PixelSpan columns = ecc200::CoveredPixels(
-        ToPixels(left, context->unit, context->dpiX), ToPixels(right, context->unit, context->dpiX), bitmap.width);
-    const ecc200::PixelSpan rows = ecc200::CoveredPixels(ToPixels(top, context->unit, context->dpiY),
-                                                         ToPixels(bottom, context->unit, context->dpiY), bitmap.height);
+    const ecc200::PixelSpan columns = Covered(left, right, context->unit, context->x, bitmap.width);
+    NativeGraphics::RowMemo& memo = context->lastRows;
+    if (!(memo.valid && memo.top == top && memo.bottom == bottom && memo.unit == context->unit))
+        memo = {true, top, bottom, context->unit, Covered(top, bottom, context->unit, context->y, bitmap.height)};
     const ARGB color = AsSolidFill(brush)->color;
-    for (INT y = rows.begin; y < rows.end; ++y) {
-        ARGB* row = bitmap.row(y);
-        for (INT x = columns.begin; x < columns.end; ++x)
-            row[x] = SourceOver(color, row[x]);
-    }
+    if (color >> 24 == 0xFF)
+        Paint(bitmap, columns, memo.rows, color);
+    else
+        Blend(bitmap, columns, memo.rows, color);
     return Ok;
 }
 
@@ -205,7 +310,7 @@ Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat 
     std::unique_ptr<NativeBitmap> created(new (std::nothrow) NativeBitmap);
     if (!created)
         return OutOfMemory;
-    created->pixels.reset(static_cast<ARGB*>(std::calloc(static_cast<std::size_t>(bytes), 1)));
+    created->pixels.reset(static_cast<ARGB*>(std::malloc(static_cast<std::size_t>(bytes))));
     if (!created->pixels)
         return OutOfMemory;
     created->width = width;
@@ -266,7 +371,7 @@ Status GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color)
         return InvalidParameter;
     if (native.locked)
         return ObjectBusy;
-    *color = native.row(y)[x];
+    *color = native.pixel(x, y);
     return Ok;
 }
 
@@ -283,6 +388,7 @@ Status GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pixe
         return NotImplemented; // no caller buffers, no conversion
     if (native.locked)
         return WrongState;
+    native.settleTo(native.height);
     native.locked = true;
     *lockedData = {static_cast<UINT>(area.Width), static_cast<UINT>(area.Height), native.width * BytesPerPixel,
                    PixelFormat32bppARGB,          native.row(area.Y) + area.X,    0};
@@ -309,8 +415,8 @@ Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
     if (context == nullptr)
         return OutOfMemory;
     context->target = AsBitmap(image);
-    context->dpiX = context->target->dpiX;
-    context->dpiY = context->target->dpiY;
+    context->x = ContextAxis(context->target->dpiX);
+    context->y = ContextAxis(context->target->dpiY);
     *graphics = context;
     return Ok;
 }

@@ -108,25 +108,8 @@ TEST(CreateCode, MatchesTheSharedLayoutPixelForPixel)
         const auto symbol = ecc200::encode("Pixel for pixel 0123456789");
         ASSERT_TRUE(symbol);
 
-        std::vector<Gdiplus::ARGB> expected(pixels.argb.size(), 0xFFFFFFFFu);
-        const auto span = [&](int index, float margin, int limit) {
-            const float start = static_cast<float>(index * static_cast<double>(c.moduleSize) + margin);
-            const float end = start + c.moduleSize;
-            return ecc200::CoveredPixels(ecc200::MillimetresToPixels(start, c.dpi),
-                                         ecc200::MillimetresToPixels(end, c.dpi), limit);
-        };
-        for (int row = 0; row < symbol->rows; ++row) {
-            for (int column = 0; column < symbol->cols; ++column) {
-                if (!symbol->dark(row, column))
-                    continue;
-                const auto xs = span(column, c.marginX, pixels.width);
-                const auto ys = span(row, c.marginY, pixels.height);
-                for (int y = ys.begin; y < ys.end; ++y) {
-                    for (int x = xs.begin; x < xs.end; ++x)
-                        expected[static_cast<std::size_t>(y) * pixels.width + x] = 0xFF000000u;
-                }
-            }
-        }
+        const auto expected =
+            LayoutPixels(*symbol, c.moduleSize, c.marginX, c.marginY, c.dpi, pixels.width, pixels.height);
         EXPECT_TRUE(pixels.argb == expected);
     }
 }
