@@ -1,0 +1,48 @@
+# ecc200.dll for 32-bit Windows hosts (included by the top-level CMakeLists.txt
+# when the target is Windows, e.g. with cmake/mingw-i686.cmake).
+#
+# The DLL exports every KZPB7 function and CPlomvar::operator= twice: under
+# MinGW's decorated names (dllexport in interface/kzpb7.h) and, as aliases
+# through a module-definition file, under the names Microsoft's compiler
+# gives the same declarations, so hosts built with either compiler can link
+# or GetProcAddress them. windows/derive_exports.sh derives that file from
+# the header at build time; tests/windows checks the export table against it.
+
+option(ECC200_WINDOWS_TESTS "Build the Windows tests (run under Wine)" ON)
+
+# ecc200.dll with the import library libecc200.dll.a, and the programs that
+# use it, all in bin/ so that Windows finds the DLL beside them.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_target_properties(ecc200 PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+set(ECC200_EXPORTS_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_aliases.def)
+set(ECC200_IMPORT_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_import.def)
+set(ECC200_EXPORTS_TABLE ${CMAKE_CURRENT_BINARY_DIR}/ecc200_exports.inc)
+find_program(ECC200_CLANGXX clang++ REQUIRED)
+find_program(ECC200_LLVM_NM llvm-nm REQUIRED)
+find_program(ECC200_JQ jq REQUIRED)
+find_program(ECC200_LLVM_DLLTOOL llvm-dlltool REQUIRED)
+add_custom_command(
+  OUTPUT ${ECC200_EXPORTS_DEF} ${ECC200_IMPORT_DEF} ${ECC200_EXPORTS_TABLE}
+  COMMAND ${CMAKE_COMMAND} -E env CLANGXX=${ECC200_CLANGXX} LLVM_NM=${ECC200_LLVM_NM} JQ=${ECC200_JQ}
+          bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/derive_exports.sh
+          ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}
+  DEPENDS interface/kzpb7.h windows/derive_exports.sh
+  COMMENT "Deriving Microsoft-decorated export aliases from interface/kzpb7.h"
+  VERBATIM)
+target_sources(ecc200 PRIVATE ${ECC200_EXPORTS_DEF})
+add_custom_target(ecc200_exports_table DEPENDS ${ECC200_EXPORTS_TABLE})
+
+# ecc200.lib, the import library in Microsoft's format for hosts built with
+# Microsoft's compiler, naming the DLL's exports by their decorated names.
+set(ECC200_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/bin/ecc200.lib)
+add_custom_command(TARGET ecc200 POST_BUILD
+  COMMAND ${ECC200_LLVM_DLLTOOL} -m i386 -D ecc200.dll -d ${ECC200_IMPORT_DEF} -l ${ECC200_MSVC_IMPORT_LIBRARY}
+  BYPRODUCTS ${ECC200_MSVC_IMPORT_LIBRARY}
+  VERBATIM)
+
+add_subdirectory(windows/demo)
+if(ECC200_WINDOWS_TESTS)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()
