@@ -99,7 +99,7 @@ std::vector<Input> RenderInputs()
 const std::vector<Encoder>& Renderers()
 {
     static const std::vector<Encoder> renderers{
-        {FloorName, false, Floor}, {"zint bitmap", true, ZintBitmap}, {CreateCodeName, false, CreateCode}};
+        {FloorName, false, Floor}, {ZintBitmapName, true, ZintBitmap}, {CreateCodeName, false, CreateCode}};
     return renderers;
 }
 

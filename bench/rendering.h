@@ -8,9 +8,7 @@
 //     bitmap, into a buffer kept between calls (no allocation);
 //   zint bitmap: ZBarcode_Encode_and_Buffer (FAST_MODE, square) with 12
 //     pixels per module, the nearest whole number to 1 mm at 300 dpi, and a
-//     quiet zone of 5 modules (its symbol may be smaller: zint picks 14 x 14
-//     for "Datamatrix", where ecc200 stays with the 16 x 16 its encodation
-//     rules give).
+//     quiet zone of 5 modules, so its side is within 2 % of ecc200's.
 // Each returns the bitmap's width in pixels, or 0 when it failed.
 #pragma once
 
@@ -22,6 +20,7 @@ namespace bench {
 inline constexpr float RenderDpi = 300.0F;
 inline constexpr const char* FloorName = "memset floor";
 inline constexpr const char* CreateCodeName = "ecc200 KZPB7createCode";
+inline constexpr const char* ZintBitmapName = "zint bitmap";
 
 // "Datamatrix" (the default data) and 3,116 digits (144 x 144).
 std::vector<Input> RenderInputs();

@@ -78,13 +78,13 @@ void TimeTable(std::ofstream& out, const Table& t)
     out << '\n';
 }
 
-// Time of the named column in one row; 0 when absent or not measured.
-double TimeOf(const Table& t, const std::vector<Measure>& row, std::string_view name)
+// The named column's cell in one row; an empty one (not measured) when absent.
+Measure ColumnOf(const Table& t, const std::vector<Measure>& row, std::string_view name)
 {
     for (std::size_t e = 0; e < t.encoders.size(); ++e)
         if (t.encoders[e].name == name)
-            return row[e].nanoseconds;
-    return 0;
+            return row[e];
+    return {};
 }
 
 std::string RatioOrDash(double numerator, double denominator)
@@ -103,16 +103,14 @@ void RenderTable(std::ofstream& out, const Table& t)
     out << "---|---|\n";
     for (std::size_t i = 0; i < t.inputs.size(); ++i) {
         const auto& row = t.cells[i];
-        out << "| " << t.inputs[i].name << " |";
-        for (std::size_t e = 0; e < t.encoders.size(); ++e)
-            if (t.encoders[e].name != std::string_view(FloorName))
-                out << ' ' << row[e].rows << " px wide (" << t.encoders[e].name << ')';
-        out << " |";
+        const Measure ours = ColumnOf(t, row, CreateCodeName);
+        const Measure zint = ColumnOf(t, row, ZintBitmapName);
+        out << "| " << t.inputs[i].name << " | " << ours.rows << "×" << ours.rows << " px (zint " << zint.rows << "×"
+            << zint.rows << ") |";
         for (const Measure& m : row)
             out << ' ' << Time(m.nanoseconds) << " |";
-        const double ours = TimeOf(t, row, CreateCodeName);
-        out << ' ' << RatioOrDash(ours, TimeOf(t, row, FloorName)) << " | "
-            << RatioOrDash(TimeOf(t, row, "zint bitmap"), ours) << " |\n";
+        out << ' ' << RatioOrDash(ours.nanoseconds, ColumnOf(t, row, FloorName).nanoseconds) << " | "
+            << RatioOrDash(zint.nanoseconds, ours.nanoseconds) << " |\n";
     }
     out << '\n';
 }
