@@ -2,7 +2,8 @@
 #   make test   installs what is missing, builds, runs every stage of
 #               scripts/test.d/ (plain build, sanitizers, ...)
 #   make bench  Release build of bench/, run against the peers, bench/RESULTS.md
-#   make demo   runs the main job
+#   make demo   builds the ecc200 tool, writes the default symbol to
+#               build/Datamatrix.png and draws it on the terminal
 JOBS ?= $(shell nproc)
 export JOBS
 
@@ -24,7 +25,9 @@ bench: deps
 	scripts/bench.sh
 
 demo: build
-	build/cli/ecc200_codewords
+	build/cli/ecc200 --info -o build/Datamatrix.png
+	@echo "wrote build/Datamatrix.png"
+	build/cli/ecc200
 
 clean:
 	rm -rf build build-*

@@ -11,12 +11,6 @@ namespace ecc200 {
 
 namespace {
 
-// The page coordinate of a module's edge: in double, then single precision.
-float ModuleEdge(int index, float moduleSize, float margin)
-{
-    return static_cast<float>(index * static_cast<double>(moduleSize) + margin);
-}
-
 // The dark modules among count (at most 64) from row on, bit i for row[i]:
 // found without a branch per module, which random data would mispredict.
 std::uint64_t DarkBits(const std::uint8_t* row, int count)

@@ -48,4 +48,8 @@ struct PixelSpan {
 
 PixelSpan CoveredPixels(double startPixels, double endPixels, int limit);
 
+// The page coordinate of a module's left or top edge: index * moduleSize +
+// margin in double, then single precision.
+float ModuleEdge(int index, float moduleSize, float margin);
+
 }  // namespace ecc200

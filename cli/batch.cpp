@@ -1,0 +1,119 @@
+#include "cli/batch.h"
+
+#include "cli/input.h"
+#include "cli/interrupt.h"
+#include "cli/job.h"
+#include "cli/progress.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace ecc200::cli {
+
+namespace {
+
+constexpr std::string_view Number = "{n}";
+
+struct Shared {
+    const Options& options;
+    Format format;
+    const std::vector<Record>& records;
+    Progress& progress;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> failed{0};
+    std::atomic<int> worst{0};
+};
+
+void Encode(Shared& s, const Record& record)
+{
+    const Options& o = s.options;
+    const Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
+    CheckPage(symbol, o.outputSettings, s.format);
+    WriteOutput(OutputName(o.output, record.number, o.zeroPad), s.format, symbol, o.outputSettings);
+}
+
+void Fail(Shared& s, const Record& record, ExitStatus status, const char* message)
+{
+    s.failed.fetch_add(1);
+    int worst = s.worst.load();
+    while (worst < static_cast<int>(status) && !s.worst.compare_exchange_weak(worst, static_cast<int>(status))) {
+    }
+    if (s.options.failFast)
+        s.stop = true;
+    if (Interrupted() != 0)
+        return; // the file was dropped because of the signal, not because of its line
+    s.progress.message("line " + std::to_string(record.number) + ": " + message);
+}
+
+void Work(Shared& s)
+{
+    while (!s.stop && Interrupted() == 0) {
+        const std::size_t k = s.next.fetch_add(1);
+        if (k >= s.records.size())
+            return;
+        const Record& record = s.records[k];
+        try {
+            Encode(s, record);
+        } catch (const Failure& f) {
+            Fail(s, record, f.status(), f.what());
+        } catch (const std::bad_alloc&) {
+            Fail(s, record, ExitStatus::Io, "out of memory");
+        }
+        s.progress.advance();
+    }
+}
+
+} // namespace
+
+std::string OutputName(const std::string& pattern, std::size_t number, int zeroPad)
+{
+    std::string digits = std::to_string(number);
+    if (digits.size() < static_cast<std::size_t>(zeroPad))
+        digits.insert(0, static_cast<std::size_t>(zeroPad) - digits.size(), '0');
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const auto found = pattern.find(Number, at);
+        out += pattern.substr(at, found == std::string::npos ? std::string::npos : found - at);
+        if (found == std::string::npos)
+            return out;
+        out += digits;
+        at = found + Number.size();
+    }
+}
+
+ExitStatus RunBatch(const Options& o)
+{
+    if (o.output.find(Number) == std::string::npos || o.output == "-")
+        throw Failure(ExitStatus::Usage, "--batch needs -o with {n} in the name, e.g. -o 'label-{n}.png'");
+    const Format format = ResolveFormat(OutputName(o.output, 1, 0), o.format);
+    const std::string text = ReadAll(o.batchFile);
+    const std::vector<Record> records = Records(text, o.nulSeparated ? '\0' : '\n');
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t jobs = std::min<std::size_t>(o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores,
+                                                   std::max<std::size_t>(records.size(), 1));
+    Progress progress(records.size(), ::isatty(STDERR_FILENO) == 1);
+    Shared shared{o, format, records, progress};
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t t = 0; t < jobs; ++t)
+            workers.emplace_back([&shared] { Work(shared); });
+    }
+    const std::size_t failed = shared.failed;
+    const std::size_t attempted = std::min(shared.next.load(), records.size());
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "%zu %s: %zu written, %zu failed%s, in %.2f s", records.size(),
+                  records.size() == 1 ? "input" : "inputs", attempted - failed, failed,
+                  attempted == records.size() ? ""
+                  : Interrupted() != 0        ? " (interrupted)"
+                                              : " (stopped at the first failure)",
+                  progress.seconds());
+    progress.message(summary);
+    return static_cast<ExitStatus>(shared.worst.load());
+}
+
+} // namespace ecc200::cli

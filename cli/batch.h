@@ -1,0 +1,19 @@
+// --batch: one symbol per input record, written to the -o pattern with {n}
+// replaced by the record's line number (zero-padded to --zero-pad digits), on
+// --jobs threads. A record that fails is reported with its line number and
+// the others go on, unless --fail-fast (then no new record starts). Ends with
+// a summary on standard error. Returns Ok, or the highest status of the
+// failed records (1 data, 2 usage, 3 I/O); a bad pattern or unreadable list
+// throws Failure.
+#pragma once
+
+#include "cli/failure.h"
+#include "cli/options.h"
+
+namespace ecc200::cli {
+
+std::string OutputName(const std::string& pattern, std::size_t number, int zeroPad);
+
+ExitStatus RunBatch(const Options& options);
+
+} // namespace ecc200::cli

@@ -1,0 +1,106 @@
+#include "cli/encode.h"
+
+#include "cli/failure.h"
+#include "render/layout.h"
+
+#include <string>
+
+namespace ecc200::cli {
+
+namespace {
+
+constexpr int LargestSize = 144;
+
+std::span<const std::uint8_t> AsBytes(std::string_view s)
+{
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::string TooLong(std::string_view escaped, bool tildeEscapes)
+{
+    const std::string largest = std::to_string(LargestSize) + " \u00d7 " + std::to_string(LargestSize);
+    if (escaped.size() > static_cast<std::size_t>(MaxInputBytes))
+        return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" +
+               (tildeEscapes ? "" : " (with --no-tilde each ~ counts as 4)") + ", the most the encoder takes; " +
+               "the largest symbol, " + largest + ", holds " + std::to_string(MaxDataCodewords) + " data codewords";
+    const auto needed = dataCodewordsNeeded(AsBytes(escaped));
+    if (!needed)
+        return "out of memory while encoding the data";
+    return "needs " + std::to_string(*needed) + " data codewords; the largest symbol, " + largest + ", holds " +
+           std::to_string(MaxDataCodewords);
+}
+
+const char* SchemeName(Scheme scheme)
+{
+    switch (scheme) {
+    case Scheme::Ascii:
+        return "ASCII";
+    case Scheme::C40:
+        return "C40";
+    case Scheme::Text:
+        return "Text";
+    case Scheme::Base256:
+        return "Base256";
+    }
+    return "?";
+}
+
+std::string Plural(int n, const char* word)
+{
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::string Segments(const Symbol& symbol)
+{
+    if (symbol.segments.empty())
+        return "none (no data)";
+    std::string out;
+    for (const Segment& s : symbol.segments) {
+        if (!out.empty())
+            out += ", ";
+        out += std::string(SchemeName(s.scheme)) + " bytes " + std::to_string(s.inputBegin + 1) + "-" +
+               std::to_string(s.inputEnd) + " (" + Plural(s.codewordEnd - s.codewordBegin, "codeword") + ")";
+    }
+    return out;
+}
+
+// The data codewords are dealt to the blocks in turn, so the first blocks
+// may hold one more than the rest.
+std::string Blocks(const Symbol& symbol)
+{
+    const int checkWords = static_cast<int>(symbol.codewords.size()) - symbol.dataCodewords;
+    const int blocks = symbol.blocks > 0 ? symbol.blocks : 1;
+    const int small = symbol.dataCodewords / blocks;
+    const int large = symbol.dataCodewords % blocks;
+    std::string out = std::to_string(checkWords) + " in " + Plural(blocks, "block") + " of " +
+                      std::to_string(checkWords / blocks) + "; data codewords per block: ";
+    if (large > 0)
+        out += std::to_string(small + 1) + " (" + Plural(large, "block") + "), ";
+    return out + std::to_string(small) + " (" + Plural(blocks - large, "block") + ")";
+}
+
+} // namespace
+
+Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
+{
+    const std::string escaped = settings.tildeEscapes ? std::string(bytes) : escapeTildes(bytes);
+    auto symbol = encode(AsBytes(escaped), {.dm144Order = settings.dm144Order});
+    if (!symbol)
+        throw Failure(ExitStatus::Data, TooLong(escaped, settings.tildeEscapes));
+    return std::move(*symbol);
+}
+
+std::string Describe(const Symbol& symbol, const Layout& layout)
+{
+    const PixelSize pixels =
+        BitmapPixelSize(layout.dpi, layout.moduleSize, layout.marginX, layout.marginY, symbol.rows, symbol.cols);
+    const auto page = [](int modules, float size, float margin) { return Shortest(PageSize(modules, size, margin)); };
+    return "size         " + std::to_string(symbol.rows) + " x " + std::to_string(symbol.cols) + " modules, " +
+           page(symbol.cols, layout.moduleSize, layout.marginX) + " x " +
+           page(symbol.rows, layout.moduleSize, layout.marginY) + " mm, " + std::to_string(pixels.width) + " x " +
+           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "data         " +
+           std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
+           " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";
+}
+
+} // namespace ecc200::cli

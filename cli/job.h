@@ -1,0 +1,26 @@
+// One symbol from its settings to its output, as the single run and every
+// batch line do it.
+//
+// ResolveFormat(output, format): --format if given; else no -o: terminal;
+// else the extension; else png for "-", /dev/... or an existing device or
+// pipe; else Failure(Usage).
+// CheckPage(symbol, settings, format): the page in millimetres must be finite,
+// and a raster format needs 1 .. MaxImageSide pixels a side: Failure(Usage).
+// WriteOutput(path, ...): through OutputFile, so nothing half-written stays:
+// Failure(Io).
+#pragma once
+
+#include "cli/outputs/output.h"
+
+#include <optional>
+#include <string>
+
+namespace ecc200::cli {
+
+inline constexpr int MaxImageSide = 100000;
+
+Format ResolveFormat(const std::string& output, std::optional<Format> format);
+void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format);
+void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings);
+
+} // namespace ecc200::cli

@@ -1,0 +1,148 @@
+#include "cli/options.h"
+
+#include "cli/failure.h"
+#include "cli/help.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+namespace ecc200::cli {
+
+namespace {
+
+constexpr int MaxZeroPad = 20;
+constexpr int MaxJobs = 1024;
+
+// Numbers as the user gave them, converted to the float the library takes.
+struct Given {
+    double moduleSize = 1.0;
+    double marginX = 5.0;
+    double marginY = 5.0;
+    double dpi = 300.0;
+    std::string format;
+    std::string dm144 = "iso";
+    bool noTilde = false;
+};
+
+float Checked(const char* name, double value, bool zeroAllowed)
+{
+    const float f = static_cast<float>(value);
+    const bool ok = std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max() &&
+                    (zeroAllowed ? value >= 0.0 : f > 0.0F);
+    if (!ok) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        throw Failure(ExitStatus::Usage, std::string(name) + " must be a finite number " +
+                                             (zeroAllowed ? "of 0 or more" : "greater than 0") + ", not " +
+                                             std::string(text, end));
+    }
+    return f;
+}
+
+// Before CLI11 converts the text: a number at all (strtod reads what the conversion reads).
+const CLI::Validator IsNumber(
+    [](std::string& text) {
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        return text.empty() || *end != '\0' ? "'" + text + "' is not a number" : std::string();
+    },
+    "");
+
+void AddOptions(CLI::App& app, Options& o, Given& n)
+{
+    app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
+    app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
+        ->type_name("FILE");
+    app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands: no ~ddd escapes");
+    app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
+        ->type_name("FILE");
+    app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
+        ->check(CLI::IsMember({"png", "svg", "pbm", "txt", "terminal"}));
+    app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
+
+    const char* layout = "Layout (millimetres, as the library)";
+    struct NumberOption {
+        const char* name;
+        double Given::*value;
+        const char* help;
+        const char* type;
+    };
+    static constexpr NumberOption Numbers[] = {
+        {"--module-size", &Given::moduleSize, "Side of one module (default 1.0)", "MM"},
+        {"--margin-x", &Given::marginX, "White margin left and right (default 5.0)", "MM"},
+        {"--margin-y", &Given::marginY, "White margin top and bottom (default 5.0)", "MM"},
+        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images (default 300)", "N"},
+    };
+    for (const NumberOption& number : Numbers)
+        app.add_option(number.name, n.*number.value, number.help)
+            ->check(IsNumber)
+            ->type_name(number.type)
+            ->group(layout);
+    app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
+        ->check(CLI::IsMember({"iso", "industry"}))
+        ->group(layout);
+
+    const char* formats = "Formats";
+    app.add_option("--depth", o.outputSettings.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
+        ->check(CLI::IsMember({1, 8}))
+        ->type_name("1|8")
+        ->group(formats);
+    app.add_flag("--plain", o.outputSettings.plainPbm, "PBM: plain P1 instead of binary P4")->group(formats);
+
+    const char* batch = "Batch";
+    auto* list = app.add_option("--batch", o.batchFile, "One symbol per line of FILE (- for standard input)")
+                     ->type_name("FILE")
+                     ->group(batch)
+                     ->excludes("DATA")
+                     ->excludes("--input")
+                     ->excludes("--info");
+    app.add_flag("-0,--null", o.nulSeparated, "Batch: inputs separated by NUL bytes, not lines")
+        ->needs(list)
+        ->group(batch);
+    app.add_option("--zero-pad", o.zeroPad, "Batch: write {n} with at least W digits")
+        ->check(CLI::Range(0, MaxZeroPad))
+        ->type_name("W")
+        ->needs(list)
+        ->group(batch);
+    app.add_flag("--fail-fast", o.failFast, "Batch: stop at the first input that fails")->needs(list)->group(batch);
+    app.add_option("-j,--jobs", o.jobs, "Batch: threads (default: one per core)")
+        ->check(CLI::Range(1, MaxJobs))
+        ->needs(list)
+        ->group(batch);
+    app.get_option("--input")->excludes("DATA");
+}
+
+} // namespace
+
+std::optional<Options> ParseOptions(int argc, char** argv)
+{
+    CLI::App app(std::string(HelpDescription), "ecc200");
+    app.footer(std::string(HelpFooter));
+    app.set_version_flag("--version", std::string("ecc200 ") + ECC200_VERSION);
+    app.get_formatter()->column_width(26);
+    Options o;
+    Given n;
+    AddOptions(app, o, n);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        app.exit(e);
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        throw Failure(ExitStatus::Usage, std::string(e.what()) + " (see ecc200 --help)");
+    }
+    o.outputSettings.layout = {Checked("--module-size", n.moduleSize, false), Checked("--margin-x", n.marginX, true),
+                               Checked("--margin-y", n.marginY, true), Checked("--dpi", n.dpi, false)};
+    o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
+    o.encodeSettings.tildeEscapes = !n.noTilde;
+    if (!n.format.empty())
+        o.format = FormatFromName(n.format);
+    return o;
+}
+
+} // namespace ecc200::cli

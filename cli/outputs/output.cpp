@@ -1,0 +1,67 @@
+#include "cli/outputs/output.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace ecc200::cli {
+
+namespace {
+
+struct FormatName {
+    std::string_view name;
+    Format format;
+};
+constexpr std::array<FormatName, 5> Formats{{
+    {"png", Format::Png},
+    {"svg", Format::Svg},
+    {"pbm", Format::Pbm},
+    {"txt", Format::Txt},
+    {"terminal", Format::Terminal},
+}};
+
+} // namespace
+
+std::optional<Format> FormatFromName(std::string_view name)
+{
+    for (const auto& f : Formats)
+        if (f.name == name)
+            return f.format;
+    return std::nullopt;
+}
+
+std::optional<Format> FormatFromExtension(std::string_view path)
+{
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::nullopt;
+    std::string ext(path.substr(dot + 1));
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto format = FormatFromName(ext);
+    return format == Format::Terminal ? std::nullopt : format;
+}
+
+bool IsRaster(Format format)
+{
+    return format == Format::Png || format == Format::Pbm;
+}
+
+void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& settings, Sink& sink)
+{
+    switch (format) {
+    case Format::Png:
+        return WritePng(symbol, settings, sink);
+    case Format::Svg:
+        return WriteSvg(symbol, settings.layout, sink);
+    case Format::Pbm:
+        return WritePbm(symbol, settings, sink);
+    case Format::Txt:
+        return WriteTxt(symbol, sink);
+    case Format::Terminal:
+        return WriteTerminal(symbol, sink);
+    }
+}
+
+} // namespace ecc200::cli

@@ -1,0 +1,52 @@
+// The symbol as pixels, row by row: the rasterisation of render/layout.h that
+// KZPB7createCode draws with, so the tool's images are pixel-identical to it.
+//
+// Layout: module size and margins in millimetres, dpi; all finite, > 0 (margins
+// >= 0). Raster(symbol, layout): the bitmap is BitmapPixelSize() pixels; module
+// (i, j) covers the pixels of the recipe of render/layout.h: corner x =
+// ModuleEdge(j, moduleSize, marginX), far edge x + moduleSize in float, the
+// same for y, through MillimetresToPixels() and CoveredPixels(). row(y, out) writes
+// width() bytes, 1 for dark and 0 for light; y in [0, height()).
+#pragma once
+
+#include "interface/ecc200.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ecc200::cli {
+
+struct Layout {
+    float moduleSize = 1.0F;
+    float marginX = 5.0F;
+    float marginY = 5.0F;
+    float dpi = 300.0F;
+};
+
+// The page's side in millimetres: modules * moduleSize + margin * 2.0 in
+// double, as float (module edges: ModuleEdge of render/layout.h).
+float PageSize(int modules, float moduleSize, float margin);
+// A number in the fewest digits that read back as the same float ("26", "0.7").
+std::string Shortest(float value);
+
+class Raster {
+  public:
+    Raster(const Symbol& symbol, const Layout& layout);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void row(int y, std::span<std::uint8_t> out) const;
+
+  private:
+    struct Span {
+        int begin, end;
+    };
+    const Symbol& symbol_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Span> columns_;
+    std::vector<Span> rows_;
+};
+
+} // namespace ecc200::cli

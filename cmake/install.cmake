@@ -1,0 +1,45 @@
+# cmake --install: the tool and its man page, the shared library (the KZPB7
+# interface) with the GDI+ stand-in it draws through (libecc200_gdiplus.so and
+# its <gdiplus.h>, in include/ecc200/gdiplus, outside Windows), the static core (the C++ API of <ecc200/ecc200.h>, which the
+# shared library does not export), the public headers as <ecc200/...>, a
+# CMake package (find_package(ecc200): ecc200::ecc200, ecc200::ecc200_core)
+# and pkg-config files (ecc200, ecc200-core).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(ECC200_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200)
+
+target_include_directories(ecc200 PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+
+set(ECC200_INSTALLED ecc200 ecc200_core ecc200_gdiplus)
+if(NOT WIN32)
+  target_include_directories(ecc200_gdiplus PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus>)
+  install(FILES platform/gdiplus/gdiplus.h platform/gdiplus/gdiplus_flat.h platform/gdiplus/gdiplus_types.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus)
+endif()
+install(TARGETS ${ECC200_INSTALLED} EXPORT ecc200Targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET ecc200_tool)
+  install(TARGETS ecc200_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+install(FILES interface/ecc200.h interface/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+
+install(EXPORT ecc200Targets NAMESPACE ecc200:: DESTINATION ${ECC200_CMAKE_DIR})
+configure_package_config_file(cmake/ecc200Config.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake
+  INSTALL_DESTINATION ${ECC200_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ecc200ConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/ecc200ConfigVersion.cmake
+  DESTINATION ${ECC200_CMAKE_DIR})
+
+# From lib/pkgconfig (or lib/<triplet>/pkgconfig) back up to the prefix.
+file(RELATIVE_PATH ECC200_PC_UP /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" ECC200_PC_UP "${ECC200_PC_UP}")
+foreach(pc ecc200 ecc200-core)
+  configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

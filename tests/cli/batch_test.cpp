@@ -1,0 +1,190 @@
+// --batch: thousands of lines on every core, failures reported by line
+// number without stopping the rest, and every file what its line encodes.
+#include "cli/tool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace ecc200::test {
+namespace {
+
+const std::string TooLong(1702, '\x01');
+const std::string TooLongMessage = "needs 1702 data codewords; the largest symbol, 144 \u00d7 144, holds 1558";
+
+std::string Rows(std::string_view data)
+{
+    const auto symbol = encode(data);
+    std::string out;
+    for (int r = 0; r < symbol->rows; ++r)
+        out += std::string(symbol->bitPattern().substr(static_cast<std::size_t>(r * symbol->cols),
+                                                       static_cast<std::size_t>(symbol->cols))) +
+               "\n";
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::string Name(int n, int width)
+{
+    std::string digits = std::to_string(n);
+    return "l-" + std::string(width > static_cast<int>(digits.size()) ? width - digits.size() : 0, '0') + digits +
+           ".txt";
+}
+
+TEST(ToolBatch, ThousandsOfCrlfLinesWithFailuresInTheMiddle)
+{
+    constexpr int Count = 3000;
+    std::vector<std::string> inputs;
+    std::string list;
+    for (int n = 1; n <= Count; ++n) {
+        inputs.push_back(n == 1000 || n == 2000 ? TooLong : "ID-" + std::to_string(n * 7919) + "~029x");
+        list += inputs.back() + "\r\n";
+    }
+    TempDir dir;
+    WriteFile(dir.path() / "list.txt", list);
+    const ToolRun run = RunTool({"--batch", "list.txt", "-o", "l-{n}.txt", "--zero-pad", "4"}, "", dir.path());
+    EXPECT_EQ(run.status, 1);
+    const auto err = Lines(run.err);
+    ASSERT_EQ(err.size(), 3U) << run.err;
+    std::vector<std::string> failures(err.begin(), err.begin() + 2);
+    std::sort(failures.begin(), failures.end());
+    EXPECT_EQ(failures[0], "ecc200: line 1000: " + TooLongMessage);
+    EXPECT_EQ(failures[1], "ecc200: line 2000: " + TooLongMessage);
+    EXPECT_EQ(err[2].rfind("ecc200: 3000 inputs: 2998 written, 2 failed, in ", 0), 0U) << err[2];
+    const auto names = dir.names();
+    EXPECT_EQ(names.size(), Count - 2U + 1U); // and list.txt
+    for (int n = 1; n <= Count; ++n) {
+        if (n == 1000 || n == 2000) {
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / Name(n, 4)));
+            continue;
+        }
+        ASSERT_EQ(ReadFile(dir.path() / Name(n, 4)), Rows(inputs[static_cast<std::size_t>(n - 1)])) << n;
+    }
+}
+
+TEST(ToolBatch, PngsFromStandardInputReadBack)
+{
+    std::string list;
+    for (int n = 1; n <= 12; ++n)
+        list += "Label " + std::to_string(n) + (n < 12 ? "\n" : ""); // the last line has no newline
+    TempDir dir;
+    const ToolRun run = RunTool({"--batch", "-", "-o", (dir.path() / "p{n}.png").string(), "--dpi", "150"}, list);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.err).back().rfind("ecc200: 12 inputs: 12 written, 0 failed", 0), 0U);
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        const auto png = DecodePng(ReadFile(dir.path() / ("p" + std::to_string(n) + ".png")));
+        ASSERT_TRUE(png);
+        EXPECT_EQ(ReadWithZxing(png->image), "Label " + std::to_string(n));
+        EXPECT_EQ(ReadWithDmtx(png->image), "Label " + std::to_string(n));
+    }
+}
+
+TEST(ToolBatch, NulSeparatedRecordsKeepNewlinesAndTildes)
+{
+    const std::vector<std::string> records = {"two\nlines", "cr\r\n", "~126~", std::string("\0", 1).substr(0, 0)};
+    std::string list;
+    for (const auto& r : records)
+        list += r + '\0';
+    TempDir dir;
+    const ToolRun run =
+        RunTool({"--batch", "-", "-0", "--no-tilde", "-o", (dir.path() / "r{n}").string(), "--format", "txt"}, list);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (std::size_t k = 0; k < records.size(); ++k)
+        EXPECT_EQ(ReadFile(dir.path() / ("r" + std::to_string(k + 1))), Rows(escapeTildes(records[k]))) << k;
+}
+
+TEST(ToolBatch, FailFastStartsNoNewLine)
+{
+    std::string list;
+    for (int n = 1; n <= 200; ++n)
+        list += (n == 5 ? TooLong : std::to_string(n)) + "\n";
+    TempDir dir;
+    const ToolRun run =
+        RunTool({"--batch", "-", "--fail-fast", "-j", "1", "-o", (dir.path() / "{n}.txt").string()}, list);
+    EXPECT_EQ(run.status, 1);
+    const auto err = Lines(run.err);
+    ASSERT_EQ(err.size(), 2U) << run.err;
+    EXPECT_EQ(err[0], "ecc200: line 5: " + TooLongMessage);
+    EXPECT_EQ(err[1].rfind("ecc200: 200 inputs: 4 written, 1 failed (stopped at the first failure), in ", 0), 0U)
+        << err[1];
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt", "4.txt"}));
+}
+
+TEST(ToolBatch, UnwritableOutputsFailWithTheIoStatus)
+{
+    TempDir dir;
+    const std::string pattern = (dir.path() / "missing" / "{n}.svg").string();
+    const ToolRun run = RunTool({"--batch", "-", "-o", pattern}, "a\nb\n");
+    EXPECT_EQ(run.status, 3);
+    const auto err = Lines(run.err);
+    ASSERT_EQ(err.size(), 3U) << run.err;
+    EXPECT_NE(std::find(err.begin(), err.end(),
+                        "ecc200: line 2: cannot write '" + (dir.path() / "missing/2.svg").string() +
+                            "': No such file or directory"),
+              err.end());
+    EXPECT_TRUE(dir.names().empty());
+}
+
+TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
+{
+    TempDir dir;
+    std::string list;
+    for (int n = 1; n <= 400; ++n)
+        list += "Slow label " + std::to_string(n) + "\n";
+    WriteFile(dir.path() / "list", list);
+    // Large 8-bit PNGs keep the batch busy; stop it once the first file is there.
+    const ToolRun run = RunShell("\"$ECC200\" --batch list -o 'p{n}.png' -j 2 --depth 8 --dpi 2400 & pid=$!; "
+                                 "n=0; while [ ! -e p1.png ] && [ $n -lt 400 ]; do sleep 0.01; n=$((n+1)); done; "
+                                 "kill -TERM $pid; wait $pid; echo $?",
+                                 dir.path());
+    EXPECT_EQ(run.out, "143\n"); // 128 + SIGTERM
+    const auto err = Lines(run.err);
+    const auto summary = std::find_if(err.begin(), err.end(), [](const std::string& line) {
+        return line.find(" (interrupted), in ") != std::string::npos;
+    });
+    ASSERT_NE(summary, err.end()) << run.err;
+    EXPECT_EQ(*(summary + 1), "ecc200: interrupted");
+    const auto names = dir.names();
+    EXPECT_LT(names.size(), 401U);
+    for (const auto& name : names) {
+        if (name == "list")
+            continue;
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        const auto png = DecodePng(ReadFile(dir.path() / name));
+        EXPECT_TRUE(png && png->image.width == 2456) << name;
+    }
+}
+
+TEST(ToolBatch, ProgressBarOnATerminal)
+{
+    TempDir dir;
+    std::string list;
+    for (int n = 1; n <= 200; ++n)
+        list += std::to_string(n) + "\n";
+    WriteFile(dir.path() / "list", list);
+    // script(1) gives the tool a terminal for its standard error.
+    const ToolRun run =
+        RunShell("script -qec \"$ECC200 --batch list -o p{n}.png --dpi 1200 -j 1\" /dev/null", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\r[#"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("/200  "), std::string::npos);
+    EXPECT_NE(run.out.find(" left"), std::string::npos);
+    EXPECT_NE(run.out.find("ecc200: 200 inputs: 200 written, 0 failed"), std::string::npos);
+    // Without a terminal: the summary alone.
+    const ToolRun plain = RunTool({"--batch", "list", "-o", "q{n}.txt"}, "", dir.path());
+    EXPECT_EQ(plain.err.find('\r'), std::string::npos);
+    EXPECT_EQ(Lines(plain.err).size(), 1U);
+}
+
+} // namespace
+} // namespace ecc200::test

@@ -1,0 +1,227 @@
+// Every way the tool refuses: a one-line message that says what to do, the
+// exit status of its kind (1 data, 2 usage, 3 I/O), and nothing half-written.
+#include "cli/tool.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace ecc200::test {
+namespace {
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args; // "@" stands for the temporary directory
+    std::string input;             // standard input
+    int status;
+    std::string message; // the whole of standard error
+};
+
+std::vector<std::string> InDir(std::vector<std::string> args, const std::filesystem::path& dir)
+{
+    for (auto& a : args)
+        if (const auto at = a.find('@'); at != std::string::npos)
+            a.replace(at, 1, dir.string());
+    return args;
+}
+
+TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
+{
+    const std::vector<ErrorCase> cases = {
+        {"DataTooLong",
+         {"-o", "@/x.png", std::string(1702, '\x01')},
+         "",
+         1,
+         "ecc200: needs 1702 data codewords; the largest symbol, 144 \u00d7 144, holds 1558\n"},
+        {"DigitsOneTooMany",
+         {"-o", "@/x.png", std::string(3117, '4')},
+         "",
+         1,
+         "ecc200: needs 1559 data codewords; the largest symbol, 144 \u00d7 144, holds 1558\n"},
+        {"InputBeyondTheEncoder",
+         {"-i", "-", "-o", "@/x.svg"},
+         std::string(100000, 'a'),
+         1,
+         "ecc200: the data are more than 4095 bytes, the most the encoder takes; the largest symbol, "
+         "144 \u00d7 144, holds 1558 data codewords\n"},
+        {"NoTildeGrowsTheData",
+         {"--no-tilde", "-o", "@/x.txt", std::string(1100, '~')},
+         "",
+         1,
+         "ecc200: the data are more than 4095 bytes (with --no-tilde each ~ counts as 4), the most the encoder "
+         "takes; the largest symbol, 144 \u00d7 144, holds 1558 data codewords\n"},
+        {"MissingInput",
+         {"-i", "@/none.txt", "-o", "@/x.png"},
+         "",
+         3,
+         "ecc200: cannot read '@/none.txt': No such file or directory\n"},
+        {"InputIsADirectory", {"-i", "@", "-o", "@/x.png"}, "", 3, "ecc200: cannot read '@': Is a directory\n"},
+        {"MissingDirectory",
+         {"-o", "@/no/x.png"},
+         "",
+         3,
+         "ecc200: cannot write '@/no/x.png': No such file or directory\n"},
+        {"OutputIsADirectory", {"-o", "@", "--format", "png"}, "", 3, "ecc200: cannot write '@': Is a directory\n"},
+        {"DeviceFull", {"-o", "/dev/full"}, "", 3, "ecc200: cannot write '/dev/full': No space left on device\n"},
+        {"NoSuchDevice",
+         {"-o", "/dev/ecc200-none.png"},
+         "",
+         3,
+         "ecc200: cannot write '/dev/ecc200-none.png': No such file or directory\n"},
+        {"UnknownExtension",
+         {"-o", "@/x.jpg"},
+         "",
+         2,
+         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .pbm or .txt, or give "
+         "--format\n"},
+        {"UnknownFormat",
+         {"--format", "gif", "-o", "@/x.png"},
+         "",
+         2,
+         "ecc200: --format: gif not in {png,svg,pbm,txt,terminal} (see ecc200 --help)\n"},
+        {"ZeroDpi",
+         {"--dpi", "0", "-o", "@/x.png"},
+         "",
+         2,
+         "ecc200: --dpi must be a finite number greater than 0, not 0\n"},
+        {"NegativeDpi",
+         {"--dpi", "-300", "-o", "@/x.png"},
+         "",
+         2,
+         "ecc200: --dpi must be a finite number greater than 0, not -300\n"},
+        {"NanDpi",
+         {"--dpi", "nan", "-o", "@/x.png"},
+         "",
+         2,
+         "ecc200: --dpi must be a finite number greater than 0, not nan\n"},
+        {"InfiniteDpi",
+         {"--dpi", "inf", "-o", "@/x.png"},
+         "",
+         2,
+         "ecc200: --dpi must be a finite number greater than 0, not inf\n"},
+        {"DpiBeyondFloat",
+         {"--dpi", "1e39", "-o", "@/x.png"},
+         "",
+         2,
+         "ecc200: --dpi must be a finite number greater than 0, not 1e+39\n"},
+        {"DpiNotANumber",
+         {"--dpi", "high", "-o", "@/x.png"},
+         "",
+         2,
+         "ecc200: --dpi: 'high' is not a number (see ecc200 --help)\n"},
+        {"ZeroModuleSize",
+         {"--module-size", "0", "-o", "@/x.svg"},
+         "",
+         2,
+         "ecc200: --module-size must be a finite number greater than 0, not 0\n"},
+        {"NegativeMargin",
+         {"--margin-x", "-1", "-o", "@/x.svg"},
+         "",
+         2,
+         "ecc200: --margin-x must be a finite number of 0 or more, not -1\n"},
+        {"NanMargin",
+         {"--margin-y", "nan", "-o", "@/x.svg"},
+         "",
+         2,
+         "ecc200: --margin-y must be a finite number of 0 or more, not nan\n"},
+        {"ImageOfNoPixels",
+         {"--dpi", "0.01", "-o", "@/x.png"},
+         "",
+         2,
+         "ecc200: at 0.01 dpi the image would be 0 x 0 pixels: raise --dpi or --module-size\n"},
+        {"ImageTooLarge",
+         {"--dpi", "100000", "-o", "@/x.pbm"},
+         "",
+         2,
+         "ecc200: at 100000 dpi the image would be 102362 x 102362 pixels, more than 100000 a side: lower --dpi or "
+         "--module-size\n"},
+        {"PageBeyondFloat",
+         {"--module-size", "3e38", "-o", "@/x.svg"},
+         "",
+         2,
+         "ecc200: the page would be too large for any number: lower --module-size or the margins\n"},
+        {"DataAndInputFile", {"-i", "-", "ABC"}, "", 2, "ecc200: DATA excludes --input (see ecc200 --help)\n"},
+        {"UnknownOption",
+         {"--colour", "red"},
+         "",
+         2,
+         "ecc200: The following argument was not expected: --colour (see ecc200 --help)\n"},
+        {"BatchOptionAlone", {"--fail-fast"}, "", 2, "ecc200: --fail-fast requires --batch (see ecc200 --help)\n"},
+        {"BatchWithoutNumber",
+         {"--batch", "-", "-o", "@/x.png"},
+         "a\n",
+         2,
+         "ecc200: --batch needs -o with {n} in the name, e.g. -o 'label-{n}.png'\n"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const ToolRun run = RunTool(InDir(c.args, dir.path()), c.input);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, InDir({c.message}, dir.path())[0]);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(dir.names().empty()) << dir.names().front();
+    }
+}
+
+TEST(ToolErrors, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
+{
+    TempDir dir;
+    WriteFile(dir.path() / "old.png", "the previous label");
+    // A file-size limit of a few blocks makes the write fail half-way.
+    const ToolRun run = RunShell("ulimit -f 4; trap '' XFSZ; exec \"$ECC200\" --depth 8 --dpi 1200 -o old.png "
+                                 "--module-size 3 " +
+                                     std::string(200, 'Z'),
+                                 dir.path());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "ecc200: cannot write 'old.png': File too large\n");
+    EXPECT_EQ(ReadFile(dir.path() / "old.png"), "the previous label");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"old.png"});
+}
+
+TEST(ToolErrors, ClosedStandardOutput)
+{
+    const ToolRun run = RunShell("\"$ECC200\" -o - >&-");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "ecc200: cannot write standard output: Bad file descriptor\n");
+}
+
+TEST(ToolErrors, ReplacedFileKeepsItsModeAndLinksKeepPointing)
+{
+    TempDir dir;
+    WriteFile(dir.path() / "real.svg", "old");
+    ::chmod((dir.path() / "real.svg").c_str(), 0640);
+    std::filesystem::create_symlink("real.svg", dir.path() / "link.svg");
+    ASSERT_EQ(RunTool({"-o", "link.svg"}, "", dir.path()).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.svg"));
+    EXPECT_EQ(ReadFile(dir.path() / "real.svg").substr(0, 5), "<?xml");
+    struct stat st {};
+    ::stat((dir.path() / "real.svg").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"link.svg", "real.svg"}));
+}
+
+TEST(ToolErrors, PipesAreWrittenDirectly)
+{
+    TempDir dir;
+    const ToolRun run = RunShell(
+        "mkfifo fifo && { cat fifo > got & \"$ECC200\" -o fifo --format txt; wait; } && cat got && test -p fifo && ls",
+        dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 17), "1010101010101010\n");
+    EXPECT_EQ(run.out.substr(16 * 17), "fifo\ngot\n") << "the pipe is still a pipe, no temporary file";
+}
+
+TEST(ToolErrors, HelpAndVersion)
+{
+    const ToolRun help = RunTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* text : {"Usage: ecc200 [OPTIONS] [DATA]", "--dm144", "industry", "--batch", "Exit status"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
+    const ToolRun version = RunTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "ecc200 " ECC200_VERSION "\n");
+}
+
+} // namespace
+} // namespace ecc200::test

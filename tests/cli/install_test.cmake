@@ -1,0 +1,50 @@
+# cmake --install into a fresh prefix, then build and run a consumer against
+# it twice: through find_package(ecc200) and through pkg-config; and run the
+# installed tool. -DBUILD=<build dir> -DSOURCE=<this folder> -DWORK=<scratch>
+# [-DFLAGS=<compiler flags of the build, e.g. the sanitizers>]
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+set(PREFIX ${WORK}/prefix)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
+  endif()
+  set(OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
+foreach(f bin/ecc200 lib/libecc200.so lib/libecc200_gdiplus.so lib/libecc200_core.a include/ecc200/ecc200.h
+          include/ecc200/kzpb7.h include/ecc200/gdiplus/gdiplus.h
+          share/man/man1/ecc200.1 lib/cmake/ecc200/ecc200Config.cmake lib/cmake/ecc200/ecc200ConfigVersion.cmake
+          lib/pkgconfig/ecc200.pc lib/pkgconfig/ecc200-core.pc)
+  if(NOT EXISTS ${PREFIX}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+
+run(${CMAKE_COMMAND} -S ${SOURCE}/consumer -B ${WORK}/consumer -DCMAKE_PREFIX_PATH=${PREFIX}
+    "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_BUILD_RPATH=${PREFIX}/lib)
+run(${CMAKE_COMMAND} --build ${WORK}/consumer)
+run(${WORK}/consumer/consumer)
+if(NOT OUT STREQUAL "16 x 16 same, 307 x 307 pixels\n")
+  message(FATAL_ERROR "consumer (find_package) printed: ${OUT}")
+endif()
+
+set(ENV{PKG_CONFIG_PATH} ${PREFIX}/lib/pkgconfig)
+run(pkg-config --cflags --libs ecc200 ecc200-core)
+string(STRIP "${OUT}" pkg)
+separate_arguments(pkg UNIX_COMMAND "${pkg}")
+separate_arguments(flags UNIX_COMMAND "${FLAGS}")
+run(c++ -std=c++20 ${flags} ${SOURCE}/consumer/main.cpp ${pkg} -Wl,-rpath,${PREFIX}/lib -o ${WORK}/pkg-consumer)
+run(${WORK}/pkg-consumer)
+if(NOT OUT STREQUAL "16 x 16 same, 307 x 307 pixels\n")
+  message(FATAL_ERROR "consumer (pkg-config) printed: ${OUT}")
+endif()
+
+run(${PREFIX}/bin/ecc200 --version)
+if(NOT OUT MATCHES "^ecc200 [0-9]")
+  message(FATAL_ERROR "installed tool printed: ${OUT}")
+endif()
+file(REMOVE_RECURSE ${WORK})
