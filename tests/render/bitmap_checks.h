@@ -86,4 +86,37 @@ inline std::vector<Gdiplus::ARGB> LayoutPixels(const Symbol& symbol, float modul
     return pixels;
 }
 
+struct DrawLayout {
+    const char* name;
+    float moduleSize, marginX, marginY, dpi;
+};
+
+// KZPB7createCode for data at layout gives exactly the pixels of LayoutPixels.
+inline void ExpectLayoutPixels(const std::string& data, const DrawLayout& layout)
+{
+    SCOPED_TRACE(layout.name);
+    SetData(data);
+    KZPB7setModuleSize(layout.moduleSize);
+    KZPB7setMarginX(layout.marginX);
+    KZPB7setMarginY(layout.marginY);
+    OwnedBitmap bitmap(KZPB7createCode(layout.dpi));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
+    const ArgbPixels pixels = ReadPixels(*bitmap);
+    ASSERT_GT(pixels.width, 0);
+    const auto symbol = encode(data);
+    ASSERT_TRUE(symbol);
+    EXPECT_TRUE(pixels.argb == LayoutPixels(*symbol, layout.moduleSize, layout.marginX, layout.marginY, layout.dpi,
+                                            pixels.width, pixels.height));
+}
+
+// Digits that fill a size exactly: two per data codeword.
+inline std::string DigitsFor(int dataCapacity)
+{
+    std::string digits;
+    for (int i = 0; i < 2 * dataCapacity; ++i)
+        digits.push_back(static_cast<char>('0' + (i * 7 + i / 10) % 10));
+    return digits;
+}
+
 } // namespace ecc200::test

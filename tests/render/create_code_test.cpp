@@ -88,30 +88,12 @@ TEST(CreateCode, PixelSizeResolutionAndModules)
 // reproduces the bitmap exactly, pixel for pixel.
 TEST(CreateCode, MatchesTheSharedLayoutPixelForPixel)
 {
-    struct Case {
-        const char* name;
-        float moduleSize, marginX, marginY, dpi;
-    };
-    const Case cases[] = {{"Defaults_96", 1, 5, 5, 96},
-                          {"SevenTenths_300", 0.7F, 1.3F, 2.1F, 300},
-                          {"OddSizes_203", 0.33F, 0.9F, 0.45F, 203},
-                          {"Coarse_40", 1.1F, 1, 1, 40}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetData("Pixel for pixel 0123456789");
-        KZPB7setModuleSize(c.moduleSize);
-        KZPB7setMarginX(c.marginX);
-        KZPB7setMarginY(c.marginY);
-        OwnedBitmap bitmap(KZPB7createCode(c.dpi));
-        ASSERT_NE(bitmap, nullptr);
-        const ArgbPixels pixels = ReadPixels(*bitmap);
-        const auto symbol = ecc200::encode("Pixel for pixel 0123456789");
-        ASSERT_TRUE(symbol);
-
-        const auto expected =
-            LayoutPixels(*symbol, c.moduleSize, c.marginX, c.marginY, c.dpi, pixels.width, pixels.height);
-        EXPECT_TRUE(pixels.argb == expected);
-    }
+    const DrawLayout layouts[] = {{"Defaults_96", 1, 5, 5, 96},
+                                  {"SevenTenths_300", 0.7F, 1.3F, 2.1F, 300},
+                                  {"OddSizes_203", 0.33F, 0.9F, 0.45F, 203},
+                                  {"Coarse_40", 1.1F, 1, 1, 40}};
+    for (const DrawLayout& layout : layouts)
+        ExpectLayoutPixels("Pixel for pixel 0123456789", layout);
 }
 
 // Below 25.4 dpi a millimetre is less than a pixel; the background still
