@@ -1,241 +1,27 @@
-// The GDI+ stand-in's native objects and flat functions. Pixels are 32-bit
-// ARGB words in one block per bitmap, row-major, stride 4 x width; a new
-// bitmap is transparent black. Fills rasterise through render/layout.h, the
-// rasterisation that the tool's PNG output shares, so both give the same
-// pixels. An opaque fill writes its colour row by row; others blend.
-#include "gdiplus_flat.h"
+// The GDI+ stand-in's flat functions over its native objects (native.h).
+// Pixels are 32-bit ARGB words in one block per bitmap, row-major, stride
+// 4 x width; a new bitmap is transparent black. Fills (fill.cpp) rasterise
+// through render/layout.h, the rasterisation that the tool's PNG output
+// shares, so both give the same pixels.
+#include "native.h"
 
-#include "render/layout.h"
-
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <cwchar>
 #include <limits>
 #include <memory>
 #include <new>
 
 namespace Gdiplus {
 
+using namespace Native;
+
 namespace {
 
-constexpr REAL DefaultResolution = 96.0F;
 constexpr int BytesPerPixel = 4;
 constexpr UINT SupportedLockModes = ImageLockModeRead | ImageLockModeWrite;
 
 std::atomic<int> startups{0};
-
-bool Started()
-{
-    return startups.load() > 0;
-}
-
-struct FreeMemory {
-    void operator()(void* memory) const noexcept { std::free(memory); }
-};
-
-// count pixels of one colour from first on. A module's row is a few dozen
-// pixels at most: stores of four pixels inline, as a call costs more than the
-// stores; a long span (a background row) goes to the C library's wide fill.
-void FillSpan(ARGB* first, std::size_t count, ARGB color)
-{
-    static_assert(sizeof(wchar_t) == sizeof(ARGB));
-    constexpr std::size_t longSpan = 64;
-    if (count >= longSpan) {
-        std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
-        return;
-    }
-    if (count < 4) {
-        for (std::size_t i = 0; i < count; ++i)
-            first[i] = color;
-        return;
-    }
-    // Four at a time, the last four overlapping the ones before if need be.
-    const ARGB four[4] = {color, color, color, color};
-    for (std::size_t i = 0; i + 4 < count; i += 4)
-        std::memcpy(first + i, four, sizeof four);
-    std::memcpy(first + count - 4, four, sizeof four);
-}
-
-struct NativeBitmap final : GpBitmap {
-    INT width = 0;
-    INT height = 0;
-    REAL dpiX = DefaultResolution;
-    REAL dpiY = DefaultResolution;
-    bool locked = false;
-    // Rows settledRows.. still owe owedColour, not yet written: a new bitmap
-    // owes transparent black, and an opaque fill over every pixel (the usual
-    // background) changes what is owed instead of writing it. A fill settles
-    // the rows down to its last one first, so a symbol drawn top down gets
-    // its background one band at a time, while the band is in cache, and no
-    // pixel is written twice; whatever hands out the pixels settles them all.
-    INT settledRows = 0;
-    ARGB owedColour = 0;
-    std::unique_ptr<ARGB[], FreeMemory> pixels;
-
-    ARGB* row(INT y) const
-    {
-        return pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    }
-    void settleTo(INT rowEnd)
-    {
-        if (settledRows >= rowEnd)
-            return;
-        const auto rowCount = static_cast<std::size_t>(rowEnd - settledRows);
-        FillSpan(row(settledRows), rowCount * static_cast<std::size_t>(width), owedColour); // rows are contiguous
-        settledRows = rowEnd;
-    }
-    void owe(ARGB colour)
-    {
-        settledRows = 0;
-        owedColour = colour;
-    }
-    ARGB pixel(INT x, INT y) const { return y < settledRows ? row(y)[x] : owedColour; }
-};
-
-// One axis of a drawing context: the bitmap's resolution when the context
-// was made, and the millimetre scale it gives, worked out once.
-struct ContextAxis {
-    REAL dpi = DefaultResolution;
-    double pixelsPerMillimetre = ecc200::PixelsPerMillimetre(DefaultResolution);
-
-    explicit ContextAxis(REAL resolution = DefaultResolution)
-        : dpi(resolution), pixelsPerMillimetre(ecc200::PixelsPerMillimetre(resolution))
-    {
-    }
-};
-
-struct NativeGraphics final : GpGraphics {
-    NativeBitmap* target = nullptr;
-    ContextAxis x;
-    ContextAxis y;
-    Unit unit = UnitDisplay;
-    // The rows of the last fill: fills along one row of modules share their
-    // top and bottom, and the same edges always cover the same rows.
-    struct RowMemo {
-        bool valid = false;
-        double top = 0;
-        double bottom = 0;
-        Unit unit = UnitDisplay;
-        ecc200::PixelSpan rows;
-    } lastRows;
-};
-
-struct NativeSolidFill final : GpSolidFill {
-    ARGB color = 0;
-};
-
-NativeBitmap* AsBitmap(GpImage* image)
-{
-    return static_cast<NativeBitmap*>(static_cast<GpBitmap*>(image));
-}
-NativeBitmap* AsBitmap(GpBitmap* bitmap)
-{
-    return static_cast<NativeBitmap*>(bitmap);
-}
-NativeGraphics* AsGraphics(GpGraphics* graphics)
-{
-    return static_cast<NativeGraphics*>(graphics);
-}
-NativeSolidFill* AsSolidFill(GpBrush* brush)
-{
-    return static_cast<NativeSolidFill*>(static_cast<GpSolidFill*>(brush));
-}
-
-// Source over destination, both non-premultiplied ARGB.
-ARGB SourceOver(ARGB source, ARGB destination)
-{
-    const std::uint32_t sa = source >> 24;
-    if (sa == 255)
-        return source;
-    const std::uint32_t da = destination >> 24;
-    const std::uint32_t outA255 = sa * 255 + da * (255 - sa); // alpha x 255
-    if (outA255 == 0)
-        return 0;
-    ARGB result = (outA255 + 127) / 255 << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t sc = source >> shift & 0xFF;
-        const std::uint32_t dc = destination >> shift & 0xFF;
-        const std::uint32_t channel = (sc * sa * 255 + dc * da * (255 - sa) + outA255 / 2) / outA255;
-        result |= channel << shift;
-    }
-    return result;
-}
-
-// Page units to device pixels along one axis; a page scale of 1.
-double ToPixels(double value, Unit unit, const ContextAxis& axis)
-{
-    switch (unit) {
-    case UnitMillimeter:
-        return value * axis.pixelsPerMillimetre; // ecc200::MillimetresToPixels
-    case UnitInch:
-        return value * axis.dpi;
-    case UnitPoint:
-        return value * axis.dpi / 72.0;
-    case UnitDocument:
-        return value * axis.dpi / 300.0;
-    default: // UnitDisplay and UnitPixel: pixels on a bitmap
-        return value;
-    }
-}
-
-// The pixels of [start, end) page units along one axis of a context.
-ecc200::PixelSpan Covered(double start, double end, Unit unit, const ContextAxis& axis, int limit)
-{
-    return ecc200::CoveredPixels(ToPixels(start, unit, axis), ToPixels(end, unit, axis), limit);
-}
-
-void Blend(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan rows, ARGB color)
-{
-    bitmap.settleTo(rows.end);
-    for (INT y = rows.begin; y < rows.end; ++y) {
-        ARGB* row = bitmap.row(y);
-        for (INT x = columns.begin; x < columns.end; ++x)
-            row[x] = SourceOver(color, row[x]);
-    }
-}
-
-// Source over with an opaque source gives the source itself.
-void Paint(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan rows, ARGB color)
-{
-    if (rows.begin == 0 && rows.end == bitmap.height && columns.begin == 0 && columns.end == bitmap.width) {
-        bitmap.owe(color);
-        return;
-    }
-    if (rows.begin >= rows.end)
-        return;
-    bitmap.settleTo(rows.end);
-    const auto count = static_cast<std::size_t>(columns.end - columns.begin);
-    const auto stride = static_cast<std::size_t>(bitmap.width);
-    ARGB* row = bitmap.row(rows.begin) + columns.begin;
-    for (INT y = rows.begin; y < rows.end; ++y, row += stride)
-        FillSpan(row, count, color);
-}
-
-// Every pixel whose centre lies in [left, right) x [top, bottom) page units.
-Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right, double bottom)
-{
-    if (!Started())
-        return GdiplusNotInitialized;
-    NativeGraphics* context = AsGraphics(graphics);
-    if (context == nullptr || brush == nullptr)
-        return InvalidParameter;
-    NativeBitmap& bitmap = *context->target;
-    if (bitmap.locked)
-        return ObjectBusy;
-    const ecc200::PixelSpan columns = Covered(left, right, context->unit, context->x, bitmap.width);
-    NativeGraphics::RowMemo& memo = context->lastRows;
-    if (!(memo.valid && memo.top == top && memo.bottom == bottom && memo.unit == context->unit))
-        memo = {true, top, bottom, context->unit, Covered(top, bottom, context->unit, context->y, bitmap.height)};
-    const ARGB color = AsSolidFill(brush)->color;
-    if (color >> 24 == 0xFF)
-        Paint(bitmap, columns, memo.rows, color);
-    else
-        Blend(bitmap, columns, memo.rows, color);
-    return Ok;
-}
 
 // A property of an image into *out, by property(bitmap).
 template <typename Value, typename Property> Status ReadProperty(GpImage* image, Value* out, Property property)
@@ -255,6 +41,11 @@ Status NoHook(ULONG_PTR* token)
 void NoUnhook(ULONG_PTR) {}
 
 } // namespace
+
+bool Native::Started()
+{
+    return startups.load() > 0;
+}
 
 extern "C" {
 
