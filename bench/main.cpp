@@ -2,6 +2,7 @@
 // inputs in one process. Google Benchmark flags as usual, plus
 //   --results=FILE  write the tables as Markdown (bench/RESULTS.md)
 //   --commit=TEXT   the commit named in that file
+#include "rendering.h"
 #include "tables.h"
 
 #include <benchmark/benchmark.h>
@@ -119,15 +120,23 @@ int main(int argc, char** argv)
         return 1;
 
     MedianReporter reporter;
-    std::vector<Table> tables(2);
+    std::vector<Table> tables(3);
     tables[0] = {.title = "Encoding: the input classes",
                  .note = "Bytes to module matrix, one symbol per call, all set-up and clean-up included.",
                  .inputs = bench::InputClasses(), .encoders = bench::Encoders(), .heapTable = true, .cells = {}};
     tables[1] = {.title = "Encoding: one input per symbol size",
                  .note = "Digits that fill each square size's data capacity exactly.",
                  .inputs = bench::SizeInputs(), .encoders = bench::Encoders(), .heapTable = false, .cells = {}};
+    tables[2] = {.kind = bench::Kind::Rendering,
+                 .title = "Rendering: KZPB7createCode at 300 dpi",
+                 .note = "The stored data to a finished 32-bit bitmap (module 1 mm, margins 5 mm), locked "
+                         "for reading as a host does, then deleted; the floor is one memset of the same number of 32-bit pixels into a buffer "
+                         "kept between calls; zint draws its own bitmap (24-bit RGB, 12 px modules, 5-module "
+                         "quiet zone). Encoding included in both.",
+                 .inputs = bench::RenderInputs(), .encoders = bench::Renderers(), .heapTable = false, .cells = {}};
     Register(tables[0], "classes", reporter);
     Register(tables[1], "sizes", reporter);
+    Register(tables[2], "render", reporter);
 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,9 +1,12 @@
 #include "tables.h"
 
+#include "rendering.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <string_view>
 
 namespace bench {
 
@@ -75,6 +78,43 @@ void TimeTable(std::ofstream& out, const Table& t)
     out << '\n';
 }
 
+// The named column's cell in one row; an empty one (not measured) when absent.
+Measure ColumnOf(const Table& t, const std::vector<Measure>& row, std::string_view name)
+{
+    for (std::size_t e = 0; e < t.encoders.size(); ++e)
+        if (t.encoders[e].name == name)
+            return row[e];
+    return {};
+}
+
+std::string RatioOrDash(double numerator, double denominator)
+{
+    return numerator > 0 && denominator > 0 ? Ratio(numerator / denominator) : "–";
+}
+
+void RenderTable(std::ofstream& out, const Table& t)
+{
+    out << "## " << t.title << "\n\n" << t.note << "\n\n| input | bitmap |";
+    for (const Encoder& e : t.encoders)
+        out << ' ' << e.name << " |";
+    out << " KZPB7createCode ÷ floor | zint ÷ KZPB7createCode |\n|---|---|";
+    for (std::size_t e = 0; e < t.encoders.size(); ++e)
+        out << "---:|";
+    out << "---|---|\n";
+    for (std::size_t i = 0; i < t.inputs.size(); ++i) {
+        const auto& row = t.cells[i];
+        const Measure ours = ColumnOf(t, row, CreateCodeName);
+        const Measure zint = ColumnOf(t, row, ZintBitmapName);
+        out << "| " << t.inputs[i].name << " | " << ours.rows << "×" << ours.rows << " px (zint " << zint.rows << "×"
+            << zint.rows << ") |";
+        for (const Measure& m : row)
+            out << ' ' << Time(m.nanoseconds) << " |";
+        out << ' ' << RatioOrDash(ours.nanoseconds, ColumnOf(t, row, FloorName).nanoseconds) << " | "
+            << RatioOrDash(zint.nanoseconds, ours.nanoseconds) << " |\n";
+    }
+    out << '\n';
+}
+
 void HeapTable(std::ofstream& out, const Table& t)
 {
     out << "## Heap use of one encoding (" << t.title << ")\n\n"
@@ -107,6 +147,10 @@ bool WriteResults(const std::string& path, const Machine& machine, const std::ve
         << "The size column is ecc200's symbol; ratio = fastest peer's time ÷ ecc200's exported "
            "function's time (above 1 means ecc200 is faster).\n\n";
     for (const Table& t : tables) {
+        if (t.kind == Kind::Rendering) {
+            RenderTable(out, t);
+            continue;
+        }
         TimeTable(out, t);
         if (t.heapTable)
             HeapTable(out, t);

@@ -13,11 +13,17 @@ namespace bench {
 
 struct Measure {
     double nanoseconds = 0;  // median CPU time per symbol; 0 until measured
-    int rows = 0;            // the symbol's module rows; 0 when the encoder failed
+    int rows = 0;            // the symbol's module rows (bitmap width in pixels when
+                             // rendering); 0 when the encoder failed
     HeapUse heap;
 };
 
+// Encoding tables compare ecc200 with the fastest peer; the rendering table
+// compares KZPB7createCode with the memset floor and with zint's bitmap.
+enum class Kind { Encoding, Rendering };
+
 struct Table {
+    Kind kind = Kind::Encoding;
     std::string title;
     std::string note;
     std::vector<Input> inputs;

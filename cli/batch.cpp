@@ -34,7 +34,7 @@ void Encode(Shared& s, const Record& record)
     const Options& o = s.options;
     const Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
     CheckPage(symbol, o.outputSettings, s.format);
-    WriteOutput(OutputName(o.output, record.number, o.zeroPad), s.format, symbol, o.outputSettings);
+    WriteOutput(OutputName(o.output, record.number, o.zeroPad), s.format, symbol, o.outputSettings, Sync::None);
 }
 
 void Fail(Shared& s, const Record& record, ExitStatus status, const char* message)

@@ -1,7 +1,8 @@
 // --batch: one symbol per input record, written to the -o pattern with {n}
 // replaced by the record's line number (zero-padded to --zero-pad digits), on
-// --jobs threads. A record that fails is reported with its line number and
-// the others go on, unless --fail-fast (then no new record starts). Ends with
+// --jobs threads; each file is written whole but not synced one by one
+// (cli/atomic_file.h). A record that fails is reported with its line number
+// and the others go on, unless --fail-fast (then no new record starts). Ends with
 // a summary on standard error. Returns Ok, or the highest status of the
 // failed records (1 data, 2 usage, 3 I/O); a bad pattern or unreadable list
 // throws Failure.

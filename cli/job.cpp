@@ -54,9 +54,10 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
                       size + ", more than " + std::to_string(MaxImageSide) + " a side: lower --dpi or --module-size");
 }
 
-void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings)
+void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings,
+                 Sync sync)
 {
-    OutputFile file(path);
+    OutputFile file(path, sync);
     WriteSymbol(format, symbol, settings, file.sink());
     file.commit();
 }

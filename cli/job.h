@@ -6,10 +6,11 @@
 // pipe; else Failure(Usage).
 // CheckPage(symbol, settings, format): the page in millimetres must be finite,
 // and a raster format needs 1 .. MaxImageSide pixels a side: Failure(Usage).
-// WriteOutput(path, ...): through OutputFile, so nothing half-written stays:
-// Failure(Io).
+// WriteOutput(path, ..., sync): through OutputFile, so nothing half-written
+// stays: Failure(Io).
 #pragma once
 
+#include "cli/atomic_file.h"
 #include "cli/outputs/output.h"
 
 #include <optional>
@@ -21,6 +22,7 @@ inline constexpr int MaxImageSide = 100000;
 
 Format ResolveFormat(const std::string& output, std::optional<Format> format);
 void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format);
-void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings);
+void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings,
+                 Sync sync = Sync::EachFile);
 
 } // namespace ecc200::cli

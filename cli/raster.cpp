@@ -41,6 +41,19 @@ Raster::Raster(const Symbol& symbol, const Layout& layout) : symbol_(symbol)
     };
     columns_ = spans(symbol.cols, layout.marginX, width_);
     rows_ = spans(symbol.rows, layout.marginY, height_);
+    // The spans run down the page in order (neither edge ever goes back up),
+    // so the module rows over pixel row y are those past `first` (ending
+    // below y) and before `last` (starting at or above y).
+    rowModules_.resize(static_cast<std::size_t>(std::max(height_, 0)));
+    int first = 0;
+    int last = 0;
+    for (int y = 0; y < height_; ++y) {
+        while (first < symbol.rows && rows_[static_cast<std::size_t>(first)].end <= y)
+            ++first;
+        while (last < symbol.rows && rows_[static_cast<std::size_t>(last)].begin <= y)
+            ++last;
+        rowModules_[static_cast<std::size_t>(y)] = first < last ? Span{first, last} : Span{0, 0};
+    }
 }
 
 void Raster::row(int y, std::span<std::uint8_t> out) const

@@ -37,16 +37,21 @@ class Raster {
     int width() const { return width_; }
     int height() const { return height_; }
     void row(int y, std::span<std::uint8_t> out) const;
+    // Pixel row y lies in the same module rows as row y - 1, so row() gives
+    // the same pixels for both; false for y = 0.
+    bool sameAsRowAbove(int y) const { return y > 0 && rowModules_[y] == rowModules_[y - 1]; }
 
   private:
     struct Span {
         int begin, end;
+        bool operator==(const Span&) const = default;
     };
     const Symbol& symbol_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Span> columns_;
     std::vector<Span> rows_;
+    std::vector<Span> rowModules_; // per pixel row, the module rows [begin, end) covering it
 };
 
 } // namespace ecc200::cli

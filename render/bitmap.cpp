@@ -2,21 +2,40 @@
 
 #include "render/layout.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <new>
 
 namespace ecc200 {
 
 namespace {
 
+// The dark modules among count (at most 64) from row on, bit i for row[i]:
+// found without a branch per module, which random data would mispredict.
+std::uint64_t DarkBits(const std::uint8_t* row, int count)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < count; ++i)
+        bits |= std::uint64_t{row[i] == '1'} << i;
+    return bits;
+}
+
+// One fill per dark module, row by row from the top, left to right.
 void DrawModules(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const Symbol& symbol,
                  const PageLayout& layout)
 {
+    constexpr int word = 64;
     for (int row = 0; row < symbol.rows; ++row) {
         const float y = ModuleEdge(row, layout.moduleSize, layout.marginY);
-        for (int column = 0; column < symbol.cols; ++column) {
-            if (symbol.dark(row, column))
+        const std::uint8_t* modules = symbol.modules.data() + static_cast<std::size_t>(row) * symbol.cols;
+        for (int base = 0; base < symbol.cols; base += word) {
+            for (std::uint64_t bits = DarkBits(modules + base, std::min(word, symbol.cols - base)); bits != 0;
+                 bits &= bits - 1) {
+                const int column = base + std::countr_zero(bits);
                 graphics.FillRectangle(&black, ModuleEdge(column, layout.moduleSize, layout.marginX), y,
                                        layout.moduleSize, layout.moduleSize);
+            }
         }
     }
 }

@@ -30,7 +30,7 @@ PixelSize BitmapPixelSize(float dpi, float moduleSize, float marginX, float marg
 
 double MillimetresToPixels(double millimetres, float dpi)
 {
-    return millimetres * (static_cast<double>(dpi) / static_cast<double>(MillimetresPerInch));
+    return millimetres * PixelsPerMillimetre(dpi);
 }
 
 PixelSpan CoveredPixels(double startPixels, double endPixels, int limit)

@@ -33,8 +33,13 @@ struct PixelSize {
 PixelSize BitmapPixelSize(float dpi, float moduleSize, float marginX, float marginY, int rows, int cols);
 
 // Millimetres on the page to device pixels at dpi (what a drawing context
-// in millimetre page units does).
+// in millimetre page units does): millimetres x PixelsPerMillimetre(dpi),
+// that factor being dpi / MillimetresPerInch in double.
 double MillimetresToPixels(double millimetres, float dpi);
+constexpr double PixelsPerMillimetre(float dpi)
+{
+    return static_cast<double>(dpi) / static_cast<double>(MillimetresPerInch);
+}
 
 struct PixelSpan {
     int begin = 0;

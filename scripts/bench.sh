@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make bench: a Release build of bench/ in build-bench, run on every table,
 # writing bench/RESULTS.md. BENCH_REPETITIONS and BENCH_MIN_TIME (seconds per
-# repetition) trade time for steadier medians.
+# repetition) trade time for steadier medians; BATCH_RUNS and BATCH_LABELS
+# the same for the tool's batch run (scripts/bench_batch.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
@@ -13,7 +14,11 @@ build-bench/bench/ecc200_bench \
   --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
   --results=bench/RESULTS.md --commit="$(git rev-parse --short HEAD)"
 
-# The tool against zint --batch joins these tables when the ecc200 tool has
-# its batch mode; until then the file says so.
-printf '## The tool: not measured\n\nThis build has no `ecc200` tool with `--batch` yet, so the batch run against `zint --batch` is not in these tables.\n' >> bench/RESULTS.md
+# The tool against zint --batch, when this build has the tool.
+tool=build-bench/cli/ecc200
+if [ -x "$tool" ] && "$tool" --help 2>/dev/null | grep -q -- '--batch'; then
+  scripts/bench_batch.sh "$tool" bench/RESULTS.md
+else
+  printf '## The tool: not measured\n\nThis build has no `ecc200` tool with `--batch` yet, so the batch run against `zint --batch` is not in these tables.\n' >> bench/RESULTS.md
+fi
 echo "wrote bench/RESULTS.md"

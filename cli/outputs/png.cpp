@@ -67,8 +67,10 @@ bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, pn
     png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < rows.raster.height(); ++y) {
-        rows.raster.row(y, {rows.pixels, static_cast<std::size_t>(rows.raster.width())});
-        PackRow(rows);
+        if (!rows.raster.sameAsRowAbove(y)) { // else the packed row above, as it stands
+            rows.raster.row(y, {rows.pixels, static_cast<std::size_t>(rows.raster.width())});
+            PackRow(rows);
+        }
         png_write_row(png, rows.packed);
     }
     png_write_end(png, info);

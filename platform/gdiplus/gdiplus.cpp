@@ -1,10 +1,9 @@
-// The GDI+ stand-in's native objects and flat functions. Pixels are 32-bit
-// ARGB words in one zeroed block per bitmap, row-major, stride 4 x width.
-// Fills rasterise through render/layout.h, the rasterisation that the tool's
-// PNG output shares, so both give the same pixels.
-#include "gdiplus_flat.h"
-
-#include "render/layout.h"
+// The GDI+ stand-in's flat functions over its native objects (native.h).
+// Pixels are 32-bit ARGB words in one block per bitmap, row-major, stride
+// 4 x width; a new bitmap is transparent black. Fills (fill.cpp) rasterise
+// through render/layout.h, the rasterisation that the tool's PNG output
+// shares, so both give the same pixels.
+#include "native.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,122 +14,14 @@
 
 namespace Gdiplus {
 
+using namespace Native;
+
 namespace {
 
-constexpr REAL DefaultResolution = 96.0F;
 constexpr int BytesPerPixel = 4;
 constexpr UINT SupportedLockModes = ImageLockModeRead | ImageLockModeWrite;
 
 std::atomic<int> startups{0};
-
-bool Started()
-{
-    return startups.load() > 0;
-}
-
-struct FreeMemory {
-    void operator()(void* memory) const noexcept { std::free(memory); }
-};
-
-struct NativeBitmap final : GpBitmap {
-    INT width = 0;
-    INT height = 0;
-    REAL dpiX = DefaultResolution;
-    REAL dpiY = DefaultResolution;
-    bool locked = false;
-    std::unique_ptr<ARGB[], FreeMemory> pixels;
-
-    ARGB* row(INT y) const { return pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
-};
-
-struct NativeGraphics final : GpGraphics {
-    NativeBitmap* target = nullptr;
-    REAL dpiX = DefaultResolution;
-    REAL dpiY = DefaultResolution;
-    Unit unit = UnitDisplay;
-};
-
-struct NativeSolidFill final : GpSolidFill {
-    ARGB color = 0;
-};
-
-NativeBitmap* AsBitmap(GpImage* image)
-{
-    return static_cast<NativeBitmap*>(static_cast<GpBitmap*>(image));
-}
-NativeBitmap* AsBitmap(GpBitmap* bitmap)
-{
-    return static_cast<NativeBitmap*>(bitmap);
-}
-NativeGraphics* AsGraphics(GpGraphics* graphics)
-{
-    return static_cast<NativeGraphics*>(graphics);
-}
-NativeSolidFill* AsSolidFill(GpBrush* brush)
-{
-    return static_cast<NativeSolidFill*>(static_cast<GpSolidFill*>(brush));
-}
-
-// Source over destination, both non-premultiplied ARGB.
-ARGB SourceOver(ARGB source, ARGB destination)
-{
-    const std::uint32_t sa = source >> 24;
-    if (sa == 255)
-        return source;
-    const std::uint32_t da = destination >> 24;
-    const std::uint32_t outA255 = sa * 255 + da * (255 - sa); // alpha x 255
-    if (outA255 == 0)
-        return 0;
-    ARGB result = (outA255 + 127) / 255 << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t sc = source >> shift & 0xFF;
-        const std::uint32_t dc = destination >> shift & 0xFF;
-        const std::uint32_t channel = (sc * sa * 255 + dc * da * (255 - sa) + outA255 / 2) / outA255;
-        result |= channel << shift;
-    }
-    return result;
-}
-
-// Page units to device pixels at dpi; a page scale of 1.
-double ToPixels(double value, Unit unit, REAL dpi)
-{
-    switch (unit) {
-    case UnitMillimeter:
-        return ecc200::MillimetresToPixels(value, dpi);
-    case UnitInch:
-        return value * dpi;
-    case UnitPoint:
-        return value * dpi / 72.0;
-    case UnitDocument:
-        return value * dpi / 300.0;
-    default: // UnitDisplay and UnitPixel: pixels on a bitmap
-        return value;
-    }
-}
-
-// Every pixel whose centre lies in [left, right) x [top, bottom) page units.
-Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right, double bottom)
-{
-    if (!Started())
-        return GdiplusNotInitialized;
-    NativeGraphics* context = AsGraphics(graphics);
-    if (context == nullptr || brush == nullptr)
-        return InvalidParameter;
-    NativeBitmap& bitmap = *context->target;
-    if (bitmap.locked)
-        return ObjectBusy;
-    const ecc200::PixelSpan columns = ecc200::CoveredPixels(
-        ToPixels(left, context->unit, context->dpiX), ToPixels(right, context->unit, context->dpiX), bitmap.width);
-    const ecc200::PixelSpan rows = ecc200::CoveredPixels(ToPixels(top, context->unit, context->dpiY),
-                                                         ToPixels(bottom, context->unit, context->dpiY), bitmap.height);
-    const ARGB color = AsSolidFill(brush)->color;
-    for (INT y = rows.begin; y < rows.end; ++y) {
-        ARGB* row = bitmap.row(y);
-        for (INT x = columns.begin; x < columns.end; ++x)
-            row[x] = SourceOver(color, row[x]);
-    }
-    return Ok;
-}
 
 // A property of an image into *out, by property(bitmap).
 template <typename Value, typename Property> Status ReadProperty(GpImage* image, Value* out, Property property)
@@ -150,6 +41,11 @@ Status NoHook(ULONG_PTR* token)
 void NoUnhook(ULONG_PTR) {}
 
 } // namespace
+
+bool Native::Started()
+{
+    return startups.load() > 0;
+}
 
 extern "C" {
 
@@ -205,7 +101,7 @@ Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat 
     std::unique_ptr<NativeBitmap> created(new (std::nothrow) NativeBitmap);
     if (!created)
         return OutOfMemory;
-    created->pixels.reset(static_cast<ARGB*>(std::calloc(static_cast<std::size_t>(bytes), 1)));
+    created->pixels.reset(static_cast<ARGB*>(std::malloc(static_cast<std::size_t>(bytes))));
     if (!created->pixels)
         return OutOfMemory;
     created->width = width;
@@ -266,7 +162,7 @@ Status GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color)
         return InvalidParameter;
     if (native.locked)
         return ObjectBusy;
-    *color = native.row(y)[x];
+    *color = native.pixel(x, y);
     return Ok;
 }
 
@@ -283,6 +179,7 @@ Status GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pixe
         return NotImplemented; // no caller buffers, no conversion
     if (native.locked)
         return WrongState;
+    native.settleTo(native.height);
     native.locked = true;
     *lockedData = {static_cast<UINT>(area.Width), static_cast<UINT>(area.Height), native.width * BytesPerPixel,
                    PixelFormat32bppARGB,          native.row(area.Y) + area.X,    0};
@@ -309,8 +206,8 @@ Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
     if (context == nullptr)
         return OutOfMemory;
     context->target = AsBitmap(image);
-    context->dpiX = context->target->dpiX;
-    context->dpiY = context->target->dpiY;
+    context->x = ContextAxis(context->target->dpiX);
+    context->y = ContextAxis(context->target->dpiY);
     *graphics = context;
     return Ok;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace ecc200::test {
 namespace {
@@ -187,4 +188,23 @@ TEST(ToolBatch, ProgressBarOnATerminal)
 }
 
 } // namespace
+// New files, one run or a batch, appear whole under their names with the
+// mode 0666 less the umask, and nothing else appears beside them.
+TEST(ToolBatch, NewFilesTakeTheUmaskAndLeaveNothingBeside)
+{
+    TempDir dir;
+    WriteFile(dir.path() / "list", "A\nB\nC\n");
+    const ToolRun run = RunShell("umask 027 && \"$ECC200\" -o one.png X && \"$ECC200\" --batch list -o 'b{n}.png'",
+                                 dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"b1.png", "b2.png", "b3.png", "list", "one.png"}));
+    for (const char* name : {"one.png", "b1.png", "b3.png"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.path() / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640U);
+        EXPECT_TRUE(DecodePng(ReadFile(dir.path() / name)));
+    }
+}
+
 } // namespace ecc200::test

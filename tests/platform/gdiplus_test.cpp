@@ -289,4 +289,86 @@ TEST_F(GdiplusStarted, LockBitsGivesRowsInPlace)
     EXPECT_EQ(bitmap.GetPixel(-1, 0, &color), InvalidParameter);
 }
 
+// One fill of a drawing sequence. A whole-bitmap fill is given in pixels,
+// so that it can also be drawn as two exact halves.
+struct Step {
+    const char* name;
+    Unit unit;
+    REAL x, y, width, height;
+    ARGB colour;
+    bool wholeBitmap;
+};
+
+// The stand-in leaves a bitmap's background owed while no pixel of it has
+// been read or drawn over, and reuses the rows of a fill for the next one
+// with the same top and bottom. The same fills drawn so that neither applies
+// (whole-bitmap fills as two halves, a new context for each fill) give the
+// same pixels after every step, through GetPixel and through LockBits.
+TEST_F(GdiplusStarted, FastFillsGiveThePixelsOfPlainOnes)
+{
+    constexpr INT width = 7;
+    constexpr INT height = 6;
+    const Step steps[] = {
+        {"white background", UnitPixel, 0, 0, width, height, Color::White, true},
+        {"module", UnitMillimeter, 0.2F, 0.1F, 0.3F, 0.25F, Color::Black, false},
+        {"same rows, further right", UnitMillimeter, 0.45F, 0.1F, 0.1F, 0.25F, 0xFF00FF00, false},
+        {"same numbers in pixels: no row centre inside", UnitPixel, 0.2F, 0.1F, 3, 0.25F, 0xFFFF0000, false},
+        {"translucent over everything", UnitPixel, 0, 0, width, height, 0x80FF0000, true},
+        {"opaque over everything again", UnitPixel, 0, 0, width, height, 0xFF0000FF, true},
+        {"translucent in the middle", UnitMillimeter, 0.1F, 0.2F, 0.4F, 0.3F, 0x40FFFFFF, false},
+        {"lowest row only", UnitPixel, 1, 5, 4, 1, Color::Black, false},
+        {"clear over everything", UnitPixel, 0, 0, width, height, Transparent, true},
+    };
+    Bitmap fast(width, height);
+    Bitmap plain(width, height);
+    ASSERT_EQ(fast.SetResolution(254, 254), Ok); // 10 pixels to the millimetre
+    ASSERT_EQ(plain.SetResolution(254, 254), Ok);
+    Graphics fastGraphics(&fast);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const SolidBrush brush{Color(step.colour)};
+        fastGraphics.SetPageUnit(step.unit);
+        ASSERT_EQ(fastGraphics.FillRectangle(&brush, step.x, step.y, step.width, step.height), Ok);
+        {
+            Graphics plainGraphics(&plain);
+            plainGraphics.SetPageUnit(step.unit);
+            if (step.wholeBitmap) {
+                plainGraphics.FillRectangle(&brush, 0, 0, width, height / 2);
+                plainGraphics.FillRectangle(&brush, 0, height / 2, width, height - height / 2);
+            } else {
+                plainGraphics.FillRectangle(&brush, step.x, step.y, step.width, step.height);
+            }
+        }
+        const auto expected = ReadPixels(plain).argb;
+        for (INT y = 0; y < height; ++y) {
+            for (INT x = 0; x < width; ++x) {
+                Color colour;
+                ASSERT_EQ(fast.GetPixel(x, y, &colour), Ok);
+                ASSERT_EQ(colour.GetValue(), expected[static_cast<std::size_t>(y) * width + x]) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(ReadPixels(fast).argb, ReadPixels(plain).argb);
+}
+
+// What a host writes through LockBits stays until a fill covers it, and a
+// whole-bitmap fill afterwards replaces all of it.
+TEST_F(GdiplusStarted, WholeBitmapFillReplacesWhatLockBitsWrote)
+{
+    Bitmap bitmap(3, 2);
+    Graphics graphics(&bitmap);
+    const SolidBrush white(Color(Color::White));
+    graphics.FillRectangle(&white, 0, 0, 3, 2);
+    BitmapData data{};
+    ASSERT_EQ(bitmap.LockBits(nullptr, ImageLockModeWrite, PixelFormat32bppARGB, &data), Ok);
+    static_cast<ARGB*>(data.Scan0)[4] = 0xFF123456; // (1, 1)
+    ASSERT_EQ(bitmap.UnlockBits(&data), Ok);
+    Color colour;
+    bitmap.GetPixel(1, 1, &colour);
+    EXPECT_EQ(colour.GetValue(), 0xFF123456u);
+    const SolidBrush black(Color(Color::Black));
+    graphics.FillRectangle(&black, 0, 0, 3, 2);
+    EXPECT_EQ(ReadPixels(bitmap).argb, std::vector<ARGB>(6, Color::Black));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ecc200::test {
 
@@ -56,6 +57,66 @@ inline void ExpectSymbolDrawn(const ArgbPixels& pixels, const Symbol& symbol, fl
             }
         }
     }
+}
+
+// The plain rasterisation of render/layout.h, pixel by pixel: white all
+// over, then every pixel of each dark module black. The oracle that the
+// stand-in's fast fills are checked against.
+inline std::vector<Gdiplus::ARGB> LayoutPixels(const Symbol& symbol, float moduleSize, float marginX, float marginY,
+                                               float dpi, int width, int height)
+{
+    std::vector<Gdiplus::ARGB> pixels(static_cast<std::size_t>(width) * height, 0xFFFFFFFFu);
+    const auto span = [&](int index, float margin, int limit) {
+        const float start = static_cast<float>(index * static_cast<double>(moduleSize) + margin);
+        const float end = start + moduleSize;
+        return CoveredPixels(MillimetresToPixels(start, dpi), MillimetresToPixels(end, dpi), limit);
+    };
+    for (int row = 0; row < symbol.rows; ++row) {
+        for (int column = 0; column < symbol.cols; ++column) {
+            if (!symbol.dark(row, column))
+                continue;
+            const PixelSpan xs = span(column, marginX, width);
+            const PixelSpan ys = span(row, marginY, height);
+            for (int y = ys.begin; y < ys.end; ++y) {
+                for (int x = xs.begin; x < xs.end; ++x)
+                    pixels[static_cast<std::size_t>(y) * width + x] = 0xFF000000u;
+            }
+        }
+    }
+    return pixels;
+}
+
+struct DrawLayout {
+    const char* name;
+    float moduleSize, marginX, marginY, dpi;
+};
+
+// KZPB7createCode for data at layout gives exactly the pixels of LayoutPixels.
+inline void ExpectLayoutPixels(const std::string& data, const DrawLayout& layout)
+{
+    SCOPED_TRACE(layout.name);
+    SetData(data);
+    KZPB7setModuleSize(layout.moduleSize);
+    KZPB7setMarginX(layout.marginX);
+    KZPB7setMarginY(layout.marginY);
+    OwnedBitmap bitmap(KZPB7createCode(layout.dpi));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
+    const ArgbPixels pixels = ReadPixels(*bitmap);
+    ASSERT_GT(pixels.width, 0);
+    const auto symbol = encode(data);
+    ASSERT_TRUE(symbol);
+    EXPECT_TRUE(pixels.argb == LayoutPixels(*symbol, layout.moduleSize, layout.marginX, layout.marginY, layout.dpi,
+                                            pixels.width, pixels.height));
+}
+
+// Digits that fill a size exactly: two per data codeword.
+inline std::string DigitsFor(int dataCapacity)
+{
+    std::string digits;
+    for (int i = 0; i < 2 * dataCapacity; ++i)
+        digits.push_back(static_cast<char>('0' + (i * 7 + i / 10) % 10));
+    return digits;
 }
 
 } // namespace ecc200::test

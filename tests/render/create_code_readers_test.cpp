@@ -21,15 +21,6 @@ namespace {
 
 using namespace ecc200::test;
 
-// Digits fill a size exactly: two per data codeword.
-std::string DigitsFor(int dataCapacity)
-{
-    std::string digits;
-    for (int i = 0; i < 2 * dataCapacity; ++i)
-        digits.push_back(static_cast<char>('0' + (i * 7 + i / 10) % 10));
-    return digits;
-}
-
 class CreateCodeReaders : public ::testing::TestWithParam<ecc200::SymbolSize> {};
 
 TEST_P(CreateCodeReaders, BothReadersDecodeTheStoredData)

@@ -88,47 +88,12 @@ TEST(CreateCode, PixelSizeResolutionAndModules)
 // reproduces the bitmap exactly, pixel for pixel.
 TEST(CreateCode, MatchesTheSharedLayoutPixelForPixel)
 {
-    struct Case {
-        const char* name;
-        float moduleSize, marginX, marginY, dpi;
-    };
-    const Case cases[] = {{"Defaults_96", 1, 5, 5, 96},
-                          {"SevenTenths_300", 0.7F, 1.3F, 2.1F, 300},
-                          {"OddSizes_203", 0.33F, 0.9F, 0.45F, 203},
-                          {"Coarse_40", 1.1F, 1, 1, 40}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetData("Pixel for pixel 0123456789");
-        KZPB7setModuleSize(c.moduleSize);
-        KZPB7setMarginX(c.marginX);
-        KZPB7setMarginY(c.marginY);
-        OwnedBitmap bitmap(KZPB7createCode(c.dpi));
-        ASSERT_NE(bitmap, nullptr);
-        const ArgbPixels pixels = ReadPixels(*bitmap);
-        const auto symbol = ecc200::encode("Pixel for pixel 0123456789");
-        ASSERT_TRUE(symbol);
-
-        std::vector<Gdiplus::ARGB> expected(pixels.argb.size(), 0xFFFFFFFFu);
-        const auto span = [&](int index, float margin, int limit) {
-            const float start = static_cast<float>(index * static_cast<double>(c.moduleSize) + margin);
-            const float end = start + c.moduleSize;
-            return ecc200::CoveredPixels(ecc200::MillimetresToPixels(start, c.dpi),
-                                         ecc200::MillimetresToPixels(end, c.dpi), limit);
-        };
-        for (int row = 0; row < symbol->rows; ++row) {
-            for (int column = 0; column < symbol->cols; ++column) {
-                if (!symbol->dark(row, column))
-                    continue;
-                const auto xs = span(column, c.marginX, pixels.width);
-                const auto ys = span(row, c.marginY, pixels.height);
-                for (int y = ys.begin; y < ys.end; ++y) {
-                    for (int x = xs.begin; x < xs.end; ++x)
-                        expected[static_cast<std::size_t>(y) * pixels.width + x] = 0xFF000000u;
-                }
-            }
-        }
-        EXPECT_TRUE(pixels.argb == expected);
-    }
+    const DrawLayout layouts[] = {{"Defaults_96", 1, 5, 5, 96},
+                                  {"SevenTenths_300", 0.7F, 1.3F, 2.1F, 300},
+                                  {"OddSizes_203", 0.33F, 0.9F, 0.45F, 203},
+                                  {"Coarse_40", 1.1F, 1, 1, 40}};
+    for (const DrawLayout& layout : layouts)
+        ExpectLayoutPixels("Pixel for pixel 0123456789", layout);
 }
 
 // Below 25.4 dpi a millimetre is less than a pixel; the background still

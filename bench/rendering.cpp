@@ -1,0 +1,106 @@
+#include "rendering.h"
+
+#include "interface/ecc200.h"
+#include "interface/kzpb7.h"
+#include "interface/settings.h"
+#include "render/layout.h"
+
+#include <gdiplus.h>
+#include <zint.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+
+namespace bench {
+
+namespace {
+
+constexpr float ZintScale = 6.0F;  // zint's raster X-dimension is 2 x scale pixels
+constexpr int QuietZoneModules = 5;
+
+ecc200::PixelSize CreateCodeSize(const std::string& bytes)
+{
+    const auto symbol = ecc200::encode(std::string_view(bytes));
+    if (!symbol)
+        return {};
+    return ecc200::BitmapPixelSize(RenderDpi, ecc200::DefaultModuleSize, ecc200::DefaultMargin,
+                                   ecc200::DefaultMargin, symbol->rows, symbol->cols);
+}
+
+// One buffer of ecc200's bitmap size per input, made outside the timing.
+std::vector<std::uint32_t>& FloorBuffer(const std::string& bytes)
+{
+    static std::map<const std::string*, std::vector<std::uint32_t>> buffers;
+    auto it = buffers.find(&bytes);
+    if (it == buffers.end()) {
+        const ecc200::PixelSize size = CreateCodeSize(bytes);
+        it = buffers.emplace(&bytes, std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) *
+                                                                static_cast<std::size_t>(size.height)))
+                 .first;
+    }
+    return it->second;
+}
+
+int Floor(const std::string& bytes)
+{
+    std::vector<std::uint32_t>& pixels = FloorBuffer(bytes);
+    std::memset(pixels.data(), 0xFF, pixels.size() * sizeof(std::uint32_t));
+    asm volatile("" : : "r"(pixels.data()) : "memory");
+    return pixels.empty() ? 0 : static_cast<int>(pixels.size());
+}
+
+int ZintBitmap(const std::string& bytes)
+{
+    zint_symbol* symbol = ZBarcode_Create();
+    if (symbol == nullptr)
+        return 0;
+    symbol->symbology = BARCODE_DATAMATRIX;
+    symbol->input_mode = DATA_MODE | FAST_MODE;
+    symbol->option_3 = DM_SQUARE;
+    symbol->scale = ZintScale;
+    symbol->whitespace_width = QuietZoneModules;
+    symbol->whitespace_height = QuietZoneModules;
+    const int status = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()), 0);
+    const int width = status < ZINT_ERROR ? symbol->bitmap_width : 0;
+    ZBarcode_Delete(symbol);
+    return width;
+}
+
+int CreateCode(const std::string& bytes)
+{
+    KZPB7setDataToEncode(const_cast<char*>(bytes.c_str()));
+    Gdiplus::Bitmap* bitmap = KZPB7createCode(RenderDpi);
+    if (bitmap == nullptr)
+        return 0;
+    // Locked and unlocked, as a host does to read the pixels out, so that
+    // every pixel is written whatever the bitmap leaves for later.
+    Gdiplus::BitmapData data{};
+    const bool locked = bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok;
+    const int width = locked ? static_cast<int>(data.Width) : 0;
+    if (locked)
+        bitmap->UnlockBits(&data);
+    delete bitmap;
+    return width;
+}
+
+}  // namespace
+
+std::vector<Input> RenderInputs()
+{
+    std::vector<Input> inputs;
+    for (Input& input : InputClasses())
+        if (input.name == "Datamatrix" || input.name == "3116 digits")
+            inputs.push_back(std::move(input));
+    return inputs;
+}
+
+const std::vector<Encoder>& Renderers()
+{
+    static const std::vector<Encoder> renderers{
+        {FloorName, false, Floor}, {ZintBitmapName, true, ZintBitmap}, {CreateCodeName, false, CreateCode}};
+    return renderers;
+}
+
+}  // namespace bench

@@ -1,0 +1,129 @@
+// The stand-in's rectangle fills: source over for a translucent colour, plain
+// stores for an opaque one, rasterised through render/layout.h.
+#include "native.h"
+
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+
+namespace Gdiplus::Native {
+
+namespace {
+
+// Source over destination, both non-premultiplied ARGB.
+ARGB SourceOver(ARGB source, ARGB destination)
+{
+    const std::uint32_t sa = source >> 24;
+    if (sa == 255)
+        return source;
+    const std::uint32_t da = destination >> 24;
+    const std::uint32_t outA255 = sa * 255 + da * (255 - sa); // alpha x 255
+    if (outA255 == 0)
+        return 0;
+    ARGB result = (outA255 + 127) / 255 << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t sc = source >> shift & 0xFF;
+        const std::uint32_t dc = destination >> shift & 0xFF;
+        const std::uint32_t channel = (sc * sa * 255 + dc * da * (255 - sa) + outA255 / 2) / outA255;
+        result |= channel << shift;
+    }
+    return result;
+}
+
+// Page units to device pixels along one axis; a page scale of 1.
+double ToPixels(double value, Unit unit, const ContextAxis& axis)
+{
+    switch (unit) {
+    case UnitMillimeter:
+        return value * axis.pixelsPerMillimetre; // ecc200::MillimetresToPixels
+    case UnitInch:
+        return value * axis.dpi;
+    case UnitPoint:
+        return value * axis.dpi / 72.0;
+    case UnitDocument:
+        return value * axis.dpi / 300.0;
+    default: // UnitDisplay and UnitPixel: pixels on a bitmap
+        return value;
+    }
+}
+
+// The pixels of [start, end) page units along one axis of a context.
+ecc200::PixelSpan Covered(double start, double end, Unit unit, const ContextAxis& axis, int limit)
+{
+    return ecc200::CoveredPixels(ToPixels(start, unit, axis), ToPixels(end, unit, axis), limit);
+}
+
+void Blend(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan rows, ARGB color)
+{
+    bitmap.settleTo(rows.end);
+    for (INT y = rows.begin; y < rows.end; ++y) {
+        ARGB* row = bitmap.row(y);
+        for (INT x = columns.begin; x < columns.end; ++x)
+            row[x] = SourceOver(color, row[x]);
+    }
+}
+
+// Source over with an opaque source gives the source itself.
+void Paint(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan rows, ARGB color)
+{
+    if (rows.begin == 0 && rows.end == bitmap.height && columns.begin == 0 && columns.end == bitmap.width) {
+        bitmap.owe(color);
+        return;
+    }
+    if (rows.begin >= rows.end)
+        return;
+    bitmap.settleTo(rows.end);
+    const auto count = static_cast<std::size_t>(columns.end - columns.begin);
+    const auto stride = static_cast<std::size_t>(bitmap.width);
+    ARGB* row = bitmap.row(rows.begin) + columns.begin;
+    for (INT y = rows.begin; y < rows.end; ++y, row += stride)
+        FillSpan(row, count, color);
+}
+
+} // namespace
+
+Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right, double bottom)
+{
+    if (!Started())
+        return GdiplusNotInitialized;
+    NativeGraphics* context = AsGraphics(graphics);
+    if (context == nullptr || brush == nullptr)
+        return InvalidParameter;
+    NativeBitmap& bitmap = *context->target;
+    if (bitmap.locked)
+        return ObjectBusy;
+    const ecc200::PixelSpan columns = Covered(left, right, context->unit, context->x, bitmap.width);
+    NativeGraphics::RowMemo& memo = context->lastRows;
+    if (!(memo.valid && memo.top == top && memo.bottom == bottom && memo.unit == context->unit))
+        memo = {true, top, bottom, context->unit, Covered(top, bottom, context->unit, context->y, bitmap.height)};
+    const ARGB color = AsSolidFill(brush)->color;
+    if (color >> 24 == 0xFF)
+        Paint(bitmap, columns, memo.rows, color);
+    else
+        Blend(bitmap, columns, memo.rows, color);
+    return Ok;
+}
+
+// A module's row is a few dozen pixels at most, where a call would cost more
+// than the stores themselves.
+void FillSpan(ARGB* first, std::size_t count, ARGB color)
+{
+    static_assert(sizeof(wchar_t) == sizeof(ARGB));
+    constexpr std::size_t longSpan = 64;
+    if (count >= longSpan) {
+        std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
+        return;
+    }
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i)
+            first[i] = color;
+        return;
+    }
+    // Four at a time, the last four overlapping the ones before if need be.
+    const ARGB four[4] = {color, color, color, color};
+    for (std::size_t i = 0; i + 4 < count; i += 4)
+        std::memcpy(first + i, four, sizeof four);
+    std::memcpy(first + count - 4, four, sizeof four);
+}
+
+} // namespace Gdiplus::Native

@@ -1,0 +1,112 @@
+// The GDI+ stand-in's native objects, shared by its flat functions
+// (gdiplus.cpp) and its fills (fill.cpp). Private to libecc200_gdiplus.
+#pragma once
+
+#include "gdiplus_flat.h"
+
+#include "render/layout.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace Gdiplus::Native {
+
+inline constexpr REAL DefaultResolution = 96.0F;
+
+bool Started(); // GdiplusStartup more often than GdiplusShutdown
+
+struct FreeMemory {
+    void operator()(void* memory) const noexcept { std::free(memory); }
+};
+
+// count pixels of one colour from first on: a short span (a module's row)
+// with inline stores, a long one (a background) with the C library's fill.
+void FillSpan(ARGB* first, std::size_t count, ARGB color);
+
+struct NativeBitmap final : GpBitmap {
+    INT width = 0;
+    INT height = 0;
+    REAL dpiX = DefaultResolution;
+    REAL dpiY = DefaultResolution;
+    bool locked = false;
+    // Rows settledRows.. still owe owedColour, not yet written: a new bitmap
+    // owes transparent black, and an opaque fill over every pixel (the usual
+    // background) changes what is owed instead of writing it. A fill settles
+    // the rows down to its last one first, so a symbol drawn top down gets
+    // its background one band at a time, while the band is in cache, and no
+    // pixel is written twice; whatever hands out the pixels settles them all.
+    INT settledRows = 0;
+    ARGB owedColour = 0;
+    std::unique_ptr<ARGB[], FreeMemory> pixels;
+
+    ARGB* row(INT y) const { return pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    void settleTo(INT rowEnd)
+    {
+        if (settledRows >= rowEnd)
+            return;
+        const auto rowCount = static_cast<std::size_t>(rowEnd - settledRows);
+        FillSpan(row(settledRows), rowCount * static_cast<std::size_t>(width), owedColour); // rows are contiguous
+        settledRows = rowEnd;
+    }
+    void owe(ARGB colour)
+    {
+        settledRows = 0;
+        owedColour = colour;
+    }
+    ARGB pixel(INT x, INT y) const { return y < settledRows ? row(y)[x] : owedColour; }
+};
+
+// One axis of a drawing context: the bitmap's resolution when the context
+// was made, and the millimetre scale it gives, worked out once.
+struct ContextAxis {
+    REAL dpi = DefaultResolution;
+    double pixelsPerMillimetre = ecc200::PixelsPerMillimetre(DefaultResolution);
+
+    explicit ContextAxis(REAL resolution = DefaultResolution)
+        : dpi(resolution), pixelsPerMillimetre(ecc200::PixelsPerMillimetre(resolution))
+    {
+    }
+};
+
+struct NativeGraphics final : GpGraphics {
+    NativeBitmap* target = nullptr;
+    ContextAxis x;
+    ContextAxis y;
+    Unit unit = UnitDisplay;
+    // The rows of the last fill: fills along one row of modules share their
+    // top and bottom, and the same edges always cover the same rows.
+    struct RowMemo {
+        bool valid = false;
+        double top = 0;
+        double bottom = 0;
+        Unit unit = UnitDisplay;
+        ecc200::PixelSpan rows;
+    } lastRows;
+};
+
+struct NativeSolidFill final : GpSolidFill {
+    ARGB color = 0;
+};
+
+inline NativeBitmap* AsBitmap(GpImage* image)
+{
+    return static_cast<NativeBitmap*>(static_cast<GpBitmap*>(image));
+}
+inline NativeBitmap* AsBitmap(GpBitmap* bitmap)
+{
+    return static_cast<NativeBitmap*>(bitmap);
+}
+inline NativeGraphics* AsGraphics(GpGraphics* graphics)
+{
+    return static_cast<NativeGraphics*>(graphics);
+}
+inline NativeSolidFill* AsSolidFill(GpBrush* brush)
+{
+    return static_cast<NativeSolidFill*>(static_cast<GpSolidFill*>(brush));
+}
+
+// Every pixel whose centre lies in [left, right) x [top, bottom) page units:
+// the status of GdipFillRectangle and GdipFillRectangleI.
+Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right, double bottom);
+
+} // namespace Gdiplus::Native
