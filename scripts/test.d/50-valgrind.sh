@@ -25,10 +25,14 @@ run() {
   local log="build/valgrind/$(basename "$binary").${name//\//_}.log"
   if ! valgrind -q --error-exitcode=1 --leak-check=full "$binary" --gtest_filter="$name" >"$log" 2>&1; then
     echo "valgrind: $(basename "$binary") $name FAILED" >&2
+    echo "$name" >>build/valgrind/failed
     grep -E '^==[0-9]+==|Failure' "$log" | head -40 >&2
     return 1
   fi
 }
 export -f run
-printf '%s\n' "${cases[@]}" | xargs -P "$JOBS" -I{} bash -c 'run "{}"'
-echo "valgrind: ${#cases[@]} test cases clean"
+failed=0
+printf '%s\n' "${cases[@]}" | xargs -P "$JOBS" -I{} bash -c 'run "{}"' || failed=1
+count=$(grep -c . build/valgrind/failed 2>/dev/null || true)
+echo "valgrind: $(( ${#cases[@]} - ${count:-0} )) passed, ${count:-0} failed"
+exit "$failed"
