@@ -24,6 +24,14 @@ inline void SetData(std::string data)
     KZPB7setDataToEncode(data.data());
 }
 
+// The three layout settings in millimetres, as a host sets them.
+inline void SetLayout(float moduleSize, float marginX, float marginY)
+{
+    KZPB7setModuleSize(moduleSize);
+    KZPB7setMarginX(marginX);
+    KZPB7setMarginY(marginY);
+}
+
 inline void ExpectOnlyBlackAndWhite(const ArgbPixels& pixels)
 {
     for (const Gdiplus::ARGB argb : pixels.argb)
@@ -96,9 +104,7 @@ inline void ExpectLayoutPixels(const std::string& data, const DrawLayout& layout
 {
     SCOPED_TRACE(layout.name);
     SetData(data);
-    KZPB7setModuleSize(layout.moduleSize);
-    KZPB7setMarginX(layout.marginX);
-    KZPB7setMarginY(layout.marginY);
+    SetLayout(layout.moduleSize, layout.marginX, layout.marginY);
     OwnedBitmap bitmap(KZPB7createCode(layout.dpi));
     ASSERT_NE(bitmap, nullptr);
     ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);

@@ -29,9 +29,7 @@ struct Settings {
 // but still no bitmap a host can use).
 void ExpectSoundBitmap(const Settings& s)
 {
-    KZPB7setModuleSize(s.moduleSize);
-    KZPB7setMarginX(s.marginX);
-    KZPB7setMarginY(s.marginY);
+    SetLayout(s.moduleSize, s.marginX, s.marginY);
     OwnedBitmap bitmap(KZPB7createCode(s.dpi));
     ASSERT_NE(bitmap, nullptr);
     const auto page = ecc200::BitmapPixelSize(s.dpi, s.moduleSize, s.marginX, s.marginY, 16, 16);
@@ -77,9 +75,7 @@ TEST(CreateCodeLimits, PagesPastTheLimitAreRefused)
         // A square page whose side s has 4 s^2 just over 2^31 - 1 bytes.
         const double side = std::ceil(std::sqrt(static_cast<double>(LargestBitmapBytes) / 4)) + 1;
         const auto module = static_cast<float>(side / 16 / (dpi / 25.4));
-        KZPB7setModuleSize(module);
-        KZPB7setMarginX(0);
-        KZPB7setMarginY(0);
+        SetLayout(module, 0, 0);
         OwnedBitmap bitmap(KZPB7createCode(dpi));
         ASSERT_NE(bitmap, nullptr);
         const auto page = ecc200::BitmapPixelSize(dpi, module, 0, 0, 16, 16);

@@ -27,9 +27,7 @@ TEST_P(CreateCodeReaders, BothReadersDecodeTheStoredData)
 {
     const std::string data = DigitsFor(GetParam().dataCapacity);
     SetData(data);
-    KZPB7setModuleSize(0.5F); // 5.9 pixels per module at 300 dpi
-    KZPB7setMarginX(2.0F);
-    KZPB7setMarginY(2.0F);
+    SetLayout(0.5F, 2.0F, 2.0F); // 5.9 pixels per module at 300 dpi
     OwnedBitmap bitmap(KZPB7createCode(300));
     ASSERT_NE(bitmap, nullptr);
     ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);

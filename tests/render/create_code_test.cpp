@@ -60,9 +60,7 @@ TEST(CreateCode, PixelSizeResolutionAndModules)
     for (const SizeCase& c : SizeCases) {
         SCOPED_TRACE(c.name);
         SetData(c.data);
-        KZPB7setModuleSize(c.moduleSize);
-        KZPB7setMarginX(c.marginX);
-        KZPB7setMarginY(c.marginY);
+        SetLayout(c.moduleSize, c.marginX, c.marginY);
         OwnedBitmap bitmap(KZPB7createCode(c.dpi));
         ASSERT_NE(bitmap, nullptr);
         ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
@@ -144,9 +142,7 @@ TEST(CreateCode, ImpossibleSizesGiveAFailedBitmapNeverACrash)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KZPB7setModuleSize(c.moduleSize);
-        KZPB7setMarginX(c.marginX);
-        KZPB7setMarginY(c.marginY);
+        SetLayout(c.moduleSize, c.marginX, c.marginY);
         OwnedBitmap bitmap(KZPB7createCode(c.dpi));
         ASSERT_NE(bitmap, nullptr);
         EXPECT_EQ(KZPB7getSymbolRows(), 16);

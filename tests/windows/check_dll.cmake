@@ -7,6 +7,7 @@
 #    C++ runtime is linked in statically).
 # Usage: cmake -DOBJDUMP=... -DTABLE=... -DDLL=... -DPROGRAMS=a;b -P check_dll.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/expect_same_list.cmake)
 set(windows_dlls kernel32.dll msvcrt.dll user32.dll gdi32.dll gdiplus.dll advapi32.dll ole32.dll)
 
 function(objdump_private file out)
@@ -61,12 +62,7 @@ foreach(entry IN LISTS entries)
   string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
   list(APPEND found "${name}")
 endforeach()
-list(SORT found)
-if(NOT found STREQUAL expected)
-  string(REPLACE ";" "\n  " f "${found}")
-  string(REPLACE ";" "\n  " e "${expected}")
-  message(FATAL_ERROR "export table of ${DLL} differs.\nfound:\n  ${f}\nexpected:\n  ${e}")
-endif()
+ecc200_expect_same_list("${found}" "${expected}" "the names in the export table of ${DLL}")
 list(LENGTH found count)
 message(STATUS "${count} exports match the names derived from the header")
 
