@@ -1,6 +1,7 @@
 #include "cli/atomic_file.h"
 
 #include "cli/failure.h"
+#include "cli/standard_streams.h"
 
 #include <atomic>
 #include <cerrno>
@@ -91,6 +92,8 @@ void ThrowIo(const std::string& what, const std::string& path, int error)
 OutputFile::OutputFile(const std::string& path, Sync sync) : path_(path), sync_(sync == Sync::EachFile)
 {
     if (path == "-") {
+        if (StartedClosed(STDOUT_FILENO))
+            ThrowIo("write", path, EBADF);
         fd_ = STDOUT_FILENO;
     } else if (struct stat st {}; ::stat(path.c_str(), &st) == 0) {
         if (S_ISREG(st.st_mode) && !NamesADescriptor(path))

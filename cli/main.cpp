@@ -7,6 +7,7 @@
 #include "cli/job.h"
 #include "cli/options.h"
 #include "cli/sink.h"
+#include "cli/standard_streams.h"
 
 #include <csignal>
 #include <cstdio>
@@ -66,6 +67,7 @@ int Run(int argc, char** argv)
 
 int Main(int argc, char** argv)
 {
+    OpenMissingStandardStreams();
     CatchInterrupts();
     const int status = Run(argc, argv);
     if (const int signal = Interrupted(); signal != 0) {

@@ -53,14 +53,20 @@ const CLI::Validator IsNumber(
     },
     "");
 
+// An empty name (an unset shell variable, most often) is a mistake, never "not given".
+const CLI::Validator NonEmptyName(
+    [](std::string& text) { return text.empty() ? std::string("the file name is empty") : std::string(); }, "");
+
 void AddOptions(CLI::App& app, Options& o, Given& n)
 {
     app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
     app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(NonEmptyName);
     app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands: no ~ddd escapes");
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(NonEmptyName);
     app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "pbm", "txt", "terminal"}));
     app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
@@ -98,6 +104,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     const char* batch = "Batch";
     auto* list = app.add_option("--batch", o.batchFile, "One symbol per line of FILE (- for standard input)")
                      ->type_name("FILE")
+                     ->check(NonEmptyName)
                      ->group(batch)
                      ->excludes("DATA")
                      ->excludes("--input")
@@ -113,6 +120,9 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--fail-fast", o.failFast, "Batch: stop at the first input that fails")->needs(list)->group(batch);
     app.add_option("-j,--jobs", o.jobs, "Batch: threads (default: one per core)")
         ->check(CLI::Range(1, MaxJobs))
+        ->needs(list)
+        ->group(batch);
+    app.add_flag("--no-sync", o.noSync, "Batch: end without waiting for the files to reach the disk")
         ->needs(list)
         ->group(batch);
     app.get_option("--input")->excludes("DATA");

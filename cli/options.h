@@ -29,7 +29,8 @@ struct Options {
     bool nulSeparated = false;
     int zeroPad = 0;
     bool failFast = false;
-    int jobs = 0; // 0: one per core
+    int jobs = 0;        // 0: one per core
+    bool noSync = false; // --no-sync: no sync of the file systems at the end
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv);
