@@ -69,6 +69,9 @@ RecordReader::~RecordReader()
 
 bool RecordReader::fill()
 {
+    // A source that never blocks (/dev/zero) must stop for a signal too.
+    if (Interrupted() != 0)
+        ThrowIo("read", path_, EINTR);
     const ssize_t n = ReadSome(fd_, buffer_.data(), buffer_.size());
     if (n < 0)
         ThrowIo("read", path_, static_cast<int>(-n));
