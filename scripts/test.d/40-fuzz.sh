@@ -7,4 +7,5 @@
 set -euo pipefail
 rm -rf build-fuzz/test-corpus
 FUZZ_TARGET=encode scripts/fuzz.sh "${FUZZ_TEST_SECONDS:-60}" 1 build-fuzz/test-corpus/encode
-FUZZ_TARGET=create_code scripts/fuzz.sh "${FUZZ_TEST_SECONDS:-30}" 1 build-fuzz/test-corpus/create_code
+# The corpus folder relative for one target and absolute for the other: both work.
+FUZZ_TARGET=create_code scripts/fuzz.sh "${FUZZ_TEST_SECONDS:-30}" 1 "$PWD/build-fuzz/test-corpus/create_code"
