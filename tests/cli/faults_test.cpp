@@ -221,7 +221,9 @@ TEST(ToolFaults, BatchSyncsItsFileSystemOnceAtTheEnd)
 {
     TempDir dir;
     WriteFile(dir.path() / "list", "A\nB\nC\nD\n");
-    const std::string trace = "strace -f -qq -e trace=syncfs,fsync,fdatasync,sync -o trace ";
+    // The leak checker of a sanitizer build cannot run under ptrace.
+    const std::string trace = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+                              "strace -f -qq -e trace=syncfs,fsync,fdatasync,sync -o trace ";
     for (const bool sync : {true, false}) {
         SCOPED_TRACE(sync ? "synced" : "--no-sync");
         const ToolRun run = RunShell(trace + "\"$ECC200\" --batch list -o 'b{n}.txt'" + (sync ? "" : " --no-sync") +
