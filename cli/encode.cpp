@@ -39,6 +39,10 @@ const char* SchemeName(Scheme scheme)
         return "C40";
     case Scheme::Text:
         return "Text";
+    case Scheme::X12:
+        return "X12";
+    case Scheme::Edifact:
+        return "EDIFACT";
     case Scheme::Base256:
         return "Base256";
     }

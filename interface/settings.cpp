@@ -25,7 +25,8 @@ void ApplyDefaults()
 
 std::optional<Symbol> EncodeAndRecord(const char* text, int length)
 {
-    auto symbol = EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
+    std::optional<Symbol> symbol =
+        EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
     if (symbol)
         lastSymbol = {symbol->rows, symbol->cols};
     return symbol;

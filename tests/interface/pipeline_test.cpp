@@ -123,5 +123,32 @@ TEST(Pipeline, ReportsSizeBlocksAndSegments)
     EXPECT_EQ(s->segments[0].scheme, Scheme::Ascii);
 }
 
+TEST(Pipeline, FailuresSayWhy)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        ErrorCode code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"OverInputLimit", std::string(4096, 'a'), ErrorCode::InputTooLong,
+         "data are 4096 bytes; at most 4095 can be encoded"},
+        {"OverLargestSquare", std::string(3404, '1'), ErrorCode::DataTooLong,
+         "needs 1702 data codewords; 144 x 144 holds 1558"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto symbol = encode(c.input);
+        ASSERT_FALSE(symbol);
+        EXPECT_EQ(symbol, std::nullopt);
+        EXPECT_EQ(symbol.error().code, c.code);
+        EXPECT_EQ(symbol.error().message, c.message);
+    }
+    const auto fits = encode("Datamatrix");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits.error().code, ErrorCode::None);
+}
+
 }  // namespace
 }  // namespace ecc200
