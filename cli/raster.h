@@ -9,6 +9,7 @@
 // width() bytes, 1 for dark and 0 for light; y in [0, height()).
 #pragma once
 
+#include "interface/defaults.h"
 #include "interface/ecc200.h"
 
 #include <cstdint>
@@ -18,11 +19,13 @@
 
 namespace ecc200::cli {
 
+inline constexpr float DefaultDpi = 300.0F;
+
 struct Layout {
-    float moduleSize = 1.0F;
-    float marginX = 5.0F;
-    float marginY = 5.0F;
-    float dpi = 300.0F;
+    float moduleSize = DefaultModuleSize;
+    float marginX = DefaultMargin;
+    float marginY = DefaultMargin;
+    float dpi = DefaultDpi;
 };
 
 // The page's side in millimetres: modules * moduleSize + margin * 2.0 in
