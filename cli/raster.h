@@ -1,8 +1,9 @@
-// The symbol as pixels, row by row: the rasterisation of render/layout.h that
-// KZPB7createCode draws with, so the tool's images are pixel-identical to it.
+// The symbol as pixels, row by row: the rasterisation of render/layout.h, whose
+// coverage rule is the one GDI+ fills KZPB7createCode's modules by, so the
+// tool's images are pixel-identical to its bitmaps.
 //
 // Layout: module size and margins in millimetres, dpi; all finite, > 0 (margins
-// >= 0). Raster(symbol, layout): the bitmap is BitmapPixelSize() pixels; module
+// >= 0). Raster(grid, layout): the bitmap is BitmapPixelSize() pixels; module
 // (i, j) covers the pixels of the recipe of render/layout.h: corner x =
 // ModuleEdge(j, moduleSize, marginX), far edge x + moduleSize in float, the
 // same for y, through MillimetresToPixels() and CoveredPixels(). row(y, out) writes
@@ -36,7 +37,7 @@ std::string Shortest(float value);
 
 class Raster {
   public:
-    Raster(const Symbol& symbol, const Layout& layout);
+    Raster(const ModuleGrid& grid, const Layout& layout);
     int width() const { return width_; }
     int height() const { return height_; }
     void row(int y, std::span<std::uint8_t> out) const;
@@ -49,7 +50,7 @@ class Raster {
         int begin, end;
         bool operator==(const Span&) const = default;
     };
-    const Symbol& symbol_;
+    const ModuleGrid& symbol_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Span> columns_;

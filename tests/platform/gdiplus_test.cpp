@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -153,6 +154,40 @@ TEST_F(GdiplusStarted, FillCoversThePixelsWhoseCentresLieInside)
                 EXPECT_EQ(pixels.at(x, y), inside ? Color::Black : Transparent) << x << "," << y;
             }
         }
+    }
+}
+
+// Fills in millimetres at 100 dpi against a table written from the rule:
+// pixel (x, y) is covered when its centre lies in [left, right) x [top,
+// bottom), the far edges x + width and y + height in single precision, one
+// millimetre being 100 / 25.4F pixels. Two fills meet edge to edge; one is
+// clipped at the left.
+TEST_F(GdiplusStarted, MillimetreFillsCoverTheTabledPixels)
+{
+    struct Fill {
+        REAL x, y, width, height;
+    };
+    const Fill fills[] = {{0.3F, 0.2F, 0.5F, 0.5F},  // x 1.18..3.15 px, y 0.79..2.76 px
+                          {0.8F, 0.2F, 0.5F, 0.5F},  // x 3.15..5.12 px
+                          {1.9F, 0.7F, 1.2F, 0.6F},  // x 7.48..12.2 px, y 2.76..5.12 px
+                          {-0.2F, 1.2F, 0.4F, 0.4F}}; // x -0.79..0.79 px, y 4.72..6.30 px
+    const char* expected[] = {
+        "00000000000000", "01111000000000", "01111000000000",
+        "00000001111100", "00000001111100", "10000000000000",
+    };
+    Bitmap bitmap(14, 6);
+    bitmap.SetResolution(100, 100);
+    Graphics graphics(&bitmap);
+    ASSERT_EQ(graphics.SetPageUnit(UnitMillimeter), Ok);
+    const SolidBrush black(Color(Color::Black));
+    for (const Fill& f : fills)
+        ASSERT_EQ(graphics.FillRectangle(&black, f.x, f.y, f.width, f.height), Ok);
+    const auto pixels = ReadPixels(bitmap);
+    for (int y = 0; y < 6; ++y) {
+        std::string row;
+        for (int x = 0; x < 14; ++x)
+            row += pixels.at(x, y) == Color::Black ? '1' : '0';
+        EXPECT_EQ(row, expected[y]) << "row " << y;
     }
 }
 
