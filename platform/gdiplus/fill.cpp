@@ -2,7 +2,6 @@
 // stores for an opaque one, covering the pixels of CoveredPixels (native.h).
 #include "native.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -118,18 +117,47 @@ Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, doubl
     return Ok;
 }
 
+namespace {
+
+// Eight pixels of one colour as one 32-byte value: stored through memcpy (no
+// ARGB word is written through another type's pointer), which the compiler
+// makes one vector store with AVX2 and two without.
+using EightPixels = ARGB __attribute__((vector_size(32)));
+
+// A long span (a background; count >= 8): a clone for CPUs with AVX2 and a
+// plain one, chosen once when the library is loaded.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FillLongSpan(ARGB* first, std::size_t count, ARGB color)
+{
+    const EightPixels eight = {color, color, color, color, color, color, color, color};
+    constexpr std::size_t n = sizeof eight / sizeof(ARGB);
+    // The first eight as they fall, then stores aligned to 32 bytes, none of
+    // which then straddles two cache lines.
+    std::memcpy(first, &eight, sizeof eight);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(first) % sizeof eight;
+    std::size_t i = (sizeof eight - misalignment) % sizeof eight / sizeof(ARGB);
+    for (; i + 4 * n <= count; i += 4 * n) {
+        std::memcpy(first + i, &eight, sizeof eight);
+        std::memcpy(first + i + n, &eight, sizeof eight);
+        std::memcpy(first + i + 2 * n, &eight, sizeof eight);
+        std::memcpy(first + i + 3 * n, &eight, sizeof eight);
+    }
+    for (; i + n <= count; i += n)
+        std::memcpy(first + i, &eight, sizeof eight);
+    std::memcpy(first + count - n, &eight, sizeof eight); // overlapping the last ones
+}
+
+} // namespace
+
 // A module's row is a few dozen pixels at most, where a call would cost more
-// than the stores themselves. A long span (a background) of a colour whose
-// four bytes are the same (white, transparent black) is one memset.
+// than the stores themselves.
 void FillSpan(ARGB* first, std::size_t count, ARGB color)
 {
     constexpr std::size_t longSpan = 64;
     if (count >= longSpan) {
-        const ARGB lowByte = color & 0xFFu;
-        if (color == lowByte * 0x01010101u)
-            std::memset(first, static_cast<int>(lowByte), count * sizeof(ARGB));
-        else
-            std::fill_n(first, count, color);
+        FillLongSpan(first, count, color);
         return;
     }
     if (count < 4) {

@@ -324,6 +324,31 @@ TEST_F(GdiplusStarted, LockBitsGivesRowsInPlace)
     EXPECT_EQ(bitmap.GetPixel(-1, 0, &color), InvalidParameter);
 }
 
+// Opaque spans of every length from 0 to 200 pixels at ten starting columns
+// (so at every alignment of the row's memory) cover exactly their pixels:
+// the short spans' stores and the long spans' vector stores alike.
+TEST_F(GdiplusStarted, OpaqueSpansOfEveryLengthAndAlignment)
+{
+    constexpr INT width = 220;
+    constexpr ARGB colour = 0xFF123456u;
+    const SolidBrush brush{Color(colour)};
+    for (INT start = 0; start < 10; ++start) {
+        for (INT length = 0; length <= 200; ++length) {
+            Bitmap bitmap(width, 3);
+            Graphics graphics(&bitmap);
+            ASSERT_EQ(graphics.SetPageUnit(UnitPixel), Ok);
+            ASSERT_EQ(graphics.FillRectangle(&brush, start, 1, length, 1), Ok);
+            const auto pixels = ReadPixels(bitmap);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool inside = y == 1 && x >= start && x < start + length;
+                    ASSERT_EQ(pixels.at(x, y), inside ? colour : Transparent)
+                        << "start " << start << " length " << length << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 // One fill of a drawing sequence. A whole-bitmap fill is given in pixels,
 // so that it can also be drawn as two exact halves.
 struct Step {
