@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 
 namespace ecc200 {
@@ -55,18 +56,26 @@ void BuildRows(int k, std::uint8_t* row)
 
 // The product rows of k, or null for a k that no size uses. Each k's rows
 // are written once, under its own once-flag, and only read after: a thread
-// that comes first builds them, the others wait.
+// that comes first builds them, the others wait. `ready` spares the calls
+// after the first the cost of std::call_once (one acquire load instead).
 const std::uint8_t* ProductRowsFor(int k)
 {
     struct Store {
         std::array<std::uint8_t, static_cast<std::size_t>(Rows.total)> rows;
         std::array<std::once_flag, MaxCheckWordsPerBlock + 1> built;
+        std::array<std::atomic<bool>, MaxCheckWordsPerBlock + 1> ready;
     };
     static Store store;
     if (k < 0 || k > MaxCheckWordsPerBlock || Rows.offset[static_cast<std::size_t>(k)] < 0)
         return nullptr;
-    std::uint8_t* rows = store.rows.data() + Rows.offset[static_cast<std::size_t>(k)];
-    std::call_once(store.built[static_cast<std::size_t>(k)], [k, rows] { BuildRows(k, rows); });
+    const auto index = static_cast<std::size_t>(k);
+    std::uint8_t* rows = store.rows.data() + Rows.offset[index];
+    if (!store.ready[index].load(std::memory_order_acquire)) {
+        std::call_once(store.built[index], [k, rows, index] {
+            BuildRows(k, rows);
+            store.ready[index].store(true, std::memory_order_release);
+        });
+    }
     return rows;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -38,12 +39,14 @@ constexpr StoreLayout Layout = MakeStoreLayout();
 static_assert(LargestSymbolSide * LargestSymbolSide <= 1 << 16, "module indices fit 16 bits");
 
 // Every size's part of one store, each written once, under its own once-flag,
-// and only read after.
+// and only read after; `ready` spares the calls after the first the cost of
+// std::call_once (one acquire load instead).
 struct Store {
     std::array<std::uint8_t, Layout.moduleOffset.back()> modules;
     std::array<std::uint16_t, Layout.bitOffset.back()> bits;
     std::array<ModuleMap, SizeCount> maps;
     std::array<std::once_flag, SizeCount> built;
+    std::array<std::atomic<bool>, SizeCount> ready;
 };
 
 void Build(Store& store, std::size_t index)
@@ -77,7 +80,12 @@ const ModuleMap& ModuleMapFor(int sizeIndex)
 {
     static Store store;
     const auto index = static_cast<std::size_t>(sizeIndex);
-    std::call_once(store.built[index], [index] { Build(store, index); });
+    if (!store.ready[index].load(std::memory_order_acquire)) {
+        std::call_once(store.built[index], [index] {
+            Build(store, index);
+            store.ready[index].store(true, std::memory_order_release);
+        });
+    }
     return store.maps[index];
 }
 
