@@ -11,11 +11,20 @@
 namespace ecc200 {
 
 namespace {
-constexpr int Dm144Blocks = 10;
+constexpr int Dm144Blocks = InterleavedBlocks(MaxDataCodewords);
 constexpr int Dm144IndustryRotation = 2;
 constexpr int FieldSize = 256;
-// Data codewords of one block: 156 at most (144 x 144), with room to spare.
-constexpr int MaxBlockData = 256;
+
+// The most data codewords of one block over all sizes: 175, at 120 x 120.
+constexpr int MaxBlockData = [] {
+    int most = 0;
+    for (const SymbolSize& size : SymbolSizeTable) {
+        const int blocks = InterleavedBlocks(size.dataCapacity);
+        most = std::max(most, (size.dataCapacity + blocks - 1) / blocks);
+    }
+    return most;
+}();
+static_assert(Dm144Blocks == 10 && MaxBlockData == 175);
 
 // alpha^i by its logarithm i, as the generator's roots are written.
 std::uint8_t AlphaPower(int i) { return static_cast<std::uint8_t>(GfAntilogTable[static_cast<std::size_t>(i % GfOrder)]); }
@@ -113,7 +122,7 @@ bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t>
     const int checkWords = static_cast<int>(check.size());
     const int blocks = InterleavedBlocks(capacity);
     const int k = checkWords / blocks;
-    if (checkWords % blocks != 0)
+    if (checkWords % blocks != 0 || (capacity + blocks - 1) / blocks > MaxBlockData)
         return false;
     if (k == 0)
         return true;
@@ -125,7 +134,7 @@ bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t>
         // where 1558 = 8 x 156 + 2 x 155 and blocks 8 and 9 get one less.
         std::array<std::uint8_t, MaxBlockData + MaxCheckWordsPerBlock> work;
         std::size_t m = 0;
-        for (int pos = i; pos < capacity && m < MaxBlockData; pos += blocks)
+        for (int pos = i; pos < capacity; pos += blocks)
             work[m++] = data[static_cast<std::size_t>(pos)];
         std::fill_n(work.begin() + static_cast<std::ptrdiff_t>(m), k, std::uint8_t{0});
         Divide(rows, work.data(), m, k);

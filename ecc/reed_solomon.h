@@ -10,8 +10,9 @@
 //   chooses where their check words go: Iso puts check word j of block i at
 //   i + 10 j; Industry starts the stream with block 8, putting check word j of
 //   block b at 10 j + (b + 2) mod 10. False, with `check` in no particular
-//   state, when E does not split into the blocks or E / n is the block size
-//   of no symbol size.
+//   state, when E does not split into the blocks, E / n is the block size of
+//   no symbol size, or a block would hold more data codewords than any
+//   symbol's block (175).
 //
 // The division runs by table: for each block size k of the size table, the
 // products of g's coefficients with every byte, built once per process on

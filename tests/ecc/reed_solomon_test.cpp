@@ -74,20 +74,21 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n)
 
 // One block (a data capacity below 204) of every block size k that the size
 // table uses, by table against the plain shift register; a k that no size
-// uses has no table and is refused.
+// uses has no table and is refused, as is a block longer than 175.
 TEST(ReedSolomon, EveryBlockSizeMatchesThePlainShiftRegister)
 {
     std::mt19937 rng(9);
     for (const SymbolSize& size : SymbolSizeTable) {
         const int k = BlockCheckWords(size);
         SCOPED_TRACE(k);
-        for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{156}}) {
+        for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{156}, std::size_t{175}}) {
             const auto data = RandomBytes(rng, n);
             ASSERT_EQ(CheckWords(data, k), PlainEncodeBlock(data, k)) << n;
         }
     }
     EXPECT_FALSE(CheckWords(RandomBytes(rng, 3), 6));
     EXPECT_FALSE(CheckWords(RandomBytes(rng, 3), 69));
+    EXPECT_FALSE(CheckWords(RandomBytes(rng, 176), 5)); // longer than any symbol's block
 }
 
 // Whole symbols at all 24 sizes and in both 144 x 144 orders, against the
