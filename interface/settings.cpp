@@ -2,13 +2,12 @@
 
 #include "interface/pipeline.h"
 
-#include <cstring>
 
 namespace ecc200 {
 
 namespace {
 // Constant-initialised: in force before any code of the host runs.
-constinit EncoderSettings settings{};
+constinit EncoderSettings settings = DefaultSettings();
 constinit SymbolDimensions lastSymbol{};
 }  // namespace
 
@@ -17,15 +16,13 @@ SymbolDimensions& LastSymbolDimensions() { return lastSymbol; }
 
 void ApplyDefaults()
 {
-    settings.moduleSize = DefaultModuleSize;
-    settings.marginX = DefaultMargin;
-    settings.marginY = DefaultMargin;
-    std::memcpy(settings.dataToEncode, DefaultData, sizeof DefaultData);
+    settings = DefaultSettings();
 }
 
 std::optional<Symbol> EncodeAndRecord(const char* text, int length)
 {
-    auto symbol = EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
+    std::optional<Symbol> symbol =
+        EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
     if (symbol)
         lastSymbol = {symbol->rows, symbol->cols};
     return symbol;

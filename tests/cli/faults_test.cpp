@@ -78,19 +78,23 @@ TEST(ToolFaults, BatchWritesWhileTheListStillArrives)
     EXPECT_EQ(ReadFile(dir.path() / "b-2.txt"), Rows("second"));
 }
 
-// /dev/zero is one endless line: skipped as it comes, never held.
+// /dev/zero is one endless line: skipped as it comes, never held. The peak
+// of resident memory after one second and after two is the same, give or
+// take (a sanitizer build starts higher, but does not grow either).
 TEST(ToolFaults, EndlessLineKeepsMemoryBounded)
 {
     TempDir dir;
-    const ToolRun run = RunShell("\"$ECC200\" --batch /dev/zero -o 'z{n}.txt' -j 2 & pid=$!; sleep 1; "
-                                 "awk '/VmHWM/ {print $2}' /proc/$pid/status; kill -TERM $pid; wait $pid; echo $?",
+    const ToolRun run = RunShell("\"$ECC200\" --batch /dev/zero -o 'z{n}.txt' -j 2 & pid=$!; peak() { awk '/VmHWM/ "
+                                 "{print $2}' /proc/$pid/status; }; sleep 1; peak; sleep 1; peak; kill -TERM $pid; "
+                                 "wait $pid; echo $?",
                                  dir.path());
     std::istringstream out(run.out);
-    long peakKb = 0;
+    long firstKb = 0, secondKb = 0;
     int status = 0;
-    out >> peakKb >> status;
-    EXPECT_GT(peakKb, 0) << run.out;
-    EXPECT_LT(peakKb, 150 * 1024) << "kB at the peak after a second of /dev/zero";
+    out >> firstKb >> secondKb >> status;
+    EXPECT_GT(firstKb, 0) << run.out;
+    EXPECT_LT(firstKb, 1024 * 1024) << run.out;
+    EXPECT_LT(secondKb - firstKb, 16 * 1024) << "kB more in the second second of /dev/zero";
     EXPECT_EQ(status, 143) << run.err;
     EXPECT_EQ(run.err.rfind("ecc200: 0 inputs: 0 written, 0 failed (interrupted), in ", 0), 0U) << run.err;
     EXPECT_NE(run.err.find("\necc200: interrupted\n"), std::string::npos) << run.err;
