@@ -31,8 +31,7 @@ bool StartsWith(const std::string& s, const char* prefix)
 // a regular file and replacing that would break a redirection such as >>.
 bool NamesADescriptor(const std::string& path)
 {
-    return StartsWith(path, "/proc/") || StartsWith(path, "/dev/fd/") || path == "/dev/stdout" ||
-           path == "/dev/stderr";
+    return StartsWith(path, "/proc/") || StartsWith(path, "/dev/fd/") || path == "/dev/stdout" || path == "/dev/stderr";
 }
 
 // An existing file, symbolic links resolved, so that a link keeps pointing at
@@ -95,7 +94,7 @@ OutputFile::OutputFile(const std::string& path, Sync sync) : path_(path), sync_(
         if (StartedClosed(STDOUT_FILENO))
             ThrowIo("write", path, EBADF);
         fd_ = STDOUT_FILENO;
-    } else if (struct stat st {}; ::stat(path.c_str(), &st) == 0) {
+    } else if (struct stat st{}; ::stat(path.c_str(), &st) == 0) {
         if (S_ISREG(st.st_mode) && !NamesADescriptor(path))
             openTemporary(ResolvedTarget(path), &st);
         else

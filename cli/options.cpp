@@ -62,8 +62,9 @@ const CLI::Validator IsNumber(
     "");
 
 // An empty name (an unset shell variable, most often) is a mistake, never "not given".
-const CLI::Validator NonEmptyName(
-    [](std::string& text) { return text.empty() ? std::string("the file name is empty") : std::string(); }, "");
+const CLI::Validator
+    NonEmptyName([](std::string& text) { return text.empty() ? std::string("the file name is empty") : std::string(); },
+                 "");
 
 void AddOptions(CLI::App& app, Options& o, Given& n)
 {

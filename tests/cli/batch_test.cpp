@@ -132,8 +132,8 @@ TEST(ToolBatch, UnwritableOutputsFailWithTheIoStatus)
     EXPECT_EQ(run.status, 3);
     const auto err = Lines(run.err);
     ASSERT_EQ(err.size(), 2U) << run.err;
-    EXPECT_EQ(err[0], "ecc200: line 2: cannot write '" + (dir.path() / "d2/x.svg").string() +
-                          "': No such file or directory");
+    EXPECT_EQ(err[0],
+              "ecc200: line 2: cannot write '" + (dir.path() / "d2/x.svg").string() + "': No such file or directory");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"d1"});
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "d1" / "x.svg"));
 }

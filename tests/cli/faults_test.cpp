@@ -113,8 +113,7 @@ TEST(ToolFaults, SignalEndsAReadThatWaits)
                                          args + "; echo $?; kill $s",
                                      dir.path());
         EXPECT_EQ(run.out, "143\n");
-        EXPECT_EQ(run.err.substr(run.err.size() - std::min<std::size_t>(run.err.size(), 20)),
-                  "ecc200: interrupted\n");
+        EXPECT_EQ(run.err.substr(run.err.size() - std::min<std::size_t>(run.err.size(), 20)), "ecc200: interrupted\n");
         EXPECT_EQ(dir.names(), std::vector<std::string>{"fifo"});
     }
 }
