@@ -90,19 +90,25 @@ void ThrowIo(const std::string& what, const std::string& path, int error)
 
 OutputFile::OutputFile(const std::string& path, Sync sync) : path_(path), sync_(sync == Sync::EachFile)
 {
+    struct stat st {};
+    // lstat first: a new name, the common case in a batch, costs one look-up.
+    const bool found = path != "-" && ::lstat(path.c_str(), &st) == 0;
     if (path == "-") {
         if (StartedClosed(STDOUT_FILENO))
             ThrowIo("write", path, EBADF);
         fd_ = STDOUT_FILENO;
-    } else if (struct stat st{}; ::stat(path.c_str(), &st) == 0) {
-        if (S_ISREG(st.st_mode) && !NamesADescriptor(path))
-            openTemporary(ResolvedTarget(path), &st);
-        else
-            openInPlace(); // a directory fails here with EISDIR
-    } else if (errno == ENOENT) {
+    } else if (!found && errno == ENOENT) {
+        openTemporary(path, nullptr);
+    } else if (!found) {
+        ThrowIo("write", path, errno); // a file used as a folder, no access
+    } else if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            ThrowIo("write", path, errno); // a loop of links
         openTemporary(NewTarget(path), nullptr);
+    } else if (S_ISREG(st.st_mode) && !NamesADescriptor(path)) {
+        openTemporary(ResolvedTarget(path), &st);
     } else {
-        ThrowIo("write", path, errno); // a loop of links, a file used as a folder, no access
+        openInPlace(); // a directory fails here with EISDIR
     }
     sink_.emplace(fd_);
 }

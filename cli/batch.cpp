@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -24,13 +25,13 @@ namespace {
 constexpr std::string_view Number = "{n}";
 // Records on their way to the workers: each at most MaxInputBytes + 2 bytes,
 // so a few megabytes at most, whatever the length of the list.
-constexpr std::size_t QueuedRecords = 1024;
+constexpr std::size_t QueuedRuns = 1024 / RunLength;
 
 struct Shared {
     const Options& options;
     Format format;
     Progress& progress;
-    RecordQueue queue{QueuedRecords};
+    RecordQueue queue{QueuedRuns};
     WrittenFolders folders{};
     std::size_t read = 0; // by the reading thread only
     std::atomic<std::size_t> attempted{0};
@@ -68,25 +69,27 @@ void Fail(Shared& s, const Record& record, ExitStatus status, const char* messag
 
 void Work(Shared& s)
 {
-    Record record;
+    RecordRun run;
     std::string lastFolder;
-    while (s.queue.pop(record)) {
-        if (Interrupted() != 0) {
-            s.queue.close();
-            return;
+    while (s.queue.pop(run)) {
+        for (const Record& record : run) {
+            if (Interrupted() != 0 || s.queue.closed()) {
+                s.queue.close();
+                return;
+            }
+            s.attempted.fetch_add(1);
+            try {
+                const std::string folder = DirectoryOf(Encode(s, record));
+                if (folder != lastFolder)
+                    s.folders.add(folder);
+                lastFolder = folder;
+            } catch (const Failure& f) {
+                Fail(s, record, f.status(), f.what());
+            } catch (const std::bad_alloc&) {
+                Fail(s, record, ExitStatus::Io, "out of memory");
+            }
+            s.progress.advance();
         }
-        s.attempted.fetch_add(1);
-        try {
-            const std::string folder = DirectoryOf(Encode(s, record));
-            if (folder != lastFolder)
-                s.folders.add(folder);
-            lastFolder = folder;
-        } catch (const Failure& f) {
-            Fail(s, record, f.status(), f.what());
-        } catch (const std::bad_alloc&) {
-            Fail(s, record, ExitStatus::Io, "out of memory");
-        }
-        s.progress.advance();
     }
 }
 
@@ -106,21 +109,28 @@ void CheckOutputFolder(const std::string& pattern)
         ThrowIo("write into", folder, errno);
 }
 
-// The list into the queue as it arrives. A read that fails ends the list;
-// one that an interrupt ended is no failure of its own.
+// The list into the queue as it arrives: a run goes when it is full or when
+// the next record would wait for input, so a slow pipe's lines start at once.
+// A read that fails ends the list; one that an interrupt ended is no failure
+// of its own.
 std::optional<Failure> ReadList(RecordReader& reader, Shared& s)
 {
+    RecordRun run;
     try {
         for (Record record; reader.next(record);) {
             ++s.read;
             s.progress.found();
-            if (!s.queue.push(std::move(record)))
+            run.push_back(std::move(record));
+            if ((run.size() == RunLength || !reader.buffered()) && !s.queue.push(std::exchange(run, {})))
                 return std::nullopt;
         }
     } catch (const Failure& f) {
-        if (Interrupted() == 0)
+        if (Interrupted() == 0) {
+            s.queue.push(std::move(run));
             return f;
+        }
     }
+    s.queue.push(std::move(run));
     return std::nullopt;
 }
 

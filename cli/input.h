@@ -33,6 +33,8 @@ class RecordReader {
     RecordReader& operator=(const RecordReader&) = delete;
 
     bool next(Record& out);
+    // Bytes already read and not yet returned: next() will not wait for input.
+    bool buffered() const { return at_ < end_; }
 
   private:
     bool fill(); // false at the end of input
