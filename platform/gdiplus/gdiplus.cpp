@@ -18,7 +18,7 @@ using namespace Native;
 
 namespace {
 
-constexpr int BytesPerPixel = 4;
+constexpr int BytesPerPixel = ecc200::BytesPerArgbPixel;
 constexpr UINT SupportedLockModes = ImageLockModeRead | ImageLockModeWrite;
 
 std::atomic<int> startups{0};
@@ -93,11 +93,9 @@ Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat 
     if (format != PixelFormat32bppARGB || stride != 0 || scan0 != nullptr)
         return NotImplemented; // only bitmaps in memory of their own
     // GDI+ addresses a bitmap's memory with signed 32-bit offsets.
-    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
-    const std::int64_t rowBytes = std::int64_t{width} * BytesPerPixel; // no overflow: width < 2^31
-    if (height > largest / rowBytes)
+    if (!ecc200::FitsBitmapLimit({width, height}))
         return OutOfMemory;
-    const std::int64_t bytes = rowBytes * height;
+    const std::int64_t bytes = std::int64_t{width} * BytesPerPixel * height;
     std::unique_ptr<NativeBitmap> created(new (std::nothrow) NativeBitmap);
     if (!created)
         return OutOfMemory;
