@@ -39,10 +39,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env CLANGXX=${ECC200_CLANGXX} LLVM_NM=${ECC200_LLVM_NM} JQ=${ECC200_JQ}
           bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/derive_exports.sh
           ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}
-  DEPENDS interface/kzpb7.h windows/derive_exports.sh
+  DEPENDS interface/kzpb7.h windows/derive_exports.sh windows/msvc_entry_points.txt
   COMMENT "Deriving Microsoft-decorated export aliases from interface/kzpb7.h"
   VERBATIM)
-target_sources(ecc200 PRIVATE ${ECC200_EXPORTS_DEF})
+target_sources(ecc200 PRIVATE ${ECC200_EXPORTS_DEF} windows/msvc_bitmap.cpp)
 add_custom_target(ecc200_exports_table DEPENDS ${ECC200_EXPORTS_TABLE})
 
 # ecc200.lib, the import library in Microsoft's format for hosts built with
