@@ -14,7 +14,8 @@ Gdiplus::Bitmap* KZPB7createCode(float dpi)
     if (!symbol)
         return nullptr;
     ecc200::EnsureGraphicsStarted();
-    Gdiplus::Bitmap* bitmap = ecc200::DrawSymbol(*symbol, {settings.moduleSize, settings.marginX, settings.marginY}, dpi);
+    Gdiplus::Bitmap* bitmap =
+        ecc200::DrawSymbol(*symbol, {settings.moduleSize, settings.marginX, settings.marginY}, dpi);
     if (bitmap != nullptr)
         ecc200::RecordDimensions(*symbol);
     return bitmap;

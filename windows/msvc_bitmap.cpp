@@ -34,7 +34,7 @@ static_assert(sizeof(MsvcBitmap) == 16);
 constexpr std::size_t MingwNativeImageOffset = sizeof(void*);
 static_assert(sizeof(Gdiplus::Bitmap) == MingwNativeImageOffset + sizeof(GpImage*) + sizeof(Status));
 
-constexpr unsigned DeleteObjectFlag = 1;  // bit 0 of the deleting destructor's flags
+constexpr unsigned DeleteObjectFlag = 1; // bit 0 of the deleting destructor's flags
 
 MsvcBitmap* NewMsvcBitmap(GpImage* image, Status lastResult);
 
@@ -72,7 +72,7 @@ MsvcBitmap* NewMsvcBitmap(GpImage* image, Status lastResult)
     return ::new (memory) MsvcBitmap{MsvcBitmapVtable, image, lastResult, Gdiplus::Ok};
 }
 
-}  // namespace
+} // namespace
 
 extern "C" void* ecc200MsvcCreateCode(float dpi)
 {
@@ -85,7 +85,7 @@ extern "C" void* ecc200MsvcCreateCode(float dpi)
     const Status status = drawn->GetLastStatus();
     MsvcBitmap* bitmap = NewMsvcBitmap(image, status);
     if (bitmap != nullptr) {
-        GpImage* const none = nullptr;  // the image moves: the MinGW object no longer owns it
+        GpImage* const none = nullptr; // the image moves: the MinGW object no longer owns it
         std::memcpy(field, &none, sizeof none);
     }
     delete drawn;

@@ -27,8 +27,8 @@ struct CallLog {
     Gdiplus::GpBrush* blackBrush = nullptr;
     Gdiplus::Unit unit = Gdiplus::UnitDisplay;
     bool failAllocation = false;
-    std::vector<ecc200::PixelSize> bitmapsAsked;  // of GdipCreateBitmapFromScan0
-    bool refuseBitmaps = false;  // answer OutOfMemory without creating anything
+    std::vector<ecc200::PixelSize> bitmapsAsked; // of GdipCreateBitmapFromScan0
+    bool refuseBitmaps = false;                  // answer OutOfMemory without creating anything
 } calls;
 
 template <typename Function> Function Next(const char* name)

@@ -168,7 +168,7 @@ TEST_F(Ecc200Dll, CreateCodeRefusesPagesPastTheLimit)
     EXPECT_NE(margins->GetLastStatus(), Gdiplus::Ok);
     // Sides alone are no limit: a page wider than 32,767 pixels is drawn.
     api.resetToDefaults();
-    api.setMarginX(MarginFor(40000) - 8);  // 16 modules of 1 mm, margins of about 2 m
+    api.setMarginX(MarginFor(40000) - 8); // 16 modules of 1 mm, margins of about 2 m
     const OwnedBitmap wide{api.createCode(PageScanDpi)};
     ASSERT_NE(wide, nullptr);
     ASSERT_EQ(wide->GetLastStatus(), Gdiplus::Ok);

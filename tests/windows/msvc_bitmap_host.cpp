@@ -136,8 +136,7 @@ void CloneAndInlineMembers()
     Expect(Pixel(*bitmap, 20, 76) == 0xFF000000, "black module of the finder");
     Gdiplus::Rect all(0, 0, 98, 98);
     Gdiplus::BitmapData rows{};
-    Expect(bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &rows) == Gdiplus::Ok,
-           "LockBits");
+    Expect(bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &rows) == Gdiplus::Ok, "LockBits");
     const auto* row76 = reinterpret_cast<const Gdiplus::ARGB*>(static_cast<const char*>(rows.Scan0) + 76 * rows.Stride);
     Expect(rows.Width == 98 && row76[20] == 0xFF000000 && row76[2] == 0xFFFFFFFF, "locked rows");
     Expect(bitmap->UnlockBits(&rows) == Gdiplus::Ok, "UnlockBits");
