@@ -7,30 +7,42 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 namespace {
-std::atomic<long> allocationsLeft{-1};  // -1: never fail
-std::atomic<long> live{0};
-std::atomic<bool> counting{false};
-std::atomic<bool> mallocFailed{false};  // the failure made was one of malloc
+// Plain variables: the tests allocate from one thread, and malloc reads them
+// before any atomic's (instrumented) member functions could be called.
+long allocationsLeft = -1;  // -1: never fail
+long live = 0;
+bool counting = false;
+bool mallocFailed = false;  // the failure made was one of malloc
+
+// malloc is called before the sanitizer has set itself up (by the loader, by
+// the sanitizer's own start): these two stay uninstrumented.
+#define ECC200_UNINSTRUMENTED __attribute__((no_sanitize_address))
 
 // True when the allocation being made is the one to fail.
-bool FailThisAllocation() { return counting && allocationsLeft.load() >= 0 && allocationsLeft-- == 0; }
+ECC200_UNINSTRUMENTED bool FailThisAllocation()
+{
+    if (!counting || allocationsLeft < 0)
+        return false;
+    return allocationsLeft-- == 0;
+}
 
-// The malloc this program's own stands in front of: the C library's, or the
-// sanitizer's. Called through a pointer, so the compiler does not pair the
-// operator new below with malloc and its operator delete with free.
+// The allocator behind this program's own malloc: the sanitizer's when there
+// is one (its malloc is a weak alias of this), the C library's otherwise.
+// Named, not looked up with dlsym, which may itself allocate. Called through
+// a pointer, so the compiler does not pair the operator new below with malloc
+// and its operator delete with free.
+extern "C" void* __interceptor_malloc(std::size_t) __attribute__((weak));
+extern "C" void* __libc_malloc(std::size_t);
+
 using MallocFunction = void* (*)(std::size_t);
 MallocFunction NextMalloc()
 {
-    static const auto next = reinterpret_cast<MallocFunction>(dlsym(RTLD_NEXT, "malloc"));
-    return next;
+    return __interceptor_malloc != nullptr ? __interceptor_malloc : __libc_malloc;
 }
 }  // namespace
 
@@ -38,7 +50,7 @@ MallocFunction NextMalloc()
 // its allocations come here as well.
 #define ECC200_REPLACEMENT __attribute__((visibility("default")))
 
-extern "C" ECC200_REPLACEMENT void* malloc(std::size_t size)
+extern "C" ECC200_REPLACEMENT ECC200_UNINSTRUMENTED void* malloc(std::size_t size)
 {
     if (FailThisAllocation()) {
         mallocFailed = true;
@@ -80,9 +92,9 @@ int FailEachAllocation(Encode encode)
         counting = true;
         const bool succeeded = encode();
         counting = false;
-        const bool reachedFailure = allocationsLeft.load() < 0;
+        const bool reachedFailure = allocationsLeft < 0;
         allocationsLeft = -1;
-        EXPECT_EQ(live.load(), 0) << "leak with allocation " << n << " failing";
+        EXPECT_EQ(live, 0) << "leak with allocation " << n << " failing";
         if (!reachedFailure) {
             EXPECT_TRUE(succeeded);
             return n;
