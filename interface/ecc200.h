@@ -3,52 +3,109 @@
 // encode(data) runs the whole road: tilde escapes ("~ddd" writes byte ddd,
 // 0..127), encodation (ASCII, C40, Text, Base256), the smallest of the 24
 // square sizes 10 x 10 .. 144 x 144, randomised padding, Reed-Solomon check
-// words and module placement. It returns the symbol, or no value when the
-// input is longer than MaxInputBytes, needs more than MaxDataCodewords data
-// codewords, or memory runs out. It never throws and shares no mutable state:
-// any number of threads may call it at once.
+// words and module placement. It returns the symbol, or an error (a code and a
+// message) when the input is longer than MaxInputBytes, needs more data
+// codewords than the allowed sizes hold, an option is out of range, or memory
+// runs out. It never throws and shares no mutable state: any number of threads
+// may call it at once.
 //
 // The process-wide KZPB7 functions of <ecc200/kzpb7.h> are a thin layer over
 // this API for existing hosts.
 #pragma once
+
+#include "core/vocabulary.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ecc200 {
 
-inline constexpr int MaxInputBytes = 4095;
-inline constexpr int MaxDataCodewords = 1558;
+// MaxInputBytes, MaxDataCodewords, Dm144Order, Scheme, Segment and the
+// ModuleGrid that Symbol extends come from core/vocabulary.h.
 
-// Order of the ten blocks' check words in a 144 x 144 symbol, the one size
-// on which readers disagree. Iso (the default, and what the KZPB7 functions
-// always write) is the order of ISO/IEC 16022; Industry starts the check-word
-// stream with block 8, as many readers in the field expect. Other sizes are
-// the same in both.
-enum class Dm144Order : std::uint8_t { Iso, Industry };
+// Which symbol shapes the size choice may take: the squares, the rectangles,
+// or any (the smallest by area, a tie going to the square).
+enum class Shape : std::uint8_t { Square, Rectangle, Any };
+
+// How the data become codewords. Standard is the fixed look-ahead planner (what
+// the KZPB7 functions write); Optimal the fewest codewords of any valid
+// encodation; the others force one scheme wherever it can carry the data.
+enum class Encodation : std::uint8_t { Standard, Optimal, Ascii, C40, Text, X12, Edifact, Base256 };
+
+// A symbol size in modules; {0, 0} means "not given".
+struct Dimensions {
+    int rows = 0;
+    int cols = 0;
+    friend bool operator==(const Dimensions&, const Dimensions&) = default;
+};
+
+inline constexpr int NoEci = -1;
 
 struct EncodeOptions {
-    Dm144Order dm144Order = Dm144Order::Iso;
+    Dm144Order dm144Order = Dm144Order::Iso;  // applies to 144 x 144 only
+    Shape shape = Shape::Square;
+    bool dmre = false;                  // also the rectangles of ISO/IEC 21471
+    Dimensions size{};                  // exactly this size: the data must fit it
+    Dimensions minSize{};               // the smallest allowed size at least this large
+    Encodation encodation = Encodation::Standard;
+    bool tildeEscapes = true;           // "~ddd" writes byte ddd, as the KZPB7 functions do
+    bool gs1 = false;                   // GS1 element strings, FNC1 first
+    bool gs1Validation = true;          // check GS1 data against the syntax dictionary
+    int eci = NoEci;                    // ECI designator at the start, 0..999999
+    bool readerProgramming = false;     // codeword 234 first
+    bool macros = true;                 // 05/06 macro headers when the data allow it
 };
 
-// How one stretch of the (escaped) input was encoded.
-enum class Scheme : std::uint8_t { Ascii, C40, Text, Base256 };
-struct Segment {
-    Scheme scheme;
-    int inputBegin, inputEnd;        // byte offsets into the escaped input
-    int codewordBegin, codewordEnd;  // offsets into the data codewords, latch included
+// Why no symbol came back.
+enum class ErrorCode : std::uint8_t {
+    None,
+    InputTooLong,   // more than MaxInputBytes bytes
+    DataTooLong,    // needs more data codewords than the allowed sizes hold
+    InvalidSize,    // a size the options name is none of the table's, or not allowed
+    InvalidOption,  // an option out of range, or options that contradict each other
+    InvalidGs1,     // GS1 data that break a rule of the syntax dictionary
+    OutOfMemory,
 };
 
-struct Symbol {
-    int rows = 0;  // modules; rows == cols, one of the 24 square sizes
-    int cols = 0;
-    // rows x cols bytes, '1' dark / '0' light, row-major from the top left;
-    // no quiet zone (leave one of at least one module, better two, around it).
-    std::vector<std::uint8_t> modules;
+struct Error {
+    ErrorCode code = ErrorCode::None;
+    std::string message;  // for people: "needs 57 data codewords; 16 x 48 holds 49"
+};
+
+// A value or the reason there is none; used like std::optional.
+template <class T>
+class Result {
+public:
+    Result(T value) : value_(std::move(value)) {}
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool has_value() const noexcept { return value_.has_value(); }
+    explicit operator bool() const noexcept { return has_value(); }
+    T& operator*() & { return *value_; }
+    const T& operator*() const& { return *value_; }
+    T&& operator*() && { return *std::move(value_); }
+    T* operator->() { return &*value_; }
+    const T* operator->() const { return &*value_; }
+    T& value() & { return value_.value(); }
+    const T& value() const& { return value_.value(); }
+    const Error& error() const noexcept { return error_; }
+    operator std::optional<T>() const& { return value_; }
+    operator std::optional<T>() && { return std::move(value_); }
+    friend bool operator==(const Result& r, std::nullopt_t) noexcept { return !r.has_value(); }
+
+private:
+    std::optional<T> value_;
+    Error error_;
+};
+
+// rows x cols modules (ModuleGrid: rows == cols, one of the 24 square sizes;
+// dark(row, column), bitPattern() as '0'/'1' text), and how they came about.
+struct Symbol : ModuleGrid {
     // The codeword sequence the symbol carries: the padded data codewords,
     // then the interleaved check words.
     std::vector<std::uint8_t> codewords;
@@ -56,20 +113,11 @@ struct Symbol {
     int usedDataCodewords = 0;  // of which the encoded data itself, before padding
     int blocks = 0;             // interleaved Reed-Solomon blocks
     std::vector<Segment> segments;
-
-    bool dark(int row, int column) const
-    {
-        return modules[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                       static_cast<std::size_t>(column)] == '1';
-    }
-    std::string_view bitPattern() const
-    {
-        return {reinterpret_cast<const char*>(modules.data()), modules.size()};
-    }
+    bool operator==(const Symbol&) const = default;
 };
 
-std::optional<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;
-std::optional<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) noexcept;
+Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;
+Result<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) noexcept;
 
 // Data codewords the input needs, with no upper limit (for messages such as
 // "needs 1702; the largest symbol holds 1558"). No value when the input is

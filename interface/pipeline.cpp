@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 namespace ecc200 {
 
@@ -39,31 +40,70 @@ std::optional<std::span<const std::uint8_t>> Escaped(std::span<const std::uint8_
 
 }  // namespace
 
-std::optional<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
-                                   bool recordSegments) noexcept
+namespace {
+
+Error OutOfMemory() { return {ErrorCode::OutOfMemory, "out of memory"}; }
+
+Error InputTooLong(std::size_t bytes)
 {
-    if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
-        return std::nullopt;
+    return {ErrorCode::InputTooLong,
+            "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
+}
+
+Error DataTooLong(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
+{
+    const SymbolSize& largest = SymbolSizeTable.back();
+    const int side = SymbolSide(largest);
+    std::string message = "the data need more data codewords than " + std::to_string(side) + " x " +
+                          std::to_string(side) + " holds (" + std::to_string(largest.dataCapacity) + ")";
+    if (options.tildeEscapes) {
+        if (const auto needed = dataCodewordsNeeded(bytes))
+            message = "needs " + std::to_string(*needed) + " data codewords; " + std::to_string(side) + " x " +
+                      std::to_string(side) + " holds " + std::to_string(largest.dataCapacity);
+    }
+    return {ErrorCode::DataTooLong, std::move(message)};
+}
+
+// Options whose stage is not built yet are refused rather than ignored.
+std::optional<Error> Unsupported(const EncodeOptions& o)
+{
+    const EncodeOptions plain;
+    if (o.shape != plain.shape || o.dmre || o.size != plain.size || o.minSize != plain.minSize ||
+        o.encodation != plain.encodation || !o.tildeEscapes || o.gs1 || o.eci != plain.eci ||
+        o.readerProgramming)
+        return Error{ErrorCode::InvalidOption, "option not available in this build"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
+                            bool recordSegments) noexcept
+{
     try {
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+            return InputTooLong(bytes.size());
+        if (auto refused = Unsupported(options))
+            return std::move(*refused);
         std::optional<std::vector<std::uint8_t>> escapedCopy;
         const auto escaped = Escaped(bytes, escapedCopy);
         if (!escaped)
-            return std::nullopt;
+            return OutOfMemory();
         Symbol symbol;
         std::vector<std::uint8_t>& words = symbol.codewords;
         words.reserve(CodewordRoom(escaped->size()));
         if (!AppendCodewords(*escaped, words, recordSegments ? &symbol.segments : nullptr))
-            return std::nullopt;
+            return DataTooLong(bytes, options);
         const int used = static_cast<int>(words.size());
         const int sizeIndex = PadToSize(words);
         if (sizeIndex < 0)
-            return std::nullopt;
+            return DataTooLong(bytes, options);
         const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];
         words.resize(static_cast<std::size_t>(size.total()));
         const std::span<std::uint8_t> all(words);
         if (!WriteCheckWords(all.first(static_cast<std::size_t>(size.dataCapacity)),
                              all.subspan(static_cast<std::size_t>(size.dataCapacity)), options.dm144Order))
-            return std::nullopt;
+            return OutOfMemory();
         const ModuleMap& map = ModuleMapFor(sizeIndex);
         symbol.modules.resize(map.fixed.size());
         PlaceCodewords(map, words, symbol.modules);
@@ -73,16 +113,16 @@ std::optional<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const En
         symbol.blocks = InterleavedBlocks(size.dataCapacity);
         return symbol;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return OutOfMemory();
     }
 }
 
-std::optional<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options) noexcept
+Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options) noexcept
 {
     return EncodeSymbol(data, options, true);
 }
 
-std::optional<Symbol> encode(std::string_view data, const EncodeOptions& options) noexcept
+Result<Symbol> encode(std::string_view data, const EncodeOptions& options) noexcept
 {
     return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}, options, true);
 }

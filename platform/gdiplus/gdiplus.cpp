@@ -1,8 +1,9 @@
 // The GDI+ stand-in's flat functions over its native objects (native.h).
 // Pixels are 32-bit ARGB words in one block per bitmap, row-major, stride
-// 4 x width; a new bitmap is transparent black. Fills (fill.cpp) rasterise
-// through render/layout.h, the rasterisation that the tool's PNG output
-// shares, so both give the same pixels.
+// 4 x width; a new bitmap is transparent black. Fills (fill.cpp) cover the
+// pixels of the stand-in's own rule, CoveredPixels (native.h); the encoder's
+// rasterisation (render/layout.h) follows the same documented rule, and the
+// tests hold the two to the same pixels.
 #include "native.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@ using namespace Native;
 
 namespace {
 
-constexpr int BytesPerPixel = ecc200::BytesPerArgbPixel;
+constexpr int BytesPerPixel = 4;
 constexpr UINT SupportedLockModes = ImageLockModeRead | ImageLockModeWrite;
 
 std::atomic<int> startups{0};
@@ -93,9 +94,11 @@ Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat 
     if (format != PixelFormat32bppARGB || stride != 0 || scan0 != nullptr)
         return NotImplemented; // only bitmaps in memory of their own
     // GDI+ addresses a bitmap's memory with signed 32-bit offsets.
-    if (!ecc200::FitsBitmapLimit({width, height}))
+    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t rowBytes = std::int64_t{width} * BytesPerPixel; // no overflow: width < 2^31
+    if (height > largest / rowBytes)
         return OutOfMemory;
-    const std::int64_t bytes = std::int64_t{width} * BytesPerPixel * height;
+    const std::int64_t bytes = rowBytes * height;
     std::unique_ptr<NativeBitmap> created(new (std::nothrow) NativeBitmap);
     if (!created)
         return OutOfMemory;

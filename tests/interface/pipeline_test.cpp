@@ -3,8 +3,8 @@
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
 #include "interface/ecc200.h"
+#include "support/plain_road.h"
 #include "support/test_support.h"
-#include "symbol/assembly.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +43,18 @@ TEST(Pipeline, ExamplesEndToEnd)
 
 // The plain road, stage by stage with a fresh buffer for each: the one-buffer
 // road of encode must give the same symbol.
-std::optional<BitPattern> PlainRoad(std::string_view text, Dm144Order order)
+std::optional<ModuleGrid> PlainRoad(std::string_view text, Dm144Order order)
 {
     const auto escaped = ExpandTildeEscapes(test::Bytes(text));
     const auto data = EncodeCodewords(*escaped);
     if (!data)
         return std::nullopt;
-    auto words = *ChooseSizeAndPad(*data);
-    const auto check = *ComputeCheckWords(words, CheckWordsForCapacity(static_cast<int>(words.size())), order);
+    auto words = *test::ChooseSizeAndPad(*data);
+    const auto check =
+        *test::ComputeCheckWords(words, test::CheckWordsForCapacity(static_cast<int>(words.size())), order);
     words.insert(words.end(), check.begin(), check.end());
-    const MappingSize mapping = MappingSizeForTotal(static_cast<int>(words.size()));
-    return AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols));
+    const test::MappingSize mapping = test::MappingSizeForTotal(static_cast<int>(words.size()));
+    return test::AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols));
 }
 
 TEST(Pipeline, MatchesThePlainRoadAtEverySize)
@@ -121,6 +122,33 @@ TEST(Pipeline, ReportsSizeBlocksAndSegments)
     EXPECT_EQ(s->blocks, 6);
     ASSERT_EQ(s->segments.size(), 1u);
     EXPECT_EQ(s->segments[0].scheme, Scheme::Ascii);
+}
+
+TEST(Pipeline, FailuresSayWhy)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        ErrorCode code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"OverInputLimit", std::string(4096, 'a'), ErrorCode::InputTooLong,
+         "data are 4096 bytes; at most 4095 can be encoded"},
+        {"OverLargestSquare", std::string(3404, '1'), ErrorCode::DataTooLong,
+         "needs 1702 data codewords; 144 x 144 holds 1558"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto symbol = encode(c.input);
+        ASSERT_FALSE(symbol);
+        EXPECT_EQ(symbol, std::nullopt);
+        EXPECT_EQ(symbol.error().code, c.code);
+        EXPECT_EQ(symbol.error().message, c.message);
+    }
+    const auto fits = encode("Datamatrix");
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits.error().code, ErrorCode::None);
 }
 
 }  // namespace
