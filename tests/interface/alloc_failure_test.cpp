@@ -21,7 +21,7 @@ bool mallocFailed = false;  // the failure made was one of malloc
 
 // malloc is called before the sanitizer has set itself up (by the loader, by
 // the sanitizer's own start): these two stay uninstrumented.
-#define ECC200_UNINSTRUMENTED __attribute__((no_sanitize_address))
+#define ECC200_UNINSTRUMENTED __attribute__((no_sanitize_address, no_sanitize_thread))
 
 // True when the allocation being made is the one to fail.
 ECC200_UNINSTRUMENTED bool FailThisAllocation()
