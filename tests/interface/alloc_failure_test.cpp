@@ -59,6 +59,11 @@ extern "C" ECC200_REPLACEMENT ECC200_UNINSTRUMENTED void* malloc(std::size_t siz
     return NextMalloc()(size);
 }
 
+// The loader's own allocations (a library loaded for the first exception)
+// come through this malloc too, which hides from LeakSanitizer that the
+// loader made them; they are the loader's to keep.
+extern "C" ECC200_REPLACEMENT const char* __lsan_default_suppressions() { return "leak:dl_open_worker\n"; }
+
 ECC200_REPLACEMENT void* operator new(std::size_t size)
 {
     if (FailThisAllocation())
