@@ -124,14 +124,13 @@ std::vector<std::uint8_t> EncodeBlock(std::span<const std::uint8_t> data, int k)
     return {remainder, remainder + k};
 }
 
-bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, Dm144Order order)
+bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks, Dm144Order order)
 {
     const int capacity = static_cast<int>(data.size());
     const int checkWords = static_cast<int>(check.size());
-    const int blocks = InterleavedBlocks(capacity);
-    const int k = checkWords / blocks;
-    if (k > MaxCheckWordsPerBlock || checkWords % blocks != 0)
+    if (blocks <= 0 || checkWords % blocks != 0 || checkWords / blocks > MaxCheckWordsPerBlock)
         return false;
+    const int k = checkWords / blocks;
     for (int i = 0; i < blocks && k > 0; ++i) {
         // Every n-th codeword from i: D / n of them, except at 144 x 144,
         // where 1558 = 8 x 156 + 2 x 155 and blocks 8 and 9 get one less.
@@ -151,13 +150,19 @@ bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t>
 }
 
 std::optional<std::vector<std::uint8_t>> ComputeCheckWords(std::span<const std::uint8_t> data, int checkWords,
-                                                           Dm144Order order)
+                                                           Dm144Order order, int blocks)
 {
     if (checkWords < 0)
         return std::nullopt;
+    if (blocks == 0) {
+        blocks = 1;
+        for (const SymbolSize& size : SquareSizes)
+            if (static_cast<std::size_t>(size.dataCapacity) == data.size())
+                blocks = size.blocks;
+    }
     try {
         std::vector<std::uint8_t> result(static_cast<std::size_t>(checkWords), 0);
-        if (!WriteCheckWords(data, result, order))
+        if (!WriteCheckWords(data, result, blocks, order))
             return std::nullopt;
         return result;
     } catch (const std::bad_alloc&) {

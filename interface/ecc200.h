@@ -1,9 +1,10 @@
 // ecc200: Data Matrix ECC 200 symbols (ISO/IEC 16022) from bytes, C++ API.
 //
 // encode(data) runs the whole road: tilde escapes ("~ddd" writes byte ddd,
-// 0..127), encodation (ASCII, C40, Text, Base256), the smallest of the 24
-// square sizes 10 x 10 .. 144 x 144, randomised padding, Reed-Solomon check
-// words and module placement. It returns the symbol, or an error (a code and a
+// 0..127), encodation (ASCII, C40, Text, Base256), the size (by default the
+// smallest of the 24 squares 10 x 10 .. 144 x 144; see EncodeOptions for the
+// rectangles and a fixed size), randomised padding, Reed-Solomon check words
+// and module placement. It returns the symbol, or an error (a code and a
 // message) when the input is longer than MaxInputBytes, needs more data
 // codewords than the allowed sizes hold, an option is out of range, or memory
 // runs out. It never throws and shares no mutable state: any number of threads
@@ -51,6 +52,15 @@ struct Dimensions {
 
 inline constexpr int NoEci = -1;
 
+// The sizes: `shape` chooses among the 24 squares, the 6 rectangles of
+// ISO/IEC 16022 (8 x 18 .. 16 x 48) or both, taking the smallest by area that
+// holds the data (a tie goes to the square); `dmre` adds the 18 rectangles of
+// ISO/IEC 21471 (8 x 48 .. 26 x 64), which some readers do not read, to the
+// rectangles. `size` asks for exactly one of the 48 sizes whatever the shape
+// (a DMRE one needs `dmre`): data that do not fit it give DataTooLong, a size
+// that is none of the table's InvalidSize. `minSize` keeps the allowed sizes
+// with at least its rows and at least its columns (InvalidSize when none is);
+// `size` and `minSize` together are InvalidOption.
 struct EncodeOptions {
     Dm144Order dm144Order = Dm144Order::Iso;  // applies to 144 x 144 only
     Shape shape = Shape::Square;
@@ -117,8 +127,11 @@ struct Segment {
 };
 
 struct Symbol {
-    int rows = 0;  // modules; rows == cols, one of the 24 square sizes
+    int rows = 0;  // modules: a square (10 .. 144) or a rectangle (8 x 18 .. 26 x 64)
     int cols = 0;
+    bool dmre = false;      // one of the rectangles of ISO/IEC 21471
+    Dimensions regions{};   // data regions, down x across: 1 x 1 .. 6 x 6, 1 x 2 .. 1 x 6
+    Dimensions regionSize{};  // data modules of one region, its frame excluded
     // rows x cols bytes, '1' dark / '0' light, row-major from the top left;
     // no quiet zone (leave one of at least one module, better two, around it).
     std::vector<std::uint8_t> modules;
@@ -148,6 +161,16 @@ Result<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) 
 // "needs 1702; the largest symbol holds 1558"). No value when the input is
 // longer than MaxInputBytes or memory runs out.
 std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexcept;
+
+// The 48 sizes in the table's order: the 24 squares, the 6 rectangles of
+// ISO/IEC 16022, the 18 of ISO/IEC 21471 (dmre).
+struct SizeInfo {
+    Dimensions size;
+    Dimensions regions;  // down x across
+    int dataCodewords;
+    bool dmre;
+};
+std::span<const SizeInfo> symbolSizes() noexcept;
 
 // The escaped form of raw bytes: every '~' written as "~126", so that the
 // bytes reach the symbol exactly as they stand.

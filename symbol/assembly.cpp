@@ -1,7 +1,5 @@
 #include "symbol/assembly.h"
 
-#include "encodation/symbol_sizes.h"
-
 #include <new>
 
 namespace ecc200 {
@@ -17,31 +15,22 @@ struct Canvas {
     }
 };
 
-// One solid and one alternating line on each axis at the region boundary f:
-// column f solid, column f - 1 dark in odd rows; row f - 1 solid, row f dark
-// in even columns. The outer frame is the same with f = 0 and f = size.
-void DrawFrames(Canvas c, int regions, int regionSize)
+// One solid and one alternating line on each axis at every region boundary
+// f: column f solid, column f - 1 dark in odd rows; row f - 1 solid, row f
+// dark in even columns. The outer frame is the same with f = 0 and f = size.
+void DrawFrames(Canvas c, int regionRows, int regionCols)
 {
     const int h = c.p.rows, w = c.p.cols;
-    for (int y = 0; y < h; ++y) {
-        c.Dark(y, 0);
-        if (y % 2 == 1)
-            c.Dark(y, w - 1);
-    }
-    for (int x = 0; x < w; ++x) {
-        c.Dark(h - 1, x);
-        if (x % 2 == 0)
-            c.Dark(0, x);
-    }
-    for (int e = 1; e < regions; ++e) {
-        const int f = e * (regionSize + 2);
+    for (int f = 0; f < w; f += regionCols + 2) {
         for (int y = 0; y < h; ++y) {
             c.Dark(y, f);
             if (y % 2 == 1)
-                c.Dark(y, f - 1);
+                c.Dark(y, f == 0 ? w - 1 : f - 1);
         }
+    }
+    for (int f = 0; f < h; f += regionRows + 2) {
         for (int x = 0; x < w; ++x) {
-            c.Dark(f - 1, x);
+            c.Dark(f == 0 ? h - 1 : f - 1, x);
             if (x % 2 == 0)
                 c.Dark(f, x);
         }
@@ -50,21 +39,21 @@ void DrawFrames(Canvas c, int regions, int regionSize)
 
 }  // namespace
 
-std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix)
+std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix,
+                                         int regionRows, int regionCols)
 {
-    const int regions = RegionsPerSide(static_cast<int>(codewords.size()));
     const int nrow = matrix.rowCount, ncol = matrix.columnCount;
-    const int regionSize = nrow / regions;
-    if (regionSize <= 0 || nrow % regions != 0 || ncol % regions != 0)
+    if (regionRows <= 0 || regionCols <= 0 || nrow % regionRows != 0 || ncol % regionCols != 0)
         return std::nullopt;
+    const int regionsDown = nrow / regionRows, regionsAcross = ncol / regionCols;
     try {
         BitPattern pattern;
-        pattern.rows = nrow + 2 * regions;
-        pattern.cols = ncol + 2 * regions;
+        pattern.rows = nrow + 2 * regionsDown;
+        pattern.cols = ncol + 2 * regionsAcross;
         pattern.modules.assign(static_cast<std::size_t>(pattern.rows) * static_cast<std::size_t>(pattern.cols),
                                LightModule);
         Canvas canvas{pattern};
-        DrawFrames(canvas, regions, regionSize);
+        DrawFrames(canvas, regionRows, regionCols);
         for (int i = 0; i < nrow; ++i) {
             for (int j = 0; j < ncol; ++j) {
                 const std::int32_t v = matrix.at(i, j);
@@ -76,7 +65,7 @@ std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords
                     dark = (codewords[static_cast<std::size_t>(n - 1)] >> (BitsPerCodeword - PlacedBit(v))) & 1;
                 }
                 if (dark)
-                    canvas.Dark(SymbolCoordinate(i, regionSize), SymbolCoordinate(j, regionSize));
+                    canvas.Dark(SymbolCoordinate(i, regionRows), SymbolCoordinate(j, regionCols));
             }
         }
         return pattern;

@@ -1,12 +1,15 @@
 // Symbol assembly: codewords + mapping matrix -> the complete symbol.
 //
-// AssembleSymbol(codewords, matrix): splits the rows x cols data area into
-// r x r regions (r = RegionsPerSide(codewords.size())), frames each region
-// with the finder pattern (solid left column and bottom row) and the clock
-// track (alternating top row and right column, ISO/IEC 16022 5.1), and sets
-// each data module from its codeword bit. The result is a BitPattern of
-// (rows + 2r) x (cols + 2r) modules. Empty optional only when no memory can
-// be had, or when a placement value names a codeword beyond the sequence.
+// AssembleSymbol(codewords, matrix, regionRows, regionCols): splits the
+// rows x cols data area into v x h data regions of regionRows x regionCols
+// modules (v = rows / regionRows, h = cols / regionCols: one region, several
+// side by side, or a grid), frames each region with the finder pattern (solid
+// left column and bottom row) and the clock track (alternating top row and
+// right column, ISO/IEC 16022 5.1), and sets each data module from its
+// codeword bit. The result is a BitPattern of (rows + 2v) x (cols + 2h)
+// modules. Empty optional when the regions do not divide the data area, when
+// no memory can be had, or when a placement value names a codeword beyond
+// the sequence.
 #pragma once
 
 #include "symbol/placement.h"
@@ -41,6 +44,7 @@ struct BitPattern {
 // region before it adds its two frame lines, the outer frame one more.
 constexpr int SymbolCoordinate(int d, int regionSize) { return d + 2 * (d / regionSize) + 1; }
 
-std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix);
+std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix,
+                                         int regionRows, int regionCols);
 
 }  // namespace ecc200

@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::size_t SizeCount = SymbolSizeTable.size();
 
-constexpr int Side(const SymbolSize& size) { return size.mappingSize + 2 * RegionsPerSide(size.total()); }
-
 // Where each size's modules and bit positions start in the shared store.
 struct StoreLayout {
     std::array<std::size_t, SizeCount + 1> moduleOffset{};
@@ -29,15 +27,15 @@ constexpr StoreLayout MakeStoreLayout()
     StoreLayout layout;
     for (std::size_t i = 0; i < SizeCount; ++i) {
         const SymbolSize& size = SymbolSizeTable[i];
-        const auto side = static_cast<std::size_t>(Side(size));
-        layout.moduleOffset[i + 1] = layout.moduleOffset[i] + side * side;
+        layout.moduleOffset[i + 1] = layout.moduleOffset[i] + static_cast<std::size_t>(size.area());
         layout.bitOffset[i + 1] = layout.bitOffset[i] + static_cast<std::size_t>(size.total() * BitsPerCodeword);
     }
     return layout;
 }
 
 constexpr StoreLayout Layout = MakeStoreLayout();
-static_assert(Side(SymbolSizeTable.back()) * Side(SymbolSizeTable.back()) <= 1 << 16,
+static_assert(std::all_of(SymbolSizeTable.begin(), SymbolSizeTable.end(),
+                          [](const SymbolSize& size) { return size.area() <= 1 << 16; }),
               "module indices fit 16 bits");
 
 // Each size's part is written once, by the initialiser of MapOf<index>, and
@@ -51,25 +49,24 @@ Store store;
 ModuleMap Build(std::size_t index)
 {
     const SymbolSize& size = SymbolSizeTable[index];
-    const auto matrix = CreateMappingMatrix(size.mappingSize, size.mappingSize);
+    const auto matrix = CreateMappingMatrix(size.mappingRows(), size.mappingCols());
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(size.total()), 0);
-    const auto fixed = matrix ? AssembleSymbol(zeros, *matrix) : std::nullopt;
+    const auto fixed = matrix ? AssembleSymbol(zeros, *matrix, size.regionRows, size.regionCols) : std::nullopt;
     if (!fixed)
         throw std::bad_alloc();
     std::uint8_t* modules = store.modules.data() + Layout.moduleOffset[index];
     std::uint16_t* bits = store.bits.data() + Layout.bitOffset[index];
     std::copy(fixed->modules.begin(), fixed->modules.end(), modules);
-    const int regionSize = size.mappingSize / RegionsPerSide(size.total());
     for (int i = 0; i < matrix->rowCount; ++i) {
         for (int j = 0; j < matrix->columnCount; ++j) {
             const std::int32_t v = matrix->at(i, j);
             if (v <= DarkCornerModule)
                 continue;
-            const int module = SymbolCoordinate(i, regionSize) * fixed->cols + SymbolCoordinate(j, regionSize);
+            const int module = SymbolCoordinate(i, size.regionRows) * fixed->cols + SymbolCoordinate(j, size.regionCols);
             bits[(PlacedCodeword(v) - 1) * BitsPerCodeword + PlacedBit(v) - 1] = static_cast<std::uint16_t>(module);
         }
     }
-    return {fixed->cols, {modules, fixed->modules.size()},
+    return {fixed->rows, fixed->cols, {modules, fixed->modules.size()},
             {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
 }
 

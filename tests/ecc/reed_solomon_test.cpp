@@ -85,14 +85,14 @@ TEST(ReedSolomon, EveryBlockSizeMatchesThePlainShiftRegister)
     }
 }
 
-// Whole symbols at all 24 sizes and in both 144 x 144 orders, against the
+// Whole symbols at all 48 sizes and in both 144 x 144 orders, against the
 // plain blocks interleaved by hand.
 TEST(ReedSolomon, EverySizeMatchesThePlainMethod)
 {
     std::mt19937 rng(16022);
     for (const SymbolSize& size : SymbolSizeTable) {
-        SCOPED_TRACE(size.dataCapacity);
-        const int n = InterleavedBlocks(size.dataCapacity);
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
+        const int n = size.blocks;
         const int k = BlockCheckWords(size);
         for (int round = 0; round < 3; ++round) {
             const auto data = RandomBytes(rng, static_cast<std::size_t>(size.dataCapacity));
@@ -107,7 +107,7 @@ TEST(ReedSolomon, EverySizeMatchesThePlainMethod)
                     for (int j = 0; j < k; ++j)
                         expected[static_cast<std::size_t>(slot + j * n)] = check[static_cast<std::size_t>(j)];
                 }
-                ASSERT_EQ(*ComputeCheckWords(data, size.checkWords, order), expected);
+                ASSERT_EQ(*ComputeCheckWords(data, size.checkWords, order, n), expected);
             }
         }
     }
@@ -162,12 +162,12 @@ TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
 {
     std::mt19937 rng(2026);
     for (const SymbolSize& size : SymbolSizeTable) {
-        SCOPED_TRACE(size.dataCapacity);
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
         std::vector<std::uint8_t> data(static_cast<std::size_t>(size.dataCapacity));
         for (auto& d : data)
             d = static_cast<std::uint8_t>(rng());
-        const auto check = *ComputeCheckWords(data, size.checkWords);
-        const int n = InterleavedBlocks(size.dataCapacity);
+        const int n = size.blocks;
+        const auto check = *ComputeCheckWords(data, size.checkWords, Dm144Order::Iso, n);
         const int k = size.checkWords / n;
         for (int block = 0; block < n; ++block) {
             std::vector<std::uint8_t> word;
@@ -183,7 +183,7 @@ TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
             }
         }
         // All-zero data give all-zero check words.
-        const auto zero = *ComputeCheckWords(std::vector<std::uint8_t>(data.size(), 0), size.checkWords);
+        const auto zero = *ComputeCheckWords(std::vector<std::uint8_t>(data.size(), 0), size.checkWords, Dm144Order::Iso, n);
         EXPECT_EQ(std::count(zero.begin(), zero.end(), 0), size.checkWords);
     }
 }
