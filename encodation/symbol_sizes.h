@@ -177,11 +177,13 @@ struct SizeRequest {
     Dimensions minSize{};     // {0, 0} for no minimum
 };
 
-// At most the whole table, in order of preference; no allocation.
+// At most the whole table, in order of preference; no allocation. Keep the
+// list in a variable: list() views it (and is refused on a temporary).
 struct SizeList {
     std::array<const SymbolSize*, SymbolSizeTable.size()> sizes{};
     std::size_t count = 0;
-    std::span<const SymbolSize* const> list() const { return {sizes.data(), count}; }
+    std::span<const SymbolSize* const> list() const& { return {sizes.data(), count}; }
+    std::span<const SymbolSize* const> list() const&& = delete;
 };
 
 SizeList AllowedSizes(const SizeRequest& request);

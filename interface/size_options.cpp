@@ -64,7 +64,8 @@ std::optional<Error> CheckSizeOptions(const EncodeOptions& o)
 Error TooLongFor(std::optional<int> needed, const SizeRequest& request)
 {
     const SymbolSize* most = nullptr;
-    for (const SymbolSize* size : AllowedSizes(request).list())
+    const SizeList allowed = AllowedSizes(request);
+    for (const SymbolSize* size : allowed.list())
         if (most == nullptr || size->dataCapacity > most->dataCapacity)
             most = size;
     if (most == nullptr)

@@ -170,12 +170,14 @@ TEST(SymbolSizes, ChooseSizeFollowsTheRequest)
 TEST(SymbolSizes, AllowedSizesInOrderOfPreference)
 {
     std::string squares;
-    for (const SymbolSize* size : AllowedSizes({}).list())
+    const SizeList allSquares = AllowedSizes({});
+    for (const SymbolSize* size : allSquares.list())
         squares += Name(size) + " ";
     EXPECT_EQ(squares, "10x10 12x12 14x14 16x16 18x18 20x20 22x22 24x24 26x26 32x32 36x36 40x40 44x44 48x48 52x52 "
                        "64x64 72x72 80x80 88x88 96x96 104x104 120x120 132x132 144x144 ");
     std::string rects;
-    for (const SymbolSize* size : AllowedSizes({.shape = Shape::Rectangle, .dmre = true}).list())
+    const SizeList allRects = AllowedSizes({.shape = Shape::Rectangle, .dmre = true});
+    for (const SymbolSize* size : allRects.list())
         rects += Name(size) + " ";
     EXPECT_EQ(rects, "8x18 8x32 12x26 8x48 12x36 8x64 16x36 8x80 20x36 16x48 8x96 12x64 20x44 8x120 16x64 26x40 "
                      "12x88 22x48 8x144 24x48 26x48 20x64 24x64 26x64 ");
@@ -183,9 +185,10 @@ TEST(SymbolSizes, AllowedSizesInOrderOfPreference)
     EXPECT_EQ(AllowedSizes({.shape = Shape::Any, .dmre = true}).count, 48u);
     for (const Shape shape : {Shape::Square, Shape::Rectangle, Shape::Any}) {
         const SizeRequest request{.shape = shape, .dmre = true};
+        const SizeList allowed = AllowedSizes(request);
         for (int k = 0; k <= 1559; ++k) {
             const SymbolSize* first = nullptr;
-            for (const SymbolSize* size : AllowedSizes(request).list())
+            for (const SymbolSize* size : allowed.list())
                 if (first == nullptr && size->dataCapacity >= k)
                     first = size;
             ASSERT_EQ(ChooseSize(k, request), first) << k;

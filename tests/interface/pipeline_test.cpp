@@ -85,6 +85,29 @@ TEST(Pipeline, MatchesThePlainRoadAtEverySize)
     }
 }
 
+// The same for every rectangle asked for exactly, the plain road given the size.
+TEST(Pipeline, MatchesThePlainRoadForEveryRectangle)
+{
+    std::mt19937 rng(21471);
+    for (const SymbolSize& size : SymbolSizeTable) {
+        if (size.family == SizeFamily::Square)
+            continue;
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
+        const std::string input =
+            test::RandomPrintable(static_cast<std::uint32_t>(rng()), static_cast<std::size_t>(size.dataCapacity) / 2);
+        auto words = *EncodeCodewords(*ExpandTildeEscapes(test::Bytes(input)));
+        ASSERT_TRUE(PadToCapacity(words, size.dataCapacity));
+        const auto check = *ComputeCheckWords(words, size.checkWords, Dm144Order::Iso, size.blocks);
+        words.insert(words.end(), check.begin(), check.end());
+        const auto plain = AssembleSymbol(words, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()),
+                                          size.regionRows, size.regionCols);
+        const auto fast = encode(input, {.dmre = true, .size = {size.rows, size.cols}});
+        ASSERT_TRUE(fast && plain);
+        EXPECT_EQ(fast->codewords, words);
+        EXPECT_EQ(fast->modules, plain->modules);
+    }
+}
+
 TEST(Pipeline, LimitsOfInputAndCapacity)
 {
     EXPECT_EQ(encode(std::string(3116, '9'))->rows, 144);
