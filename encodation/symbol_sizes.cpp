@@ -1,7 +1,6 @@
 #include "encodation/symbol_sizes.h"
 
-#include <algorithm>
-#include <new>
+#include <utility>
 
 namespace ecc200 {
 
@@ -92,7 +91,7 @@ const SymbolSize* ChooseSize(int dataCodewords, const SizeRequest& request)
 
 std::uint8_t Randomize253(int position)
 {
-    const int pseudoRandom = ((149 * position) % 253) + 1;
+    const int pseudoRandom = ((RandomisingMultiplier * position) % 253) + 1;
     int value = PadCodeword + pseudoRandom;
     if (value > 254)
         value -= 254;
@@ -111,40 +110,6 @@ bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity)
             codewords[static_cast<std::size_t>(position - 1)] = Randomize253(position);
     }
     return true;
-}
-
-std::optional<std::vector<std::uint8_t>> ChooseSizeAndPad(std::span<const std::uint8_t> data)
-{
-    const auto size = std::find_if(SquareSizes.begin(), SquareSizes.end(), [&](const SymbolSize& s) {
-        return static_cast<std::size_t>(s.dataCapacity) >= data.size();
-    });
-    if (size == SquareSizes.end())
-        return std::nullopt;
-    try {
-        std::vector<std::uint8_t> padded;
-        padded.reserve(static_cast<std::size_t>(size->dataCapacity));
-        padded.assign(data.begin(), data.end());
-        PadToCapacity(padded, size->dataCapacity);
-        return padded;
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-}
-
-int CheckWordsForCapacity(int capacity)
-{
-    for (const SymbolSize& size : SquareSizes)
-        if (size.dataCapacity == capacity)
-            return size.checkWords;
-    return 0;
-}
-
-MappingSize MappingSizeForTotal(int total)
-{
-    for (const SymbolSize& size : SquareSizes)
-        if (size.total() == total)
-            return {.found = true, .rows = size.mappingRows(), .cols = size.mappingCols()};
-    return {};
 }
 
 }  // namespace ecc200

@@ -17,7 +17,7 @@
 //   (pad 129 right after the data, then Randomize253 by 1-based position).
 #pragma once
 
-#include "interface/ecc200.h"
+#include "core/vocabulary.h"
 
 #include <array>
 #include <cstdint>
@@ -125,6 +125,10 @@ inline constexpr std::span<const SymbolSize, SquareCount> SquareSizes{SymbolSize
 // The pad codeword written right behind the data (ISO/IEC 16022 5.2.3).
 inline constexpr std::uint8_t PadCodeword = 129;
 
+// The multiplier of the 253-state (pad) and 255-state (Base256) randomising
+// algorithms (ISO/IEC 16022 Annex B).
+inline constexpr int RandomisingMultiplier = 149;
+
 // Check words of one Reed-Solomon block of a size.
 constexpr int BlockCheckWords(const SymbolSize& size) { return size.checkWords / size.blocks; }
 
@@ -135,6 +139,7 @@ inline constexpr int MaxCheckWordsPerBlock = [] {
         most = BlockCheckWords(size) > most ? BlockCheckWords(size) : most;
     return most;
 }();
+static_assert(MaxCheckWordsPerBlock == 68, "144 x 144 has the longest blocks: 620 check words in 10");
 
 namespace detail {
 // Whole regions of even side, whole blocks, and every bit of every codeword
@@ -160,6 +165,7 @@ constexpr bool TableIsSound()
 static_assert(detail::TableIsSound(), "whole regions and blocks in every row; the squares first, ascending");
 static_assert(SquareSizes.back().dataCapacity == MaxDataCodewords,
               "encodation may write as many codewords as the largest size holds");
+static_assert(SquareSizes.front().rows == 10 && SquareSizes.back().rows == LargestSymbolSide);
 
 // The row of the table of a size, as module maps are kept.
 constexpr int SizeIndex(const SymbolSize& size) { return static_cast<int>(&size - SymbolSizeTable.data()); }
@@ -196,22 +202,5 @@ std::uint8_t Randomize253(int position);
 // Pads `codewords` to `capacity` in place (room reserved by the caller);
 // false, unchanged, when there are more than `capacity`. May throw std::bad_alloc.
 bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity);
-
-// The plain square road (tests and the KZPB7 size): a fresh copy of the data
-// padded to the smallest square that holds them; empty when k > 1558 or when
-// no memory can be had.
-std::optional<std::vector<std::uint8_t>> ChooseSizeAndPad(std::span<const std::uint8_t> data);
-
-// Check words of the square whose data capacity is exactly `capacity`; 0 if none.
-int CheckWordsForCapacity(int capacity);
-
-// Mapping rows and columns of the square whose data + check words is exactly
-// `total`; both 0 and found == false when no square has that total.
-struct MappingSize {
-    bool found = false;
-    int rows = 0;
-    int cols = 0;
-};
-MappingSize MappingSizeForTotal(int total);
 
 }  // namespace ecc200

@@ -14,6 +14,8 @@
 // this API for existing hosts.
 #pragma once
 
+#include "core/vocabulary.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,31 +26,13 @@
 
 namespace ecc200 {
 
-inline constexpr int MaxInputBytes = 4095;
-inline constexpr int MaxDataCodewords = 1558;
-
-// Order of the ten blocks' check words in a 144 x 144 symbol, the one size
-// on which readers disagree. Iso (the default, and what the KZPB7 functions
-// always write) is the order of ISO/IEC 16022; Industry starts the check-word
-// stream with block 8, as many readers in the field expect. Other sizes are
-// the same in both.
-enum class Dm144Order : std::uint8_t { Iso, Industry };
-
-// Which symbol shapes the size choice may take: the squares, the rectangles,
-// or any (the smallest by area, a tie going to the square).
-enum class Shape : std::uint8_t { Square, Rectangle, Any };
+// MaxInputBytes, MaxDataCodewords, Dm144Order, Shape, Dimensions, Scheme,
+// Segment and the ModuleGrid that Symbol extends come from core/vocabulary.h.
 
 // How the data become codewords. Standard is the fixed look-ahead planner (what
 // the KZPB7 functions write); Optimal the fewest codewords of any valid
 // encodation; the others force one scheme wherever it can carry the data.
 enum class Encodation : std::uint8_t { Standard, Optimal, Ascii, C40, Text, X12, Edifact, Base256 };
-
-// A symbol size in modules; {0, 0} means "not given".
-struct Dimensions {
-    int rows = 0;
-    int cols = 0;
-    friend bool operator==(const Dimensions&, const Dimensions&) = default;
-};
 
 inline constexpr int NoEci = -1;
 
@@ -118,23 +102,13 @@ private:
     Error error_;
 };
 
-// How one stretch of the (escaped) input was encoded.
-enum class Scheme : std::uint8_t { Ascii, C40, Text, X12, Edifact, Base256 };
-struct Segment {
-    Scheme scheme;
-    int inputBegin, inputEnd;        // byte offsets into the escaped input
-    int codewordBegin, codewordEnd;  // offsets into the data codewords, latch included
-};
-
-struct Symbol {
-    int rows = 0;  // modules: a square (10 .. 144) or a rectangle (8 x 18 .. 26 x 64)
-    int cols = 0;
-    bool dmre = false;      // one of the rectangles of ISO/IEC 21471
-    Dimensions regions{};   // data regions, down x across: 1 x 1 .. 6 x 6, 1 x 2 .. 1 x 6
+// rows x cols modules (ModuleGrid: a square, 10 .. 144, or a rectangle,
+// 8 x 18 .. 26 x 64; dark(row, column), bitPattern() as '0'/'1' text), its
+// shape, and how it came about.
+struct Symbol : ModuleGrid {
+    bool dmre = false;        // one of the rectangles of ISO/IEC 21471
+    Dimensions regions{};     // data regions, down x across: 1 x 1 .. 6 x 6, 1 x 2 .. 1 x 6
     Dimensions regionSize{};  // data modules of one region, its frame excluded
-    // rows x cols bytes, '1' dark / '0' light, row-major from the top left;
-    // no quiet zone (leave one of at least one module, better two, around it).
-    std::vector<std::uint8_t> modules;
     // The codeword sequence the symbol carries: the padded data codewords,
     // then the interleaved check words.
     std::vector<std::uint8_t> codewords;
@@ -142,16 +116,7 @@ struct Symbol {
     int usedDataCodewords = 0;  // of which the encoded data itself, before padding
     int blocks = 0;             // interleaved Reed-Solomon blocks
     std::vector<Segment> segments;
-
-    bool dark(int row, int column) const
-    {
-        return modules[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                       static_cast<std::size_t>(column)] == '1';
-    }
-    std::string_view bitPattern() const
-    {
-        return {reinterpret_cast<const char*>(modules.data()), modules.size()};
-    }
+    bool operator==(const Symbol&) const = default;
 };
 
 Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;

@@ -7,7 +7,7 @@ namespace ecc200 {
 namespace {
 
 struct Canvas {
-    BitPattern& p;
+    ModuleGrid& p;
     void Dark(int y, int x)
     {
         p.modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.cols) + static_cast<std::size_t>(x)] =
@@ -39,36 +39,23 @@ void DrawFrames(Canvas c, int regionRows, int regionCols)
 
 }  // namespace
 
-std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix,
-                                         int regionRows, int regionCols)
+std::optional<ModuleGrid> FixedModules(const MappingMatrix& matrix, int regionRows, int regionCols)
 {
     const int nrow = matrix.rowCount, ncol = matrix.columnCount;
     if (regionRows <= 0 || regionCols <= 0 || nrow % regionRows != 0 || ncol % regionCols != 0)
         return std::nullopt;
-    const int regionsDown = nrow / regionRows, regionsAcross = ncol / regionCols;
     try {
-        BitPattern pattern;
-        pattern.rows = nrow + 2 * regionsDown;
-        pattern.cols = ncol + 2 * regionsAcross;
-        pattern.modules.assign(static_cast<std::size_t>(pattern.rows) * static_cast<std::size_t>(pattern.cols),
-                               LightModule);
-        Canvas canvas{pattern};
+        ModuleGrid grid;
+        grid.rows = nrow + 2 * (nrow / regionRows);
+        grid.cols = ncol + 2 * (ncol / regionCols);
+        grid.modules.assign(static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.cols), LightModule);
+        Canvas canvas{grid};
         DrawFrames(canvas, regionRows, regionCols);
-        for (int i = 0; i < nrow; ++i) {
-            for (int j = 0; j < ncol; ++j) {
-                const std::int32_t v = matrix.at(i, j);
-                bool dark = v == DarkCornerModule;
-                if (v > DarkCornerModule) {
-                    const int n = PlacedCodeword(v);
-                    if (n > static_cast<int>(codewords.size()))
-                        return std::nullopt;
-                    dark = (codewords[static_cast<std::size_t>(n - 1)] >> (BitsPerCodeword - PlacedBit(v))) & 1;
-                }
-                if (dark)
+        for (int i = 0; i < nrow; ++i)
+            for (int j = 0; j < ncol; ++j)
+                if (matrix.at(i, j) == DarkCornerModule)
                     canvas.Dark(SymbolCoordinate(i, regionRows), SymbolCoordinate(j, regionCols));
-            }
-        }
-        return pattern;
+        return grid;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }

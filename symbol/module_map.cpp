@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
-#include <utility>
 
 namespace ecc200 {
 
@@ -38,20 +39,22 @@ static_assert(std::all_of(SymbolSizeTable.begin(), SymbolSizeTable.end(),
                           [](const SymbolSize& size) { return size.area() <= 1 << 16; }),
               "module indices fit 16 bits");
 
-// Each size's part is written once, by the initialiser of MapOf<index>, and
-// only read after; a thread that comes first builds it, the others wait.
+// Every size's part of one store, each written once, under its own once-flag,
+// and only read after; `ready` spares the calls after the first the cost of
+// std::call_once (one acquire load instead).
 struct Store {
     std::array<std::uint8_t, Layout.moduleOffset.back()> modules;
     std::array<std::uint16_t, Layout.bitOffset.back()> bits;
+    std::array<ModuleMap, SizeCount> maps;
+    std::array<std::once_flag, SizeCount> built;
+    std::array<std::atomic<bool>, SizeCount> ready;
 };
-Store store;
 
-ModuleMap Build(std::size_t index)
+void Build(Store& store, std::size_t index)
 {
     const SymbolSize& size = SymbolSizeTable[index];
     const auto matrix = CreateMappingMatrix(size.mappingRows(), size.mappingCols());
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(size.total()), 0);
-    const auto fixed = matrix ? AssembleSymbol(zeros, *matrix, size.regionRows, size.regionCols) : std::nullopt;
+    const auto fixed = matrix ? FixedModules(*matrix, size.regionRows, size.regionCols) : std::nullopt;
     if (!fixed)
         throw std::bad_alloc();
     std::uint8_t* modules = store.modules.data() + Layout.moduleOffset[index];
@@ -66,26 +69,25 @@ ModuleMap Build(std::size_t index)
             bits[(PlacedCodeword(v) - 1) * BitsPerCodeword + PlacedBit(v) - 1] = static_cast<std::uint16_t>(module);
         }
     }
-    return {fixed->rows, fixed->cols, {modules, fixed->modules.size()},
-            {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
+    store.maps[index] = {fixed->rows,
+                         fixed->cols,
+                         {modules, fixed->modules.size()},
+                         {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
 }
 
-template <std::size_t Index>
-const ModuleMap& MapOf()
-{
-    static const ModuleMap map = Build(Index);
-    return map;
-}
-
-constexpr auto MapMakers = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<const ModuleMap& (*)(), SizeCount>{&MapOf<I>...};
-}(std::make_index_sequence<SizeCount>{});
-
-}  // namespace
+} // namespace
 
 const ModuleMap& ModuleMapFor(int sizeIndex)
 {
-    return MapMakers[static_cast<std::size_t>(sizeIndex)]();
+    static Store store;
+    const auto index = static_cast<std::size_t>(sizeIndex);
+    if (!store.ready[index].load(std::memory_order_acquire)) {
+        std::call_once(store.built[index], [index] {
+            Build(store, index);
+            store.ready[index].store(true, std::memory_order_release);
+        });
+    }
+    return store.maps[index];
 }
 
 void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules)
@@ -100,4 +102,4 @@ void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codeword
     }
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -3,8 +3,8 @@
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
 #include "interface/ecc200.h"
+#include "support/plain_road.h"
 #include "support/test_support.h"
-#include "symbol/assembly.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +44,20 @@ TEST(Pipeline, ExamplesEndToEnd)
 
 // The plain road, stage by stage with a fresh buffer for each: the one-buffer
 // road of encode must give the same symbol.
-std::optional<BitPattern> PlainRoad(std::string_view text, Dm144Order order)
+std::optional<ModuleGrid> PlainRoad(std::string_view text, Dm144Order order)
 {
     const auto escaped = ExpandTildeEscapes(test::Bytes(text));
     const auto data = EncodeCodewords(*escaped);
     if (!data)
         return std::nullopt;
-    auto words = *ChooseSizeAndPad(*data);
-    const auto check = *ComputeCheckWords(words, CheckWordsForCapacity(static_cast<int>(words.size())), order);
+    auto words = *test::ChooseSizeAndPad(*data);
+    const auto check =
+        *test::ComputeCheckWords(words, test::CheckWordsForCapacity(static_cast<int>(words.size())), order);
     words.insert(words.end(), check.begin(), check.end());
-    const MappingSize mapping = MappingSizeForTotal(static_cast<int>(words.size()));
+    const test::MappingSize mapping = test::MappingSizeForTotal(static_cast<int>(words.size()));
     const auto square = std::find_if(SquareSizes.begin(), SquareSizes.end(),
                                      [&](const SymbolSize& s) { return s.mappingRows() == mapping.rows; });
-    return AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols), square->regionRows,
+    return test::AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols), square->regionRows,
                           square->regionCols);
 }
 
@@ -97,9 +98,9 @@ TEST(Pipeline, MatchesThePlainRoadForEveryRectangle)
             test::RandomPrintable(static_cast<std::uint32_t>(rng()), static_cast<std::size_t>(size.dataCapacity) / 2);
         auto words = *EncodeCodewords(*ExpandTildeEscapes(test::Bytes(input)));
         ASSERT_TRUE(PadToCapacity(words, size.dataCapacity));
-        const auto check = *ComputeCheckWords(words, size.checkWords, Dm144Order::Iso, size.blocks);
+        const auto check = *test::ComputeCheckWords(words, size.checkWords, Dm144Order::Iso, size.blocks);
         words.insert(words.end(), check.begin(), check.end());
-        const auto plain = AssembleSymbol(words, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()),
+        const auto plain = test::AssembleSymbol(words, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()),
                                           size.regionRows, size.regionCols);
         const auto fast = encode(input, {.dmre = true, .size = {size.rows, size.cols}});
         ASSERT_TRUE(fast && plain);
