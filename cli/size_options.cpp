@@ -8,7 +8,10 @@ namespace ecc200::cli {
 
 namespace {
 
-std::string Name(Dimensions d) { return std::to_string(d.rows) + "x" + std::to_string(d.cols); }
+std::string Name(Dimensions d)
+{
+    return std::to_string(d.rows) + "x" + std::to_string(d.cols);
+}
 
 // "16x48" (or "16X48") -> {16, 48}; no value for anything else.
 std::optional<Dimensions> ParseDimensions(const std::string& text)
@@ -39,8 +42,8 @@ Dimensions Checked(const char* option, const std::string& text, bool exact, bool
                                                  " is a DMRE size (ISO/IEC 21471): add --dmre to allow it");
         return *d;
     }
-    throw Failure(ExitStatus::Usage, std::string(option) + " " + text + " is not a Data Matrix size; the sizes are " +
-                                         SizeNames());
+    throw Failure(ExitStatus::Usage,
+                  std::string(option) + " " + text + " is not a Data Matrix size; the sizes are " + SizeNames());
 }
 
 } // namespace

@@ -6,7 +6,10 @@ namespace ecc200 {
 
 namespace {
 
-constexpr int FamilyRank(SizeFamily family) { return static_cast<int>(family); }
+constexpr int FamilyRank(SizeFamily family)
+{
+    return static_cast<int>(family);
+}
 
 constexpr bool Preferred(const SymbolSize& a, const SymbolSize& b)
 {
@@ -60,7 +63,7 @@ bool Allowed(const SymbolSize& s, const SizeRequest& r)
     return FamilyAllowed(s.family, r) && s.rows >= r.minSize.rows && s.cols >= r.minSize.cols;
 }
 
-}  // namespace
+} // namespace
 
 const SymbolSize* FindSize(int rows, int cols)
 {
@@ -112,4 +115,4 @@ bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity)
     return true;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

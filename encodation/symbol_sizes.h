@@ -31,14 +31,14 @@ namespace ecc200 {
 enum class SizeFamily : std::uint8_t { Square, Rectangle, Dmre };
 
 struct SymbolSize {
-    int rows;          // modules, finder pattern and clock track included
+    int rows; // modules, finder pattern and clock track included
     int cols;
-    int regionRows;    // data modules of one data region, its frame excluded
+    int regionRows; // data modules of one data region, its frame excluded
     int regionCols;
-    int dataCapacity;  // data codewords
-    int checkWords;    // Reed-Solomon check words, all blocks together
-    int blocks;        // interleaved Reed-Solomon blocks
-    SizeFamily family;
+    int dataCapacity; // data codewords
+    int checkWords;   // Reed-Solomon check words, all blocks together
+    int blocks;       // interleaved Reed-Solomon blocks
+    SizeFamily family = SizeFamily::Square;
 
     constexpr int total() const { return dataCapacity + checkWords; }
     constexpr int regionsDown() const { return rows / (regionRows + 2); }
@@ -49,74 +49,114 @@ struct SymbolSize {
     constexpr int area() const { return rows * cols; }
 };
 
-namespace detail {
-constexpr SymbolSize Square(int side, int region, int data, int check, int blocks)
-{
-    return {side, side, region, region, data, check, blocks, SizeFamily::Square};
-}
-constexpr SymbolSize Rect(SizeFamily family, int rows, int cols, int regionRows, int regionCols, int data, int check,
-                          int blocks)
-{
-    return {rows, cols, regionRows, regionCols, data, check, blocks, family};
-}
-constexpr SizeFamily Iso = SizeFamily::Rectangle;
-constexpr SizeFamily Dmre = SizeFamily::Dmre;
-}  // namespace detail
-
-// Symbol rows x cols, data region, data codewords, check words, blocks.
-inline constexpr std::array<SymbolSize, 48> SymbolSizeTable{{
-    // ISO/IEC 16022 Table 7, square symbols
-    detail::Square(10, 8, 3, 5, 1),           // 10 x 10
-    detail::Square(12, 10, 5, 7, 1),          // 12 x 12
-    detail::Square(14, 12, 8, 10, 1),         // 14 x 14
-    detail::Square(16, 14, 12, 12, 1),        // 16 x 16
-    detail::Square(18, 16, 18, 14, 1),        // 18 x 18
-    detail::Square(20, 18, 22, 18, 1),        // 20 x 20
-    detail::Square(22, 20, 30, 20, 1),        // 22 x 22
-    detail::Square(24, 22, 36, 24, 1),        // 24 x 24
-    detail::Square(26, 24, 44, 28, 1),        // 26 x 26
-    detail::Square(32, 14, 62, 36, 1),        // 32 x 32, 2 x 2 regions
-    detail::Square(36, 16, 86, 42, 1),        // 36 x 36
-    detail::Square(40, 18, 114, 48, 1),       // 40 x 40
-    detail::Square(44, 20, 144, 56, 1),       // 44 x 44
-    detail::Square(48, 22, 174, 68, 1),       // 48 x 48
-    detail::Square(52, 24, 204, 84, 2),       // 52 x 52
-    detail::Square(64, 14, 280, 112, 2),      // 64 x 64, 4 x 4 regions
-    detail::Square(72, 16, 368, 144, 4),      // 72 x 72
-    detail::Square(80, 18, 456, 192, 4),      // 80 x 80
-    detail::Square(88, 20, 576, 224, 4),      // 88 x 88
-    detail::Square(96, 22, 696, 272, 4),      // 96 x 96
-    detail::Square(104, 24, 816, 336, 6),     // 104 x 104
-    detail::Square(120, 18, 1050, 408, 6),    // 120 x 120, 6 x 6 regions
-    detail::Square(132, 20, 1304, 496, 8),    // 132 x 132
-    detail::Square(144, 22, 1558, 620, 10),   // 144 x 144
-    // ISO/IEC 16022 Table 7, rectangular symbols
-    detail::Rect(detail::Iso, 8, 18, 6, 16, 5, 7, 1),       // 8 x 18
-    detail::Rect(detail::Iso, 8, 32, 6, 14, 10, 11, 1),     // 8 x 32, 1 x 2 regions
-    detail::Rect(detail::Iso, 12, 26, 10, 24, 16, 14, 1),   // 12 x 26
-    detail::Rect(detail::Iso, 12, 36, 10, 16, 22, 18, 1),   // 12 x 36, 1 x 2
-    detail::Rect(detail::Iso, 16, 36, 14, 16, 32, 24, 1),   // 16 x 36, 1 x 2
-    detail::Rect(detail::Iso, 16, 48, 14, 22, 49, 28, 1),   // 16 x 48, 1 x 2
-    // ISO/IEC 21471 (DMRE)
-    detail::Rect(detail::Dmre, 8, 48, 6, 22, 18, 15, 1),    // 8 x 48, 1 x 2
-    detail::Rect(detail::Dmre, 8, 64, 6, 14, 24, 18, 1),    // 8 x 64, 1 x 4
-    detail::Rect(detail::Dmre, 8, 80, 6, 18, 32, 22, 1),    // 8 x 80, 1 x 4
-    detail::Rect(detail::Dmre, 8, 96, 6, 22, 38, 28, 1),    // 8 x 96, 1 x 4
-    detail::Rect(detail::Dmre, 8, 120, 6, 18, 49, 32, 1),   // 8 x 120, 1 x 6
-    detail::Rect(detail::Dmre, 8, 144, 6, 22, 63, 36, 1),   // 8 x 144, 1 x 6
-    detail::Rect(detail::Dmre, 12, 64, 10, 14, 43, 27, 1),  // 12 x 64, 1 x 4
-    detail::Rect(detail::Dmre, 12, 88, 10, 20, 64, 36, 1),  // 12 x 88, 1 x 4
-    detail::Rect(detail::Dmre, 16, 64, 14, 14, 62, 36, 1),  // 16 x 64, 1 x 4
-    detail::Rect(detail::Dmre, 20, 36, 18, 16, 44, 28, 1),  // 20 x 36, 1 x 2
-    detail::Rect(detail::Dmre, 20, 44, 18, 20, 56, 34, 1),  // 20 x 44, 1 x 2
-    detail::Rect(detail::Dmre, 20, 64, 18, 14, 84, 42, 1),  // 20 x 64, 1 x 4
-    detail::Rect(detail::Dmre, 22, 48, 20, 22, 72, 38, 1),  // 22 x 48, 1 x 2
-    detail::Rect(detail::Dmre, 24, 48, 22, 22, 80, 41, 1),  // 24 x 48, 1 x 2
-    detail::Rect(detail::Dmre, 24, 64, 22, 14, 108, 46, 1), // 24 x 64, 1 x 4
-    detail::Rect(detail::Dmre, 26, 40, 24, 18, 70, 38, 1),  // 26 x 40, 1 x 2
-    detail::Rect(detail::Dmre, 26, 48, 24, 22, 90, 42, 1),  // 26 x 48, 1 x 2
-    detail::Rect(detail::Dmre, 26, 64, 24, 14, 118, 50, 1), // 26 x 64, 1 x 4
-}};
+// Each row: the symbol and one data region (modules), the data codewords,
+// the check words and their Reed-Solomon blocks, and the family of the size.
+// clang-format off
+inline constexpr std::array<SymbolSize, 48> SymbolSizeTable = [] {
+    using enum SizeFamily;
+    return std::array<SymbolSize, 48>{{
+        // ISO/IEC 16022 Table 7, square symbols
+        {.rows = 10, .cols = 10, .regionRows = 8, .regionCols = 8,      // 10 x 10
+         .dataCapacity = 3, .checkWords = 5, .blocks = 1, .family = Square},
+        {.rows = 12, .cols = 12, .regionRows = 10, .regionCols = 10,    // 12 x 12
+         .dataCapacity = 5, .checkWords = 7, .blocks = 1, .family = Square},
+        {.rows = 14, .cols = 14, .regionRows = 12, .regionCols = 12,    // 14 x 14
+         .dataCapacity = 8, .checkWords = 10, .blocks = 1, .family = Square},
+        {.rows = 16, .cols = 16, .regionRows = 14, .regionCols = 14,    // 16 x 16
+         .dataCapacity = 12, .checkWords = 12, .blocks = 1, .family = Square},
+        {.rows = 18, .cols = 18, .regionRows = 16, .regionCols = 16,    // 18 x 18
+         .dataCapacity = 18, .checkWords = 14, .blocks = 1, .family = Square},
+        {.rows = 20, .cols = 20, .regionRows = 18, .regionCols = 18,    // 20 x 20
+         .dataCapacity = 22, .checkWords = 18, .blocks = 1, .family = Square},
+        {.rows = 22, .cols = 22, .regionRows = 20, .regionCols = 20,    // 22 x 22
+         .dataCapacity = 30, .checkWords = 20, .blocks = 1, .family = Square},
+        {.rows = 24, .cols = 24, .regionRows = 22, .regionCols = 22,    // 24 x 24
+         .dataCapacity = 36, .checkWords = 24, .blocks = 1, .family = Square},
+        {.rows = 26, .cols = 26, .regionRows = 24, .regionCols = 24,    // 26 x 26
+         .dataCapacity = 44, .checkWords = 28, .blocks = 1, .family = Square},
+        {.rows = 32, .cols = 32, .regionRows = 14, .regionCols = 14,    // 32 x 32, 2 x 2 regions
+         .dataCapacity = 62, .checkWords = 36, .blocks = 1, .family = Square},
+        {.rows = 36, .cols = 36, .regionRows = 16, .regionCols = 16,    // 36 x 36, 2 x 2 regions
+         .dataCapacity = 86, .checkWords = 42, .blocks = 1, .family = Square},
+        {.rows = 40, .cols = 40, .regionRows = 18, .regionCols = 18,    // 40 x 40, 2 x 2 regions
+         .dataCapacity = 114, .checkWords = 48, .blocks = 1, .family = Square},
+        {.rows = 44, .cols = 44, .regionRows = 20, .regionCols = 20,    // 44 x 44, 2 x 2 regions
+         .dataCapacity = 144, .checkWords = 56, .blocks = 1, .family = Square},
+        {.rows = 48, .cols = 48, .regionRows = 22, .regionCols = 22,    // 48 x 48, 2 x 2 regions
+         .dataCapacity = 174, .checkWords = 68, .blocks = 1, .family = Square},
+        {.rows = 52, .cols = 52, .regionRows = 24, .regionCols = 24,    // 52 x 52, 2 x 2 regions
+         .dataCapacity = 204, .checkWords = 84, .blocks = 2, .family = Square},
+        {.rows = 64, .cols = 64, .regionRows = 14, .regionCols = 14,    // 64 x 64, 4 x 4 regions
+         .dataCapacity = 280, .checkWords = 112, .blocks = 2, .family = Square},
+        {.rows = 72, .cols = 72, .regionRows = 16, .regionCols = 16,    // 72 x 72, 4 x 4 regions
+         .dataCapacity = 368, .checkWords = 144, .blocks = 4, .family = Square},
+        {.rows = 80, .cols = 80, .regionRows = 18, .regionCols = 18,    // 80 x 80, 4 x 4 regions
+         .dataCapacity = 456, .checkWords = 192, .blocks = 4, .family = Square},
+        {.rows = 88, .cols = 88, .regionRows = 20, .regionCols = 20,    // 88 x 88, 4 x 4 regions
+         .dataCapacity = 576, .checkWords = 224, .blocks = 4, .family = Square},
+        {.rows = 96, .cols = 96, .regionRows = 22, .regionCols = 22,    // 96 x 96, 4 x 4 regions
+         .dataCapacity = 696, .checkWords = 272, .blocks = 4, .family = Square},
+        {.rows = 104, .cols = 104, .regionRows = 24, .regionCols = 24,  // 104 x 104, 4 x 4 regions
+         .dataCapacity = 816, .checkWords = 336, .blocks = 6, .family = Square},
+        {.rows = 120, .cols = 120, .regionRows = 18, .regionCols = 18,  // 120 x 120, 6 x 6 regions
+         .dataCapacity = 1050, .checkWords = 408, .blocks = 6, .family = Square},
+        {.rows = 132, .cols = 132, .regionRows = 20, .regionCols = 20,  // 132 x 132, 6 x 6 regions
+         .dataCapacity = 1304, .checkWords = 496, .blocks = 8, .family = Square},
+        {.rows = 144, .cols = 144, .regionRows = 22, .regionCols = 22,  // 144 x 144, 6 x 6 regions
+         .dataCapacity = 1558, .checkWords = 620, .blocks = 10, .family = Square},
+        // ISO/IEC 16022 Table 7, rectangular symbols
+        {.rows = 8, .cols = 18, .regionRows = 6, .regionCols = 16,      // 8 x 18
+         .dataCapacity = 5, .checkWords = 7, .blocks = 1, .family = Rectangle},
+        {.rows = 8, .cols = 32, .regionRows = 6, .regionCols = 14,      // 8 x 32, 1 x 2 regions
+         .dataCapacity = 10, .checkWords = 11, .blocks = 1, .family = Rectangle},
+        {.rows = 12, .cols = 26, .regionRows = 10, .regionCols = 24,    // 12 x 26
+         .dataCapacity = 16, .checkWords = 14, .blocks = 1, .family = Rectangle},
+        {.rows = 12, .cols = 36, .regionRows = 10, .regionCols = 16,    // 12 x 36, 1 x 2 regions
+         .dataCapacity = 22, .checkWords = 18, .blocks = 1, .family = Rectangle},
+        {.rows = 16, .cols = 36, .regionRows = 14, .regionCols = 16,    // 16 x 36, 1 x 2 regions
+         .dataCapacity = 32, .checkWords = 24, .blocks = 1, .family = Rectangle},
+        {.rows = 16, .cols = 48, .regionRows = 14, .regionCols = 22,    // 16 x 48, 1 x 2 regions
+         .dataCapacity = 49, .checkWords = 28, .blocks = 1, .family = Rectangle},
+        // ISO/IEC 21471 (DMRE)
+        {.rows = 8, .cols = 48, .regionRows = 6, .regionCols = 22,      // 8 x 48, 1 x 2 regions
+         .dataCapacity = 18, .checkWords = 15, .blocks = 1, .family = Dmre},
+        {.rows = 8, .cols = 64, .regionRows = 6, .regionCols = 14,      // 8 x 64, 1 x 4 regions
+         .dataCapacity = 24, .checkWords = 18, .blocks = 1, .family = Dmre},
+        {.rows = 8, .cols = 80, .regionRows = 6, .regionCols = 18,      // 8 x 80, 1 x 4 regions
+         .dataCapacity = 32, .checkWords = 22, .blocks = 1, .family = Dmre},
+        {.rows = 8, .cols = 96, .regionRows = 6, .regionCols = 22,      // 8 x 96, 1 x 4 regions
+         .dataCapacity = 38, .checkWords = 28, .blocks = 1, .family = Dmre},
+        {.rows = 8, .cols = 120, .regionRows = 6, .regionCols = 18,     // 8 x 120, 1 x 6 regions
+         .dataCapacity = 49, .checkWords = 32, .blocks = 1, .family = Dmre},
+        {.rows = 8, .cols = 144, .regionRows = 6, .regionCols = 22,     // 8 x 144, 1 x 6 regions
+         .dataCapacity = 63, .checkWords = 36, .blocks = 1, .family = Dmre},
+        {.rows = 12, .cols = 64, .regionRows = 10, .regionCols = 14,    // 12 x 64, 1 x 4 regions
+         .dataCapacity = 43, .checkWords = 27, .blocks = 1, .family = Dmre},
+        {.rows = 12, .cols = 88, .regionRows = 10, .regionCols = 20,    // 12 x 88, 1 x 4 regions
+         .dataCapacity = 64, .checkWords = 36, .blocks = 1, .family = Dmre},
+        {.rows = 16, .cols = 64, .regionRows = 14, .regionCols = 14,    // 16 x 64, 1 x 4 regions
+         .dataCapacity = 62, .checkWords = 36, .blocks = 1, .family = Dmre},
+        {.rows = 20, .cols = 36, .regionRows = 18, .regionCols = 16,    // 20 x 36, 1 x 2 regions
+         .dataCapacity = 44, .checkWords = 28, .blocks = 1, .family = Dmre},
+        {.rows = 20, .cols = 44, .regionRows = 18, .regionCols = 20,    // 20 x 44, 1 x 2 regions
+         .dataCapacity = 56, .checkWords = 34, .blocks = 1, .family = Dmre},
+        {.rows = 20, .cols = 64, .regionRows = 18, .regionCols = 14,    // 20 x 64, 1 x 4 regions
+         .dataCapacity = 84, .checkWords = 42, .blocks = 1, .family = Dmre},
+        {.rows = 22, .cols = 48, .regionRows = 20, .regionCols = 22,    // 22 x 48, 1 x 2 regions
+         .dataCapacity = 72, .checkWords = 38, .blocks = 1, .family = Dmre},
+        {.rows = 24, .cols = 48, .regionRows = 22, .regionCols = 22,    // 24 x 48, 1 x 2 regions
+         .dataCapacity = 80, .checkWords = 41, .blocks = 1, .family = Dmre},
+        {.rows = 24, .cols = 64, .regionRows = 22, .regionCols = 14,    // 24 x 64, 1 x 4 regions
+         .dataCapacity = 108, .checkWords = 46, .blocks = 1, .family = Dmre},
+        {.rows = 26, .cols = 40, .regionRows = 24, .regionCols = 18,    // 26 x 40, 1 x 2 regions
+         .dataCapacity = 70, .checkWords = 38, .blocks = 1, .family = Dmre},
+        {.rows = 26, .cols = 48, .regionRows = 24, .regionCols = 22,    // 26 x 48, 1 x 2 regions
+         .dataCapacity = 90, .checkWords = 42, .blocks = 1, .family = Dmre},
+        {.rows = 26, .cols = 64, .regionRows = 24, .regionCols = 14,    // 26 x 64, 1 x 4 regions
+         .dataCapacity = 118, .checkWords = 50, .blocks = 1, .family = Dmre},
+    }};
+}();
+// clang-format on
 
 inline constexpr std::size_t SquareCount = 24;
 // The squares alone, smallest first: what the KZPB7 functions choose among.
@@ -130,7 +170,10 @@ inline constexpr std::uint8_t PadCodeword = 129;
 inline constexpr int RandomisingMultiplier = 149;
 
 // Check words of one Reed-Solomon block of a size.
-constexpr int BlockCheckWords(const SymbolSize& size) { return size.checkWords / size.blocks; }
+constexpr int BlockCheckWords(const SymbolSize& size)
+{
+    return size.checkWords / size.blocks;
+}
 
 // Largest check-word count of one Reed-Solomon block over all sizes.
 inline constexpr int MaxCheckWordsPerBlock = [] {
@@ -161,14 +204,17 @@ constexpr bool TableIsSound()
     }
     return true;
 }
-}  // namespace detail
+} // namespace detail
 static_assert(detail::TableIsSound(), "whole regions and blocks in every row; the squares first, ascending");
 static_assert(SquareSizes.back().dataCapacity == MaxDataCodewords,
               "encodation may write as many codewords as the largest size holds");
 static_assert(SquareSizes.front().rows == 10 && SquareSizes.back().rows == LargestSymbolSide);
 
 // The row of the table of a size, as module maps are kept.
-constexpr int SizeIndex(const SymbolSize& size) { return static_cast<int>(&size - SymbolSizeTable.data()); }
+constexpr int SizeIndex(const SymbolSize& size)
+{
+    return static_cast<int>(&size - SymbolSizeTable.data());
+}
 
 // The size of exactly rows x cols modules, or null.
 const SymbolSize* FindSize(int rows, int cols);
@@ -178,9 +224,9 @@ const SymbolSize* FindSize(int rows, int cols);
 // at least as many rows and at least as many columns.
 struct SizeRequest {
     Shape shape = Shape::Square;
-    bool dmre = false;        // the ISO/IEC 21471 rectangles too
-    Dimensions size{};        // exactly this size; {0, 0} for the choice
-    Dimensions minSize{};     // {0, 0} for no minimum
+    bool dmre = false;    // the ISO/IEC 21471 rectangles too
+    Dimensions size{};    // exactly this size; {0, 0} for the choice
+    Dimensions minSize{}; // {0, 0} for no minimum
 };
 
 // At most the whole table, in order of preference; no allocation. Keep the
@@ -203,4 +249,4 @@ std::uint8_t Randomize253(int position);
 // false, unchanged, when there are more than `capacity`. May throw std::bad_alloc.
 bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity);
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -6,7 +6,10 @@ namespace ecc200 {
 
 namespace {
 
-std::string Name(int rows, int cols) { return std::to_string(rows) + " x " + std::to_string(cols); }
+std::string Name(int rows, int cols)
+{
+    return std::to_string(rows) + " x " + std::to_string(cols);
+}
 
 constexpr std::array<SizeInfo, SymbolSizeTable.size()> SizeInfos = [] {
     std::array<SizeInfo, SymbolSizeTable.size()> infos{};
@@ -33,7 +36,7 @@ const char* ShapeWord(Shape shape)
     return "size";
 }
 
-}  // namespace
+} // namespace
 
 SizeRequest SizeRequestOf(const EncodeOptions& o)
 {
@@ -56,8 +59,9 @@ std::optional<Error> CheckSizeOptions(const EncodeOptions& o)
                          Name(o.size.rows, o.size.cols) + " is a DMRE size (ISO/IEC 21471), not allowed without DMRE"};
     }
     if (minimum && AllowedSizes(SizeRequestOf(o)).count == 0)
-        return Error{ErrorCode::InvalidSize, std::string("no ") + ShapeWord(o.shape) + (o.dmre ? " (DMRE allowed)" : "") +
-                                                 " is at least " + Name(o.minSize.rows, o.minSize.cols)};
+        return Error{ErrorCode::InvalidSize, std::string("no ") + ShapeWord(o.shape) +
+                                                 (o.dmre ? " (DMRE allowed)" : "") + " is at least " +
+                                                 Name(o.minSize.rows, o.minSize.cols)};
     return std::nullopt;
 }
 
@@ -78,6 +82,9 @@ Error TooLongFor(std::optional<int> needed, const SizeRequest& request)
                                         std::to_string(most->dataCapacity)};
 }
 
-std::span<const SizeInfo> symbolSizes() noexcept { return SizeInfos; }
+std::span<const SizeInfo> symbolSizes() noexcept
+{
+    return SizeInfos;
+}
 
-}  // namespace ecc200
+} // namespace ecc200

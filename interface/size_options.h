@@ -23,4 +23,4 @@ std::optional<Error> CheckSizeOptions(const EncodeOptions& options);
 
 Error TooLongFor(std::optional<int> needed, const SizeRequest& request);
 
-}  // namespace ecc200
+} // namespace ecc200

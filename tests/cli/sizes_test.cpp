@@ -44,14 +44,18 @@ TEST(ToolSizes, EveryFormatDrawsRectangles)
         int rows, cols;
         bool dmre;
     };
-    const std::string data = "012345678901234567890123456789012345678901234567";  // 24 codewords
+    const std::string data = "012345678901234567890123456789012345678901234567"; // 24 codewords
     const std::vector<Case> cases = {
         {"Shape", {"--shape", "rect"}, {.shape = Shape::Rectangle}, 16, 36, false},
         {"Exact", {"--size", "16x48"}, {.size = {16, 48}}, 16, 48, false},
         {"ExactUpperCaseX", {"--size", "16X48"}, {.size = {16, 48}}, 16, 48, false},
         {"Dmre", {"--shape", "rect", "--dmre"}, {.shape = Shape::Rectangle, .dmre = true}, 8, 64, true},
         {"ExactDmre", {"--size", "26x40", "--dmre"}, {.dmre = true, .size = {26, 40}}, 26, 40, true},
-        {"Minimum", {"--min-size", "20x20", "--shape", "any"}, {.shape = Shape::Any, .minSize = {20, 20}}, 22, 22,
+        {"Minimum",
+         {"--min-size", "20x20", "--shape", "any"},
+         {.shape = Shape::Any, .minSize = {20, 20}},
+         22,
+         22,
          false},
     };
     TempDir dir;
@@ -80,8 +84,8 @@ TEST(ToolSizes, EveryFormatDrawsRectangles)
         ASSERT_TRUE(pbm);
         EXPECT_TRUE(pbm->pixels == png->image.pixels);
         const std::string svg = ReadFile(dir.path() / "x.svg");
-        const std::string page = "width=\"" + std::to_string(c.cols + 10) + "mm\" height=\"" +
-                                 std::to_string(c.rows + 10) + "mm\"";
+        const std::string page =
+            "width=\"" + std::to_string(c.cols + 10) + "mm\" height=\"" + std::to_string(c.rows + 10) + "mm\"";
         EXPECT_NE(svg.find(page), std::string::npos) << svg.substr(0, 300);
         EXPECT_EQ(ModulesFromSvg(svg, c.rows, c.cols), symbol->bitPattern());
 
@@ -105,9 +109,11 @@ TEST(ToolSizes, InfoTellsShapeAndRegions)
     const Case cases[] = {
         {{"--info"}, "16 x 16 modules", "square, 1 data region of 14 x 14 modules"},
         {{"--info", std::string(100, '7')}, "32 x 32 modules", "square, 2 x 2 data regions of 14 x 14 modules"},
-        {{"--info", "--size", "16x48"}, "16 x 48 modules, 58 x 26 mm",
+        {{"--info", "--size", "16x48"},
+         "16 x 48 modules, 58 x 26 mm",
          "rectangle, 1 x 2 data regions of 14 x 22 modules"},
-        {{"--info", "--size", "8x144", "--dmre"}, "8 x 144 modules",
+        {{"--info", "--size", "8x144", "--dmre"},
+         "8 x 144 modules",
          "rectangle (DMRE, ISO/IEC 21471), 1 x 6 data regions of 6 x 22 modules"},
     };
     for (const Case& c : cases) {
@@ -128,14 +134,22 @@ TEST(ToolSizes, RefusalsSayWhy)
         std::string message; // the start of standard error
     };
     const std::vector<Case> cases = {
-        {"ExactTooSmall", {"--size", "16x48", std::string(114, '5')}, 1,
+        {"ExactTooSmall",
+         {"--size", "16x48", std::string(114, '5')},
+         1,
          "ecc200: needs 57 data codewords; 16 \u00d7 48 holds 49\n"},
-        {"RectangleTooSmall", {"--shape", "rect", std::string(100, '!')}, 1,
+        {"RectangleTooSmall",
+         {"--shape", "rect", std::string(100, '!')},
+         1,
          "ecc200: needs 100 data codewords; 16 \u00d7 48 holds 49\n"},
-        {"UnknownSize", {"--size", "15x15"}, 2,
+        {"UnknownSize",
+         {"--size", "15x15"},
+         2,
          "ecc200: --size 15x15 is not a Data Matrix size; the sizes are 10x10 12x12 14x14"},
         {"NotASize", {"--size", "16by48"}, 2, "ecc200: --size takes ROWSxCOLUMNS such as 16x48, not '16by48'\n"},
-        {"DmreWithoutDmre", {"--size", "8x48"}, 2,
+        {"DmreWithoutDmre",
+         {"--size", "8x48"},
+         2,
          "ecc200: --size 8x48 is a DMRE size (ISO/IEC 21471): add --dmre to allow it\n"},
         {"MinimumBeyondEverySize", {"--min-size", "150x150"}, 2, "ecc200: no square is at least 150 \u00d7 150\n"},
         {"BadMinimum", {"--min-size", "0x5"}, 2, "ecc200: --min-size takes ROWSxCOLUMNS such as 16x48, not '0x5'\n"},
