@@ -182,7 +182,7 @@ inline constexpr int MaxCheckWordsPerBlock = [] {
         most = BlockCheckWords(size) > most ? BlockCheckWords(size) : most;
     return most;
 }();
-static_assert(MaxCheckWordsPerBlock == 68, "144 x 144 has the longest blocks: 620 check words in 10");
+static_assert(MaxCheckWordsPerBlock == 68, "68 check words per block at 48 x 48 and 120 x 120");
 
 namespace detail {
 // Whole regions of even side, whole blocks, and every bit of every codeword
