@@ -83,6 +83,12 @@ void ApplySizeOptions(const SizeGiven& given, EncodeSettings& settings)
         settings.size = Checked("--size", given.size, true, given.dmre);
     if (!given.minSize.empty())
         settings.minSize = Checked("--min-size", given.minSize, false, given.dmre);
+    // Options that allow no size at all are a usage error before any data
+    // are read (in a batch, not once per line): no data fit everywhere else.
+    const auto probe = encode(
+        "", {.shape = settings.shape, .dmre = settings.dmre, .size = settings.size, .minSize = settings.minSize});
+    if (!probe && (probe.error().code == ErrorCode::InvalidSize || probe.error().code == ErrorCode::InvalidOption))
+        throw Failure(ExitStatus::Usage, "--min-size " + given.minSize + ": " + probe.error().message);
 }
 
 } // namespace ecc200::cli

@@ -4,7 +4,8 @@
 // AddSizeOptions(app, given): the four options, in their own help group.
 // ApplySizeOptions(given, settings): checks what was given and sets the
 //   settings; throws Failure(Usage) for a size that is not RxC or not one of
-//   the 48 (the message lists them), and for a DMRE size without --dmre.
+//   the 48 (the message lists them), for a DMRE size without --dmre, and for
+//   a minimum size that no allowed size reaches.
 // SizeNames(): every size as the tool writes them, for --help and messages.
 #pragma once
 
