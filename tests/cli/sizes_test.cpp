@@ -99,6 +99,23 @@ TEST(ToolSizes, EveryFormatDrawsRectangles)
     }
 }
 
+// Module size, margins and resolution apply to a rectangle as to a square.
+TEST(ToolSizes, RectangleTakesTheLayout)
+{
+    TempDir dir;
+    const std::string png = (dir.path() / "r.png").string();
+    const ToolRun run = RunTool({"--size", "12x36", "--module-size", "0.5", "--margin-x", "2", "--margin-y", "3",
+                                 "--dpi", "600", "-o", png, "LOT 4711"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto image = DecodePng(ReadFile(png));
+    ASSERT_TRUE(image);
+    const PixelSize pixels = BitmapPixelSize(600.0F, 0.5F, 2.0F, 3.0F, 12, 36);
+    EXPECT_EQ(image->image.width, pixels.width);
+    EXPECT_EQ(image->image.height, pixels.height);
+    EXPECT_EQ(ReadWithZxing(image->image), "LOT 4711");
+    EXPECT_EQ(ReadWithDmtx(image->image), "LOT 4711");
+}
+
 TEST(ToolSizes, InfoTellsShapeAndRegions)
 {
     struct Case {
