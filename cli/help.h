@@ -33,7 +33,7 @@ inline constexpr std::string_view HelpFooter =
     "  ecc200 'Hello, world'                    draw on the terminal\n"
     "  ecc200 -o label.png --dpi 600 ABC123     600 dpi PNG\n"
     "  ecc200 -i data.bin --no-tilde -o d.svg   bytes of a file as they stand\n"
-    "  ecc200 --shape rect -o part.png SN1234  the smallest rectangle\n"
+    "  ecc200 --shape rect -o part.png SN1234   the smallest rectangle\n"
     "  ecc200 --batch ids.txt -o 'id-{n}.png'   one PNG per line\n"
     "\n"
     "Exit status: 0 done, 1 the data do not fit, 2 bad usage, 3 input or output failed.";

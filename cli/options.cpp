@@ -72,7 +72,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
         ->type_name("FILE");
     app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "pbm", "txt", "terminal"}));
-    app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
+    app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
 
     const char* layout = "Layout (millimetres, as the library)";
     struct NumberOption {
