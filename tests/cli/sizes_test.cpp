@@ -25,16 +25,6 @@ std::string ModulesFromSvg(const std::string& svg, int rows, int cols)
     return modules;
 }
 
-std::string Rows(const Symbol& symbol)
-{
-    std::string out;
-    for (int r = 0; r < symbol.rows; ++r)
-        out += std::string(symbol.bitPattern().substr(static_cast<std::size_t>(r * symbol.cols),
-                                                      static_cast<std::size_t>(symbol.cols))) +
-               "\n";
-    return out;
-}
-
 TEST(ToolSizes, EveryFormatDrawsRectangles)
 {
     struct Case {
@@ -92,7 +82,12 @@ TEST(ToolSizes, EveryFormatDrawsRectangles)
         auto txt = c.args, terminal = c.args;
         txt.insert(txt.end(), {"--format", "txt", "-o", "-", data});
         terminal.push_back(data);
-        EXPECT_EQ(RunTool(txt).out, Rows(*symbol));
+        // The bit pattern, one line of cols modules a row.
+        std::string lines = RunTool(txt).out;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), c.rows);
+        EXPECT_EQ(lines.find('\n'), static_cast<std::size_t>(c.cols));
+        std::erase(lines, '\n');
+        EXPECT_EQ(lines, symbol->bitPattern());
         // Two module rows a line, a quiet zone of two modules all round.
         const std::string drawing = RunTool(terminal).out;
         EXPECT_EQ(std::count(drawing.begin(), drawing.end(), '\n'), (c.rows + 4 + 1) / 2);
