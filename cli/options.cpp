@@ -2,6 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/size_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -66,7 +67,7 @@ const CLI::Validator
     NonEmptyName([](std::string& text) { return text.empty() ? std::string("the file name is empty") : std::string(); },
                  "");
 
-void AddOptions(CLI::App& app, Options& o, Given& n)
+void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
 {
     app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
     app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
@@ -78,7 +79,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
         ->check(NonEmptyName);
     app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "pbm", "txt", "terminal"}));
-    app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
+    app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
 
     const char* layout = "Layout (millimetres, as the library)";
     struct NumberOption {
@@ -138,6 +139,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
         ->needs(list)
         ->group(batch);
     app.get_option("--input")->excludes("DATA");
+    AddSizeOptions(app, sizes);
 }
 
 } // namespace
@@ -150,7 +152,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     app.get_formatter()->column_width(26);
     Options o;
     Given n;
-    AddOptions(app, o, n);
+    SizeGiven sizes;
+    AddOptions(app, o, n, sizes);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -163,6 +166,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                                Checked("--margin-y", n.marginY, true), Checked("--dpi", n.dpi, false)};
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
     o.encodeSettings.tildeEscapes = !n.noTilde;
+    ApplySizeOptions(sizes, o.encodeSettings);
     if (!n.format.empty())
         o.format = FormatFromName(n.format);
     return o;
