@@ -116,6 +116,9 @@ OutputFile::OutputFile(const std::string& path, Sync sync) : path_(path), sync_(
 // Devices and pipes exist already: never create a file among them.
 void OutputFile::openInPlace()
 {
+    // /dev/stdout and its kin are /dev/null when the stream started closed.
+    if (const int stream = StandardStreamNamed(path_); stream >= 0 && StartedClosed(stream))
+        ThrowIo("write", path_, EBADF);
     fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd_ < 0)
         ThrowIo("write", path_, errno);

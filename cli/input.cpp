@@ -2,6 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/interrupt.h"
+#include "cli/standard_streams.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,8 @@ constexpr std::size_t ChunkSize = 64 * 1024;
 
 int OpenInput(const std::string& path)
 {
+    if (path == "-" && StartedClosed(STDIN_FILENO))
+        ThrowIo("read", path, EBADF); // not an empty input from /dev/null
     const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         ThrowIo("read", path, errno);

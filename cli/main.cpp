@@ -9,6 +9,7 @@
 #include "cli/sink.h"
 #include "cli/standard_streams.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <new>
@@ -23,7 +24,10 @@ constexpr int SignalExitBase = 128;
 void PrintInfo(const Symbol& symbol, const Options& o)
 {
     // With -o - the symbol takes standard output, so the facts go to standard error.
-    Sink sink(o.output == "-" ? STDERR_FILENO : STDOUT_FILENO);
+    const int fd = o.output == "-" ? STDERR_FILENO : STDOUT_FILENO;
+    if (StartedClosed(fd))
+        ThrowIo("write", "-", EBADF);
+    Sink sink(fd);
     sink.put(Describe(symbol, o.outputSettings.layout));
     if (const int error = sink.finish(); error != 0)
         ThrowIo("write", "-", error);

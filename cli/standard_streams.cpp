@@ -27,4 +27,15 @@ bool StartedClosed(int fd)
     return fd >= STDIN_FILENO && fd <= STDERR_FILENO && closedAtStart[fd];
 }
 
+int StandardStreamNamed(const std::string& path)
+{
+    static const char* const names[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        const std::string number = std::to_string(fd);
+        if (path == names[fd] || path == "/dev/fd/" + number || path == "/proc/self/fd/" + number)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace ecc200::cli

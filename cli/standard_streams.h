@@ -7,12 +7,17 @@
 // would land inside it. Call it first thing in main, on one thread.
 // StartedClosed(fd): whether fd was one of them; writing the symbol to a
 // standard output that was closed is still an error (EBADF), never a
-// silent success into /dev/null.
+// silent success into /dev/null; so is reading a closed standard input.
+// StandardStreamNamed(path): 0, 1 or 2 for a name that stands for one of
+// them (/dev/stdout, /dev/fd/1, /proc/self/fd/1, ...), else -1.
 #pragma once
+
+#include <string>
 
 namespace ecc200::cli {
 
 void OpenMissingStandardStreams();
 bool StartedClosed(int fd);
+int StandardStreamNamed(const std::string& path);
 
 } // namespace ecc200::cli

@@ -58,10 +58,31 @@ TEST(ToolFaults, ClosedStandardStreamsNeverLandInLabels)
         const std::string bytes = ReadFile(entry.path());
         EXPECT_EQ(bytes.substr(1, 3), "PNG") << entry.path() << ": " << bytes.substr(0, 60);
     }
-    // The symbol itself still refuses a closed standard output.
-    const ToolRun out = RunShell("\"$ECC200\" -o - 2>&1 >&-");
-    EXPECT_EQ(out.status, 3);
-    EXPECT_EQ(out.out, "ecc200: cannot write standard output: Bad file descriptor\n");
+}
+
+// A stream the tool reads or writes for the user, closed, is still an error:
+// never an empty input, nor a symbol or facts written into /dev/null.
+TEST(ToolFaults, ClosedStandardStreamsAskedForAreErrors)
+{
+    const struct {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"-o - 2>&1 >&-", "cannot write standard output"},
+        {"-o /dev/stdout --format txt 2>&1 >&-", "cannot write '/dev/stdout'"},
+        {"-o /proc/self/fd/1 --format txt 2>&1 >&-", "cannot write '/proc/self/fd/1'"},
+        {"--info 2>&1 >&-", "cannot write standard output"},
+        {"-i - -o x.txt <&- 2>&1", "cannot read standard input"},
+        {"--batch - -o 'b{n}.txt' <&- 2>&1", "cannot read standard input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        TempDir dir;
+        const ToolRun run = RunShell(std::string("\"$ECC200\" ") + c.command, dir.path());
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.out, std::string("ecc200: ") + c.message + ": Bad file descriptor\n");
+        EXPECT_TRUE(dir.names().empty());
+    }
 }
 
 TEST(ToolFaults, BatchWritesWhileTheListStillArrives)
