@@ -99,26 +99,49 @@ TEST(ToolFaults, BatchWritesWhileTheListStillArrives)
     EXPECT_EQ(ReadFile(dir.path() / "b-2.txt"), Rows("second"));
 }
 
-// /dev/zero is one endless line: skipped as it comes, never held. The peak
-// of resident memory after one second and after two is the same, give or
-// take (a sanitizer build starts higher, but does not grow either).
+// The peaks of resident memory of a batch on an endless list after one
+// second and after two, and its status once SIGTERM ends it.
+struct Peaks {
+    long firstKb = 0;
+    long secondKb = 0;
+    int status = 0;
+    std::string err;
+};
+
+Peaks PeaksOfEndlessBatch(const std::string& command, const std::filesystem::path& dir)
+{
+    const ToolRun run = RunShell(command + " & pid=$!; peak() { awk '/VmHWM/ {print $2}' /proc/$pid/status; }; "
+                                           "sleep 1; peak; sleep 1; peak; kill -TERM $pid; wait $pid; echo $?",
+                                 dir);
+    Peaks peaks;
+    std::istringstream out(run.out);
+    out >> peaks.firstKb >> peaks.secondKb >> peaks.status;
+    peaks.err = run.err;
+    EXPECT_GT(peaks.firstKb, 0) << run.out;
+    EXPECT_LT(peaks.firstKb, 1024 * 1024) << run.out;
+    // Give or take: a sanitizer build starts higher, but does not grow either.
+    EXPECT_LT(peaks.secondKb - peaks.firstKb, 16 * 1024) << "kB more in the second second";
+    EXPECT_EQ(peaks.status, 143) << run.err;
+    return peaks;
+}
+
+// /dev/zero is one endless line: skipped as it comes, never held.
 TEST(ToolFaults, EndlessLineKeepsMemoryBounded)
 {
     TempDir dir;
-    const ToolRun run = RunShell("\"$ECC200\" --batch /dev/zero -o 'z{n}.txt' -j 2 & pid=$!; peak() { awk '/VmHWM/ "
-                                 "{print $2}' /proc/$pid/status; }; sleep 1; peak; sleep 1; peak; kill -TERM $pid; "
-                                 "wait $pid; echo $?",
-                                 dir.path());
-    std::istringstream out(run.out);
-    long firstKb = 0, secondKb = 0;
-    int status = 0;
-    out >> firstKb >> secondKb >> status;
-    EXPECT_GT(firstKb, 0) << run.out;
-    EXPECT_LT(firstKb, 1024 * 1024) << run.out;
-    EXPECT_LT(secondKb - firstKb, 16 * 1024) << "kB more in the second second of /dev/zero";
-    EXPECT_EQ(status, 143) << run.err;
-    EXPECT_EQ(run.err.rfind("ecc200: 0 inputs: 0 written, 0 failed (interrupted), in ", 0), 0U) << run.err;
-    EXPECT_NE(run.err.find("\necc200: interrupted\n"), std::string::npos) << run.err;
+    const Peaks peaks = PeaksOfEndlessBatch("\"$ECC200\" --batch /dev/zero -o 'z{n}.txt' -j 2", dir.path());
+    EXPECT_EQ(peaks.err.rfind("ecc200: 0 inputs: 0 written, 0 failed (interrupted), in ", 0), 0U) << peaks.err;
+    EXPECT_NE(peaks.err.find("\necc200: interrupted\n"), std::string::npos) << peaks.err;
+    EXPECT_TRUE(dir.names().empty());
+}
+
+// An endless list of short lines streams through in bounded memory. Each
+// line's folder is missing, so the run is as fast as the reading and leaves
+// no files; its messages go to /dev/null.
+TEST(ToolFaults, EndlessListKeepsMemoryBounded)
+{
+    TempDir dir;
+    PeaksOfEndlessBatch("yes label | \"$ECC200\" --batch - -o 'none{n}/x.txt' -j 2 2>/dev/null", dir.path());
     EXPECT_TRUE(dir.names().empty());
 }
 
@@ -208,6 +231,29 @@ TEST(ToolFaults, ReplacingKeepsOwnerGroupAndMode)
     EXPECT_EQ(st.st_gid, static_cast<gid_t>(Nobody));
     EXPECT_EQ(st.st_mode & 07777, 0604U);
     EXPECT_EQ(ReadFile(dir.path() / "theirs.txt"), Rows("X"));
+}
+
+// A user who is not root cannot give the file back to its owner, but keeps
+// its group when a member of it.
+TEST(ToolFaults, ReplacingKeepsTheGroupOfAMember)
+{
+    constexpr int Group = 100;
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "open");
+    OpenToAll(dir.path() / "open");
+    const std::filesystem::path file = dir.path() / "open" / "shared.txt";
+    WriteFile(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), 0, Group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    const ToolRun run = RunShell("setpriv --reuid=65534 --regid=65534 --groups=" + std::to_string(Group) +
+                                     " \"$ECC200\" -o open/shared.txt X",
+                                 dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const struct stat st = Stat(file);
+    EXPECT_EQ(st.st_uid, static_cast<uid_t>(Nobody));
+    EXPECT_EQ(st.st_gid, static_cast<gid_t>(Group));
+    EXPECT_EQ(st.st_mode & 07777, 0664U);
+    EXPECT_EQ(ReadFile(file), Rows("X"));
 }
 
 // As mv: replacing needs the folder, not the file. nobody replaces root's
