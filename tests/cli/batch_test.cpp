@@ -186,12 +186,18 @@ TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
     EXPECT_EQ(*(summary + 1), "ecc200: interrupted");
     const auto names = dir.names();
     EXPECT_LT(names.size(), 401U);
+    // Each file left is the whole symbol of its line, byte for byte as a run
+    // of the tool on that line alone writes it (lines are taken up in runs,
+    // so the files need not be the first lines).
     for (const auto& name : names) {
         if (name == "list")
             continue;
-        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
-        const auto png = DecodePng(ReadFile(dir.path() / name));
-        EXPECT_TRUE(png && png->image.width == 2456) << name;
+        ASSERT_EQ(name.front(), 'p') << name;
+        ASSERT_EQ(name.substr(name.size() - 4), ".png") << name;
+        const std::string line = "Slow label " + name.substr(1, name.size() - 5);
+        const ToolRun alone = RunTool({"-o", "-", "--format", "png", "--depth", "8", "--dpi", "2400", line});
+        ASSERT_EQ(alone.status, 0) << alone.err;
+        EXPECT_TRUE(ReadFile(dir.path() / name) == alone.out) << name;
     }
 }
 
@@ -223,8 +229,8 @@ TEST(ToolBatch, NewFilesTakeTheUmaskAndLeaveNothingBeside)
 {
     TempDir dir;
     WriteFile(dir.path() / "list", "A\nB\nC\n");
-    const ToolRun run = RunShell("umask 027 && \"$ECC200\" -o one.png X && \"$ECC200\" --batch list -o 'b{n}.png'",
-                                 dir.path());
+    const ToolRun run =
+        RunShell("umask 027 && \"$ECC200\" -o one.png X && \"$ECC200\" --batch list -o 'b{n}.png'", dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"b1.png", "b2.png", "b3.png", "list", "one.png"}));
     for (const char* name : {"one.png", "b1.png", "b3.png"}) {
