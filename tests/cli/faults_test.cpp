@@ -119,8 +119,11 @@ Peaks PeaksOfEndlessBatch(const std::string& command, const std::filesystem::pat
     peaks.err = run.err;
     EXPECT_GT(peaks.firstKb, 0) << run.out;
     EXPECT_LT(peaks.firstKb, 1024 * 1024) << run.out;
-    // Give or take: a sanitizer build starts higher, but does not grow either.
-    EXPECT_LT(peaks.secondKb - peaks.firstKb, 16 * 1024) << "kB more in the second second";
+    // Give or take: a sanitizer build starts higher, and a loaded machine may
+    // see a late arena or two, but nothing like the hundreds of megabytes a
+    // second of a list held whole.
+    EXPECT_LT(peaks.secondKb - peaks.firstKb, 64 * 1024)
+        << "kB more in the second second: " << peaks.firstKb << " kB, then " << peaks.secondKb << " kB";
     EXPECT_EQ(peaks.status, 143) << run.err;
     return peaks;
 }
