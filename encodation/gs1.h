@@ -18,6 +18,7 @@
 // that is not the last. The leading FNC1 is the caller's.
 #pragma once
 
+#include "encodation/fnc1.h"
 #include "encodation/gs1_dictionary.h"
 
 #include <cstdint>
@@ -27,8 +28,6 @@
 #include <vector>
 
 namespace ecc200 {
-
-inline constexpr std::uint8_t GroupSeparator = 29;
 
 struct Gs1Element {
     std::string ai;

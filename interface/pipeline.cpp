@@ -1,9 +1,9 @@
 #include "interface/pipeline.h"
 
-#include "ecc/reed_solomon.h"
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
+#include "interface/message.h"
 #include "symbol/module_map.h"
 
 #include <algorithm>
@@ -16,31 +16,16 @@ namespace {
 
 // Room for the whole codeword sequence of an input of n escaped bytes: no
 // byte takes more than two data codewords (Upper Shift), a Base256 run adds
-// three, so the sequence is at most the total of the size holding 2n + 3.
+// three, the header (structured append, FNC1 or macro, ECI) up to nine, so
+// the sequence is at most the total of the size holding 2n + 12.
 std::size_t CodewordRoom(std::size_t n)
 {
-    const std::size_t data = 2 * n + 3;
+    const std::size_t data = 2 * n + 12;
     for (const SymbolSize& size : SymbolSizeTable)
         if (static_cast<std::size_t>(size.dataCapacity) >= data)
             return static_cast<std::size_t>(size.total());
     return static_cast<std::size_t>(SymbolSizeTable.back().total());
 }
-
-// The escaped input: the caller's bytes themselves unless they hold a tilde.
-std::optional<std::span<const std::uint8_t>> Escaped(std::span<const std::uint8_t> bytes,
-                                                     std::optional<std::vector<std::uint8_t>>& copy)
-{
-    if (std::find(bytes.begin(), bytes.end(), TildeEscape) == bytes.end())
-        return bytes;
-    copy = ExpandTildeEscapes(bytes);
-    if (!copy)
-        return std::nullopt;
-    return *copy;
-}
-
-}  // namespace
-
-namespace {
 
 Error OutOfMemory() { return {ErrorCode::OutOfMemory, "out of memory"}; }
 
@@ -50,18 +35,9 @@ Error InputTooLong(std::size_t bytes)
             "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
 }
 
-Error DataTooLong(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
+Error DataTooLong(std::span<const MessagePiece> pieces, const EncodeOptions& options)
 {
-    const SymbolSize& largest = SymbolSizeTable.back();
-    const int side = largest.mappingSize + 2 * RegionsPerSide(largest.total());
-    std::string message = "the data need more data codewords than " + std::to_string(side) + " x " +
-                          std::to_string(side) + " holds (" + std::to_string(largest.dataCapacity) + ")";
-    if (options.tildeEscapes) {
-        if (const auto needed = dataCodewordsNeeded(bytes))
-            message = "needs " + std::to_string(*needed) + " data codewords; " + std::to_string(side) + " x " +
-                      std::to_string(side) + " holds " + std::to_string(largest.dataCapacity);
-    }
-    return {ErrorCode::DataTooLong, std::move(message)};
+    return DataTooLongError(MessageCodewords(pieces, options, nullptr));
 }
 
 // Options whose stage is not built yet are refused rather than ignored.
@@ -69,10 +45,35 @@ std::optional<Error> Unsupported(const EncodeOptions& o)
 {
     const EncodeOptions plain;
     if (o.shape != plain.shape || o.dmre || o.size != plain.size || o.minSize != plain.minSize ||
-        o.encodation != plain.encodation || !o.tildeEscapes || o.gs1 || o.eci != plain.eci ||
-        o.readerProgramming)
+        o.encodation != plain.encodation)
         return Error{ErrorCode::InvalidOption, "option not available in this build"};
-    return std::nullopt;
+    return CheckMessageOptions(o);
+}
+
+Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
+{
+    std::size_t total = 0;
+    for (const MessagePiece& piece : pieces)
+        total += piece.bytes.size();
+    if (total > static_cast<std::size_t>(MaxInputBytes))
+        return InputTooLong(total);
+    if (auto refused = Unsupported(options))
+        return std::move(*refused);
+    std::vector<std::vector<std::uint8_t>> storage;
+    if (auto invalid = PrepareMessage(pieces, options, storage))
+        return std::move(*invalid);
+    total = 0;
+    for (const MessagePiece& piece : pieces)
+        total += piece.bytes.size();
+    std::vector<std::uint8_t> words;
+    std::vector<Segment> segments;
+    words.reserve(CodewordRoom(total));
+    if (!AppendMessage(pieces, options, nullptr, words, recordSegments ? &segments : nullptr))
+        return DataTooLong(pieces, options);
+    auto symbol = FinishSymbol(std::move(words), std::move(segments), options);
+    if (!symbol)
+        return DataTooLong(pieces, options);
+    return std::move(*symbol);
 }
 
 }  // namespace
@@ -83,35 +84,8 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
     try {
         if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
             return InputTooLong(bytes.size());
-        if (auto refused = Unsupported(options))
-            return std::move(*refused);
-        std::optional<std::vector<std::uint8_t>> escapedCopy;
-        const auto escaped = Escaped(bytes, escapedCopy);
-        if (!escaped)
-            return OutOfMemory();
-        Symbol symbol;
-        std::vector<std::uint8_t>& words = symbol.codewords;
-        words.reserve(CodewordRoom(escaped->size()));
-        if (!AppendCodewords(*escaped, words, recordSegments ? &symbol.segments : nullptr))
-            return DataTooLong(bytes, options);
-        const int used = static_cast<int>(words.size());
-        const int sizeIndex = PadToSize(words);
-        if (sizeIndex < 0)
-            return DataTooLong(bytes, options);
-        const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];
-        words.resize(static_cast<std::size_t>(size.total()));
-        const std::span<std::uint8_t> all(words);
-        if (!WriteCheckWords(all.first(static_cast<std::size_t>(size.dataCapacity)),
-                             all.subspan(static_cast<std::size_t>(size.dataCapacity)), options.dm144Order))
-            return OutOfMemory();
-        const ModuleMap& map = ModuleMapFor(sizeIndex);
-        symbol.modules.resize(map.fixed.size());
-        PlaceCodewords(map, words, symbol.modules);
-        symbol.rows = symbol.cols = map.side;
-        symbol.dataCodewords = size.dataCapacity;
-        symbol.usedDataCodewords = used;
-        symbol.blocks = InterleavedBlocks(size.dataCapacity);
-        return symbol;
+        MessagePiece piece{options.eci, bytes};
+        return EncodePieces({&piece, 1}, options, recordSegments);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
     }
@@ -125,6 +99,25 @@ Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& o
 Result<Symbol> encode(std::string_view data, const EncodeOptions& options) noexcept
 {
     return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}, options, true);
+}
+
+Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options) noexcept
+{
+    try {
+        if (options.eci != NoEci || options.gs1)
+            return Error{ErrorCode::InvalidOption, "ECI segments take their ECI each, and no GS1 option"};
+        std::vector<MessagePiece> pieces;
+        for (const EciSegment& s : segments) {
+            if (s.eci == NoEci ? !pieces.empty() : (s.eci < 0 || s.eci > MaxEci))
+                return Error{ErrorCode::InvalidOption, "segment " + std::to_string(pieces.size() + 1) + ": ECI " +
+                                                           std::to_string(s.eci) + " is out of range (0 to " +
+                                                           std::to_string(MaxEci) + ")"};
+            pieces.push_back({s.eci, {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()}});
+        }
+        return EncodePieces(pieces, options, true);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
 }
 
 std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexcept
