@@ -15,4 +15,4 @@ inline constexpr std::uint8_t Fnc1 = 232;
 inline constexpr std::uint8_t Fnc1Shift2Value = 27;
 inline constexpr std::uint8_t GroupSeparator = 29;
 
-}  // namespace ecc200
+} // namespace ecc200

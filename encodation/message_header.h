@@ -27,10 +27,10 @@ void AppendEci(int value, std::vector<std::uint8_t>& out);
 void AppendStructuredAppend(int position, int count, int fileId, std::vector<std::uint8_t>& out);
 
 struct MacroFrame {
-    std::uint8_t codeword = 0;  // 0: the data are not framed by a macro
-    std::size_t begin = 0;      // the inside: data[begin, end)
+    std::uint8_t codeword = 0; // 0: the data are not framed by a macro
+    std::size_t begin = 0;     // the inside: data[begin, end)
     std::size_t end = 0;
 };
 MacroFrame FindMacro(std::span<const std::uint8_t> data);
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -31,4 +31,4 @@ Result<std::vector<Gs1ElementString>> readGs1(std::string_view data, const Encod
     }
 }
 
-}  // namespace ecc200
+} // namespace ecc200

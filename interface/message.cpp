@@ -25,7 +25,7 @@ std::span<const std::uint8_t> Keep(std::vector<std::vector<std::uint8_t>>& stora
     return storage.back();
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
 {
@@ -42,7 +42,8 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
 {
     // A vector moved within `storage` keeps its buffer: the spans stay good.
     for (MessagePiece& piece : pieces) {
-        if (options.tildeEscapes && std::find(piece.bytes.begin(), piece.bytes.end(), TildeEscape) != piece.bytes.end()) {
+        if (options.tildeEscapes &&
+            std::find(piece.bytes.begin(), piece.bytes.end(), TildeEscape) != piece.bytes.end()) {
             auto escaped = ExpandTildeEscapes(piece.bytes);
             if (!escaped)
                 throw std::bad_alloc();
@@ -58,9 +59,8 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
     return std::nullopt;
 }
 
-bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options,
-                   const SequenceHeader* sequence, std::vector<std::uint8_t>& words, std::vector<Segment>* segments,
-                   int limit)
+bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
+                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit)
 {
     if (sequence)
         AppendStructuredAppend(sequence->position, sequence->count, sequence->fileId, words);
@@ -93,8 +93,7 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
     return words.size() <= static_cast<std::size_t>(limit);
 }
 
-int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
-                     const SequenceHeader* sequence)
+int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence)
 {
     std::vector<std::uint8_t> words;
     AppendMessage(pieces, options, sequence, words, nullptr, NoLimit);
@@ -137,4 +136,4 @@ Error DataTooLongError(int needed)
                                         std::to_string(largest.dataCapacity)};
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -31,7 +31,7 @@ struct MessagePiece {
 };
 
 struct SequenceHeader {
-    int position = 1;  // 1-based
+    int position = 1; // 1-based
     int count = 2;
     int fileId = 1;
 };
@@ -41,9 +41,8 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
                                     std::vector<std::vector<std::uint8_t>>& storage);
 
-bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options,
-                   const SequenceHeader* sequence, std::vector<std::uint8_t>& words, std::vector<Segment>* segments,
-                   int limit = MaxDataCodewords);
+bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
+                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit = MaxDataCodewords);
 
 // Data codewords the message needs, with no upper limit.
 int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
@@ -56,4 +55,4 @@ std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vecto
 
 Error DataTooLongError(int needed);
 
-}  // namespace ecc200
+} // namespace ecc200

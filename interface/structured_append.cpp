@@ -82,12 +82,14 @@ std::optional<Error> CheckAppend(const EncodeOptions& options, const StructuredA
 {
     if (options.readerProgramming)
         return Error{ErrorCode::InvalidOption, "a reader programming symbol cannot be part of a structured append set"};
-    if (append.symbols != 0 && (append.symbols < MinStructuredAppendSymbols || append.symbols > MaxStructuredAppendSymbols))
-        return Error{ErrorCode::InvalidOption, "a structured append set has 2 to 16 symbols, not " +
-                                                   std::to_string(append.symbols)};
+    if (append.symbols != 0 &&
+        (append.symbols < MinStructuredAppendSymbols || append.symbols > MaxStructuredAppendSymbols))
+        return Error{ErrorCode::InvalidOption,
+                     "a structured append set has 2 to 16 symbols, not " + std::to_string(append.symbols)};
     if (append.fileId < 0 || append.fileId > MaxStructuredAppendFileId)
         return Error{ErrorCode::InvalidOption, "file identification " + std::to_string(append.fileId) +
-                                                   " is out of range (1 to " + std::to_string(MaxStructuredAppendFileId) + ")"};
+                                                   " is out of range (1 to " +
+                                                   std::to_string(MaxStructuredAppendFileId) + ")"};
     return CheckMessageOptions(options);
 }
 
@@ -111,7 +113,7 @@ Result<std::vector<Symbol>> EncodeParts(const MessagePiece& whole, const EncodeO
     return symbols;
 }
 
-}  // namespace
+} // namespace
 
 Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t> data, const EncodeOptions& given,
                                                    const StructuredAppend& append) noexcept
@@ -159,4 +161,4 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::string_view data, const 
     return encodeStructuredAppend({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}, options, append);
 }
 
-}  // namespace ecc200
+} // namespace ecc200
