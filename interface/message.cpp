@@ -130,7 +130,7 @@ std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vecto
 Error DataTooLongError(int needed)
 {
     const SymbolSize& largest = SymbolSizeTable.back();
-    const int side = largest.mappingSize + 2 * RegionsPerSide(largest.total());
+    const int side = SymbolSide(largest);
     return {ErrorCode::DataTooLong, "needs " + std::to_string(needed) + " data codewords; " + std::to_string(side) +
                                         " x " + std::to_string(side) + " holds " +
                                         std::to_string(largest.dataCapacity)};
