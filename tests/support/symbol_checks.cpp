@@ -152,7 +152,8 @@ std::string CheckSymbol(const Symbol& symbol, const Expectation& e, Dm144Order o
 
 std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectation& e, std::optional<Symbol>& iso)
 {
-    iso = encode(bytes);
+    // The plain road: no macro codeword, as the KZPB7 functions write.
+    iso = encode(bytes, {.macros = false});
     if (!e.fits)
         return iso ? "encode gave a symbol for an input that does not fit" : "";
     if (!iso)
@@ -161,7 +162,7 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
         return "encode: " + f;
     if (iso->rows != LargestModules)
         return "";
-    const auto industry = encode(bytes, {.dm144Order = Dm144Order::Industry});
+    const auto industry = encode(bytes, {.dm144Order = Dm144Order::Industry, .macros = false});
     if (!industry)
         return "encode gave no symbol in the industry order";
     if (std::string f = CheckSymbol(*industry, e, Dm144Order::Industry); !f.empty())
@@ -194,7 +195,7 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
     const std::string modules(pattern, static_cast<std::size_t>(rows * cols));
     std::free(pattern);
     // For the same text the pattern must be the one already checked in full.
-    const auto api = length == bytes.size() ? whole : encode(prefix);
+    const auto api = length == bytes.size() ? whole : encode(prefix, {.macros = false});
     if (!api || api->bitPattern() != modules)
         return "KZPB7bitpattern_datamatrix and encode give different patterns";
     if (length == bytes.size())
@@ -206,8 +207,8 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
 
 }  // namespace
 
-std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
-                         int needed, Dm144Order order)
+std::string CheckStructure(std::string_view modules, int rows, int cols, int needed, Dm144Order order,
+                           std::vector<std::uint8_t>& data)
 {
     const SizeRow* size = FindSize(rows);
     if (rows != cols || size == nullptr)
@@ -225,7 +226,17 @@ std::string CheckPattern(std::string_view modules, int rows, int cols, std::span
         return "the placement carries " + std::to_string(codewords->size()) + " codewords";
     if (std::string f = CheckSyndromes(*codewords, *size, order); !f.empty())
         return f;
-    return CheckData(std::span(*codewords).first(static_cast<std::size_t>(size->dataCapacity)), expected, needed);
+    data.assign(codewords->begin(), codewords->begin() + size->dataCapacity);
+    return "";
+}
+
+std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
+                         int needed, Dm144Order order)
+{
+    std::vector<std::uint8_t> data;
+    if (std::string f = CheckStructure(modules, rows, cols, needed, order, data); !f.empty())
+        return f;
+    return CheckData(data, expected, needed);
 }
 
 std::string CheckInput(std::span<const std::uint8_t> bytes)

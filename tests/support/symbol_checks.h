@@ -2,7 +2,7 @@
 // fuzzer runs on each input and that the corpus replay runs in every build.
 //
 // CheckInput(bytes) runs both roads:
-// - ecc200::encode(bytes): null exactly when the input is longer than 4095
+// - ecc200::encode(bytes) (without macros, as the KZPB7 road): null exactly when the input is longer than 4095
 //   bytes or needs more than 1558 data codewords (ecc200::dataCodewordsNeeded);
 //   otherwise the smallest square size that holds the data, its pattern
 //   rows x cols bytes '0'/'1' with every region's frame intact, the codewords
@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ecc200::test {
 
@@ -32,5 +33,10 @@ std::string CheckInput(std::span<const std::uint8_t> bytes);
 // its data-codeword count.
 std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
                          int needed, Dm144Order order);
+
+// All of CheckPattern but the data: size, smallest size for `needed`, frames,
+// syndromes; `data` receives the padded data codewords.
+std::string CheckStructure(std::string_view modules, int rows, int cols, int needed, Dm144Order order,
+                           std::vector<std::uint8_t>& data);
 
 }  // namespace ecc200::test
