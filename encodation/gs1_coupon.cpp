@@ -19,7 +19,8 @@ struct FieldReader {
         return false;
     }
 
-    // `length` digits; their value, or -1 (with the problem noted).
+    // `length` digits; their value (that of the last four), or -1 with the
+    // problem noted. Only one-digit values are ever looked at.
     int Digits(std::size_t length, std::string_view field)
     {
         if (problem)
@@ -31,7 +32,7 @@ struct FieldReader {
             const char c = data[at + i];
             if (c < '0' || c > '9')
                 return Failed(std::string(field) + " must be digits"), -1;
-            value = value * 10 + (c - '0');
+            value = (value * 10 + (c - '0')) % 10000;
         }
         at += length;
         return value;

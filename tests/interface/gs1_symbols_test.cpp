@@ -62,7 +62,7 @@ TEST(Gs1Symbols, ReadBackWithGs1IdentifierByBothReaders)
         const auto symbol = encode(c.input, Gs1);
         ASSERT_TRUE(symbol) << symbol.error().message;
         EXPECT_EQ(symbol->codewords[0], 232) << "FNC1 first";
-        EXPECT_TRUE(test::ReadersGiveBack(*symbol, c.read, true));
+        EXPECT_EQ(test::ReadBackFailure(*symbol, c.read, true), "");
         const auto z = test::ReadWithZxingFully(test::RenderModules(symbol->bitPattern(), symbol->rows, symbol->cols));
         ASSERT_TRUE(z);
         EXPECT_EQ(z->symbologyIdentifier, "]d2");
@@ -112,7 +112,7 @@ TEST(Gs1Symbols, Fnc1CodewordsInEachScheme)
         if (*c.codewords) {
             EXPECT_EQ(Decimals(data), c.codewords);
         }
-        EXPECT_TRUE(test::ReadersGiveBack(*symbol, c.read, true));
+        EXPECT_EQ(test::ReadBackFailure(*symbol, c.read, true), "");
     }
 }
 
@@ -124,7 +124,7 @@ TEST(Gs1Symbols, InvalidDataRefusedWithTheRule)
     EXPECT_EQ(refused.error().message, "(01): check digit should be 2, not 3 (character 18)");
     const auto unchecked = encode("[01]09506000134353", {.gs1 = true, .gs1Validation = false});
     ASSERT_TRUE(unchecked);
-    EXPECT_TRUE(test::ReadersGiveBack(*unchecked, "0109506000134353", true));
+    EXPECT_EQ(test::ReadBackFailure(*unchecked, "0109506000134353", true), "");
 }
 
 TEST(Gs1Symbols, ElementStringsWithTitles)

@@ -133,11 +133,11 @@ TEST(Macros, HeaderAndTrailerWrittenAsOneCodeword)
         const auto symbol = encode(c.data);
         ASSERT_TRUE(symbol) << symbol.error().message;
         EXPECT_EQ(symbol->codewords[0], c.first);
-        EXPECT_TRUE(test::ReadersGiveBack(*symbol, c.data));
+        EXPECT_EQ(test::ReadBackFailure(*symbol, c.data), "");
         const auto plain = encode(c.data, {.macros = false});
         ASSERT_TRUE(plain);
         EXPECT_EQ(plain->codewords[0], '[' + 1);
-        EXPECT_TRUE(test::ReadersGiveBack(*plain, c.data));
+        EXPECT_EQ(test::ReadBackFailure(*plain, c.data), "");
     }
 }
 

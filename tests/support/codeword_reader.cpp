@@ -285,7 +285,10 @@ std::optional<DecodedData> DecodeDataCodewords(std::span<const std::uint8_t> cod
     while (reader.pos < codewords.size() && !padded)
         if (!reader.Ascii(padded))
             return std::nullopt;
-    return DecodedData{std::move(reader.out), static_cast<int>(reader.pos)};
+    DecodedData decoded;
+    decoded.bytes = std::move(reader.out);
+    decoded.dataCodewords = static_cast<int>(reader.pos);
+    return decoded;
 }
 
 }  // namespace ecc200::test

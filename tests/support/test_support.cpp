@@ -81,15 +81,14 @@ std::optional<ZxingReading> ReadWithZxingFully(const GreyImage& image)
                         result.sequenceId()};
 }
 
-testing::AssertionResult ReadersGiveBack(const Symbol& symbol, std::string_view expected, bool gs1)
+std::string ReadBackFailure(const Symbol& symbol, std::string_view expected, bool gs1)
 {
     const GreyImage image = RenderModules(symbol.bitPattern(), symbol.rows, symbol.cols);
     const auto zxing = ReadWithZxing(image);
     const auto dmtx = ReadWithDmtx(image, gs1);
     if (zxing != expected || dmtx != expected)
-        return testing::AssertionFailure() << "zxing-cpp: " << (zxing ? *zxing : "(nothing)")
-                                           << "; libdmtx: " << (dmtx ? *dmtx : "(nothing)");
-    return testing::AssertionSuccess();
+        return "zxing-cpp: " + (zxing ? *zxing : "(nothing)") + "; libdmtx: " + (dmtx ? *dmtx : "(nothing)");
+    return "";
 }
 
 std::optional<std::string> ReadWithDmtx(const GreyImage& image, bool gs1)

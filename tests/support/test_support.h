@@ -5,8 +5,6 @@
 #include "interface/ecc200.h"
 #include "symbol/placement.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -50,9 +48,9 @@ struct ZxingReading {
 };
 std::optional<ZxingReading> ReadWithZxingFully(const GreyImage& image);
 
-// The symbol drawn and read by both peers: success when each gives back
-// exactly `expected` (`gs1`: as GS1 data, FNC1 first).
-testing::AssertionResult ReadersGiveBack(const Symbol& symbol, std::string_view expected, bool gs1 = false);
+// The symbol drawn and read by both peers: "" when each gives back exactly
+// `expected` (`gs1`: as GS1 data, FNC1 first), else what each read.
+std::string ReadBackFailure(const Symbol& symbol, std::string_view expected, bool gs1 = false);
 
 // Our own reader of a bit pattern: checks every region's frame and collects
 // the codewords back through the placement. Nothing when a frame is broken.
