@@ -1,8 +1,10 @@
 // The one road from bytes to symbol.
 //
 // EncodeSymbol(bytes): refuses more than MaxInputBytes (4095) before any work,
-// then runs, in this order: ExpandTildeEscapes (only when a tilde is present),
-// the planner (AppendCodewords), PadToSize, WriteCheckWords behind the data,
+// then runs, in this order: ExpandTildeEscapes (only when a tilde is present
+// and options.tildeEscapes), ReadGs1 (options.gs1), the message header
+// (FNC1, reader programming or a macro; the ECI designator) and the planner
+// (AppendCodewords; interface/message.h), PadToSize, WriteCheckWords behind the data,
 // and the size's module map (PlaceCodewords), all in one codeword buffer and
 // one module buffer: the same result as the plain road of the tests
 // (tests/support/plain_road.h), stage by stage with a fresh buffer each. Any
