@@ -42,7 +42,7 @@ Result Fail(std::string rule, int offset = 0)
 {
     return Gs1Problem{std::move(rule), offset};
 }
-std::string Quoted(std::string_view s)
+std::string Text(std::string_view s)
 {
     return std::string(s);
 }
@@ -70,7 +70,7 @@ Result Date(std::string_view data, int year, std::string_view mmdd, bool dayZero
     const int month = Number(mmdd.substr(0, 2));
     const int day = Number(mmdd.substr(2, 2));
     if (month < 1 || month > 12 || day > DaysInMonth(year, month) || (day == 0 && !dayZero))
-        return Fail(Quoted(data) + " is not a date");
+        return Fail(Text(data) + " is not a date");
     return std::nullopt;
 }
 
@@ -85,14 +85,14 @@ Result Range(std::string_view data, int low, int high, std::string_view what)
 {
     const int n = Number(data);
     if (n < low || n > high)
-        return Fail(Quoted(data) + " is not " + std::string(what));
+        return Fail(Text(data) + " is not " + std::string(what));
     return std::nullopt;
 }
 
 Result OneOf(std::string_view data, std::string_view allowed, std::string_view what)
 {
     if (data.size() != 1 || allowed.find(data[0]) == std::string_view::npos)
-        return Fail(Quoted(data) + " is not " + std::string(what));
+        return Fail(Text(data) + " is not " + std::string(what));
     return std::nullopt;
 }
 
@@ -135,7 +135,7 @@ Result PercentEncoding(std::string_view data)
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (data[i] != '%')
             continue;
-        if (i + 2 >= data.size() + 0 || Hex.find(data[i + 1]) == std::string_view::npos ||
+        if (i + 2 >= data.size() || Hex.find(data[i + 1]) == std::string_view::npos ||
             Hex.find(data[i + 2]) == std::string_view::npos)
             return Fail("'%' must be followed by two hexadecimal digits", static_cast<int>(i));
         i += 2;
@@ -152,7 +152,7 @@ Result Iban(std::string_view data)
         if (!IsDigit(data[i]) && !IsUpper(data[i]))
             return Fail("an IBAN holds only digits and capital letters", static_cast<int>(i));
     if (!InList(data.substr(0, 2), Iso3166Alpha2))
-        return Fail(Quoted(data.substr(0, 2)) + " is not an ISO 3166 country code");
+        return Fail(Text(data.substr(0, 2)) + " is not an ISO 3166 country code");
     if (!IsDigit(data[2]) || !IsDigit(data[3]))
         return Fail("an IBAN's check digits are digits", 2);
     // ISO 13616: the country and check digits moved to the end, letters as
@@ -188,10 +188,10 @@ Result PositionInSequence(std::string_view data)
     const auto slash = data.find('/');
     if (slash == std::string_view::npos || slash == 0 || slash + 1 == data.size() ||
         !AllDigits(data.substr(0, slash)) || !AllDigits(data.substr(slash + 1)))
-        return Fail(Quoted(data) + " is not a position and count such as 1/2");
+        return Fail(Text(data) + " is not a position and count such as 1/2");
     const int position = Number(data.substr(0, slash)), count = Number(data.substr(slash + 1));
     if (position == 0 || position > count)
-        return Fail(Quoted(data) + ": position must be 1 to the count");
+        return Fail(Text(data) + ": position must be 1 to the count");
     return std::nullopt;
 }
 
@@ -200,7 +200,7 @@ Result PackageType(std::string_view data)
     // UN/ECE Recommendation 21 codes: two or three digits and capitals.
     if (data.size() < 2 || data.size() > 3 ||
         !std::all_of(data.begin(), data.end(), [](char c) { return IsDigit(c) || IsUpper(c); }))
-        return Fail(Quoted(data) + " is not a package type code");
+        return Fail(Text(data) + " is not a package type code");
     return std::nullopt;
 }
 
@@ -253,7 +253,7 @@ std::optional<Gs1Problem> RunLinter(Gs1Linter linter, std::string_view d)
         return Date(d, Number(d.substr(0, 4)), d.substr(4), false);
     case L::hhmi:
         if (Number(d.substr(0, 2)) > 23 || Number(d.substr(2, 2)) > 59)
-            return Fail(Quoted(d) + " is not a time of day");
+            return Fail(Text(d) + " is not a time of day");
         return std::nullopt;
     case L::hh:
         return Range(d, 0, 23, "an hour");
@@ -263,19 +263,19 @@ std::optional<Gs1Problem> RunLinter(Gs1Linter linter, std::string_view d)
         return Range(d, 0, 59, "a second");
     case L::iso3166:
         if (!InList(d, Iso3166Numeric))
-            return Fail(Quoted(d) + " is not an ISO 3166 country code");
+            return Fail(Text(d) + " is not an ISO 3166 country code");
         return std::nullopt;
     case L::iso3166999:
         if (d != "999" && !InList(d, Iso3166Numeric))
-            return Fail(Quoted(d) + " is not an ISO 3166 country code or 999");
+            return Fail(Text(d) + " is not an ISO 3166 country code or 999");
         return std::nullopt;
     case L::iso3166alpha2:
         if (!InList(d, Iso3166Alpha2))
-            return Fail(Quoted(d) + " is not an ISO 3166 alpha-2 country code");
+            return Fail(Text(d) + " is not an ISO 3166 alpha-2 country code");
         return std::nullopt;
     case L::iso4217:
         if (!InList(d, Iso4217Numeric))
-            return Fail(Quoted(d) + " is not an ISO 4217 currency code");
+            return Fail(Text(d) + " is not an ISO 4217 currency code");
         return std::nullopt;
     case L::iso5218:
         return OneOf(d, "0129", "an ISO/IEC 5218 sex code (0, 1, 2 or 9)");
@@ -305,15 +305,15 @@ std::optional<Gs1Problem> RunLinter(Gs1Linter linter, std::string_view d)
         return PieceOfTotal(d);
     case L::latitude:
         if (d.size() != 10 || d > "1800000000")
-            return Fail(Quoted(d) + " is not a latitude (0 to 1800000000)");
+            return Fail(Text(d) + " is not a latitude (0 to 1800000000)");
         return std::nullopt;
     case L::longitude:
         if (d.size() != 10 || d > "3600000000")
-            return Fail(Quoted(d) + " is not a longitude (0 to 3600000000)");
+            return Fail(Text(d) + " is not a longitude (0 to 3600000000)");
         return std::nullopt;
     case L::mediatype:
         if (const int n = Number(d); (n < 1 || n > 10) && (n < 80 || n > 99))
-            return Fail(Quoted(d) + " is not a media type (01 to 10, 80 to 99)");
+            return Fail(Text(d) + " is not a media type (01 to 10, 80 to 99)");
         return std::nullopt;
     case L::packagetype:
         return PackageType(d);
@@ -321,7 +321,7 @@ std::optional<Gs1Problem> RunLinter(Gs1Linter linter, std::string_view d)
         return PositionInSequence(d);
     case L::importeridx:
         if (d.size() != 1 || Base64Url.find(d[0]) == std::string_view::npos)
-            return Fail(Quoted(d) + " is not an importer index");
+            return Fail(Text(d) + " is not an importer index");
         return std::nullopt;
     case L::couponcode:
         return CheckCouponCode(d);
