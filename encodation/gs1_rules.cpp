@@ -18,12 +18,17 @@ constexpr char Cset64Padding = '=';
 
 std::string Where(const Gs1Element& e, std::size_t offset)
 {
-    return " (character " + std::to_string(static_cast<std::size_t>(e.position) + offset + 1) + ")";
+    std::string where(" (character ");
+    where.append(std::to_string(static_cast<std::size_t>(e.position) + offset + 1)).push_back(')');
+    return where;
 }
 
+// Appended in turn: GCC 12 wrongly warns (-Wrestrict) on "(" + std::string(ai).
 std::string Named(std::string_view ai)
 {
-    return "(" + std::string(ai) + ")";
+    std::string named(1, '(');
+    named.append(ai).push_back(')');
+    return named;
 }
 
 std::string Printable(char c)
@@ -137,7 +142,9 @@ std::string Alternatives(std::string_view rule)
         text += text.empty() ? "" : " ";
         std::string group;
         Split(alternative, '+', [&](std::string_view ai) {
-            group += (group.empty() ? "" : "+") + Named(ai);
+            if (!group.empty())
+                group += '+';
+            group += Named(ai);
             return true;
         });
         text += group;
