@@ -82,10 +82,36 @@ std::string Blocks(const Symbol& symbol)
     return out + std::to_string(small) + " (" + Plural(blocks - large, "block") + ")";
 }
 
+// "rectangle, 1 x 2 data regions of 14 x 22 modules"
+std::string ShapeAndRegions(const Symbol& symbol)
+{
+    const char* kind = symbol.rows == symbol.cols ? "square"
+                       : symbol.dmre              ? "rectangle (DMRE, ISO/IEC 21471)"
+                                                  : "rectangle";
+    const bool one = symbol.regions.rows * symbol.regions.cols == 1;
+    return std::string(kind) + ", " +
+           (one ? std::string("1 data region")
+                : std::to_string(symbol.regions.rows) + " x " + std::to_string(symbol.regions.cols) + " data regions") +
+           " of " + std::to_string(symbol.regionSize.rows) + " x " + std::to_string(symbol.regionSize.cols) +
+           " modules";
+}
+
+// The library's reason as the tool writes sizes ("16 × 48").
+std::string WithTimesSign(std::string message)
+{
+    for (std::size_t at = message.find(" x "); at != std::string::npos; at = message.find(" x ", at))
+        message.replace(at, 3, " \u00d7 ");
+    return message;
+}
+
 EncodeOptions LibraryOptions(const EncodeSettings& s)
 {
     // Without tilde escapes the bytes reach the library escaped by us.
     return {.dm144Order = s.dm144Order,
+            .shape = s.shape,
+            .dmre = s.dmre,
+            .size = s.size,
+            .minSize = s.minSize,
             .gs1 = s.gs1,
             .gs1Validation = s.gs1Validation,
             .eci = s.utf8 ? EciUtf8 : s.eci,
@@ -100,15 +126,17 @@ EncodeOptions LibraryOptions(const EncodeSettings& s)
         throw Failure(ExitStatus::Data, "invalid GS1 data: " + error.message);
     case ErrorCode::InvalidOption:
     case ErrorCode::InvalidSize:
-        throw Failure(ExitStatus::Usage, error.message);
+        throw Failure(ExitStatus::Usage, WithTimesSign(error.message));
     case ErrorCode::OutOfMemory:
         throw Failure(ExitStatus::Io, "out of memory while encoding the data");
     default:
         break;
     }
+    const bool sizeOptions =
+        settings.shape != Shape::Square || settings.size != Dimensions{} || settings.minSize != Dimensions{};
     const bool plain = !settings.gs1 && !settings.utf8 && settings.eci == NoEci && !settings.readerProgramming &&
-                       settings.structuredAppend < 0;
-    throw Failure(ExitStatus::Data, plain ? TooLong(escaped, settings.tildeEscapes) : error.message);
+                       settings.structuredAppend < 0 && !sizeOptions;
+    throw Failure(ExitStatus::Data, plain ? TooLong(escaped, settings.tildeEscapes) : WithTimesSign(error.message));
 }
 
 // The length of the UTF-8 sequence a lead byte opens, 0 for no lead byte.
@@ -184,9 +212,10 @@ std::string Describe(const Symbol& symbol, const Layout& layout)
     return "size         " + std::to_string(symbol.rows) + " x " + std::to_string(symbol.cols) + " modules, " +
            page(symbol.cols, layout.moduleSize, layout.marginX) + " x " +
            page(symbol.rows, layout.moduleSize, layout.marginY) + " mm, " + std::to_string(pixels.width) + " x " +
-           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "data         " +
-           std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
-           " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";
+           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "shape        " +
+           ShapeAndRegions(symbol) + "\n" + "data         " + std::to_string(symbol.usedDataCodewords) + " of " +
+           std::to_string(symbol.dataCodewords) + " data codewords\n" + "segments     " + Segments(symbol) + "\n" +
+           "check words  " + Blocks(symbol) + "\n";
 }
 
 } // namespace ecc200::cli

@@ -7,6 +7,7 @@
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
+#include "interface/size_options.h"
 #include "symbol/module_map.h"
 
 #include <algorithm>
@@ -108,32 +109,36 @@ std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vecto
     symbol.segments = std::move(segments);
     std::vector<std::uint8_t>& all = symbol.codewords;
     const int used = static_cast<int>(all.size());
-    const int sizeIndex = PadToSize(all);
-    if (sizeIndex < 0)
+    const SymbolSize* size = ChooseSize(used, SizeRequestOf(options));
+    if (size == nullptr)
         return std::nullopt;
-    const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];
-    all.resize(static_cast<std::size_t>(size.total()));
+    PadToCapacity(all, size->dataCapacity);
+    all.resize(static_cast<std::size_t>(size->total()));
     const std::span<std::uint8_t> span(all);
-    if (!WriteCheckWords(span.first(static_cast<std::size_t>(size.dataCapacity)),
-                         span.subspan(static_cast<std::size_t>(size.dataCapacity)), options.dm144Order))
+    if (!WriteCheckWords(span.first(static_cast<std::size_t>(size->dataCapacity)),
+                         span.subspan(static_cast<std::size_t>(size->dataCapacity)), size->blocks, options.dm144Order))
         throw std::bad_alloc();
-    const ModuleMap& map = ModuleMapFor(sizeIndex);
+    const ModuleMap& map = ModuleMapFor(SizeIndex(*size));
     symbol.modules.resize(map.fixed.size());
     PlaceCodewords(map, all, symbol.modules);
-    symbol.rows = symbol.cols = map.side;
-    symbol.dataCodewords = size.dataCapacity;
+    symbol.rows = size->rows;
+    symbol.cols = size->cols;
+    symbol.dmre = size->family == SizeFamily::Dmre;
+    symbol.regions = {size->regionsDown(), size->regionsAcross()};
+    symbol.regionSize = {size->regionRows, size->regionCols};
+    symbol.dataCodewords = size->dataCapacity;
+    symbol.blocks = size->blocks;
     symbol.usedDataCodewords = used;
-    symbol.blocks = InterleavedBlocks(size.dataCapacity);
     return symbol;
 }
 
-Error DataTooLongError(int needed)
+int LargestCapacity(const EncodeOptions& options)
 {
-    const SymbolSize& largest = SymbolSizeTable.back();
-    const int side = SymbolSide(largest);
-    return {ErrorCode::DataTooLong, "needs " + std::to_string(needed) + " data codewords; " + std::to_string(side) +
-                                        " x " + std::to_string(side) + " holds " +
-                                        std::to_string(largest.dataCapacity)};
+    const SizeList allowed = AllowedSizes(SizeRequestOf(options));
+    int most = 0;
+    for (const SymbolSize* size : allowed.list())
+        most = std::max(most, size->dataCapacity);
+    return most;
 }
 
 } // namespace ecc200

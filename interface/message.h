@@ -53,6 +53,7 @@ int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& 
 std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
                                    const EncodeOptions& options);
 
-Error DataTooLongError(int needed);
+// The data capacity of the largest size the options allow.
+int LargestCapacity(const EncodeOptions& options);
 
 } // namespace ecc200

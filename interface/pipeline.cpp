@@ -4,6 +4,7 @@
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
 #include "interface/message.h"
+#include "interface/size_options.h"
 #include "symbol/module_map.h"
 
 #include <algorithm>
@@ -21,10 +22,10 @@ namespace {
 std::size_t CodewordRoom(std::size_t n)
 {
     const std::size_t data = 2 * n + 12;
-    for (const SymbolSize& size : SymbolSizeTable)
+    for (const SymbolSize& size : SquareSizes)
         if (static_cast<std::size_t>(size.dataCapacity) >= data)
             return static_cast<std::size_t>(size.total());
-    return static_cast<std::size_t>(SymbolSizeTable.back().total());
+    return static_cast<std::size_t>(SquareSizes.back().total());
 }
 
 Error OutOfMemory() { return {ErrorCode::OutOfMemory, "out of memory"}; }
@@ -35,19 +36,15 @@ Error InputTooLong(std::size_t bytes)
             "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
 }
 
-Error DataTooLong(std::span<const MessagePiece> pieces, const EncodeOptions& options)
-{
-    return DataTooLongError(MessageCodewords(pieces, options, nullptr));
-}
-
 // Options whose stage is not built yet are refused rather than ignored.
 std::optional<Error> Unsupported(const EncodeOptions& o)
 {
     const EncodeOptions plain;
-    if (o.shape != plain.shape || o.dmre || o.size != plain.size || o.minSize != plain.minSize ||
-        o.encodation != plain.encodation)
+    if (o.encodation != plain.encodation)
         return Error{ErrorCode::InvalidOption, "option not available in this build"};
-    return CheckMessageOptions(o);
+    if (auto invalid = CheckMessageOptions(o))
+        return invalid;
+    return CheckSizeOptions(o);
 }
 
 Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
@@ -68,11 +65,13 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
     std::vector<std::uint8_t> words;
     std::vector<Segment> segments;
     words.reserve(CodewordRoom(total));
+    const SizeRequest request = SizeRequestOf(options);
     if (!AppendMessage(pieces, options, nullptr, words, recordSegments ? &segments : nullptr))
-        return DataTooLong(pieces, options);
+        return TooLongFor(MessageCodewords(pieces, options, nullptr), request);
+    const int used = static_cast<int>(words.size());
     auto symbol = FinishSymbol(std::move(words), std::move(segments), options);
     if (!symbol)
-        return DataTooLong(pieces, options);
+        return TooLongFor(used, request);
     return std::move(*symbol);
 }
 

@@ -2,6 +2,7 @@
 #include "encodation/message_header.h"
 #include "encodation/symbol_sizes.h"
 #include "interface/message.h"
+#include "interface/size_options.h"
 
 #include <new>
 #include <string>
@@ -25,7 +26,8 @@ struct Part {
     std::size_t end;
 };
 
-bool Fits(std::span<const std::uint8_t> bytes, const MessagePiece& whole, const EncodeOptions& options,
+// Whether the part fits in the largest allowed size, `capacity` codewords.
+bool Fits(std::span<const std::uint8_t> bytes, const MessagePiece& whole, const EncodeOptions& options, int capacity,
           std::vector<std::uint8_t>& scratch)
 {
     if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
@@ -33,11 +35,11 @@ bool Fits(std::span<const std::uint8_t> bytes, const MessagePiece& whole, const 
     const MessagePiece piece{whole.eci, bytes};
     const SequenceHeader sequence;
     scratch.clear();
-    return AppendMessage({&piece, 1}, options, &sequence, scratch, nullptr);
+    return AppendMessage({&piece, 1}, options, &sequence, scratch, nullptr, capacity);
 }
 
 // Each part as long as the largest symbol holds: the fewest parts.
-std::vector<Part> GreedyParts(const MessagePiece& whole, const EncodeOptions& options)
+std::vector<Part> GreedyParts(const MessagePiece& whole, const EncodeOptions& options, int capacity)
 {
     std::vector<Part> parts;
     std::vector<std::uint8_t> scratch;
@@ -49,7 +51,7 @@ std::vector<Part> GreedyParts(const MessagePiece& whole, const EncodeOptions& op
         std::size_t low = 0, high = whole.bytes.size() - begin;
         while (low < high) {
             const std::size_t mid = (low + high + 1) / 2;
-            if (Fits(whole.bytes.subspan(begin, mid), whole, options, scratch))
+            if (Fits(whole.bytes.subspan(begin, mid), whole, options, capacity, scratch))
                 low = mid;
             else
                 high = mid - 1;
@@ -63,7 +65,7 @@ std::vector<Part> GreedyParts(const MessagePiece& whole, const EncodeOptions& op
 }
 
 // `count` parts of nearly equal length, if each fits.
-std::vector<Part> EvenParts(const MessagePiece& whole, const EncodeOptions& options, std::size_t count)
+std::vector<Part> EvenParts(const MessagePiece& whole, const EncodeOptions& options, int capacity, std::size_t count)
 {
     std::vector<Part> parts;
     std::vector<std::uint8_t> scratch;
@@ -71,7 +73,7 @@ std::vector<Part> EvenParts(const MessagePiece& whole, const EncodeOptions& opti
     for (std::size_t i = 0; i < count; ++i) {
         const Part part{n * i / count, n * (i + 1) / count};
         if (part.begin == part.end ||
-            !Fits(whole.bytes.subspan(part.begin, part.end - part.begin), whole, options, scratch))
+            !Fits(whole.bytes.subspan(part.begin, part.end - part.begin), whole, options, capacity, scratch))
             return {};
         parts.push_back(part);
     }
@@ -90,7 +92,11 @@ std::optional<Error> CheckAppend(const EncodeOptions& options, const StructuredA
         return Error{ErrorCode::InvalidOption, "file identification " + std::to_string(append.fileId) +
                                                    " is out of range (1 to " +
                                                    std::to_string(MaxStructuredAppendFileId) + ")"};
-    return CheckMessageOptions(options);
+    if (options.encodation != EncodeOptions{}.encodation)
+        return Error{ErrorCode::InvalidOption, "option not available in this build"};
+    if (auto invalid = CheckMessageOptions(options))
+        return invalid;
+    return CheckSizeOptions(options);
 }
 
 Result<std::vector<Symbol>> EncodeParts(const MessagePiece& whole, const EncodeOptions& options,
@@ -102,12 +108,13 @@ Result<std::vector<Symbol>> EncodeParts(const MessagePiece& whole, const EncodeO
         const SequenceHeader sequence{static_cast<int>(i) + 1, static_cast<int>(parts.size()), fileId};
         std::vector<std::uint8_t> words;
         std::vector<Segment> segments;
-        words.reserve(static_cast<std::size_t>(SymbolSizeTable.back().total()));
+        words.reserve(static_cast<std::size_t>(SquareSizes.back().total()));
         if (!AppendMessage({&piece, 1}, options, &sequence, words, &segments))
-            return DataTooLongError(MessageCodewords({&piece, 1}, options, &sequence));
+            return TooLongFor(MessageCodewords({&piece, 1}, options, &sequence), SizeRequestOf(options));
+        const int used = static_cast<int>(words.size());
         auto symbol = FinishSymbol(std::move(words), std::move(segments), options);
         if (!symbol)
-            return DataTooLongError(MessageCodewords({&piece, 1}, options, &sequence));
+            return TooLongFor(used, SizeRequestOf(options));
         symbols.push_back(std::move(*symbol));
     }
     return symbols;
@@ -133,19 +140,20 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
             return std::move(*invalid);
         if (whole.bytes.size() < MinStructuredAppendSymbols)
             return Error{ErrorCode::InvalidOption, "too few bytes to split over two symbols"};
+        const int capacity = LargestCapacity(options);
         std::vector<Part> parts;
         if (append.symbols != 0) {
-            parts = EvenParts(whole, options, static_cast<std::size_t>(append.symbols));
+            parts = EvenParts(whole, options, capacity, static_cast<std::size_t>(append.symbols));
             if (parts.empty())
                 return Error{ErrorCode::DataTooLong,
                              "the data do not fit in " + std::to_string(append.symbols) + " symbols"};
         } else {
-            parts = GreedyParts(whole, options);
+            parts = GreedyParts(whole, options, capacity);
             if (parts.empty() || parts.size() > static_cast<std::size_t>(MaxStructuredAppendSymbols))
-                return Error{ErrorCode::DataTooLong, "the data need more than 16 symbols of 144 x 144"};
+                return Error{ErrorCode::DataTooLong, "the data need more than 16 symbols of the largest allowed size"};
             if (parts.size() < MinStructuredAppendSymbols)
                 parts = {{0, whole.bytes.size() / 2}, {whole.bytes.size() / 2, whole.bytes.size()}};
-            else if (auto even = EvenParts(whole, options, parts.size()); !even.empty())
+            else if (auto even = EvenParts(whole, options, capacity, parts.size()); !even.empty())
                 parts = std::move(even);
         }
         const int fileId = append.fileId != 0 ? append.fileId : FileIdFor(whole.bytes);

@@ -198,6 +198,25 @@ TEST(StructuredAppend, HeaderCodewords)
     EXPECT_EQ(Header((*set)[1], 4), "233 30 2 46");
 }
 
+TEST(StructuredAppend, EverySymbolOfTheChosenSize)
+{
+    const std::string data = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789";
+    const auto set = encodeStructuredAppend(data, {.size = {16, 16}});
+    ASSERT_TRUE(set) << set.error().message;
+    EXPECT_GT(set->size(), 2u);
+    for (const Symbol& s : *set)
+        EXPECT_EQ(s.rows, 16);
+    EXPECT_EQ(ReadSet(*set), data);
+    const auto rectangles = encodeStructuredAppend(data, {.shape = Shape::Rectangle}, {.symbols = 3});
+    ASSERT_TRUE(rectangles) << rectangles.error().message;
+    for (const Symbol& s : *rectangles)
+        EXPECT_LT(s.rows, s.cols);
+    EXPECT_EQ(ReadSet(*rectangles), data);
+    const auto tooMuch = encodeStructuredAppend(test::RandomPrintable(9, 400), {.size = {10, 10}});
+    ASSERT_FALSE(tooMuch);
+    EXPECT_EQ(tooMuch.error().code, ErrorCode::DataTooLong);
+}
+
 TEST(StructuredAppend, Gs1InEverySymbol)
 {
     const char* data = "[01]09506000134352[17]201225[10]ABC123[21]12345";

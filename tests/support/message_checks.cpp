@@ -31,7 +31,7 @@ std::string Decode(const Symbol& symbol, DecodedData& message)
 {
     std::vector<std::uint8_t> data;
     if (std::string f = CheckStructure(symbol.bitPattern(), symbol.rows, symbol.cols, symbol.usedDataCodewords,
-                                       Dm144Order::Iso, data);
+                                       Dm144Order::Iso, {}, data);
         !f.empty())
         return f;
     const auto decoded = DecodeMessageCodewords(data);
