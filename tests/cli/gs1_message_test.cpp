@@ -32,6 +32,22 @@ TEST(ToolGs1, PharmaLabelReadBackAsGs1)
     EXPECT_EQ(ReadWithDmtx(png->image, true), z->bytes);
 }
 
+TEST(ToolGs1, RectangleForANarrowLabel)
+{
+    TempDir dir;
+    const ToolRun run =
+        RunTool({"--gs1", "--shape", "rect", "-o", "label.png", "(01)09506000134352(10)ABC123"}, "", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto png = DecodePng(ReadFile(dir.path() / "label.png"));
+    ASSERT_TRUE(png);
+    EXPECT_GT(png->image.width, png->image.height);
+    const auto z = ReadWithZxingFully(png->image);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->symbologyIdentifier, "]d2");
+    EXPECT_EQ(z->bytes, "0109506000134352"
+                        "10ABC123");
+}
+
 TEST(ToolGs1, InfoListsElementStringsWithTitles)
 {
     const ToolRun run = RunTool({"--gs1", "--info", "(01)09506000134352(17)201225(10)ABC123"});
