@@ -231,104 +231,86 @@ std::string Gs1CheckCharacters(std::string_view data)
     return {Cset32[static_cast<std::size_t>(sum >> 5)], Cset32[static_cast<std::size_t>(sum & 31)]};
 }
 
-std::optional<Gs1Problem> RunLinter(Gs1Linter linter, std::string_view d)
+namespace {
+
+// The data pass when `ok`; else "<data> is not <what>".
+Result Unless(bool ok, std::string_view d, const char* what)
 {
-    using L = Gs1Linter;
-    switch (linter) {
-    case L::none:
+    if (ok)
         return std::nullopt;
-    case L::csum:
-        return CheckDigit(d);
-    case L::csumalpha:
-        return CheckCharacters(d);
-    case L::gcppos1:
-        return CompanyPrefix(d, 0);
-    case L::gcppos2:
-        return CompanyPrefix(d, 1);
-    case L::yymmd0:
-        return ShortDate(d, true);
-    case L::yymmdd:
-        return ShortDate(d, false);
-    case L::yyyymmdd:
-        return Date(d, Number(d.substr(0, 4)), d.substr(4), false);
-    case L::hhmi:
-        if (Number(d.substr(0, 2)) > 23 || Number(d.substr(2, 2)) > 59)
-            return Fail(Text(d) + " is not a time of day");
-        return std::nullopt;
-    case L::hh:
-        return Range(d, 0, 23, "an hour");
-    case L::mi:
-        return Range(d, 0, 59, "a minute");
-    case L::ss:
-        return Range(d, 0, 59, "a second");
-    case L::iso3166:
-        if (!InList(d, Iso3166Numeric))
-            return Fail(Text(d) + " is not an ISO 3166 country code");
-        return std::nullopt;
-    case L::iso3166999:
-        if (d != "999" && !InList(d, Iso3166Numeric))
-            return Fail(Text(d) + " is not an ISO 3166 country code or 999");
-        return std::nullopt;
-    case L::iso3166alpha2:
-        if (!InList(d, Iso3166Alpha2))
-            return Fail(Text(d) + " is not an ISO 3166 alpha-2 country code");
-        return std::nullopt;
-    case L::iso4217:
-        if (!InList(d, Iso4217Numeric))
-            return Fail(Text(d) + " is not an ISO 4217 currency code");
-        return std::nullopt;
-    case L::iso5218:
-        return OneOf(d, "0129", "an ISO/IEC 5218 sex code (0, 1, 2 or 9)");
-    case L::iban:
-        return Iban(d);
-    case L::pcenc:
-        return PercentEncoding(d);
-    case L::hyphen:
-        return OneOf(d, "-", "a hyphen");
-    case L::yesno:
-        return OneOf(d, "01", "0 (no) or 1 (yes)");
-    case L::zero:
-        return OneOf(d, "0", "0");
-    case L::nonzero:
-        return NotAllZero(d);
-    case L::nozeroprefix:
-        if (d.size() > 1 && d[0] == '0')
-            return Fail("must not begin with 0");
-        return std::nullopt;
-    case L::hasnondigit:
-        if (AllDigits(d))
-            return Fail("must hold a character other than a digit");
-        return std::nullopt;
-    case L::winding:
-        return OneOf(d, "019", "a winding direction (0, 1 or 9)");
-    case L::pieceoftotal:
-        return PieceOfTotal(d);
-    case L::latitude:
-        if (d.size() != 10 || d > "1800000000")
-            return Fail(Text(d) + " is not a latitude (0 to 1800000000)");
-        return std::nullopt;
-    case L::longitude:
-        if (d.size() != 10 || d > "3600000000")
-            return Fail(Text(d) + " is not a longitude (0 to 3600000000)");
-        return std::nullopt;
-    case L::mediatype:
-        if (const int n = Number(d); (n < 1 || n > 10) && (n < 80 || n > 99))
-            return Fail(Text(d) + " is not a media type (01 to 10, 80 to 99)");
-        return std::nullopt;
-    case L::packagetype:
-        return PackageType(d);
-    case L::posinseqslash:
-        return PositionInSequence(d);
-    case L::importeridx:
-        if (d.size() != 1 || Base64Url.find(d[0]) == std::string_view::npos)
-            return Fail(Text(d) + " is not an importer index");
-        return std::nullopt;
-    case L::couponcode:
-        return CheckCouponCode(d);
-    case L::couponposoffer:
-        return CheckCouponOffer(d);
-    }
-    return std::nullopt;
+    return Fail(Text(d) + " is not " + what);
+}
+
+using Check = Result (*)(std::string_view);
+struct LinterCheck {
+    Gs1Linter linter;
+    Check check;
+};
+
+using L = Gs1Linter;
+using D = std::string_view;
+
+// One check per linter, in the order of Gs1Linter.
+constexpr LinterCheck LinterChecks[] = {
+    {L::none, [](D) -> Result { return std::nullopt; }},
+    {L::csum, CheckDigit},
+    {L::csumalpha, CheckCharacters},
+    {L::gcppos1, [](D d) { return CompanyPrefix(d, 0); }},
+    {L::gcppos2, [](D d) { return CompanyPrefix(d, 1); }},
+    {L::yymmd0, [](D d) { return ShortDate(d, true); }},
+    {L::yymmdd, [](D d) { return ShortDate(d, false); }},
+    {L::yyyymmdd, [](D d) { return Date(d, Number(d.substr(0, 4)), d.substr(4), false); }},
+    {L::hhmi,
+     [](D d) { return Unless(Number(d.substr(0, 2)) <= 23 && Number(d.substr(2, 2)) <= 59, d, "a time of day"); }},
+    {L::hh, [](D d) { return Range(d, 0, 23, "an hour"); }},
+    {L::mi, [](D d) { return Range(d, 0, 59, "a minute"); }},
+    {L::ss, [](D d) { return Range(d, 0, 59, "a second"); }},
+    {L::iso3166, [](D d) { return Unless(InList(d, Iso3166Numeric), d, "an ISO 3166 country code"); }},
+    {L::iso3166999,
+     [](D d) { return Unless(d == "999" || InList(d, Iso3166Numeric), d, "an ISO 3166 country code or 999"); }},
+    {L::iso3166alpha2, [](D d) { return Unless(InList(d, Iso3166Alpha2), d, "an ISO 3166 alpha-2 country code"); }},
+    {L::iso4217, [](D d) { return Unless(InList(d, Iso4217Numeric), d, "an ISO 4217 currency code"); }},
+    {L::iso5218, [](D d) { return OneOf(d, "0129", "an ISO/IEC 5218 sex code (0, 1, 2 or 9)"); }},
+    {L::iban, Iban},
+    {L::pcenc, PercentEncoding},
+    {L::hyphen, [](D d) { return OneOf(d, "-", "a hyphen"); }},
+    {L::yesno, [](D d) { return OneOf(d, "01", "0 (no) or 1 (yes)"); }},
+    {L::zero, [](D d) { return OneOf(d, "0", "0"); }},
+    {L::nonzero, NotAllZero},
+    {L::nozeroprefix, [](D d) { return d.size() > 1 && d[0] == '0' ? Fail("must not begin with 0") : std::nullopt; }},
+    {L::hasnondigit,
+     [](D d) { return AllDigits(d) ? Fail("must hold a character other than a digit") : std::nullopt; }},
+    {L::winding, [](D d) { return OneOf(d, "019", "a winding direction (0, 1 or 9)"); }},
+    {L::pieceoftotal, PieceOfTotal},
+    {L::latitude, [](D d) { return Unless(d.size() == 10 && d <= "1800000000", d, "a latitude (0 to 1800000000)"); }},
+    {L::longitude, [](D d) { return Unless(d.size() == 10 && d <= "3600000000", d, "a longitude (0 to 3600000000)"); }},
+    {L::mediatype,
+     [](D d) {
+         const int n = Number(d);
+         return Unless((n >= 1 && n <= 10) || (n >= 80 && n <= 99), d, "a media type (01 to 10, 80 to 99)");
+     }},
+    {L::packagetype, PackageType},
+    {L::posinseqslash, PositionInSequence},
+    {L::importeridx,
+     [](D d) { return Unless(d.size() == 1 && Base64Url.find(d[0]) != D::npos, d, "an importer index"); }},
+    {L::couponcode, CheckCouponCode},
+    {L::couponposoffer, CheckCouponOffer},
+};
+
+constexpr bool EveryLinterInItsPlace()
+{
+    for (std::size_t i = 0; i < std::size(LinterChecks); ++i)
+        if (static_cast<std::size_t>(LinterChecks[i].linter) != i)
+            return false;
+    return static_cast<std::size_t>(L::couponposoffer) + 1 == std::size(LinterChecks);
+}
+static_assert(EveryLinterInItsPlace(), "one check per linter, in the order of Gs1Linter");
+
+} // namespace
+
+std::optional<Gs1Problem> RunLinter(Gs1Linter linter, std::string_view data)
+{
+    return LinterChecks[static_cast<std::size_t>(linter)].check(data);
 }
 
 } // namespace ecc200
