@@ -36,17 +36,6 @@ Error InputTooLong(std::size_t bytes)
             "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
 }
 
-// Options whose stage is not built yet are refused rather than ignored.
-std::optional<Error> Unsupported(const EncodeOptions& o)
-{
-    const EncodeOptions plain;
-    if (o.encodation != plain.encodation)
-        return Error{ErrorCode::InvalidOption, "option not available in this build"};
-    if (auto invalid = CheckMessageOptions(o))
-        return invalid;
-    return CheckSizeOptions(o);
-}
-
 Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
 {
     std::size_t total = 0;
@@ -56,6 +45,10 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
         return InputTooLong(total);
     if (auto refused = Unsupported(options))
         return std::move(*refused);
+    if (auto invalid = CheckMessageOptions(options))
+        return std::move(*invalid);
+    if (auto invalid = CheckSizeOptions(options))
+        return std::move(*invalid);
     std::vector<std::vector<std::uint8_t>> storage;
     if (auto invalid = PrepareMessage(pieces, options, storage))
         return std::move(*invalid);
@@ -76,6 +69,15 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
 }
 
 }  // namespace
+
+// Options whose stage is not built yet are refused rather than ignored: the
+// encodation schemes other than the standard planner.
+std::optional<Error> Unsupported(const EncodeOptions& options)
+{
+    if (options.encodation != EncodeOptions{}.encodation)
+        return Error{ErrorCode::InvalidOption, "option not available in this build"};
+    return std::nullopt;
+}
 
 Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
                             bool recordSegments) noexcept

@@ -2,6 +2,7 @@
 #include "encodation/message_header.h"
 #include "encodation/symbol_sizes.h"
 #include "interface/message.h"
+#include "interface/pipeline.h"
 #include "interface/size_options.h"
 
 #include <new>
@@ -82,6 +83,8 @@ std::vector<Part> EvenParts(const MessagePiece& whole, const EncodeOptions& opti
 
 std::optional<Error> CheckAppend(const EncodeOptions& options, const StructuredAppend& append)
 {
+    if (auto refused = Unsupported(options))
+        return refused;
     if (options.readerProgramming)
         return Error{ErrorCode::InvalidOption, "a reader programming symbol cannot be part of a structured append set"};
     if (append.symbols != 0 &&
@@ -92,8 +95,6 @@ std::optional<Error> CheckAppend(const EncodeOptions& options, const StructuredA
         return Error{ErrorCode::InvalidOption, "file identification " + std::to_string(append.fileId) +
                                                    " is out of range (1 to " +
                                                    std::to_string(MaxStructuredAppendFileId) + ")"};
-    if (options.encodation != EncodeOptions{}.encodation)
-        return Error{ErrorCode::InvalidOption, "option not available in this build"};
     if (auto invalid = CheckMessageOptions(options))
         return invalid;
     return CheckSizeOptions(options);
@@ -140,17 +141,20 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
             return std::move(*invalid);
         if (whole.bytes.size() < MinStructuredAppendSymbols)
             return Error{ErrorCode::InvalidOption, "too few bytes to split over two symbols"};
-        const int capacity = LargestCapacity(options);
+        const SymbolSize& largest = LargestSize(options);
+        const int capacity = largest.dataCapacity;
+        const std::string each = std::to_string(largest.rows) + " x " + std::to_string(largest.cols) + " (" +
+                                 std::to_string(capacity) + " data codewords each)";
         std::vector<Part> parts;
         if (append.symbols != 0) {
             parts = EvenParts(whole, options, capacity, static_cast<std::size_t>(append.symbols));
             if (parts.empty())
                 return Error{ErrorCode::DataTooLong,
-                             "the data do not fit in " + std::to_string(append.symbols) + " symbols"};
+                             "the data do not fit in " + std::to_string(append.symbols) + " symbols of " + each};
         } else {
             parts = GreedyParts(whole, options, capacity);
             if (parts.empty() || parts.size() > static_cast<std::size_t>(MaxStructuredAppendSymbols))
-                return Error{ErrorCode::DataTooLong, "the data need more than 16 symbols of the largest allowed size"};
+                return Error{ErrorCode::DataTooLong, "the data need more than 16 symbols of " + each};
             if (parts.size() < MinStructuredAppendSymbols)
                 parts = {{0, whole.bytes.size() / 2}, {whole.bytes.size() / 2, whole.bytes.size()}};
             else if (auto even = EvenParts(whole, options, capacity, parts.size()); !even.empty())
