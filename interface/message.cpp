@@ -132,13 +132,14 @@ std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vecto
     return symbol;
 }
 
-int LargestCapacity(const EncodeOptions& options)
+const SymbolSize& LargestSize(const EncodeOptions& options)
 {
     const SizeList allowed = AllowedSizes(SizeRequestOf(options));
-    int most = 0;
-    for (const SymbolSize* size : allowed.list())
-        most = std::max(most, size->dataCapacity);
-    return most;
+    const SymbolSize* most = &SquareSizes.back();
+    if (!allowed.list().empty())
+        most = *std::max_element(allowed.list().begin(), allowed.list().end(),
+                                 [](const SymbolSize* a, const SymbolSize* b) { return a->dataCapacity < b->dataCapacity; });
+    return *most;
 }
 
 } // namespace ecc200

@@ -16,6 +16,7 @@
 // All may throw std::bad_alloc.
 #pragma once
 
+#include "encodation/symbol_sizes.h"
 #include "interface/ecc200.h"
 
 #include <cstdint>
@@ -53,7 +54,8 @@ int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& 
 std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
                                    const EncodeOptions& options);
 
-// The data capacity of the largest size the options allow.
-int LargestCapacity(const EncodeOptions& options);
+// The allowed size that holds the most data codewords (the first of equals);
+// the options' size checks have passed.
+const SymbolSize& LargestSize(const EncodeOptions& options);
 
 } // namespace ecc200

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ecc200::test {
 namespace {
 
@@ -179,6 +181,63 @@ TEST(ToolMessage, StructuredAppendOneFilePerSymbol)
             back += z->bytes;
         }
         EXPECT_EQ(back, c.data);
+    }
+}
+
+TEST(ToolMessage, MacroFramedDataTakeAMacroCodewordUnlessNoMacros)
+{
+    const std::string data = "[)>\x1e"
+                             "05\x1d"
+                             "1JUN123456789\x1e\x04";
+    TempDir dir;
+    WriteFile(dir.path() / "data.txt", data);
+    ASSERT_EQ(RunTool({"-i", "data.txt", "-o", "macro.png"}, "", dir.path()).status, 0);
+    ASSERT_EQ(RunTool({"--no-macros", "-i", "data.txt", "-o", "plain.png"}, "", dir.path()).status, 0);
+    const auto macro = DecodePng(ReadFile(dir.path() / "macro.png"));
+    const auto plain = DecodePng(ReadFile(dir.path() / "plain.png"));
+    ASSERT_TRUE(macro && plain);
+    // Header and trailer as one codeword: 16 x 16 instead of 18 x 18.
+    EXPECT_LT(macro->image.width, plain->image.width);
+    for (const auto* png : {&*macro, &*plain}) {
+        const auto z = ReadWithZxingFully(png->image);
+        ASSERT_TRUE(z);
+        EXPECT_EQ(z->bytes, data);
+        EXPECT_EQ(ReadWithDmtx(png->image), data);
+    }
+}
+
+TEST(ToolMessage, StructuredAppendRefusedWhenSixteenSymbolsCannotHoldTheData)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::string text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG, THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
+    const Case cases[] = {
+        {"AsFewAsNeeded",
+         {"--structured-append", "0", "--size", "10x10"},
+         "ecc200: the data need more than 16 symbols of 10 \u00d7 10 (3 data codewords each)\n"},
+        {"Sixteen",
+         {"--structured-append", "16", "--size", "10x10"},
+         "ecc200: the data do not fit in 16 symbols of 10 \u00d7 10 (3 data codewords each)\n"},
+        {"Largest",
+         {"--structured-append", "0", "-i", "big.txt"},
+         "ecc200: the data need more than 16 symbols of 144 \u00d7 144 (1558 data codewords each)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        // Bytes above 127 take two codewords each (Upper Shift) outside Base256.
+        WriteFile(dir.path() / "big.txt", std::string(16 * MaxInputBytes, '\xff'));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "part-{n}.png"});
+        if (std::find(args.begin(), args.end(), "-i") == args.end())
+            args.push_back(text);
+        const ToolRun run = RunTool(args, "", dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(dir.names().size(), 1u) << "no symbol written";
     }
 }
 
