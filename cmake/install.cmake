@@ -3,7 +3,8 @@
 # its <gdiplus.h>, in include/ecc200/gdiplus, outside Windows), the static core (the C++ API of <ecc200/ecc200.h>, which the
 # shared library does not export), the public headers as <ecc200/...>, a
 # CMake package (find_package(ecc200): ecc200::ecc200, ecc200::ecc200_core)
-# and pkg-config files (ecc200, ecc200-core).
+# and pkg-config files (ecc200, ecc200-core), the NOTICE and the licence of
+# the GS1 dictionary data in share/doc/ecc200.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -34,6 +35,9 @@ if(TARGET ecc200_tool)
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES interface/ecc200.h interface/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+# The GS1 table the library carries comes from the GS1 Barcode Syntax
+# Dictionary: its attribution and licence go with it.
+install(FILES NOTICE LICENSES/Apache-2.0.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES core/vocabulary.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/core)
 
 install(EXPORT ecc200Targets NAMESPACE ecc200:: DESTINATION ${ECC200_CMAKE_DIR})

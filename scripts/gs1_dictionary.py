@@ -5,8 +5,10 @@ iso-codes package (country codes of ISO 3166-1, currency codes of ISO 4217).
 
     scripts/gs1_dictionary.py [DICTIONARY] [OUTPUT]
 
-A new release of the dictionary is this one command; the table it writes is
-checked in, so the build itself needs neither Python nor iso-codes.
+DICTIONARY defaults to gs1-syntax-dictionary.txt in shared/reference/gs1/
+beside the checkout (or beside the folder holding it), OUTPUT to the table in
+the tree. A new release of the dictionary is this one command; the table it
+writes is checked in, so the build itself needs neither Python nor iso-codes.
 """
 import json
 import re
@@ -14,7 +16,9 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-DICTIONARY = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT.parent.parent / "shared/reference/gs1/gs1-syntax-dictionary.txt"
+DICTIONARY_PLACES = [base / "shared/reference/gs1/gs1-syntax-dictionary.txt" for base in (ROOT.parent, ROOT.parent.parent)]
+DICTIONARY = (Path(sys.argv[1]) if len(sys.argv) > 1 else
+              next((p for p in DICTIONARY_PLACES if p.is_file()), DICTIONARY_PLACES[0]))
 OUTPUT = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "encodation/gs1_dictionary.h"
 ISO_CODES = Path("/usr/share/iso-codes/json")
 
@@ -85,6 +89,8 @@ def component_text(c):
 
 
 def main():
+    if not DICTIONARY.is_file():
+        sys.exit(f"{DICTIONARY}: no such file; give the dictionary's path")
     entries = [parse_line(line) for line in DICTIONARY.read_text(encoding="utf-8").splitlines()
                if line.strip() and not line.startswith("#")]
     countries = json.loads((ISO_CODES / "iso_3166-1.json").read_text(encoding="utf-8"))["3166-1"]
