@@ -135,11 +135,11 @@ std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vecto
 const SymbolSize& LargestSize(const EncodeOptions& options)
 {
     const SizeList allowed = AllowedSizes(SizeRequestOf(options));
-    const SymbolSize* most = &SquareSizes.back();
-    if (!allowed.list().empty())
-        most = *std::max_element(allowed.list().begin(), allowed.list().end(),
-                                 [](const SymbolSize* a, const SymbolSize* b) { return a->dataCapacity < b->dataCapacity; });
-    return *most;
+    const SymbolSize* most = nullptr;
+    for (const SymbolSize* size : allowed.list())
+        if (most == nullptr || size->dataCapacity > most->dataCapacity)
+            most = size;
+    return most != nullptr ? *most : SquareSizes.back();
 }
 
 } // namespace ecc200
