@@ -1,0 +1,131 @@
+#include "interface/output.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace ecc200 {
+
+namespace {
+
+std::array<std::uint8_t, 4> Channels(std::uint32_t rgba)
+{
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+}
+
+// One pixel row of the band of symbol row `row`: quiet zone, modules, quiet zone.
+void DrawBandRow(const Symbol& symbol, const ModuleRaster& layout, int row, std::uint8_t* out)
+{
+    const std::size_t bytesPerPixel = layout.rgba ? 4 : 1;
+    const std::size_t module = static_cast<std::size_t>(layout.scale) * bytesPerPixel;
+    std::uint8_t* cell = out + static_cast<std::size_t>(layout.quietZone) * module;
+    const std::uint8_t* modules = symbol.modules.data() + static_cast<std::size_t>(row) * symbol.cols;
+    const auto dark = Channels(layout.dark);
+    for (int col = 0; col < symbol.cols; ++col, cell += module) {
+        if (modules[col] != '1')
+            continue;
+        if (!layout.rgba) {
+            std::memset(cell, 0, module);
+            continue;
+        }
+        for (std::size_t i = 0; i < module; i += 4)
+            std::memcpy(cell + i, dark.data(), 4);
+    }
+}
+
+void FillLight(const ModuleRaster& layout, std::span<std::uint8_t> pixels)
+{
+    if (!layout.rgba) {
+        std::memset(pixels.data(), 255, pixels.size());
+        return;
+    }
+    const auto light = Channels(layout.light);
+    for (std::size_t i = 0; i + 4 <= pixels.size(); i += 4)
+        std::memcpy(pixels.data() + i, light.data(), 4);
+}
+
+void AppendColour(std::string& svg, const char* attribute, std::uint32_t rgba)
+{
+    char text[64];
+    const auto c = Channels(rgba);
+    std::snprintf(text, sizeof text, " %s=\"#%02x%02x%02x\"", attribute, c[0], c[1], c[2]);
+    svg += text;
+    if (c[3] != 255) {
+        std::snprintf(text, sizeof text, " %s-opacity=\"%.4g\"", attribute, c[3] / 255.0);
+        svg += text;
+    }
+}
+
+}  // namespace
+
+std::optional<RasterShape> RasterShapeOf(const Symbol& symbol, const ModuleRaster& layout) noexcept
+{
+    if (layout.scale < 1 || layout.scale > MaxScale || layout.quietZone < 0 || layout.quietZone > MaxQuietZone ||
+        symbol.rows < 1 || symbol.cols < 1)
+        return std::nullopt;
+    RasterShape shape;
+    const std::size_t width = (static_cast<std::size_t>(symbol.cols) + 2 * layout.quietZone) * layout.scale;
+    const std::size_t height = (static_cast<std::size_t>(symbol.rows) + 2 * layout.quietZone) * layout.scale;
+    shape.stride = width * (layout.rgba ? 4 : 1);
+    shape.size = shape.stride * height;
+    if (shape.size > MaxRasterBytes)
+        return std::nullopt;
+    shape.width = static_cast<int>(width);
+    shape.height = static_cast<int>(height);
+    return shape;
+}
+
+void DrawRaster(const Symbol& symbol, const ModuleRaster& layout, std::span<std::uint8_t> pixels) noexcept
+{
+    const auto shape = RasterShapeOf(symbol, layout);
+    if (!shape || pixels.size() < shape->size)
+        return;
+    FillLight(layout, pixels.first(shape->size));
+    const std::size_t band = shape->stride * static_cast<std::size_t>(layout.scale);
+    std::uint8_t* row = pixels.data() + band * static_cast<std::size_t>(layout.quietZone);
+    for (int r = 0; r < symbol.rows; ++r, row += band) {
+        DrawBandRow(symbol, layout, r, row);
+        for (int copy = 1; copy < layout.scale; ++copy)
+            std::memcpy(row + copy * shape->stride, row, shape->stride);
+    }
+}
+
+std::string ModuleSvg(const Symbol& symbol, const ModuleRaster& layout)
+{
+    const int q = std::max(layout.quietZone, 0);
+    const int s = std::max(layout.scale, 1);
+    const int width = (symbol.cols + 2 * q) * s;
+    const int height = (symbol.rows + 2 * q) * s;
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+                      std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+                      std::to_string(symbol.cols + 2 * q) + " " + std::to_string(symbol.rows + 2 * q) +
+                      "\" shape-rendering=\"crispEdges\">\n";
+    if ((layout.light & 0xFF) != 0) {
+        svg += "<rect width=\"100%\" height=\"100%\"";
+        AppendColour(svg, "fill", layout.light);
+        svg += "/>\n";
+    }
+    svg += "<path";
+    AppendColour(svg, "fill", layout.dark);
+    svg += " stroke=\"none\" d=\"";
+    for (int r = 0; r < symbol.rows; ++r) {
+        for (int c = 0; c < symbol.cols;) {
+            if (!symbol.dark(r, c)) {
+                ++c;
+                continue;
+            }
+            const int begin = c;
+            while (c < symbol.cols && symbol.dark(r, c))
+                ++c;
+            svg += "M" + std::to_string(begin + q) + " " + std::to_string(r + q) + "h" + std::to_string(c - begin) +
+                   "v1h-" + std::to_string(c - begin) + "z";
+        }
+    }
+    svg += "\"/>\n</svg>\n";
+    return svg;
+}
+
+}  // namespace ecc200
