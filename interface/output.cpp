@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace ecc200 {
 
@@ -96,13 +98,18 @@ std::string ModuleSvg(const Symbol& symbol, const ModuleRaster& layout)
 {
     const int q = std::max(layout.quietZone, 0);
     const int s = std::max(layout.scale, 1);
-    const int width = (symbol.cols + 2 * q) * s;
-    const int height = (symbol.rows + 2 * q) * s;
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                      std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-                      std::to_string(symbol.cols + 2 * q) + " " + std::to_string(symbol.rows + 2 * q) +
-                      "\" shape-rendering=\"crispEdges\">\n";
+    const int width = symbol.cols + 2 * q;
+    const int height = symbol.rows + 2 * q;
+    std::string svg;
+    // Appended piece by piece: long operator+ chains trip GCC 12's -Wrestrict at -O3.
+    auto put = [&svg](std::initializer_list<std::string_view> pieces) {
+        for (const std::string_view piece : pieces)
+            svg.append(piece);
+    };
+    auto number = [](int n) { return std::to_string(n); };
+    put({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"",
+         number(width * s), "\" height=\"", number(height * s), "\" viewBox=\"0 0 ", number(width), " ",
+         number(height), "\" shape-rendering=\"crispEdges\">\n"});
     if ((layout.light & 0xFF) != 0) {
         svg += "<rect width=\"100%\" height=\"100%\"";
         AppendColour(svg, "fill", layout.light);
@@ -120,8 +127,8 @@ std::string ModuleSvg(const Symbol& symbol, const ModuleRaster& layout)
             const int begin = c;
             while (c < symbol.cols && symbol.dark(r, c))
                 ++c;
-            svg += "M" + std::to_string(begin + q) + " " + std::to_string(r + q) + "h" + std::to_string(c - begin) +
-                   "v1h-" + std::to_string(c - begin) + "z";
+            const std::string run = number(c - begin);
+            put({"M", number(begin + q), " ", number(r + q), "h", run, "v1h-", run, "z"});
         }
     }
     svg += "\"/>\n</svg>\n";
