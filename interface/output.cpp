@@ -17,23 +17,40 @@ std::array<std::uint8_t, 4> Channels(std::uint32_t rgba)
             static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
 }
 
-// One pixel row of the band of symbol row `row`: quiet zone, modules, quiet zone.
-void DrawBandRow(const Symbol& symbol, const ModuleRaster& layout, int row, std::uint8_t* out)
+// One pixel row of the band of symbol row `row`, modules only (the quiet
+// zones are the caller's). RGBA: the dark modules over a light row.
+void DrawRgbaBandRow(const Symbol& symbol, const ModuleRaster& layout, int row, std::uint8_t* out)
 {
-    const std::size_t bytesPerPixel = layout.rgba ? 4 : 1;
-    const std::size_t module = static_cast<std::size_t>(layout.scale) * bytesPerPixel;
+    const std::size_t module = static_cast<std::size_t>(layout.scale) * 4;
     std::uint8_t* cell = out + static_cast<std::size_t>(layout.quietZone) * module;
     const std::uint8_t* modules = symbol.modules.data() + static_cast<std::size_t>(row) * symbol.cols;
     const auto dark = Channels(layout.dark);
     for (int col = 0; col < symbol.cols; ++col, cell += module) {
-        if (modules[col] != '1')
-            continue;
-        if (!layout.rgba) {
-            std::memset(cell, 0, module);
-            continue;
+        if (modules[col] == '1') {
+            for (std::size_t i = 0; i < module; i += 4)
+                std::memcpy(cell + i, dark.data(), 4);
         }
-        for (std::size_t i = 0; i < module; i += 4)
-            std::memcpy(cell + i, dark.data(), 4);
+    }
+}
+
+// Grey: every module written, 0 or 255. Up to 8 pixels a module take one
+// 8-byte store each (never past imageEnd); what it spills is rewritten after:
+// by the next module, the right quiet zone, the row copies or the next band.
+// A call to memset per module costs more than the rest of a small drawing.
+void DrawGreyBandRow(const Symbol& symbol, const ModuleRaster& layout, int row, std::uint8_t* out,
+                     const std::uint8_t* imageEnd)
+{
+    const auto scale = static_cast<std::size_t>(layout.scale);
+    std::uint8_t* cell = out + static_cast<std::size_t>(layout.quietZone) * scale;
+    const std::uint8_t* modules = symbol.modules.data() + static_cast<std::size_t>(row) * symbol.cols;
+    for (int col = 0; col < symbol.cols; ++col, cell += scale) {
+        const std::uint8_t value = modules[col] == '1' ? 0 : 255;
+        if (scale <= 8 && cell + 8 <= imageEnd) {
+            const std::uint64_t pattern = value ? ~std::uint64_t{0} : 0;
+            std::memcpy(cell, &pattern, 8);
+        } else {
+            std::memset(cell, value, scale);
+        }
     }
 }
 
@@ -84,14 +101,27 @@ void DrawRaster(const Symbol& symbol, const ModuleRaster& layout, std::span<std:
     const auto shape = RasterShapeOf(symbol, layout);
     if (!shape || pixels.size() < shape->size)
         return;
-    FillLight(layout, pixels.first(shape->size));
-    const std::size_t band = shape->stride * static_cast<std::size_t>(layout.scale);
-    std::uint8_t* row = pixels.data() + band * static_cast<std::size_t>(layout.quietZone);
+    // Each pixel written once (but the modules of RGBA rows): the quiet zone
+    // above and below filled whole, each band drawn in one row and copied.
+    const std::size_t stride = shape->stride;
+    const std::size_t band = stride * static_cast<std::size_t>(layout.scale);
+    const std::size_t zone = band * static_cast<std::size_t>(layout.quietZone);
+    const std::size_t side = static_cast<std::size_t>(layout.quietZone) * layout.scale * (layout.rgba ? 4 : 1);
+    FillLight(layout, pixels.first(zone));
+    std::uint8_t* row = pixels.data() + zone;
     for (int r = 0; r < symbol.rows; ++r, row += band) {
-        DrawBandRow(symbol, layout, r, row);
+        if (layout.rgba) {
+            FillLight(layout, {row, stride});
+            DrawRgbaBandRow(symbol, layout, r, row);
+        } else {
+            FillLight(layout, {row, side});
+            DrawGreyBandRow(symbol, layout, r, row, pixels.data() + shape->size);
+            FillLight(layout, {row + stride - side, side});
+        }
         for (int copy = 1; copy < layout.scale; ++copy)
-            std::memcpy(row + copy * shape->stride, row, shape->stride);
+            std::memcpy(row + copy * stride, row, stride);
     }
+    FillLight(layout, pixels.subspan(shape->size - zone, zone));
 }
 
 std::string ModuleSvg(const Symbol& symbol, const ModuleRaster& layout)

@@ -50,6 +50,7 @@ _ENCODATIONS = {"standard": 0, "optimal": 1, "ascii": 2, "c40": 3, "text": 4, "x
                 "edifact": 6, "base256": 7}
 _ORDERS = {"iso": 0, "industry": 1}
 _options_cache: dict = {}
+_encode = _ecc200._encode
 
 
 def _choice(name, value, table):
@@ -139,9 +140,13 @@ def encode(data, *, shape="square", size=None, min_size=None, encodation="standa
     :class:`InvalidSize`, :class:`InvalidOption`, :class:`InvalidGS1` or :class:`OutOfMemory`
     (all :class:`Error`), with the library's message; TypeError for data of another type.
     """
-    options = _options((shape, size, min_size, encodation, gs1, gs1_validation, eci, tilde,
-                        dm144_order, dmre, reader_programming, macros))
-    return _ecc200._encode(data, options)
+    key = (shape, size, min_size, encodation, gs1, gs1_validation, eci, tilde, dm144_order, dmre,
+           reader_programming, macros)
+    try:  # the cache inline: a function call costs a good part of a small symbol's time
+        options = _options_cache[key]
+    except (KeyError, TypeError):
+        options = _options(key)
+    return _encode(data, options)
 
 
 def encode_many(items, *, workers=None, shape="square", size=None, min_size=None,

@@ -44,6 +44,8 @@ def _colour(value, name):
 
 
 def _layout(dark, light):
+    if dark == "black" and light == "white":  # the defaults, without the parsing
+        return _BLACK, _WHITE, False
     d, l = _colour(dark, "dark"), _colour(light, "light")
     return d, l, not (d == _BLACK and l == _WHITE)
 

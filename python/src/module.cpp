@@ -181,30 +181,49 @@ ecc200::ModuleRaster LayoutOf(int scale, int border, std::uint32_t dark, std::ui
     return {scale, border, dark, light, rgba};
 }
 
-py::array Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
+// Below this many bytes drawing takes less than handing the GIL over and back.
+constexpr std::size_t DrawWithoutGil = std::size_t{1} << 18;
+
+py::object Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
 {
     const ecc200::ModuleRaster layout = LayoutOf(scale, border, dark, light, rgba);
     const auto shape = ecc200::RasterShapeOf(s.symbol, layout);
     if (!shape)
         throw py::value_error("the image would be larger than 2 GiB");
-    std::vector<py::ssize_t> dims{shape->height, shape->width};
-    if (rgba)
-        dims.push_back(4);
-    py::array_t<std::uint8_t> pixels(dims);
-    auto* data = pixels.mutable_data();
-    {
+    auto& api = py::detail::npy_api::get();
+    const Py_intptr_t dims[3] = {shape->height, shape->width, 4};
+    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_UBYTE_);  // stolen below
+    auto pixels = py::reinterpret_steal<py::object>(api.PyArray_NewFromDescr_(
+        api.PyArray_Type_, descr, rgba ? 3 : 2, dims, nullptr, nullptr, 0, nullptr));
+    if (!pixels)
+        throw py::error_already_set();
+    const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(py::detail::array_proxy(pixels.ptr())->data),
+                                      shape->size);
+    if (shape->size < DrawWithoutGil) {
+        ecc200::DrawRaster(s.symbol, layout, out);
+    } else {
         py::gil_scoped_release release;
-        ecc200::DrawRaster(s.symbol, layout, {data, shape->size});
+        ecc200::DrawRaster(s.symbol, layout, out);
     }
     return pixels;
 }
 
-// A read-only array of rows x cols bools over the symbol's own modules.
-py::array ModulesOf(py::object self)
+// A read-only array of rows x cols bools over the symbol's own modules,
+// made through NumPy's own constructor: the path of py::array costs more than
+// the encoding of a small symbol.
+py::object ModulesOf(py::object self)
 {
     PySymbol& s = self.cast<PySymbol&>();
-    py::array view(py::dtype("?"), {s.symbol.rows, s.symbol.cols}, {s.symbol.cols, 1}, s.modules.data(), self);
-    py::detail::array_proxy(view.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+    auto& api = py::detail::npy_api::get();
+    const Py_intptr_t shape[2] = {s.symbol.rows, s.symbol.cols};
+    const Py_intptr_t strides[2] = {s.symbol.cols, 1};
+    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_BOOL_);  // stolen below
+    auto view = py::reinterpret_steal<py::object>(
+        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, 2, shape, strides, s.modules.data(), 0, nullptr));
+    if (!view)
+        throw py::error_already_set();
+    if (api.PyArray_SetBaseObject_(view.ptr(), self.inc_ref().ptr()) != 0)
+        throw py::error_already_set();
     return view;
 }
 
@@ -311,8 +330,7 @@ PYBIND11_MODULE(_ecc200, m)
         .def_property_readonly("blocks", [](const PySymbol& s) { return s.symbol.blocks; },
                                "Interleaved Reed-Solomon blocks.")
         .def_property_readonly("_segments", &SegmentsOf)
-        .def("_raster", &Raster, py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"),
-             py::arg("rgba"))
+        .def("_raster", &Raster)
         .def(
             "_svg",
             [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light) {

@@ -56,6 +56,20 @@ def test_raster_layout_and_colours():
             symbol.raster(**bad)
 
 
+def test_raster_matches_the_plain_drawing():
+    # The plain method, in NumPy: each module a scale x scale square, the quiet zone around.
+    for data in [b"", b"Datamatrix", b"7" * 3116]:
+        symbol = ecc200.encode(data)
+        for scale in [1, 2, 3, 7, 8, 9, 16]:
+            for border in [0, 1, 2]:
+                light = np.pad(~symbol.modules, border, constant_values=True)
+                grey = np.kron(light, np.ones((scale, scale), bool)).astype(np.uint8) * 255
+                assert np.array_equal(symbol.raster(scale=scale, border=border), grey), (len(data), scale, border)
+                rgba = symbol.raster(scale=scale, border=border, dark="#ff000080", light="#0000ff")
+                expected = np.where(grey[..., None] == 0, [255, 0, 0, 128], [0, 0, 255, 255])
+                assert np.array_equal(rgba, expected), (len(data), scale, border)
+
+
 def _decode_png(data):
     image = Image.open(io.BytesIO(data))
     image.load()
