@@ -33,25 +33,28 @@ void DrawRgbaBandRow(const Symbol& symbol, const ModuleRaster& layout, int row, 
     }
 }
 
-// Grey: every module written, 0 or 255. Up to 8 pixels a module take one
-// 8-byte store each (never past imageEnd); what it spills is rewritten after:
-// by the next module, the right quiet zone, the row copies or the next band.
-// A call to memset per module costs more than the rest of a small drawing.
+// Grey: every module written, 0 or 255. When every module can take one
+// 8-byte store without passing imageEnd (up to 8 pixels a module), each does,
+// branch-free, and what a store spills is rewritten after: by the next module,
+// the right quiet zone, the row copies or the next band. (A call to memset per
+// module costs more than all the rest of drawing a small symbol.)
 void DrawGreyBandRow(const Symbol& symbol, const ModuleRaster& layout, int row, std::uint8_t* out,
                      const std::uint8_t* imageEnd)
 {
     const auto scale = static_cast<std::size_t>(layout.scale);
+    const auto cols = static_cast<std::size_t>(symbol.cols);
     std::uint8_t* cell = out + static_cast<std::size_t>(layout.quietZone) * scale;
-    const std::uint8_t* modules = symbol.modules.data() + static_cast<std::size_t>(row) * symbol.cols;
-    for (int col = 0; col < symbol.cols; ++col, cell += scale) {
-        const std::uint8_t value = modules[col] == '1' ? 0 : 255;
-        if (scale <= 8 && cell + 8 <= imageEnd) {
-            const std::uint64_t pattern = value ? ~std::uint64_t{0} : 0;
+    const std::uint8_t* modules = symbol.modules.data() + static_cast<std::size_t>(row) * cols;
+    if (scale <= 8 && cell + cols * scale + 8 <= imageEnd) {
+        for (std::size_t col = 0; col < cols; ++col, cell += scale) {
+            // '1' (dark) has its low bit set: 1 - 1 = 0; '0' gives all ones.
+            const std::uint64_t pattern = static_cast<std::uint64_t>(modules[col] & 1U) - 1U;
             std::memcpy(cell, &pattern, 8);
-        } else {
-            std::memset(cell, value, scale);
         }
+        return;
     }
+    for (std::size_t col = 0; col < cols; ++col, cell += scale)
+        std::memset(cell, modules[col] == '1' ? 0 : 255, scale);
 }
 
 void FillLight(const ModuleRaster& layout, std::span<std::uint8_t> pixels)

@@ -17,6 +17,7 @@ on every core.
 from __future__ import annotations
 
 import collections as _collections
+import inspect as _inspect
 
 from . import _ecc200
 from ._ecc200 import (
@@ -117,9 +118,39 @@ def _options(key):
     return options
 
 
-def encode(data, *, shape="square", size=None, min_size=None, encodation="standard", gs1=False,
-           gs1_validation=True, eci=None, tilde=None, dm144_order="iso", dmre=False,
-           reader_programming=False, macros=True):
+def _signature(data, *, shape="square", size=None, min_size=None, encodation="standard", gs1=False,
+               gs1_validation=True, eci=None, tilde=None, dm144_order="iso", dmre=False,
+               reader_programming=False, macros=True):
+    """The options of encode and encode_many, in the order of the options' cache key."""
+
+
+_DEFAULTS = {name: p.default for name, p in _inspect.signature(_signature).parameters.items()
+             if p.kind is p.KEYWORD_ONLY}
+
+
+_given_cache: dict = {}
+
+
+def _options_of(given, function):
+    """The ready options of the keyword arguments `given` of `function`."""
+    try:  # the same keywords as before, in the same order: no key to rebuild
+        return _given_cache[tuple(given.items())]
+    except (KeyError, TypeError):
+        pass
+    unknown = given.keys() - _DEFAULTS.keys()
+    if unknown:
+        raise TypeError(f"{function}() got an unexpected keyword argument {sorted(unknown)[0]!r}")
+    options = _options(tuple(given.get(name, default) for name, default in _DEFAULTS.items()))
+    try:
+        if len(_given_cache) > 256:
+            _given_cache.clear()
+        _given_cache[tuple(given.items())] = options
+    except TypeError:  # an unhashable value: not cached
+        pass
+    return options
+
+
+def encode(data, **options):
     """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
     data: ``str`` (encoded as UTF-8; text beyond ASCII gets ECI 26, UTF-8, unless ``eci`` is
@@ -140,27 +171,29 @@ def encode(data, *, shape="square", size=None, min_size=None, encodation="standa
     :class:`InvalidSize`, :class:`InvalidOption`, :class:`InvalidGS1` or :class:`OutOfMemory`
     (all :class:`Error`), with the library's message; TypeError for data of another type.
     """
-    key = (shape, size, min_size, encodation, gs1, gs1_validation, eci, tilde, dm144_order, dmre,
-           reader_programming, macros)
-    try:  # the cache inline: a function call costs a good part of a small symbol's time
-        options = _options_cache[key]
-    except (KeyError, TypeError):
-        options = _options(key)
-    return _encode(data, options)
+    # The options arrive as **options (the signature below is what help() shows): with none
+    # given, as in most calls, no key is built or hashed, a good part of a small symbol's time.
+    if not options:
+        return _encode(data, _DEFAULT_OPTIONS)
+    return _encode(data, _options_of(options, "encode"))
 
 
-def encode_many(items, *, workers=None, shape="square", size=None, min_size=None,
-                encodation="standard", gs1=False, gs1_validation=True, eci=None, tilde=None,
-                dm144_order="iso", dmre=False, reader_programming=False, macros=True):
+def encode_many(items, *, workers=None, **options):
     """Encode every item of an iterable with the same options, on ``workers`` threads (None:
     one per core), without the GIL. Returns the symbols in input order, a list. The first item
     that fails raises its error, its message starting "item N: "; no list is returned then.
     The options are those of :func:`encode`."""
-    if workers is not None and (not isinstance(workers, int) or workers < 1):
+    if workers is not None and (not isinstance(workers, int) or isinstance(workers, bool) or workers < 1):
         raise InvalidOption(f"workers must be a positive int or None, not {workers!r}")
-    options = _options((shape, size, min_size, encodation, gs1, gs1_validation, eci, tilde,
-                        dm144_order, dmre, reader_programming, macros))
-    return _ecc200._encode_many(items, options, workers or 0)
+    return _ecc200._encode_many(items, _options_of(options, "encode_many"), workers or 0)
+
+
+_DEFAULT_OPTIONS = _options(tuple(_DEFAULTS.values()))
+encode.__signature__ = _inspect.signature(_signature).replace()
+encode_many.__signature__ = _inspect.Signature(
+    [_inspect.Parameter("items", _inspect.Parameter.POSITIONAL_OR_KEYWORD),
+     _inspect.Parameter("workers", _inspect.Parameter.KEYWORD_ONLY, default=None)]
+    + [p for p in _inspect.signature(_signature).parameters.values() if p.kind is p.KEYWORD_ONLY])
 
 
 def _segments(self):

@@ -153,3 +153,22 @@ def test_threads_encode_at_once():
     for thread in threads:
         thread.join()
     assert len(seen) == 400 and all(seen)
+
+
+def test_keywords_signature_and_unknown_names():
+    import inspect
+
+    parameters = inspect.signature(ecc200.encode).parameters
+    assert list(parameters)[:3] == ["data", "shape", "size"] and parameters["shape"].default == "square"
+    assert "workers" in inspect.signature(ecc200.encode_many).parameters
+    with pytest.raises(TypeError, match="unexpected keyword argument 'colour'"):
+        ecc200.encode("A", colour="red")
+    with pytest.raises(TypeError, match="encode_many"):
+        ecc200.encode_many(["A"], colour="red")
+    # Options given as their defaults make the default symbol, cached or not.
+    for _ in range(2):
+        same = ecc200.encode("ABC", shape="square", dm144_order="iso", size=None)
+        assert np.array_equal(same.modules, ecc200.encode("ABC").modules)
+    # An unhashable option value is checked, not cached.
+    with pytest.raises(ecc200.InvalidSize):
+        ecc200.encode("ABC", size=[0, 0])
