@@ -91,10 +91,16 @@ def measure(inputs, repetitions, min_time):
 
 
 def measure_many(repetitions):
-    labels = [f"LOT-{n:08d}-SERIAL".encode() for n in range(20000)]
-    one = per_call(lambda: [ecc200.encode(x) for x in labels], repetitions, 0.0) / len(labels)
-    many = per_call(lambda: ecc200.encode_many(labels), repetitions, 0.0) / len(labels)
-    return one, many
+    """(name, encode in a loop, encode_many) a symbol, for short labels and longer records."""
+    rng = random.Random(16022)
+    batches = [("20,000 labels of 19 bytes", [f"LOT-{n:08d}-SERIAL".encode() for n in range(20000)]),
+               ("5,000 records of 200 printable bytes", [_random(rng, 200, 32, 126) for _ in range(5000)])]
+    out = []
+    for name, items in batches:
+        one = per_call(lambda: [ecc200.encode(x) for x in items], repetitions, 0.0) / len(items)
+        many = per_call(lambda: ecc200.encode_many(items), repetitions, 0.0) / len(items)
+        out.append((name, one, many))
+    return out
 
 
 def _us(seconds):
@@ -117,9 +123,11 @@ def table(rows, many):
                    f"{t['pylibdmtx'] / t['ecc200 raster']:.0f}× | {_us(t['zxing-cpp'])} | "
                    f"{_us(t['ecc200 modules'])} | {t['zxing-cpp'] / t['ecc200 modules']:.1f}× | "
                    f"{_us(t['ecc200 encode'])} |")
-    one, all_cores = many
-    out += ["", f"`ecc200.encode_many` on 20,000 short labels: {_us(all_cores)} a symbol on every core, "
-            f"against {_us(one)} a symbol for `encode` in a Python loop ({one / all_cores:.1f}×).", END, ""]
+    out += ["", "`ecc200.encode_many` on every core against `encode` in a Python loop, a symbol each "
+            "(the Python objects of the symbols are made one by one, under the GIL):", "",
+            "| batch | encode in a loop | encode_many | ratio |", "|---|---:|---:|---:|"]
+    out += [f"| {name} | {_us(one)} | {_us(all_cores)} | {one / all_cores:.1f}× |" for name, one, all_cores in many]
+    out += [END, ""]
     return "\n".join(out)
 
 

@@ -141,13 +141,25 @@ py::list EncodeMany(py::iterable items, const Options& options, int workers)
         inputs.push_back(InputOf(item));
         keep.push_back(py::reinterpret_borrow<py::object>(item));
     }
-    std::vector<std::optional<ecc200::Result<PySymbol>>> results(inputs.size());
+    // Each worker also makes its symbols' objects: under the GIL only the
+    // Python wrappers are left to make, one by one.
+    std::vector<std::unique_ptr<PySymbol>> symbols(inputs.size());
+    std::vector<ecc200::Error> errors(inputs.size());
     {
         py::gil_scoped_release release;
         std::atomic<std::size_t> next{0};
         auto work = [&] {
-            for (std::size_t i; (i = next.fetch_add(1)) < inputs.size();)
-                results[i].emplace(Encode(inputs[i], options));
+            for (std::size_t i; (i = next.fetch_add(1)) < inputs.size();) {
+                auto result = Encode(inputs[i], options);
+                try {
+                    if (result)
+                        symbols[i] = std::make_unique<PySymbol>(std::move(*result));
+                    else
+                        errors[i] = result.error();
+                } catch (const std::bad_alloc&) {
+                    errors[i] = {ecc200::ErrorCode::OutOfMemory, "out of memory"};
+                }
+            }
         };
         const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
         const std::size_t count =
@@ -165,9 +177,9 @@ py::list EncodeMany(py::iterable items, const Options& options, int workers)
     }
     py::list out(inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (!*results[i])
-            Raise(results[i]->error(), "item " + std::to_string(i) + ": ");
-        out[i] = py::cast(std::make_unique<PySymbol>(std::move(**results[i])));
+        if (!symbols[i])
+            Raise(errors[i], "item " + std::to_string(i) + ": ");
+        out[i] = py::cast(std::move(symbols[i]));
     }
     return out;
 }
