@@ -25,14 +25,10 @@ static_assert(MaxInputBytes == ECC200_MAX_INPUT_BYTES);
 // The header's version is the project's (CMakeLists.txt).
 static_assert(std::string_view(ECC200_VERSION_STRING) == ECC200_PROJECT_VERSION);
 
-template <class Enum>
-bool InRange(Enum value, Enum last)
-{
-    return static_cast<int>(value) >= 0 && static_cast<int>(value) <= static_cast<int>(last);
-}
+bool InRange(int value, int last) { return value >= 0 && value <= last; }
 
 // A switch onto a C++ default: ON / OFF set it, DEFAULT leaves it.
-bool Switch(ecc200_switch value, bool& field)
+bool Switch(int value, bool& field)
 {
     if (value == ECC200_ON)
         field = true;

@@ -1,7 +1,7 @@
 // The drawing functions of the C API: a raster or an SVG document of a
 // symbol, into the caller's buffer or a new one released with ecc200_free.
 #include "interface/c_api.h"
-#include "interface/output.h"
+#include "interface/module_drawing.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -100,22 +100,24 @@ typedef enum ecc200_encodation {
 
 /* Every option of the C++ EncodeOptions. A struct of zeros ({0}) is the
  * defaults; a NULL options pointer means the same. Sizes are in modules,
- * 0 x 0 meaning "not given". */
+ * 0 x 0 meaning "not given". The choices are ints holding the enums' values
+ * (any int may arrive from C or another language; one outside its enum gives
+ * ECC200_INVALID_OPTION). */
 typedef struct ecc200_options {
-    ecc200_dm144_order dm144_order;  /* applies to 144 x 144 only */
-    ecc200_shape shape;
-    ecc200_switch dmre;              /* also the rectangles of ISO/IEC 21471 (default off) */
-    int rows, cols;                  /* exactly this size: the data must fit it */
-    int min_rows, min_cols;          /* the smallest allowed size at least this large */
-    ecc200_encodation encodation;
-    ecc200_switch tilde_escapes;     /* "~ddd" writes byte ddd (default: the C++ API's) */
-    ecc200_switch gs1;               /* GS1 element strings, FNC1 first (default off) */
-    ecc200_switch gs1_validation;    /* check GS1 data against the dictionary (default on) */
-    ecc200_switch eci;               /* ON: an ECI designator, eci_designator, at the start */
-    int eci_designator;              /* 0..999999, with eci ON */
-    ecc200_switch reader_programming; /* codeword 234 first (default off) */
-    ecc200_switch macros;            /* 05/06 macro headers when the data allow (default on) */
-    int reserved[8];                 /* room to grow; must be zero */
+    int dm144_order;         /* ecc200_dm144_order; applies to 144 x 144 only */
+    int shape;               /* ecc200_shape */
+    int dmre;                /* ecc200_switch: also the rectangles of ISO/IEC 21471 (default off) */
+    int rows, cols;          /* exactly this size: the data must fit it */
+    int min_rows, min_cols;  /* the smallest allowed size at least this large */
+    int encodation;          /* ecc200_encodation */
+    int tilde_escapes;       /* ecc200_switch: "~ddd" writes byte ddd (default: the C++ API's) */
+    int gs1;                 /* ecc200_switch: GS1 element strings, FNC1 first (default off) */
+    int gs1_validation;      /* ecc200_switch: check GS1 data against the dictionary (default on) */
+    int eci;                 /* ecc200_switch: ON puts the ECI designator eci_designator first */
+    int eci_designator;      /* 0..999999, with eci ON */
+    int reader_programming;  /* ecc200_switch: codeword 234 first (default off) */
+    int macros;              /* ecc200_switch: 05/06 macro headers when the data allow (default on) */
+    int reserved[8];         /* room to grow; must be zero */
 } ecc200_options;
 
 /* A finished symbol (opaque). */
@@ -188,7 +190,7 @@ typedef struct ecc200_render_options {
     int scale;             /* pixels a module side, 1..1000 (0: 1); in SVG, user units */
     int quiet_zone;        /* modules each side, 0..1000 (0: 2; ECC200_NO_QUIET_ZONE: none) */
     uint32_t dark, light;  /* 0xRRGGBBAA (0: the default) */
-    ecc200_pixel_format format;
+    int format;            /* ecc200_pixel_format */
     int reserved[4];       /* must be zero */
 } ecc200_render_options;
 

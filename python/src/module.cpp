@@ -2,7 +2,7 @@
 // the symbol as a read-only NumPy view of its modules, the library's errors as
 // Python exceptions. The Python package (ecc200/__init__.py) builds on it.
 #include "interface/ecc200.h"
-#include "interface/output.h"
+#include "interface/module_drawing.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>

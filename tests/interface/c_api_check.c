@@ -138,16 +138,16 @@ static void TestErrors(void)
     memset(data, 'A', sizeof data);
     cases[0].name = "input too long"; cases[0].length = 4096; cases[0].expected = ECC200_INPUT_TOO_LONG;
     cases[1].name = "data too long"; cases[1].length = 4095; cases[1].expected = ECC200_DATA_TOO_LONG;
-    cases[2].name = "shape out of range"; cases[2].length = 3; cases[2].options.shape = (ecc200_shape)9;
+    cases[2].name = "shape out of range"; cases[2].length = 3; cases[2].options.shape = 9;
     cases[2].expected = ECC200_INVALID_OPTION;
-    cases[3].name = "switch out of range"; cases[3].length = 3; cases[3].options.gs1 = (ecc200_switch)3;
+    cases[3].name = "switch out of range"; cases[3].length = 3; cases[3].options.gs1 = 3;
     cases[3].expected = ECC200_INVALID_OPTION;
     cases[4].name = "reserved not zero"; cases[4].length = 3; cases[4].options.reserved[7] = 1;
     cases[4].expected = ECC200_INVALID_OPTION;
     cases[5].name = "encodation out of range"; cases[5].length = 3;
-    cases[5].options.encodation = (ecc200_encodation)-1; cases[5].expected = ECC200_INVALID_OPTION;
+    cases[5].options.encodation = -1; cases[5].expected = ECC200_INVALID_OPTION;
     cases[6].name = "order out of range"; cases[6].length = 3;
-    cases[6].options.dm144_order = (ecc200_dm144_order)2; cases[6].expected = ECC200_INVALID_OPTION;
+    cases[6].options.dm144_order = 2; cases[6].expected = ECC200_INVALID_OPTION;
     for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         symbol = (ecc200_symbol*)&failures;
         memset(&error, 'x', sizeof error);
@@ -292,7 +292,7 @@ static void TestRenderErrors(void)
     render.quiet_zone = -2;
     CHECK(ecc200_render_raster(symbol, &render, NULL, 0, &image, &error) == ECC200_INVALID_OPTION);
     render.quiet_zone = 0;
-    render.format = (ecc200_pixel_format)5;
+    render.format = 5;
     CHECK(ecc200_render_raster(symbol, &render, NULL, 0, &image, &error) == ECC200_INVALID_OPTION);
     render.format = ECC200_PIXELS_GREY;
     render.reserved[0] = 1;

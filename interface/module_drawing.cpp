@@ -1,4 +1,4 @@
-#include "interface/output.h"
+#include "interface/module_drawing.h"
 
 #include <algorithm>
 #include <array>
