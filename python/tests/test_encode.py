@@ -172,3 +172,19 @@ def test_keywords_signature_and_unknown_names():
     # An unhashable option value is checked, not cached.
     with pytest.raises(ecc200.InvalidSize):
         ecc200.encode("ABC", size=[0, 0])
+
+
+def test_text_beyond_ascii_is_utf8_with_its_eci():
+    # Text beyond ASCII is UTF-8 behind ECI 26 unless eci= says otherwise; until the library
+    # builds ECI it is refused by name, never encoded without the designator.
+    try:
+        symbol = ecc200.encode("Grüße, 東京")
+    except ecc200.InvalidOption as refused:
+        assert str(refused)
+    else:
+        from conftest import read_with_zxing
+
+        assert read_with_zxing(symbol.raster(scale=3)) == "Grüße, 東京".encode()
+    # The same bytes, given as bytes, are encoded as they stand.
+    raw = ecc200.encode("Grüße, 東京".encode())
+    assert raw.rows >= 10 and raw.used_data_codewords >= len("Grüße, 東京".encode())
