@@ -1,6 +1,7 @@
 // Every allocation of one encoding made to fail in turn: each time the
 // result is the null (or empty) result, and nothing is left allocated.
 #include "interface/ecc200.h"
+#include "interface/ecc200_c.h"
 #include "interface/kzpb7.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,37 @@ TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
         sizeBefore = KZPB7getSymbolRows();
         return ok;
     });
+}
+
+// The C API: a failing allocation is ECC200_OUT_OF_MEMORY with its message,
+// no symbol and nothing left allocated, in encoding and in drawing the SVG.
+TEST(AllocationFailure, CApiReportsOutOfMemoryAndLeaksNothing)
+{
+    const std::string input = "ABCDEF abcdef 123456";
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data());
+    FailEachAllocation([&] {
+        ecc200_symbol* symbol = nullptr;
+        ecc200_error error{};
+        const ecc200_status status = ecc200_encode(data, input.size(), nullptr, &symbol, &error);
+        if (status != ECC200_OK) {
+            EXPECT_EQ(status, ECC200_OUT_OF_MEMORY);
+            EXPECT_STREQ(error.message, "out of memory");
+            EXPECT_EQ(symbol, nullptr);
+        }
+        ecc200_symbol_free(symbol);
+        return status == ECC200_OK;
+    });
+    ecc200_symbol* symbol = nullptr;
+    ASSERT_EQ(ecc200_encode(data, input.size(), nullptr, &symbol, nullptr), ECC200_OK);
+    FailEachAllocation([&] {
+        char* svg = nullptr;
+        std::size_t length = 0;
+        const ecc200_status status = ecc200_render_svg_alloc(symbol, nullptr, &svg, &length, nullptr);
+        EXPECT_TRUE(status == ECC200_OK || status == ECC200_OUT_OF_MEMORY) << status;
+        ecc200_free(svg);
+        return status == ECC200_OK;
+    });
+    ecc200_symbol_free(symbol);
 }
 
 }  // namespace
