@@ -25,7 +25,10 @@ static_assert(MaxInputBytes == ECC200_MAX_INPUT_BYTES);
 // The header's version is the project's (CMakeLists.txt).
 static_assert(std::string_view(ECC200_VERSION_STRING) == ECC200_PROJECT_VERSION);
 
-bool InRange(int value, int last) { return value >= 0 && value <= last; }
+bool InRange(int value, int last)
+{
+    return value >= 0 && value <= last;
+}
 
 // A switch onto a C++ default: ON / OFF set it, DEFAULT leaves it.
 bool Switch(int value, bool& field)
@@ -69,18 +72,25 @@ std::optional<EncodeOptions> Translate(const ecc200_options& in, const char*& re
 ecc200_status StatusOf(ErrorCode code)
 {
     switch (code) {
-    case ErrorCode::None: return ECC200_OK;
-    case ErrorCode::InputTooLong: return ECC200_INPUT_TOO_LONG;
-    case ErrorCode::DataTooLong: return ECC200_DATA_TOO_LONG;
-    case ErrorCode::InvalidSize: return ECC200_INVALID_SIZE;
-    case ErrorCode::InvalidOption: return ECC200_INVALID_OPTION;
-    case ErrorCode::InvalidGs1: return ECC200_INVALID_GS1;
-    case ErrorCode::OutOfMemory: return ECC200_OUT_OF_MEMORY;
+    case ErrorCode::None:
+        return ECC200_OK;
+    case ErrorCode::InputTooLong:
+        return ECC200_INPUT_TOO_LONG;
+    case ErrorCode::DataTooLong:
+        return ECC200_DATA_TOO_LONG;
+    case ErrorCode::InvalidSize:
+        return ECC200_INVALID_SIZE;
+    case ErrorCode::InvalidOption:
+        return ECC200_INVALID_OPTION;
+    case ErrorCode::InvalidGs1:
+        return ECC200_INVALID_GS1;
+    case ErrorCode::OutOfMemory:
+        return ECC200_OUT_OF_MEMORY;
     }
     return ECC200_INVALID_OPTION;
 }
 
-}  // namespace
+} // namespace
 
 ecc200_status Report(ecc200_error* error, ecc200_status status, const char* message) noexcept
 {
@@ -93,15 +103,21 @@ ecc200_status Report(ecc200_error* error, ecc200_status status, const char* mess
     return status;
 }
 
-}  // namespace ecc200
+} // namespace ecc200
 
 using ecc200::Report;
 
 extern "C" {
 
-const char* ecc200_version(void) { return ECC200_VERSION_STRING; }
+const char* ecc200_version(void)
+{
+    return ECC200_VERSION_STRING;
+}
 
-int ecc200_version_number(void) { return ECC200_VERSION; }
+int ecc200_version_number(void)
+{
+    return ECC200_VERSION;
+}
 
 ecc200_status ecc200_encode(const unsigned char* data, size_t length, const ecc200_options* options,
                             ecc200_symbol** symbol, ecc200_error* error)
@@ -133,11 +149,20 @@ ecc200_status ecc200_encode(const unsigned char* data, size_t length, const ecc2
     return Report(error, ECC200_OK, "");
 }
 
-void ecc200_symbol_free(ecc200_symbol* symbol) { delete symbol; }
+void ecc200_symbol_free(ecc200_symbol* symbol)
+{
+    delete symbol;
+}
 
-int ecc200_symbol_rows(const ecc200_symbol* symbol) { return symbol ? symbol->symbol.rows : 0; }
+int ecc200_symbol_rows(const ecc200_symbol* symbol)
+{
+    return symbol ? symbol->symbol.rows : 0;
+}
 
-int ecc200_symbol_cols(const ecc200_symbol* symbol) { return symbol ? symbol->symbol.cols : 0; }
+int ecc200_symbol_cols(const ecc200_symbol* symbol)
+{
+    return symbol ? symbol->symbol.cols : 0;
+}
 
 const unsigned char* ecc200_symbol_modules(const ecc200_symbol* symbol)
 {
@@ -158,14 +183,20 @@ const unsigned char* ecc200_symbol_codewords(const ecc200_symbol* symbol, size_t
     return symbol ? symbol->symbol.codewords.data() : nullptr;
 }
 
-int ecc200_symbol_data_codewords(const ecc200_symbol* symbol) { return symbol ? symbol->symbol.dataCodewords : 0; }
+int ecc200_symbol_data_codewords(const ecc200_symbol* symbol)
+{
+    return symbol ? symbol->symbol.dataCodewords : 0;
+}
 
 int ecc200_symbol_used_data_codewords(const ecc200_symbol* symbol)
 {
     return symbol ? symbol->symbol.usedDataCodewords : 0;
 }
 
-int ecc200_symbol_blocks(const ecc200_symbol* symbol) { return symbol ? symbol->symbol.blocks : 0; }
+int ecc200_symbol_blocks(const ecc200_symbol* symbol)
+{
+    return symbol ? symbol->symbol.blocks : 0;
+}
 
 size_t ecc200_symbol_segment_count(const ecc200_symbol* symbol)
 {
@@ -181,6 +212,9 @@ ecc200_status ecc200_symbol_segment(const ecc200_symbol* symbol, size_t index, e
     return ECC200_OK;
 }
 
-void ecc200_free(void* buffer) { std::free(buffer); }
+void ecc200_free(void* buffer)
+{
+    std::free(buffer);
+}
 
-}  // extern "C"
+} // extern "C"

@@ -9,7 +9,7 @@
 
 struct ecc200_symbol {
     ecc200::Symbol symbol;
-    std::vector<unsigned char> modules;  // 0/1 a module, as the C API hands them out
+    std::vector<unsigned char> modules; // 0/1 a module, as the C API hands them out
 };
 
 namespace ecc200 {
@@ -17,4 +17,4 @@ namespace ecc200 {
 // Writes status and message into *error (when given); returns status.
 ecc200_status Report(ecc200_error* error, ecc200_status status, const char* message) noexcept;
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -59,8 +59,8 @@ ecc200_status Prepare(const ecc200_symbol* symbol, const ecc200_render_options* 
     return ECC200_OK;
 }
 
-ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* options, size_t* length,
-                    std::string& svg, ecc200_error* error) noexcept
+ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* options, size_t* length, std::string& svg,
+                    ecc200_error* error) noexcept
 {
     if (!symbol || !length)
         return Report(error, ECC200_INVALID_ARGUMENT, symbol ? "length is NULL" : "symbol is NULL");
@@ -77,9 +77,9 @@ ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* op
     return ECC200_OK;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace ecc200
+} // namespace ecc200
 
 using ecc200::Report;
 
@@ -143,4 +143,4 @@ ecc200_status ecc200_render_svg_alloc(const ecc200_symbol* symbol, const ecc200_
     return Report(error, ECC200_OK, "");
 }
 
-}  // extern "C"
+} // extern "C"

@@ -53,14 +53,14 @@ ECC200_C_API int ecc200_version_number(void);
 
 typedef enum ecc200_status {
     ECC200_OK = 0,
-    ECC200_INPUT_TOO_LONG = 1,    /* more than ECC200_MAX_INPUT_BYTES bytes */
-    ECC200_DATA_TOO_LONG = 2,     /* needs more data codewords than the allowed sizes hold */
-    ECC200_INVALID_SIZE = 3,      /* a size the options name is none of the table's, or not allowed */
-    ECC200_INVALID_OPTION = 4,    /* an option out of range, contradicting another, or not built */
-    ECC200_INVALID_GS1 = 5,       /* GS1 data that break a rule of the syntax dictionary */
+    ECC200_INPUT_TOO_LONG = 1, /* more than ECC200_MAX_INPUT_BYTES bytes */
+    ECC200_DATA_TOO_LONG = 2,  /* needs more data codewords than the allowed sizes hold */
+    ECC200_INVALID_SIZE = 3,   /* a size the options name is none of the table's, or not allowed */
+    ECC200_INVALID_OPTION = 4, /* an option out of range, contradicting another, or not built */
+    ECC200_INVALID_GS1 = 5,    /* GS1 data that break a rule of the syntax dictionary */
     ECC200_OUT_OF_MEMORY = 6,
-    ECC200_INVALID_ARGUMENT = 7,  /* a required pointer is NULL, an index out of range */
-    ECC200_BUFFER_TOO_SMALL = 8   /* the caller's buffer cannot hold the result: see the size */
+    ECC200_INVALID_ARGUMENT = 7, /* a required pointer is NULL, an index out of range */
+    ECC200_BUFFER_TOO_SMALL = 8  /* the caller's buffer cannot hold the result: see the size */
 } ecc200_status;
 
 #define ECC200_MAX_INPUT_BYTES 4095
@@ -82,9 +82,9 @@ typedef enum ecc200_switch { ECC200_DEFAULT = 0, ECC200_ON = 1, ECC200_OFF = 2 }
 typedef enum ecc200_dm144_order { ECC200_DM144_ISO = 0, ECC200_DM144_INDUSTRY = 1 } ecc200_dm144_order;
 
 typedef enum ecc200_shape {
-    ECC200_SHAPE_SQUARE = 0,     /* the 24 squares (the default) */
-    ECC200_SHAPE_RECTANGLE = 1,  /* the rectangles */
-    ECC200_SHAPE_ANY = 2         /* the smallest by area, a tie going to the square */
+    ECC200_SHAPE_SQUARE = 0,    /* the 24 squares (the default) */
+    ECC200_SHAPE_RECTANGLE = 1, /* the rectangles */
+    ECC200_SHAPE_ANY = 2        /* the smallest by area, a tie going to the square */
 } ecc200_shape;
 
 typedef enum ecc200_encodation {
@@ -104,20 +104,20 @@ typedef enum ecc200_encodation {
  * (any int may arrive from C or another language; one outside its enum gives
  * ECC200_INVALID_OPTION). */
 typedef struct ecc200_options {
-    int dm144_order;         /* ecc200_dm144_order; applies to 144 x 144 only */
-    int shape;               /* ecc200_shape */
-    int dmre;                /* ecc200_switch: also the rectangles of ISO/IEC 21471 (default off) */
-    int rows, cols;          /* exactly this size: the data must fit it */
-    int min_rows, min_cols;  /* the smallest allowed size at least this large */
-    int encodation;          /* ecc200_encodation */
-    int tilde_escapes;       /* ecc200_switch: "~ddd" writes byte ddd (default: the C++ API's) */
-    int gs1;                 /* ecc200_switch: GS1 element strings, FNC1 first (default off) */
-    int gs1_validation;      /* ecc200_switch: check GS1 data against the dictionary (default on) */
-    int eci;                 /* ecc200_switch: ON puts the ECI designator eci_designator first */
-    int eci_designator;      /* 0..999999, with eci ON */
-    int reader_programming;  /* ecc200_switch: codeword 234 first (default off) */
-    int macros;              /* ecc200_switch: 05/06 macro headers when the data allow (default on) */
-    int reserved[8];         /* room to grow; must be zero */
+    int dm144_order;        /* ecc200_dm144_order; applies to 144 x 144 only */
+    int shape;              /* ecc200_shape */
+    int dmre;               /* ecc200_switch: also the rectangles of ISO/IEC 21471 (default off) */
+    int rows, cols;         /* exactly this size: the data must fit it */
+    int min_rows, min_cols; /* the smallest allowed size at least this large */
+    int encodation;         /* ecc200_encodation */
+    int tilde_escapes;      /* ecc200_switch: "~ddd" writes byte ddd (default: the C++ API's) */
+    int gs1;                /* ecc200_switch: GS1 element strings, FNC1 first (default off) */
+    int gs1_validation;     /* ecc200_switch: check GS1 data against the dictionary (default on) */
+    int eci;                /* ecc200_switch: ON puts the ECI designator eci_designator first */
+    int eci_designator;     /* 0..999999, with eci ON */
+    int reader_programming; /* ecc200_switch: codeword 234 first (default off) */
+    int macros;             /* ecc200_switch: 05/06 macro headers when the data allow (default on) */
+    int reserved[8];        /* room to grow; must be zero */
 } ecc200_options;
 
 /* A finished symbol (opaque). */
@@ -174,24 +174,23 @@ typedef struct ecc200_segment {
 ECC200_C_API size_t ecc200_symbol_segment_count(const ecc200_symbol* symbol);
 /* Copies segment index into *segment; ECC200_INVALID_ARGUMENT when either
  * pointer is NULL or index >= ecc200_symbol_segment_count. */
-ECC200_C_API ecc200_status ecc200_symbol_segment(const ecc200_symbol* symbol, size_t index,
-                                                 ecc200_segment* segment);
+ECC200_C_API ecc200_status ecc200_symbol_segment(const ecc200_symbol* symbol, size_t index, ecc200_segment* segment);
 
 /* Drawing. Colours are 0xRRGGBBAA; 0 means the default (opaque black for
  * dark, opaque white for light). Zero fields are the defaults. */
 typedef enum ecc200_pixel_format {
-    ECC200_PIXELS_GREY = 0,  /* one byte a pixel: 0 dark, 255 light; colours ignored */
-    ECC200_PIXELS_RGBA = 1   /* four bytes a pixel, R G B A, from the colours */
+    ECC200_PIXELS_GREY = 0, /* one byte a pixel: 0 dark, 255 light; colours ignored */
+    ECC200_PIXELS_RGBA = 1  /* four bytes a pixel, R G B A, from the colours */
 } ecc200_pixel_format;
 
 #define ECC200_NO_QUIET_ZONE (-1)
 
 typedef struct ecc200_render_options {
-    int scale;             /* pixels a module side, 1..1000 (0: 1); in SVG, user units */
-    int quiet_zone;        /* modules each side, 0..1000 (0: 2; ECC200_NO_QUIET_ZONE: none) */
-    uint32_t dark, light;  /* 0xRRGGBBAA (0: the default) */
-    int format;            /* ecc200_pixel_format */
-    int reserved[4];       /* must be zero */
+    int scale;            /* pixels a module side, 1..1000 (0: 1); in SVG, user units */
+    int quiet_zone;       /* modules each side, 0..1000 (0: 2; ECC200_NO_QUIET_ZONE: none) */
+    uint32_t dark, light; /* 0xRRGGBBAA (0: the default) */
+    int format;           /* ecc200_pixel_format */
+    int reserved[4];      /* must be zero */
 } ecc200_render_options;
 
 /* A raster: height rows of width pixels, stride bytes apart (no padding:
@@ -209,9 +208,8 @@ ECC200_C_API ecc200_status ecc200_render_raster(const ecc200_symbol* symbol, con
                                                 unsigned char* buffer, size_t capacity, ecc200_image* image,
                                                 ecc200_error* error);
 /* The same into a new buffer, *pixels, released with ecc200_free. */
-ECC200_C_API ecc200_status ecc200_render_raster_alloc(const ecc200_symbol* symbol,
-                                                      const ecc200_render_options* options, unsigned char** pixels,
-                                                      ecc200_image* image, ecc200_error* error);
+ECC200_C_API ecc200_status ecc200_render_raster_alloc(const ecc200_symbol* symbol, const ecc200_render_options* options,
+                                                      unsigned char** pixels, ecc200_image* image, ecc200_error* error);
 
 /* An SVG document (UTF-8, NUL-terminated): *length (required) gets its
  * length without the NUL; ECC200_BUFFER_TOO_SMALL when capacity <= *length

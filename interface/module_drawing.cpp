@@ -80,7 +80,7 @@ void AppendColour(std::string& svg, const char* attribute, std::uint32_t rgba)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<RasterShape> RasterShapeOf(const Symbol& symbol, const ModuleRaster& layout) noexcept
 {
@@ -140,9 +140,10 @@ std::string ModuleSvg(const Symbol& symbol, const ModuleRaster& layout)
             svg.append(piece);
     };
     auto number = [](int n) { return std::to_string(n); };
-    put({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"",
-         number(width * s), "\" height=\"", number(height * s), "\" viewBox=\"0 0 ", number(width), " ",
-         number(height), "\" shape-rendering=\"crispEdges\">\n"});
+    put({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
+         "width=\"",
+         number(width * s), "\" height=\"", number(height * s), "\" viewBox=\"0 0 ", number(width), " ", number(height),
+         "\" shape-rendering=\"crispEdges\">\n"});
     if ((layout.light & 0xFF) != 0) {
         svg += "<rect width=\"100%\" height=\"100%\"";
         AppendColour(svg, "fill", layout.light);
@@ -168,4 +169,4 @@ std::string ModuleSvg(const Symbol& symbol, const ModuleRaster& layout)
     return svg;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

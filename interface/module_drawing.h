@@ -50,4 +50,4 @@ std::optional<RasterShape> RasterShapeOf(const Symbol& symbol, const ModuleRaste
 void DrawRaster(const Symbol& symbol, const ModuleRaster& layout, std::span<std::uint8_t> pixels) noexcept;
 std::string ModuleSvg(const Symbol& symbol, const ModuleRaster& layout);
 
-}  // namespace ecc200
+} // namespace ecc200

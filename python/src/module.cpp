@@ -25,12 +25,12 @@ constexpr int AutomaticEci = -2;
 
 struct Options {
     ecc200::EncodeOptions options;
-    bool automaticEci = false;  // text that is not ASCII gets the UTF-8 ECI
+    bool automaticEci = false; // text that is not ASCII gets the UTF-8 ECI
 };
 
 struct PySymbol {
     ecc200::Symbol symbol;
-    std::vector<std::uint8_t> modules;  // 0/1 a module: the NumPy view's bytes
+    std::vector<std::uint8_t> modules; // 0/1 a module: the NumPy view's bytes
 };
 
 // One input: its bytes (held by the Python object, or copied when it could
@@ -136,7 +136,7 @@ std::unique_ptr<PySymbol> EncodeOne(py::handle data, const Options& options)
 py::list EncodeMany(py::iterable items, const Options& options, int workers)
 {
     std::vector<Input> inputs;
-    std::vector<py::object> keep;  // the objects whose bytes the inputs point into
+    std::vector<py::object> keep; // the objects whose bytes the inputs point into
     for (py::handle item : items) {
         inputs.push_back(InputOf(item));
         keep.push_back(py::reinterpret_borrow<py::object>(item));
@@ -204,9 +204,9 @@ py::object Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, 
         throw py::value_error("the image would be larger than 2 GiB");
     auto& api = py::detail::npy_api::get();
     const Py_intptr_t dims[3] = {shape->height, shape->width, 4};
-    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_UBYTE_);  // stolen below
-    auto pixels = py::reinterpret_steal<py::object>(api.PyArray_NewFromDescr_(
-        api.PyArray_Type_, descr, rgba ? 3 : 2, dims, nullptr, nullptr, 0, nullptr));
+    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_UBYTE_); // stolen below
+    auto pixels = py::reinterpret_steal<py::object>(
+        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, rgba ? 3 : 2, dims, nullptr, nullptr, 0, nullptr));
     if (!pixels)
         throw py::error_already_set();
     const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(py::detail::array_proxy(pixels.ptr())->data),
@@ -229,7 +229,7 @@ py::object ModulesOf(py::object self)
     auto& api = py::detail::npy_api::get();
     const Py_intptr_t shape[2] = {s.symbol.rows, s.symbol.cols};
     const Py_intptr_t strides[2] = {s.symbol.cols, 1};
-    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_BOOL_);  // stolen below
+    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_BOOL_); // stolen below
     auto view = py::reinterpret_steal<py::object>(
         api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, 2, shape, strides, s.modules.data(), 0, nullptr));
     if (!view)
@@ -244,8 +244,8 @@ py::list SegmentsOf(const PySymbol& s)
     static constexpr const char* Names[] = {"ascii", "c40", "text", "x12", "edifact", "base256"};
     py::list out;
     for (const ecc200::Segment& g : s.symbol.segments)
-        out.append(py::make_tuple(Names[static_cast<std::size_t>(g.scheme)], g.inputBegin, g.inputEnd,
-                                  g.codewordBegin, g.codewordEnd));
+        out.append(py::make_tuple(Names[static_cast<std::size_t>(g.scheme)], g.inputBegin, g.inputEnd, g.codewordBegin,
+                                  g.codewordEnd));
     return out;
 }
 
@@ -293,20 +293,20 @@ void AddErrors(py::module_& m)
     };
     for (const Kind& kind : kinds) {
         const std::string qualified = std::string("ecc200.") + kind.name;
-        py::object bases = kind.code == ecc200::ErrorCode::None
-                               ? py::reinterpret_borrow<py::object>(PyExc_Exception)
-                               : (kind.extraBase ? py::object(py::make_tuple(py::handle(ErrorTypes[0]),
-                                                                             py::handle(kind.extraBase)))
-                                                 : py::reinterpret_borrow<py::object>(ErrorTypes[0]));
+        py::object bases =
+            kind.code == ecc200::ErrorCode::None
+                ? py::reinterpret_borrow<py::object>(PyExc_Exception)
+                : (kind.extraBase ? py::object(py::make_tuple(py::handle(ErrorTypes[0]), py::handle(kind.extraBase)))
+                                  : py::reinterpret_borrow<py::object>(ErrorTypes[0]));
         PyObject* type = PyErr_NewExceptionWithDoc(qualified.c_str(), kind.doc, bases.ptr(), nullptr);
         if (!type)
             throw py::error_already_set();
-        ErrorTypes[static_cast<std::size_t>(kind.code)] = type;  // kept for the life of the process
+        ErrorTypes[static_cast<std::size_t>(kind.code)] = type; // kept for the life of the process
         m.attr(kind.name) = py::handle(type);
     }
 }
 
-}  // namespace
+} // namespace
 
 PYBIND11_MODULE(_ecc200, m)
 {
@@ -320,27 +320,30 @@ PYBIND11_MODULE(_ecc200, m)
 
     py::class_<PySymbol>(m, "Symbol", py::buffer_protocol(), "A Data Matrix ECC 200 symbol.")
         .def_buffer([](PySymbol& s) {
-            return py::buffer_info(s.modules.data(), 1, "?", 2, {s.symbol.rows, s.symbol.cols},
-                                   {s.symbol.cols, 1}, true);
+            return py::buffer_info(s.modules.data(), 1, "?", 2, {s.symbol.rows, s.symbol.cols}, {s.symbol.cols, 1},
+                                   true);
         })
-        .def_property_readonly("rows", [](const PySymbol& s) { return s.symbol.rows; }, "Rows of modules.")
-        .def_property_readonly("cols", [](const PySymbol& s) { return s.symbol.cols; }, "Columns of modules.")
+        .def_property_readonly(
+            "rows", [](const PySymbol& s) { return s.symbol.rows; }, "Rows of modules.")
+        .def_property_readonly(
+            "cols", [](const PySymbol& s) { return s.symbol.cols; }, "Columns of modules.")
         .def_property_readonly("modules", &ModulesOf,
                                "rows x cols read-only NumPy bool array, True dark, over the symbol's own "
                                "memory (no copy); no quiet zone.")
         .def_property_readonly(
             "codewords",
             [](const PySymbol& s) {
-                return py::bytes(reinterpret_cast<const char*>(s.symbol.codewords.data()),
-                                 s.symbol.codewords.size());
+                return py::bytes(reinterpret_cast<const char*>(s.symbol.codewords.data()), s.symbol.codewords.size());
             },
             "The codewords the symbol carries: padded data codewords, then interleaved check words.")
-        .def_property_readonly("data_codewords", [](const PySymbol& s) { return s.symbol.dataCodewords; },
-                               "Data capacity of the size, in codewords.")
-        .def_property_readonly("used_data_codewords", [](const PySymbol& s) { return s.symbol.usedDataCodewords; },
-                               "Data codewords the encoded data take, before padding.")
-        .def_property_readonly("blocks", [](const PySymbol& s) { return s.symbol.blocks; },
-                               "Interleaved Reed-Solomon blocks.")
+        .def_property_readonly(
+            "data_codewords", [](const PySymbol& s) { return s.symbol.dataCodewords; },
+            "Data capacity of the size, in codewords.")
+        .def_property_readonly(
+            "used_data_codewords", [](const PySymbol& s) { return s.symbol.usedDataCodewords; },
+            "Data codewords the encoded data take, before padding.")
+        .def_property_readonly(
+            "blocks", [](const PySymbol& s) { return s.symbol.blocks; }, "Interleaved Reed-Solomon blocks.")
         .def_property_readonly("_segments", &SegmentsOf)
         .def("_raster", &Raster)
         .def(

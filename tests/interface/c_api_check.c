@@ -10,12 +10,12 @@
 
 static int failures = 0;
 
-#define CHECK(condition)                                                         \
-    do {                                                                         \
-        if (!(condition)) {                                                      \
-            fprintf(stderr, "%s:%d: CHECK(%s) failed\n", __FILE__, __LINE__, #condition); \
-            ++failures;                                                          \
-        }                                                                        \
+#define CHECK(condition)                                                                                               \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            fprintf(stderr, "%s:%d: CHECK(%s) failed\n", __FILE__, __LINE__, #condition);                              \
+            ++failures;                                                                                                \
+        }                                                                                                              \
     } while (0)
 
 /* The message libdmtx reads from a grey raster, into out (NUL-terminated);
@@ -136,18 +136,32 @@ static void TestErrors(void)
     struct ErrorCase cases[7];
     memset(cases, 0, sizeof cases);
     memset(data, 'A', sizeof data);
-    cases[0].name = "input too long"; cases[0].length = 4096; cases[0].expected = ECC200_INPUT_TOO_LONG;
-    cases[1].name = "data too long"; cases[1].length = 4095; cases[1].expected = ECC200_DATA_TOO_LONG;
-    cases[2].name = "shape out of range"; cases[2].length = 3; cases[2].options.shape = 9;
+    cases[0].name = "input too long";
+    cases[0].length = 4096;
+    cases[0].expected = ECC200_INPUT_TOO_LONG;
+    cases[1].name = "data too long";
+    cases[1].length = 4095;
+    cases[1].expected = ECC200_DATA_TOO_LONG;
+    cases[2].name = "shape out of range";
+    cases[2].length = 3;
+    cases[2].options.shape = 9;
     cases[2].expected = ECC200_INVALID_OPTION;
-    cases[3].name = "switch out of range"; cases[3].length = 3; cases[3].options.gs1 = 3;
+    cases[3].name = "switch out of range";
+    cases[3].length = 3;
+    cases[3].options.gs1 = 3;
     cases[3].expected = ECC200_INVALID_OPTION;
-    cases[4].name = "reserved not zero"; cases[4].length = 3; cases[4].options.reserved[7] = 1;
+    cases[4].name = "reserved not zero";
+    cases[4].length = 3;
+    cases[4].options.reserved[7] = 1;
     cases[4].expected = ECC200_INVALID_OPTION;
-    cases[5].name = "encodation out of range"; cases[5].length = 3;
-    cases[5].options.encodation = -1; cases[5].expected = ECC200_INVALID_OPTION;
-    cases[6].name = "order out of range"; cases[6].length = 3;
-    cases[6].options.dm144_order = 2; cases[6].expected = ECC200_INVALID_OPTION;
+    cases[5].name = "encodation out of range";
+    cases[5].length = 3;
+    cases[5].options.encodation = -1;
+    cases[5].expected = ECC200_INVALID_OPTION;
+    cases[6].name = "order out of range";
+    cases[6].length = 3;
+    cases[6].options.dm144_order = 2;
+    cases[6].expected = ECC200_INVALID_OPTION;
     for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         symbol = (ecc200_symbol*)&failures;
         memset(&error, 'x', sizeof error);
