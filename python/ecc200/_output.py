@@ -16,6 +16,8 @@ import zlib
 
 import numpy as np
 
+from ._ecc200 import _raster
+
 _BLACK = 0x000000FF
 _WHITE = 0xFFFFFFFF
 _NAMED = {"black": _BLACK, "white": _WHITE, "transparent": 0xFFFFFF00}
@@ -53,8 +55,10 @@ def _layout(dark, light):
 def raster(self, scale=1, border=2, dark="black", light="white"):
     """The symbol as pixels: a NumPy array of (height, width) bytes, 0 dark / 255 light, in black
     and white; (height, width, 4) RGBA bytes with other colours."""
+    if dark == "black" and light == "white":  # the defaults, at the cost of two comparisons
+        return _raster(self, scale, border, _BLACK, _WHITE, False)
     d, l, rgba = _layout(dark, light)
-    return self._raster(scale, border, d, l, rgba)
+    return _raster(self, scale, border, d, l, rgba)
 
 
 def _chunk(kind, data):
@@ -64,7 +68,7 @@ def _chunk(kind, data):
 def png(self, scale=1, border=2, dark="black", light="white", dpi=None):
     """The symbol as a PNG file's bytes: 1-bit grey in black and white, else 8-bit RGBA."""
     d, l, rgba = _layout(dark, light)
-    pixels = self._raster(scale, border, d, l, rgba)
+    pixels = _raster(self, scale, border, d, l, rgba)
     height, width = pixels.shape[:2]
     if rgba:
         rows, header = pixels.reshape(height, width * 4), struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
@@ -162,7 +166,7 @@ def eps(self, scale=1, border=2, dark="black", light="white", dpi=None):
 
 def pbm(self, scale=1, border=2):
     """The symbol as a binary PBM (P4) file's bytes, 1 for dark."""
-    pixels = self._raster(scale, border, _BLACK, _WHITE, False)
+    pixels = _raster(self, scale, border, _BLACK, _WHITE, False)
     height, width = pixels.shape
     return b"P4\n%d %d\n" % (width, height) + np.packbits(pixels < 128, axis=1).tobytes()
 

@@ -1,7 +1,8 @@
 // The Python module ecc200._ecc200: the C++ API under the GIL-free encoder,
 // the symbol as a read-only NumPy view of its modules, the library's errors as
 // Python exceptions. The Python package (ecc200/__init__.py) builds on it.
-#include "interface/ecc200.h"
+#include "binding.h"
+
 #include "interface/module_drawing.h"
 
 #include <pybind11/numpy.h>
@@ -15,23 +16,9 @@
 #include <thread>
 #include <vector>
 
-namespace py = pybind11;
+namespace ecc200::python {
 
 namespace {
-
-// The designator of UTF-8 (ECI 000026), given to non-ASCII text by default.
-constexpr int Utf8Eci = 26;
-constexpr int AutomaticEci = -2;
-
-struct Options {
-    ecc200::EncodeOptions options;
-    bool automaticEci = false; // text that is not ASCII gets the UTF-8 ECI
-};
-
-struct PySymbol {
-    ecc200::Symbol symbol;
-    std::vector<std::uint8_t> modules; // 0/1 a module: the NumPy view's bytes
-};
 
 // One input: its bytes (held by the Python object, or copied when it could
 // change while the GIL is released) and whether it is text beyond ASCII.
@@ -119,6 +106,8 @@ ecc200::Result<PySymbol> Encode(const Input& in, const Options& o) noexcept
     }
 }
 
+} // namespace
+
 std::unique_ptr<PySymbol> EncodeOne(py::handle data, const Options& options)
 {
     const Input in = InputOf(data);
@@ -130,6 +119,8 @@ std::unique_ptr<PySymbol> EncodeOne(py::handle data, const Options& options)
         Raise(result.error());
     return std::make_unique<PySymbol>(std::move(*result));
 }
+
+namespace {
 
 // Every input on `workers` threads (0: one a core), in input order; the
 // first failure raises, naming its item.
@@ -196,6 +187,8 @@ ecc200::ModuleRaster LayoutOf(int scale, int border, std::uint32_t dark, std::ui
 // Below this many bytes drawing takes less than handing the GIL over and back.
 constexpr std::size_t DrawWithoutGil = std::size_t{1} << 18;
 
+} // namespace
+
 py::object Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
 {
     const ecc200::ModuleRaster layout = LayoutOf(scale, border, dark, light, rgba);
@@ -223,21 +216,22 @@ py::object Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, 
 // A read-only array of rows x cols bools over the symbol's own modules,
 // made through NumPy's own constructor: the path of py::array costs more than
 // the encoding of a small symbol.
-py::object ModulesOf(py::object self)
+py::object ModulesOf(const PySymbol& s, py::handle self)
 {
-    PySymbol& s = self.cast<PySymbol&>();
     auto& api = py::detail::npy_api::get();
     const Py_intptr_t shape[2] = {s.symbol.rows, s.symbol.cols};
     const Py_intptr_t strides[2] = {s.symbol.cols, 1};
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_BOOL_); // stolen below
-    auto view = py::reinterpret_steal<py::object>(
-        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, 2, shape, strides, s.modules.data(), 0, nullptr));
+    auto view = py::reinterpret_steal<py::object>(api.PyArray_NewFromDescr_(
+        api.PyArray_Type_, descr, 2, shape, strides, const_cast<std::uint8_t*>(s.modules.data()), 0, nullptr));
     if (!view)
         throw py::error_already_set();
     if (api.PyArray_SetBaseObject_(view.ptr(), self.inc_ref().ptr()) != 0)
         throw py::error_already_set();
     return view;
 }
+
+namespace {
 
 py::list SegmentsOf(const PySymbol& s)
 {
@@ -308,8 +302,11 @@ void AddErrors(py::module_& m)
 
 } // namespace
 
+} // namespace ecc200::python
+
 PYBIND11_MODULE(_ecc200, m)
 {
+    using namespace ecc200::python;
     m.doc() = "Data Matrix ECC 200 symbols (ISO/IEC 16022): the compiled core of the ecc200 package.";
     m.attr("MAX_INPUT_BYTES") = ecc200::MaxInputBytes;
     m.attr("AUTOMATIC_ECI") = AutomaticEci;
@@ -327,9 +324,6 @@ PYBIND11_MODULE(_ecc200, m)
             "rows", [](const PySymbol& s) { return s.symbol.rows; }, "Rows of modules.")
         .def_property_readonly(
             "cols", [](const PySymbol& s) { return s.symbol.cols; }, "Columns of modules.")
-        .def_property_readonly("modules", &ModulesOf,
-                               "rows x cols read-only NumPy bool array, True dark, over the symbol's own "
-                               "memory (no copy); no quiet zone.")
         .def_property_readonly(
             "codewords",
             [](const PySymbol& s) {
@@ -345,7 +339,6 @@ PYBIND11_MODULE(_ecc200, m)
         .def_property_readonly(
             "blocks", [](const PySymbol& s) { return s.symbol.blocks; }, "Interleaved Reed-Solomon blocks.")
         .def_property_readonly("_segments", &SegmentsOf)
-        .def("_raster", &Raster)
         .def(
             "_svg",
             [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light) {
@@ -356,6 +349,6 @@ PYBIND11_MODULE(_ecc200, m)
             return "<ecc200.Symbol " + std::to_string(s.symbol.rows) + "x" + std::to_string(s.symbol.cols) + ">";
         });
 
-    m.def("_encode", &EncodeOne, py::arg("data"), py::arg("options"));
+    AddFastCalls(m);
     m.def("_encode_many", &EncodeMany, py::arg("items"), py::arg("options"), py::arg("workers"));
 }
