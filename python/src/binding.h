@@ -37,6 +37,9 @@ std::unique_ptr<PySymbol> EncodeOne(py::handle data, const Options& options);
 // (height, width, 4) RGBA NumPy array.
 py::object Raster(const PySymbol& symbol, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba);
 
+// The Python object of a new symbol, which then owns it.
+py::object Wrap(std::unique_ptr<PySymbol> symbol);
+
 // A read-only rows x cols NumPy bool array over the symbol's own modules,
 // keeping `self` (the symbol's Python object) alive.
 py::object ModulesOf(const PySymbol& symbol, py::handle self);

@@ -69,11 +69,7 @@ PyObject* Encode(PyObject*, PyObject* const* args, Py_ssize_t count) noexcept
     return Guarded([&]() -> PyObject* {
         if (count != 2)
             throw py::type_error("_encode(data, options) takes 2 arguments");
-        std::unique_ptr<PySymbol> symbol = EncodeOne(args[0], Load<Options>(args[1], OptionsType, "Options"));
-        // From here pybind11's instance owns the symbol (and deletes it).
-        return py::detail::type_caster_generic::cast(symbol.release(), py::return_value_policy::take_ownership, {},
-                                                     SymbolType, nullptr, nullptr, nullptr)
-            .ptr();
+        return Wrap(EncodeOne(args[0], Load<Options>(args[1], OptionsType, "Options"))).release().ptr();
     });
 }
 
@@ -112,6 +108,13 @@ PyMethodDef FastCalls[] = {
 };
 
 } // namespace
+
+py::object Wrap(std::unique_ptr<PySymbol> symbol)
+{
+    // From here pybind11's instance owns the symbol (and deletes it).
+    return py::reinterpret_steal<py::object>(py::detail::type_caster_generic::cast(
+        symbol.release(), py::return_value_policy::take_ownership, {}, SymbolType, nullptr, nullptr, nullptr));
+}
 
 void AddFastCalls(py::module_& m)
 {

@@ -126,12 +126,14 @@ namespace {
 // first failure raises, naming its item.
 py::list EncodeMany(py::iterable items, const Options& options, int workers)
 {
+    // The list holds the objects whose bytes the inputs point into.
+    const auto list = py::reinterpret_steal<py::list>(PySequence_List(items.ptr()));
+    if (!list)
+        throw py::error_already_set();
     std::vector<Input> inputs;
-    std::vector<py::object> keep; // the objects whose bytes the inputs point into
-    for (py::handle item : items) {
+    inputs.reserve(list.size());
+    for (py::handle item : list)
         inputs.push_back(InputOf(item));
-        keep.push_back(py::reinterpret_borrow<py::object>(item));
-    }
     // Each worker also makes its symbols' objects: under the GIL only the
     // Python wrappers are left to make, one by one.
     std::vector<std::unique_ptr<PySymbol>> symbols(inputs.size());
@@ -139,22 +141,28 @@ py::list EncodeMany(py::iterable items, const Options& options, int workers)
     {
         py::gil_scoped_release release;
         std::atomic<std::size_t> next{0};
+        // Items are taken in runs of Chunk: one atomic step per run, and each
+        // thread writes results of its own, not its neighbours' cache lines.
+        constexpr std::size_t Chunk = 32;
         auto work = [&] {
-            for (std::size_t i; (i = next.fetch_add(1)) < inputs.size();) {
-                auto result = Encode(inputs[i], options);
-                try {
-                    if (result)
-                        symbols[i] = std::make_unique<PySymbol>(std::move(*result));
-                    else
-                        errors[i] = result.error();
-                } catch (const std::bad_alloc&) {
-                    errors[i] = {ecc200::ErrorCode::OutOfMemory, "out of memory"};
+            for (std::size_t begin; (begin = next.fetch_add(Chunk)) < inputs.size();) {
+                const std::size_t end = std::min(begin + Chunk, inputs.size());
+                for (std::size_t i = begin; i < end; ++i) {
+                    auto result = Encode(inputs[i], options);
+                    try {
+                        if (result)
+                            symbols[i] = std::make_unique<PySymbol>(std::move(*result));
+                        else
+                            errors[i] = result.error();
+                    } catch (const std::bad_alloc&) {
+                        errors[i] = {ecc200::ErrorCode::OutOfMemory, "out of memory"};
+                    }
                 }
             }
         };
         const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-        const std::size_t count =
-            std::min<std::size_t>(workers > 0 ? static_cast<std::size_t>(workers) : cores, inputs.size());
+        const std::size_t runs = (inputs.size() + Chunk - 1) / Chunk;
+        const std::size_t count = std::min<std::size_t>(workers > 0 ? static_cast<std::size_t>(workers) : cores, runs);
         std::vector<std::thread> threads;
         try {
             for (std::size_t t = 1; t < count; ++t)
@@ -170,7 +178,7 @@ py::list EncodeMany(py::iterable items, const Options& options, int workers)
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (!symbols[i])
             Raise(errors[i], "item " + std::to_string(i) + ": ");
-        out[i] = py::cast(std::move(symbols[i]));
+        out[i] = Wrap(std::move(symbols[i]));
     }
     return out;
 }
