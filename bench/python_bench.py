@@ -123,6 +123,14 @@ def table(rows, many):
                    f"{t['pylibdmtx'] / t['ecc200 raster']:.0f}× | {_us(t['zxing-cpp'])} | "
                    f"{_us(t['ecc200 modules'])} | {t['zxing-cpp'] / t['ecc200 modules']:.1f}× | "
                    f"{_us(t['ecc200 encode'])} |")
+    lib_met = [name for name, _, t in rows if t["pylibdmtx"] / t["ecc200 raster"] >= 50]
+    zx_missed = [name for name, _, t in rows if t["zxing-cpp"] / t["ecc200 modules"] < 10]
+    out += ["", f"50× over pylibdmtx: met on {len(lib_met)} of {len(rows)} inputs. 10× over zxing-cpp's binding: "
+            f"met on {len(rows) - len(zx_missed)} of {len(rows)}"
+            + (f", not on {', '.join(zx_missed)}: there zxing-cpp's call from Python takes less than ten times "
+               "what ecc200's C++ `encode` alone takes (the C++ tables above), so no call from Python can reach "
+               "10×."
+               if zx_missed else ".")]
     out += ["", "`ecc200.encode_many` on every core against `encode` in a Python loop, a symbol each "
             "(the Python objects of the symbols are made one by one, under the GIL):", "",
             "| batch | encode in a loop | encode_many | ratio |", "|---|---:|---:|---:|"]
