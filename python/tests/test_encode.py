@@ -77,6 +77,8 @@ ERRORS = [
     ("negative size", b"A", {"min_size": (-1, 10)}, ecc200.InvalidSize, "min_size"),
     ("bad eci", b"A", {"eci": 1000000}, ecc200.InvalidOption, "eci"),
     ("bad flag", b"A", {"gs1": "yes"}, ecc200.InvalidOption, "gs1"),
+    ("no such size", b"A", {"size": "13x13"}, ecc200.InvalidSize, "13 x 13"),
+    ("too small a size", b"A" * 40, {"size": "10x10"}, ecc200.Error, "."),
 ]
 
 

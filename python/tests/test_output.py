@@ -171,3 +171,32 @@ def test_png_is_valid_zlib():
     start = data.index(b"IDAT") + 4
     length = int.from_bytes(data[start - 8:start - 4], "big")
     assert len(zlib.decompress(data[start:start + length])) == 20 * (1 + 3)
+
+
+ROUND_TRIP_OPTIONS = [
+    ("rectangle", {"shape": "rectangle"}),
+    ("any shape", {"shape": "any"}),
+    ("16x48", {"size": "16x48"}),
+    ("at least 32x32", {"min_size": 32}),
+    ("dmre", {"shape": "rectangle", "dmre": True, "size": "8x48"}),
+    ("optimal", {"encodation": "optimal"}),
+    ("c40", {"encodation": "c40"}),
+    ("text", {"encodation": "text"}),
+    ("x12", {"encodation": "x12"}),
+    ("edifact", {"encodation": "edifact"}),
+    ("base256", {"encodation": "base256"}),
+    ("industry order", {"dm144_order": "industry"}),
+]
+
+
+@pytest.mark.parametrize("name, options", ROUND_TRIP_OPTIONS, ids=[o[0] for o in ROUND_TRIP_OPTIONS])
+def test_options_round_trip(name, options):
+    data = b"ABC123 LABEL 0042"
+    try:
+        symbol = ecc200.encode(data, **options)
+    except ecc200.InvalidOption as refused:
+        pytest.skip(f"not in this build: {refused}")
+    pixels = symbol.raster(scale=4)
+    assert read_with_zxing(pixels) == data
+    if not options.get("dmre"):  # libdmtx reads none of the rectangles of ISO/IEC 21471
+        assert read_with_dmtx(pixels) == data

@@ -205,16 +205,33 @@ static void TestOptions(void)
     CHECK(memcmp(ecc200_symbol_modules(iso), ecc200_symbol_modules(industry), 144 * 144) != 0);
     ecc200_symbol_free(iso);
     ecc200_symbol_free(industry);
-    /* An option this build refuses comes back with its reason, not ignored. */
+    /* A rectangle (or, in a build without them, the reason), read back by libdmtx. */
     memset(&options, 0, sizeof options);
     options.shape = ECC200_SHAPE_RECTANGLE;
     iso = NULL;
     if (ecc200_encode((const unsigned char*)text, strlen(text), &options, &iso, &error) == ECC200_OK) {
+        ecc200_render_options render;
+        ecc200_image image;
+        unsigned char* pixels = NULL;
+        char decoded[64];
+        memset(&render, 0, sizeof render);
+        render.scale = 4;
         CHECK(ecc200_symbol_rows(iso) < ecc200_symbol_cols(iso));
+        CHECK(ecc200_render_raster_alloc(iso, &render, &pixels, &image, &error) == ECC200_OK);
+        CHECK(ReadWithDmtx(pixels, image.width, image.height, decoded, sizeof decoded) == (int)strlen(text));
+        CHECK(strcmp(decoded, text) == 0);
+        ecc200_free(pixels);
         ecc200_symbol_free(iso);
     } else {
         CHECK(iso == NULL && strlen(error.message) > 0);
     }
+    /* An exact size the table does not have is refused with its reason. */
+    memset(&options, 0, sizeof options);
+    options.rows = 13;
+    options.cols = 13;
+    iso = (ecc200_symbol*)&failures;
+    CHECK(ecc200_encode((const unsigned char*)text, strlen(text), &options, &iso, &error) != ECC200_OK);
+    CHECK(iso == NULL && strlen(error.message) > 0);
 }
 
 static void TestRaster(void)
