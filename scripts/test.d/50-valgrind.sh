@@ -36,7 +36,7 @@ run() {
   local log="build/valgrind/$(basename "$binary").${name//\//_}.log"
   local args=(--gtest_filter="$name")
   [ "$name" = all ] && args=()
-  if ! valgrind -q --error-exitcode=1 --leak-check=full "$binary" "${args[@]}" >"$log" 2>&1; then
+  if ! valgrind -q --error-exitcode=1 --leak-check=full --suppressions=tests/support/valgrind.supp "$binary" "${args[@]}" >"$log" 2>&1; then
     echo "valgrind: $(basename "$binary") $name FAILED" >&2
     echo "$name" >>build/valgrind/failed
     grep -E '^==[0-9]+==|Failure' "$log" | head -40 >&2
