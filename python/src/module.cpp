@@ -124,7 +124,7 @@ namespace {
 
 // Every input on `workers` threads (0: one a core), in input order; the
 // first failure raises, naming its item.
-py::list EncodeMany(py::iterable items, const Options& options, int workers)
+py::list EncodeMany(py::handle items, const Options& options, int workers)
 {
     // The list holds the objects whose bytes the inputs point into.
     const auto list = py::reinterpret_steal<py::list>(PySequence_List(items.ptr()));

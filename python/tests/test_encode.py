@@ -139,6 +139,8 @@ def test_encode_many_names_the_failing_item():
         ecc200.encode_many(["a"], workers=0)
     with pytest.raises(TypeError):
         ecc200.encode_many(["a", 3])
+    with pytest.raises(TypeError, match="not iterable"):
+        ecc200.encode_many(5)
 
 
 def test_threads_encode_at_once():
