@@ -272,6 +272,27 @@ Options MakeOptions(int dm144, int shape, bool dmre, int rows, int cols, int min
     return o;
 }
 
+// The C++ options as a dict, by the C++ fields' names (for the tests).
+py::dict FieldsOf(const Options& o)
+{
+    const ecc200::EncodeOptions& e = o.options;
+    py::dict out;
+    out["dm144Order"] = static_cast<int>(e.dm144Order);
+    out["shape"] = static_cast<int>(e.shape);
+    out["dmre"] = e.dmre;
+    out["size"] = py::make_tuple(e.size.rows, e.size.cols);
+    out["minSize"] = py::make_tuple(e.minSize.rows, e.minSize.cols);
+    out["encodation"] = static_cast<int>(e.encodation);
+    out["tildeEscapes"] = e.tildeEscapes;
+    out["gs1"] = e.gs1;
+    out["gs1Validation"] = e.gs1Validation;
+    out["eci"] = e.eci;
+    out["automaticEci"] = o.automaticEci;
+    out["readerProgramming"] = e.readerProgramming;
+    out["macros"] = e.macros;
+    return out;
+}
+
 void AddErrors(py::module_& m)
 {
     struct Kind {
@@ -321,7 +342,8 @@ PYBIND11_MODULE(_ecc200, m)
     AddErrors(m);
 
     py::class_<Options>(m, "Options", "Encoding options, checked and ready (made by ecc200.encode).")
-        .def(py::init(&MakeOptions));
+        .def(py::init(&MakeOptions))
+        .def_property_readonly("_fields", &FieldsOf);
 
     py::class_<PySymbol>(m, "Symbol", py::buffer_protocol(), "A Data Matrix ECC 200 symbol.")
         .def_buffer([](PySymbol& s) {
