@@ -124,13 +124,21 @@ def table(rows, many):
                    f"{_us(t['ecc200 modules'])} | {t['zxing-cpp'] / t['ecc200 modules']:.1f}× | "
                    f"{_us(t['ecc200 encode'])} |")
     lib_met = [name for name, _, t in rows if t["pylibdmtx"] / t["ecc200 raster"] >= 50]
-    zx_missed = [name for name, _, t in rows if t["zxing-cpp"] / t["ecc200 modules"] < 10]
-    out += ["", f"50× over pylibdmtx: met on {len(lib_met)} of {len(rows)} inputs. 10× over zxing-cpp's binding: "
-            f"met on {len(rows) - len(zx_missed)} of {len(rows)}"
-            + (f", not on {', '.join(zx_missed)}: there zxing-cpp's call from Python takes less than ten times "
-               "what ecc200's C++ `encode` alone takes (the C++ tables above), so no call from Python can reach "
-               "10×."
-               if zx_missed else ".")]
+    zx_missed = [(name, t) for name, _, t in rows if t["zxing-cpp"] / t["ecc200 modules"] < 10]
+    # Why a goal is missed: the encoding itself (ecc200.encode alone) already takes more than a
+    # tenth of the peer's call, or only the module view on top of it does.
+    encoder_bound = [name for name, t in zx_missed if t["ecc200 encode"] * 10 > t["zxing-cpp"]]
+    view_bound = [name for name, t in zx_missed if t["ecc200 encode"] * 10 <= t["zxing-cpp"]]
+    summary = (f"50× over pylibdmtx: met on {len(lib_met)} of {len(rows)} inputs. 10× over zxing-cpp's binding: "
+               f"met on {len(rows) - len(zx_missed)} of {len(rows)}")
+    if encoder_bound:
+        summary += (f"; not on {', '.join(encoder_bound)}, where `ecc200.encode` alone, before any module view, "
+                    "takes more than a tenth of zxing-cpp's call (the encoding of these small symbols itself, "
+                    "about what the C++ tables above give for `ecc200::encode`)")
+    if view_bound:
+        summary += (f"; not on {', '.join(view_bound)}, where the encoding is under a tenth of zxing-cpp's call "
+                    "but the module view on top of it is not")
+    out += ["", summary + "."]
     out += ["", "`ecc200.encode_many` on every core against `encode` in a Python loop, a symbol each "
             "(the Python objects of the symbols are made one by one, under the GIL):", "",
             "| batch | encode in a loop | encode_many | ratio |", "|---|---:|---:|---:|"]
