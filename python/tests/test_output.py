@@ -200,3 +200,38 @@ def test_options_round_trip(name, options):
     assert read_with_zxing(pixels) == data
     if not options.get("dmre"):  # libdmtx reads none of the rectangles of ISO/IEC 21471
         assert read_with_dmtx(pixels) == data
+
+
+# What the codewords of GS1, ECI, reader programming and macros mean, read back; options this
+# build does not have yet are skipped, by the library's refusal.
+def _encode_or_skip(data, **options):
+    try:
+        return ecc200.encode(data, **options)
+    except ecc200.InvalidOption as refused:
+        pytest.skip(f"not in this build: {refused}")
+
+
+def test_gs1_round_trip():
+    symbol = _encode_or_skip("[01]09506000134352[10]ABC[17]250101", gs1=True)
+    assert symbol.codewords[0] == 232  # FNC1 first: a GS1 symbol
+    import zxingcpp
+
+    result = zxingcpp.read_barcode(symbol.raster(scale=3), formats=zxingcpp.DataMatrix)
+    assert result.symbology_identifier == "]d2"
+    # A variable-length element string (10) ends in FNC1, which readers give as GS.
+    assert bytes(result.bytes) == b"010950600013435210ABC\x1d17250101"
+    with pytest.raises(ecc200.InvalidGS1, match="check digit"):
+        ecc200.encode("[01]09506000134353", gs1=True)
+
+
+def test_eci_reader_programming_and_macros_read_back():
+    latin = _encode_or_skip("ABC", eci=3)
+    assert read_with_zxing(latin.raster(scale=3)) == b"ABC"
+    programming = _encode_or_skip("ABC", reader_programming=True)
+    assert programming.codewords[0] == 234 and read_with_zxing(programming.raster(scale=3)) == b"ABC"
+    message = b"[)>\x1e05\x1d0104012345123452\x1e\x04"
+    macro = ecc200.encode(message)
+    if macro.codewords[0] == 236:  # the macro 05 codeword stands for header and trailer
+        assert ecc200.encode(message, macros=False).codewords[0] != 236
+    for read in (read_with_zxing, read_with_dmtx):
+        assert read(macro.raster(scale=3)) == message

@@ -225,6 +225,20 @@ static void TestOptions(void)
     } else {
         CHECK(iso == NULL && strlen(error.message) > 0);
     }
+    /* GS1 data start with FNC1 and a wrong check digit is ECC200_INVALID_GS1 (or, in a build
+     * without GS1, both are ECC200_INVALID_OPTION with the reason). */
+    memset(&options, 0, sizeof options);
+    options.gs1 = ECC200_ON;
+    iso = NULL;
+    if (ecc200_encode((const unsigned char*)"[01]09506000134352", 18, &options, &iso, &error) == ECC200_OK) {
+        CHECK(ecc200_symbol_codewords(iso, NULL)[0] == 232);
+        ecc200_symbol_free(iso);
+        CHECK(ecc200_encode((const unsigned char*)"[01]09506000134353", 18, &options, &iso, &error) ==
+              ECC200_INVALID_GS1);
+        CHECK(iso == NULL && strstr(error.message, "check digit") != NULL);
+    } else {
+        CHECK(error.status == ECC200_INVALID_OPTION && iso == NULL && strlen(error.message) > 0);
+    }
     /* An exact size the table does not have is refused with its reason. */
     memset(&options, 0, sizeof options);
     options.rows = 13;
