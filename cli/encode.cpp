@@ -3,6 +3,7 @@
 #include "cli/failure.h"
 #include "render/layout.h"
 
+#include <cstdio>
 #include <string>
 
 namespace ecc200::cli {
@@ -10,20 +11,39 @@ namespace ecc200::cli {
 namespace {
 
 constexpr int LargestSize = 144;
+constexpr std::size_t MaxEscapeWarnings = 5;
+constexpr std::size_t TildeEscapeText = 4;  // "~ddd"
+
+// Bytes for a message: printable ASCII as it is, others as \xNN.
+std::string Printable(std::string_view bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 std::span<const std::uint8_t> AsBytes(std::string_view s)
 {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string TooLong(std::string_view escaped, bool tildeEscapes)
+std::string TooLong(std::string_view bytes, const EncodeOptions& options)
 {
     const std::string largest = std::to_string(LargestSize) + " \u00d7 " + std::to_string(LargestSize);
-    if (escaped.size() > static_cast<std::size_t>(MaxInputBytes))
+    if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
         return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" +
-               (tildeEscapes ? "" : " (with --no-tilde each ~ counts as 4)") + ", the most the encoder takes; " +
-               "the largest symbol, " + largest + ", holds " + std::to_string(MaxDataCodewords) + " data codewords";
-    const auto needed = dataCodewordsNeeded(AsBytes(escaped));
+               ", the most the encoder takes; " + "the largest symbol, " + largest + ", holds " +
+               std::to_string(MaxDataCodewords) + " data codewords";
+    const auto needed = dataCodewordsNeeded(AsBytes(bytes), options);
     if (!needed)
         return "out of memory while encoding the data";
     return "needs " + std::to_string(*needed) + " data codewords; the largest symbol, " + largest + ", holds " +
@@ -87,11 +107,33 @@ std::string Blocks(const Symbol& symbol)
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
 {
-    const std::string escaped = settings.tildeEscapes ? std::string(bytes) : escapeTildes(bytes);
-    auto symbol = encode(AsBytes(escaped), {.dm144Order = settings.dm144Order});
+    const EncodeOptions options{.dm144Order = settings.dm144Order, .tildeEscapes = settings.tildeEscapes};
+    auto symbol = encode(AsBytes(bytes), options);
     if (!symbol)
-        throw Failure(ExitStatus::Data, TooLong(escaped, settings.tildeEscapes));
+        throw Failure(ExitStatus::Data, TooLong(bytes, options));
     return std::move(*symbol);
+}
+
+std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSettings& settings)
+{
+    std::vector<std::string> out;
+    if (!settings.tildeEscapes)
+        return out;
+    const std::vector<std::size_t> irregular = irregularTildeEscapes(bytes);
+    for (const std::size_t at : irregular) {
+        if (out.size() == MaxEscapeWarnings) {
+            out.push_back("and " + std::to_string(irregular.size() - MaxEscapeWarnings) + " more such escapes");
+            break;
+        }
+        const std::string where = " at byte " + std::to_string(at + 1);
+        if (at + TildeEscapeText > bytes.size()) {
+            out.push_back("'~'" + where + " has fewer than three bytes after it: it stays a tilde");
+            continue;
+        }
+        out.push_back("'" + Printable(bytes.substr(at, TildeEscapeText)) + "'" + where +
+                      " stands for no byte (escapes are ~000 to ~127, three digits): it is read as --tilde reads it");
+    }
+    return out;
 }
 
 std::string Describe(const Symbol& symbol, const Layout& layout)

@@ -33,6 +33,8 @@ ExitStatus RunOne(const Options& o)
     const Format format = ResolveFormat(o.output, o.format);
     const std::string data =
         o.inputFile.empty() ? o.data.value_or(std::string(DefaultData)) : ReadData(o.inputFile, MaxInputBytes);
+    for (const std::string& warning : EscapeWarnings(data, o.encodeSettings))
+        std::fprintf(stderr, "ecc200: warning: %s\n", warning.c_str());
     const Symbol symbol = EncodeData(data, o.encodeSettings);
     if (o.info) {
         PrintInfo(symbol, o);

@@ -26,6 +26,7 @@ struct Given {
     double dpi = 300.0;
     std::string format;
     std::string dm144 = "iso";
+    bool tilde = false;
     bool noTilde = false;
 };
 
@@ -58,7 +59,8 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
     app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
         ->type_name("FILE");
-    app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands: no ~ddd escapes");
+    app.add_flag("--tilde", n.tilde, "Read ~ddd as the byte ddd (000-127), as the KZPB7 functions do");
+    app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands (the default)")->excludes("--tilde");
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
         ->type_name("FILE");
     app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
@@ -140,7 +142,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     o.outputSettings.layout = {Checked("--module-size", n.moduleSize, false), Checked("--margin-x", n.marginX, true),
                                Checked("--margin-y", n.marginY, true), Checked("--dpi", n.dpi, false)};
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
-    o.encodeSettings.tildeEscapes = !n.noTilde;
+    o.encodeSettings.tildeEscapes = n.tilde;
     if (!n.format.empty())
         o.format = FormatFromName(n.format);
     return o;

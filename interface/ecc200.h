@@ -1,7 +1,7 @@
 // ecc200: Data Matrix ECC 200 symbols (ISO/IEC 16022) from bytes, C++ API.
 //
-// encode(data) runs the whole road: tilde escapes ("~ddd" writes byte ddd,
-// 0..127), encodation (ASCII, C40, Text, Base256), the smallest of the 24
+// encode(data) runs the whole road: the bytes as they stand (or, with
+// EncodeOptions::tildeEscapes, "~ddd" written as byte ddd), encodation (ASCII, C40, Text, Base256), the smallest of the 24
 // square sizes 10 x 10 .. 144 x 144, randomised padding, Reed-Solomon check
 // words and module placement. It returns the symbol, or an error (a code and a
 // message) when the input is longer than MaxInputBytes, needs more data
@@ -58,7 +58,10 @@ struct EncodeOptions {
     Dimensions size{};                  // exactly this size: the data must fit it
     Dimensions minSize{};               // the smallest allowed size at least this large
     Encodation encodation = Encodation::Standard;
-    bool tildeEscapes = true;           // "~ddd" writes byte ddd, as the KZPB7 functions do
+    // Off (the default): every byte is encoded as it stands. On: "~ddd" writes
+    // byte ddd (0..127), exactly as the KZPB7 functions always do (see
+    // escapeTildes and tildeEscapeProblems).
+    bool tildeEscapes = false;
     bool gs1 = false;                   // GS1 element strings, FNC1 first
     bool gs1Validation = true;          // check GS1 data against the syntax dictionary
     int eci = NoEci;                    // ECI designator at the start, 0..999999
@@ -145,12 +148,20 @@ Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& o
 Result<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) noexcept;
 
 // Data codewords the input needs, with no upper limit (for messages such as
-// "needs 1702; the largest symbol holds 1558"). No value when the input is
-// longer than MaxInputBytes or memory runs out.
-std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexcept;
+// "needs 1702; the largest symbol holds 1558"), escapes applied when the
+// options say so. No value when the input is longer than MaxInputBytes or
+// memory runs out.
+std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;
 
 // The escaped form of raw bytes: every '~' written as "~126", so that the
 // bytes reach the symbol exactly as they stand.
 std::string escapeTildes(std::string_view raw);
+
+// With escapes on, the escapes that do not write the byte their text reads
+// as, by the byte offset of their tilde: "~ddd" other than three digits of
+// 000..127 ("~200" writes nothing, "~12a" writes byte 12 and drops the 'a')
+// and a tilde with fewer than three bytes after it (kept as it is). Empty
+// when there are none (or no memory).
+std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept;
 
 }  // namespace ecc200

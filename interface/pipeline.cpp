@@ -26,11 +26,12 @@ std::size_t CodewordRoom(std::size_t n)
     return static_cast<std::size_t>(SymbolSizeTable.back().total());
 }
 
-// The escaped input: the caller's bytes themselves unless they hold a tilde.
-std::optional<std::span<const std::uint8_t>> Escaped(std::span<const std::uint8_t> bytes,
+// The escaped input: the caller's bytes themselves unless escapes are on and
+// the bytes hold a tilde.
+std::optional<std::span<const std::uint8_t>> Escaped(std::span<const std::uint8_t> bytes, bool tildeEscapes,
                                                      std::optional<std::vector<std::uint8_t>>& copy)
 {
-    if (std::find(bytes.begin(), bytes.end(), TildeEscape) == bytes.end())
+    if (!tildeEscapes || std::find(bytes.begin(), bytes.end(), TildeEscape) == bytes.end())
         return bytes;
     copy = ExpandTildeEscapes(bytes);
     if (!copy)
@@ -56,8 +57,8 @@ Error DataTooLong(std::span<const std::uint8_t> bytes, const EncodeOptions& opti
     const int side = largest.mappingSize + 2 * RegionsPerSide(largest.total());
     std::string message = "the data need more data codewords than " + std::to_string(side) + " x " +
                           std::to_string(side) + " holds (" + std::to_string(largest.dataCapacity) + ")";
-    if (options.tildeEscapes) {
-        if (const auto needed = dataCodewordsNeeded(bytes))
+    {
+        if (const auto needed = dataCodewordsNeeded(bytes, options))
             message = "needs " + std::to_string(*needed) + " data codewords; " + std::to_string(side) + " x " +
                       std::to_string(side) + " holds " + std::to_string(largest.dataCapacity);
     }
@@ -69,7 +70,7 @@ std::optional<Error> Unsupported(const EncodeOptions& o)
 {
     const EncodeOptions plain;
     if (o.shape != plain.shape || o.dmre || o.size != plain.size || o.minSize != plain.minSize ||
-        o.encodation != plain.encodation || !o.tildeEscapes || o.gs1 || o.eci != plain.eci ||
+        o.encodation != plain.encodation || o.gs1 || o.eci != plain.eci ||
         o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "option not available in this build"};
     return std::nullopt;
@@ -86,7 +87,7 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
         if (auto refused = Unsupported(options))
             return std::move(*refused);
         std::optional<std::vector<std::uint8_t>> escapedCopy;
-        const auto escaped = Escaped(bytes, escapedCopy);
+        const auto escaped = Escaped(bytes, options.tildeEscapes, escapedCopy);
         if (!escaped)
             return OutOfMemory();
         Symbol symbol;
@@ -127,7 +128,7 @@ Result<Symbol> encode(std::string_view data, const EncodeOptions& options) noexc
     return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}, options, true);
 }
 
-std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexcept
+std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& options) noexcept
 {
     if (data.size() > static_cast<std::size_t>(MaxInputBytes))
         return std::nullopt;
@@ -135,7 +136,8 @@ std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexc
     // latch and length per Base256 run: twice the input plus a little is no limit.
     constexpr int NoLimit = 4 * MaxInputBytes + 16;
     try {
-        const auto escaped = ExpandTildeEscapes(data);
+        std::optional<std::vector<std::uint8_t>> copy;
+        const auto escaped = Escaped(data, options.tildeEscapes, copy);
         if (!escaped)
             return std::nullopt;
         const auto codewords = EncodeCodewords(*escaped, nullptr, NoLimit);
@@ -144,6 +146,15 @@ std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexc
         return static_cast<int>(codewords->size());
     } catch (const std::bad_alloc&) {
         return std::nullopt;
+    }
+}
+
+std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept
+{
+    try {
+        return IrregularTildeEscapes({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
+    } catch (const std::bad_alloc&) {
+        return {};
     }
 }
 

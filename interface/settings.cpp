@@ -26,7 +26,8 @@ void ApplyDefaults()
 std::optional<Symbol> EncodeAndRecord(const char* text, int length)
 {
     std::optional<Symbol> symbol =
-        EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
+        EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)},
+                     {.tildeEscapes = true}, false);
     if (symbol)
         lastSymbol = {symbol->rows, symbol->cols};
     return symbol;

@@ -74,7 +74,7 @@ TEST(ToolBadInput, DataAtTheLengthLimit)
     }();
     ASSERT_EQ(fits.size(), 4095U);
     const std::string tooLong = fits + "d";
-    const auto symbol = encode(fits);
+    const auto symbol = encode(fits, {.tildeEscapes = true});
     ASSERT_TRUE(symbol);
     const auto textSize = static_cast<std::size_t>(symbol->rows * (symbol->cols + 1));  // a line a row
     for (const bool fromFile : {false, true}) {
@@ -83,8 +83,8 @@ TEST(ToolBadInput, DataAtTheLengthLimit)
         WriteFile(dir.path() / "fits.txt", fits);
         WriteFile(dir.path() / "long.txt", tooLong);
         const auto args = [&](const char* file, const std::string& data, const char* out) {
-            return fromFile ? std::vector<std::string>{"-i", file, "-o", out}
-                            : std::vector<std::string>{data, "-o", out};
+            return fromFile ? std::vector<std::string>{"--tilde", "-i", file, "-o", out}
+                            : std::vector<std::string>{"--tilde", data, "-o", out};
         };
         const ToolRun ok = RunTool(args("fits.txt", fits, "fits.txt.txt"), "", dir.path());
         EXPECT_EQ(ok.status, 0) << ok.err;

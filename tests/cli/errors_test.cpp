@@ -45,10 +45,10 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          "ecc200: the data are more than 4095 bytes, the most the encoder takes; the largest symbol, "
          "144 \u00d7 144, holds 1558 data codewords\n"},
         {"NoTildeGrowsTheData",
-         {"--no-tilde", "-o", "@/x.txt", std::string(1100, '~')},
+         {"-o", "@/x.txt", std::string(4096, '~')},
          "",
          1,
-         "ecc200: the data are more than 4095 bytes (with --no-tilde each ~ counts as 4), the most the encoder "
+         "ecc200: the data are more than 4095 bytes, the most the encoder "
          "takes; the largest symbol, 144 \u00d7 144, holds 1558 data codewords\n"},
         {"MissingInput",
          {"-i", "@/none.txt", "-o", "@/x.png"},

@@ -85,7 +85,7 @@ TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
          true},
         {"TildeEscape",
          "A~029B",
-         {},
+         {"--tilde"},
          "A\x1d"
          "B",
          {},
@@ -130,7 +130,7 @@ TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
         const unsigned ppm = static_cast<unsigned>(std::lround(c.page.dpi / 0.0254));
         EXPECT_EQ(png->pixelsPerMetreX, ppm);
         EXPECT_EQ(png->pixelsPerMetreY, ppm);
-        const auto symbol = encode(c.input.empty() ? std::string("Datamatrix") : c.input);
+        const auto symbol = encode(c.input.empty() ? std::string("Datamatrix") : c.input, {.tildeEscapes = true});
         ASSERT_TRUE(symbol);
         EXPECT_TRUE(png->image.pixels == Expected(*symbol, c.page).pixels);
         if (c.read) {

@@ -32,7 +32,7 @@ TEST(Pipeline, ExamplesEndToEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto symbol = encode(c.input);
+        const auto symbol = encode(c.input, {.tildeEscapes = true});
         ASSERT_TRUE(symbol);
         EXPECT_EQ(symbol->rows, c.size);
         EXPECT_EQ(symbol->cols, c.size);
@@ -70,7 +70,7 @@ TEST(Pipeline, MatchesThePlainRoadAtEverySize)
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input.substr(0, 20));
         for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
-            const auto fast = encode(input, {.dm144Order = order});
+            const auto fast = encode(input, {.dm144Order = order, .tildeEscapes = true});
             const auto plain = PlainRoad(input, order);
             ASSERT_EQ(fast.has_value(), plain.has_value());
             if (fast) {
@@ -91,7 +91,8 @@ TEST(Pipeline, LimitsOfInputAndCapacity)
     std::string escaped;
     while (escaped.size() + 4 <= 4095)
         escaped += "~065";
-    EXPECT_TRUE(encode(escaped));
+    EXPECT_TRUE(encode(escaped, {.tildeEscapes = true}));
+    EXPECT_FALSE(encode(escaped));  // as they stand, 4092 bytes of text do not fit
 }
 
 TEST(Pipeline, CodewordsNeededHasNoUpperLimit)
@@ -105,10 +106,14 @@ TEST(Pipeline, EscapeTildesKeepsBytesAsTheyStand)
 {
     for (const char* raw : {"~", "a~b", "~~~", "x~065", "~12"}) {
         SCOPED_TRACE(raw);
-        const auto symbol = encode(escapeTildes(raw));
+        const auto symbol = encode(escapeTildes(raw), {.tildeEscapes = true});
         ASSERT_TRUE(symbol);
         const auto readBack = test::ReadWithDmtx(test::RenderModules(symbol->bitPattern(), symbol->rows, symbol->cols));
         EXPECT_EQ(readBack, raw);
+        // Without escapes (the default) the raw bytes give the same symbol.
+        const auto plain = encode(raw);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->modules, symbol->modules);
     }
 }
 

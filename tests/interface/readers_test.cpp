@@ -25,7 +25,7 @@ void ExpectReadBack(const std::string& input, int expectedSize = 0, int readers 
     const std::string expected = Expanded(input);
     // libdmtx reads the ISO/IEC 16022 check-word order at 144 x 144, zxing-cpp
     // only the industry order; every other size is the same in both.
-    const auto iso = encode(input);
+    const auto iso = encode(input, {.tildeEscapes = true});
     ASSERT_TRUE(iso) << "input of " << input.size() << " bytes";
     if (expectedSize) {
         EXPECT_EQ(iso->rows, expectedSize);
@@ -35,7 +35,7 @@ void ExpectReadBack(const std::string& input, int expectedSize = 0, int readers 
             << "libdmtx, " << iso->rows << "x" << iso->cols;
     }
     if (readers & Zxing) {
-        const auto industry = encode(input, {.dm144Order = Dm144Order::Industry});
+        const auto industry = encode(input, {.dm144Order = Dm144Order::Industry, .tildeEscapes = true});
         EXPECT_EQ(test::ReadWithZxing(test::RenderModules(industry->bitPattern(), industry->rows, industry->cols)),
                   expected)
             << "zxing-cpp, " << industry->rows << "x" << industry->cols;

@@ -123,7 +123,7 @@ struct Expectation {
 std::string Expect(std::span<const std::uint8_t> bytes, Expectation& e)
 {
     const bool tooLong = bytes.size() > static_cast<std::size_t>(MaxInputBytes);
-    const auto needed = dataCodewordsNeeded(bytes);
+    const auto needed = dataCodewordsNeeded(bytes, {.tildeEscapes = true});
     if (tooLong != !needed)
         return "dataCodewordsNeeded is wrong about the length limit for " + std::to_string(bytes.size()) + " bytes";
     if (tooLong)
@@ -152,7 +152,7 @@ std::string CheckSymbol(const Symbol& symbol, const Expectation& e, Dm144Order o
 
 std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectation& e, std::optional<Symbol>& iso)
 {
-    iso = encode(bytes);
+    iso = encode(bytes, {.tildeEscapes = true});
     if (!e.fits)
         return iso ? "encode gave a symbol for an input that does not fit" : "";
     if (!iso)
@@ -161,7 +161,7 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
         return "encode: " + f;
     if (iso->rows != LargestModules)
         return "";
-    const auto industry = encode(bytes, {.dm144Order = Dm144Order::Industry});
+    const auto industry = encode(bytes, {.dm144Order = Dm144Order::Industry, .tildeEscapes = true});
     if (!industry)
         return "encode gave no symbol in the industry order";
     if (std::string f = CheckSymbol(*industry, e, Dm144Order::Industry); !f.empty())
@@ -194,13 +194,29 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
     const std::string modules(pattern, static_cast<std::size_t>(rows * cols));
     std::free(pattern);
     // For the same text the pattern must be the one already checked in full.
-    const auto api = length == bytes.size() ? whole : encode(prefix);
+    const auto api = length == bytes.size() ? whole : encode(prefix, {.tildeEscapes = true});
     if (!api || api->bitPattern() != modules)
         return "KZPB7bitpattern_datamatrix and encode give different patterns";
     if (length == bytes.size())
         return "";
     if (std::string f = CheckPattern(modules, rows, cols, e.expanded, e.needed, Dm144Order::Iso); !f.empty())
         return "KZPB7bitpattern_datamatrix: " + f;
+    return "";
+}
+
+// Without escapes (the default) the bytes as they stand: the symbol of their
+// escaped form with escapes on, whenever both are within the input limit.
+std::string CheckRawBytes(std::span<const std::uint8_t> bytes)
+{
+    const auto raw = encode(bytes);
+    const std::string escaped = escapeTildes({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (escaped.size() > static_cast<std::size_t>(MaxInputBytes))
+        return bytes.size() > static_cast<std::size_t>(MaxInputBytes) && raw ? "encode took more than 4095 bytes" : "";
+    const auto viaEscapes = encode(escaped, {.tildeEscapes = true});
+    if (raw.has_value() != viaEscapes.has_value())
+        return "the bytes as they stand and their escaped form disagree on fitting";
+    if (raw && raw->modules != viaEscapes->modules)
+        return "the bytes as they stand give another symbol than their escaped form";
     return "";
 }
 
@@ -237,7 +253,9 @@ std::string CheckInput(std::span<const std::uint8_t> bytes)
         std::optional<Symbol> whole;
         if (std::string f = CheckEncodeApi(bytes, e, whole); !f.empty())
             return f;
-        return CheckExport(bytes, whole);
+        if (std::string f = CheckExport(bytes, whole); !f.empty())
+            return f;
+        return CheckRawBytes(bytes);
     } catch (const std::exception& error) {
         return std::string("exception: ") + error.what();
     }
