@@ -1,7 +1,10 @@
 #include "cli/encode.h"
 
 #include "cli/failure.h"
+#include "encodation/tilde_escapes.h"
 #include "render/layout.h"
+
+#include <new>
 
 #include <cstdio>
 #include <string>
@@ -114,6 +117,16 @@ Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
     return std::move(*symbol);
 }
 
+std::string CarriedBytes(std::string_view bytes, const EncodeSettings& settings)
+{
+    if (!settings.tildeEscapes)
+        return std::string(bytes);
+    const auto expanded = ExpandTildeEscapes(AsBytes(bytes));
+    if (!expanded)
+        throw std::bad_alloc();
+    return {expanded->begin(), expanded->end()};
+}
+
 std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSettings& settings)
 {
     std::vector<std::string> out;
@@ -138,12 +151,13 @@ std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSett
 
 std::string Describe(const Symbol& symbol, const Layout& layout)
 {
-    const PixelSize pixels =
-        BitmapPixelSize(layout.dpi, layout.moduleSize, layout.marginX, layout.marginY, symbol.rows, symbol.cols);
+    const Turned turned(symbol, layout);
+    const PixelSize pixels = turned.imageSize();
+    const PageGeometry g = turned.page();
     const auto page = [](int modules, float size, float margin) { return Shortest(PageSize(modules, size, margin)); };
     return "size         " + std::to_string(symbol.rows) + " x " + std::to_string(symbol.cols) + " modules, " +
-           page(symbol.cols, layout.moduleSize, layout.marginX) + " x " +
-           page(symbol.rows, layout.moduleSize, layout.marginY) + " mm, " + std::to_string(pixels.width) + " x " +
+           page(turned.view.cols, g.moduleSize, g.marginX) + " x " + page(turned.view.rows, g.moduleSize, g.marginY) +
+           " mm, " + std::to_string(pixels.width) + " x " +
            std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "data         " +
            std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
            " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";

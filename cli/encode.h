@@ -24,6 +24,9 @@ struct EncodeSettings {
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings);
 
+// The bytes the symbol carries: the data, with --tilde after its escapes.
+std::string CarriedBytes(std::string_view bytes, const EncodeSettings& settings);
+
 // With escapes on, one line per escape that stands for no byte (at most a
 // few, then a count), for the user to see; none with escapes off.
 std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSettings& settings);

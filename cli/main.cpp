@@ -7,10 +7,13 @@
 #include "cli/job.h"
 #include "cli/options.h"
 #include "cli/sink.h"
+#include "cli/verify.h"
 
 #include <csignal>
 #include <cstdio>
 #include <new>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace ecc200::cli {
@@ -28,20 +31,67 @@ void PrintInfo(const Symbol& symbol, const Options& o)
         ThrowIo("write", "-", error);
 }
 
-ExitStatus RunOne(const Options& o)
+// The data: DATA or -d, else -i FILE, else standard input when it is open
+// and not a terminal (one final line end dropped: piped text is a line).
+std::string ReadInput(const Options& o)
+{
+    if (o.data)
+        return *o.data;
+    if (!o.inputFile.empty())
+        return ReadData(o.inputFile, MaxInputBytes);
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1 || ::isatty(STDIN_FILENO) == 1)
+        throw Failure(ExitStatus::Usage, "no data: give DATA, -d DATA or -i FILE, or pipe the data in");
+    std::string data = ReadData("-", MaxInputBytes);
+    if (!data.empty() && data.back() == '\n')
+        data.pop_back();
+    if (!data.empty() && data.back() == '\r')
+        data.pop_back();
+    return data;
+}
+
+void Warn(const std::string& message)
+{
+    std::fprintf(stderr, "ecc200: warning: %s\n", message.c_str());
+}
+
+// The terminal drawing on a terminal: in colour (unless --color never) and
+// no wider than the terminal.
+void PrepareTerminal(const Symbol& symbol, Options& o)
+{
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    o.outputSettings.terminalColours =
+        o.colour == ColourMode::Always || (o.colour == ColourMode::Auto && terminal);
+    winsize size{};
+    if (!terminal || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return;
+    const int columns = TerminalColumns(symbol, o.outputSettings.layout);
+    if (columns > size.ws_col)
+        throw Failure(ExitStatus::Usage, "the symbol is " + std::to_string(columns) +
+                                             " columns wide and the terminal " + std::to_string(size.ws_col) +
+                                             ": widen the terminal, or write a file with -o");
+}
+
+ExitStatus RunOne(Options o)
 {
     const Format format = ResolveFormat(o.output, o.format);
-    const std::string data =
-        o.inputFile.empty() ? o.data.value_or(std::string(DefaultData)) : ReadData(o.inputFile, MaxInputBytes);
+    const std::string data = ReadInput(o);
+    if (data.empty() && !o.allowEmpty)
+        throw Failure(ExitStatus::Usage, "no data: the data are empty (--allow-empty encodes an empty symbol)");
     for (const std::string& warning : EscapeWarnings(data, o.encodeSettings))
-        std::fprintf(stderr, "ecc200: warning: %s\n", warning.c_str());
+        Warn(warning);
     const Symbol symbol = EncodeData(data, o.encodeSettings);
     if (o.info) {
         PrintInfo(symbol, o);
         if (o.output.empty())
             return ExitStatus::Ok;
     }
+    if (format == Format::Terminal && (o.output.empty() || o.output == "-"))
+        PrepareTerminal(symbol, o);
     CheckPage(symbol, o.outputSettings, format);
+    if (const auto warning = QuietZoneWarning(symbol, o.outputSettings, format))
+        Warn(*warning);
+    if (o.verify)
+        Verify(symbol, CarriedBytes(data, o.encodeSettings), o.outputSettings, format, o.encodeSettings.dm144Order);
     WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.outputSettings);
     return ExitStatus::Ok;
 }

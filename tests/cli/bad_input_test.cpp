@@ -33,11 +33,14 @@ TEST(ToolBadInput, EveryNumericOptionAtEveryOddValue)
         std::vector<std::string> valid;    // of the odd values, those it takes
     };
     const Option options[] = {
-        {"--dpi", {"-o", "x.png"}, {}},
-        {"--module-size", {"-o", "x.png"}, {}},
-        {"--margin-x", {"-o", "x.png"}, {"0"}},
-        {"--margin-y", {"-o", "x.png"}, {"0"}},
-        {"--depth", {"-o", "x.png"}, {}},
+        {"--dpi", {"-o", "x.png", "A"}, {}},
+        {"--module-size", {"-o", "x.png", "A"}, {}},
+        {"--margin-x", {"-o", "x.png", "A"}, {"0"}},
+        {"--margin-y", {"-o", "x.png", "A"}, {"0"}},
+        {"--depth", {"-o", "x.png", "A"}, {}},
+        {"--scale", {"-o", "x.png", "A"}, {}},
+        {"--quiet-zone", {"-o", "x.png", "A"}, {"0"}},
+        {"--rotate", {"-o", "x.png", "A"}, {"0"}},
         {"--zero-pad", {"--batch", "list.txt", "-o", "x-{n}.txt"}, {"0"}},
         {"--jobs", {"--batch", "list.txt", "-o", "x-{n}.txt"}, {}},
     };
