@@ -13,7 +13,6 @@ namespace ecc200::cli {
 
 namespace {
 
-constexpr int LargestSize = 144;
 constexpr std::size_t MaxEscapeWarnings = 5;
 constexpr std::size_t TildeEscapeText = 4;  // "~ddd"
 
@@ -41,7 +40,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view s)
 
 std::string TooLong(std::string_view bytes, const EncodeOptions& options)
 {
-    const std::string largest = std::to_string(LargestSize) + " \u00d7 " + std::to_string(LargestSize);
+    const std::string largest = std::to_string(LargestSymbolSide) + " \u00d7 " + std::to_string(LargestSymbolSide);
     if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
         return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" +
                ", the most the encoder takes; " + "the largest symbol, " + largest + ", holds " +

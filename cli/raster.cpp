@@ -6,7 +6,7 @@
 
 namespace ecc200::cli {
 
-Turned::Turned(const Symbol& symbol, const Layout& layout)
+Turned::Turned(const ModuleGrid& symbol, const Layout& layout)
     : pixels{layout.moduleSize, layout.marginX, layout.marginY, layout.dpi, layout.scale, layout.quietZone}
 {
     const int turns = static_cast<int>(layout.rotation);
@@ -26,7 +26,7 @@ std::string Shortest(float value)
     return ShortestFixed(value);
 }
 
-Raster::Raster(const Symbol& symbol, const Layout& layout) : turned_(symbol, layout), rows_(turned_.view, turned_.pixels)
+Raster::Raster(const ModuleGrid& symbol, const Layout& layout) : turned_(symbol, layout), rows_(turned_.view, turned_.pixels)
 {
 }
 

@@ -23,7 +23,7 @@ namespace ecc200::cli {
 using Layout = OutputOptions;
 
 struct Turned {
-    Turned(const Symbol& symbol, const Layout& layout);
+    Turned(const ModuleGrid& symbol, const Layout& layout);
     Turned(const Turned&) = delete;
     Turned& operator=(const Turned&) = delete;
     std::vector<std::uint8_t> storage;
@@ -41,7 +41,7 @@ std::string Shortest(float value);
 
 class Raster {
   public:
-    Raster(const Symbol& symbol, const Layout& layout);
+    Raster(const ModuleGrid& symbol, const Layout& layout);
     int width() const { return rows_.width(); }
     int height() const { return rows_.height(); }
     void row(int y, std::span<std::uint8_t> out) const { rows_.row(y, out); }

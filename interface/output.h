@@ -19,6 +19,7 @@
 // cannot draw) or OutOfMemory, and a message for people.
 #pragma once
 
+#include "defaults.h"
 #include "ecc200.h"
 
 #include <cstdint>
@@ -50,10 +51,10 @@ std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
 inline constexpr int MaxRasterSide = 100000;  // pixels
 
 struct OutputOptions {
-    float moduleSize = 1.0F;  // mm, side of one module (> 0)
-    float marginX = 5.0F;     // mm, left and right of the symbol, each (>= 0)
-    float marginY = 5.0F;     // mm, above and below, each (>= 0)
-    float dpi = 300.0F;       // pixels per inch (> 0)
+    float moduleSize = DefaultModuleSize;  // mm, side of one module (> 0)
+    float marginX = DefaultMargin;         // mm, left and right of the symbol, each (>= 0)
+    float marginY = DefaultMargin;         // mm, above and below, each (>= 0)
+    float dpi = DefaultDpi;                // pixels per inch (> 0)
     int scale = 0;            // > 0: pixels per module, and the quiet zone below
     int quietZone = 2;        // modules each side when scale > 0 (>= 0)
     Colour foreground = Black;
