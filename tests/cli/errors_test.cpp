@@ -152,7 +152,8 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"--batch", "-", "-o", "@/x.png"},
          "a\n",
          2,
-         "ecc200: --batch needs -o with {n} in the name, e.g. -o 'label-{n}.png'\n"},
+         "ecc200: --batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', or one PDF file for all, "
+         "e.g. -o labels.pdf\n"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
