@@ -33,9 +33,9 @@ bench: deps
 	scripts/bench.sh
 
 demo: build
-	build/cli/ecc200 --info -o build/Datamatrix.png
+	build/cli/ecc200 --info -o build/Datamatrix.png Datamatrix
 	@echo "wrote build/Datamatrix.png"
-	build/cli/ecc200
+	build/cli/ecc200 Datamatrix
 
 clean:
 	rm -rf build build-*

@@ -142,8 +142,11 @@ std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSett
             out.push_back("'~'" + where + " has fewer than three bytes after it: it stays a tilde");
             continue;
         }
-        out.push_back("'" + Printable(bytes.substr(at, TildeEscapeText)) + "'" + where +
-                      " stands for no byte (escapes are ~000 to ~127, three digits): it is read as --tilde reads it");
+        const std::string_view escape = bytes.substr(at, TildeEscapeText);
+        const bool digits = escape.find_first_not_of("0123456789", 1) == std::string_view::npos;
+        out.push_back("'" + Printable(escape) + "'" + where +
+                      (digits ? " is over ~127 and writes no byte" : " is not three digits and writes another byte") +
+                      " (escapes are ~000 to ~127)");
     }
     return out;
 }

@@ -7,14 +7,24 @@
 namespace ecc200::cli {
 
 inline constexpr std::string_view HelpDescription =
-    "ecc200: encode DATA (default \"Datamatrix\") as a Data Matrix ECC 200 symbol (ISO/IEC 16022),\n"
-    "the smallest of the 24 square sizes 10 x 10 .. 144 x 144 that holds it.\n"
-    "Tilde escapes apply: ~ddd writes the byte ddd (000-127); write a tilde as ~126, or use --no-tilde.\n"
+    "ecc200: encode DATA as a Data Matrix ECC 200 symbol (ISO/IEC 16022), the smallest of the\n"
+    "24 square sizes 10 x 10 .. 144 x 144 that holds it. The data are DATA, -d DATA, -i FILE, or\n"
+    "standard input when it is a pipe or a file (one final line end dropped); empty data are an error.\n"
+    "Every byte is encoded as it stands; --tilde reads ~ddd as the byte ddd (000-127).\n"
     "Without -o the symbol is drawn on the terminal, quiet zone included.";
 
 inline constexpr std::string_view HelpFooter =
-    "Formats: png (1-bit or 8-bit grey, the resolution stored), svg (sized in millimetres),\n"
-    "pbm (P4, or P1 with --plain), txt (the bit pattern, rows of 0/1), terminal (half blocks).\n"
+    "Formats: png (1-bit or 8-bit grey, a palette in other colours, the resolution stored),\n"
+    "svg, eps, pdf (sized in millimetres, dark runs merged into one path), pbm (P4, or P1 with\n"
+    "--plain), txt (the bit pattern, rows of 0/1), terminal (half blocks).\n"
+    "\n"
+    "Page: millimetres by default (--module-size, --margin-x, --margin-y; PNG and PBM at --dpi),\n"
+    "or --scale N whole pixels a module with --quiet-zone M modules (default 2). A module under\n"
+    "one pixel is an error; a quiet zone under one module a warning. --fg/--bg RRGGBB[AA]\n"
+    "(alpha 00: transparent); --rotate 90|180|270 turns every format.\n"
+    "\n"
+    "--verify: every symbol is decoded by zxing-cpp and libdmtx before its file is written; one\n"
+    "that does not read back byte for byte is an error (status 4) and no file is kept.\n"
     "\n"
     "--dm144: 144 x 144 symbols carry ten interleaved blocks, and readers disagree on the order of\n"
     "their check words. iso is the order of ISO/IEC 16022; industry is what many readers in the\n"
@@ -22,15 +32,18 @@ inline constexpr std::string_view HelpFooter =
     "symbol, try the other order.\n"
     "\n"
     "--batch: one input per line (CRLF is fine) or per NUL byte with -0; -o is a pattern in which\n"
-    "{n} is the line number, e.g. -o 'label-{n}.png' --zero-pad 5. A line that does not fit is\n"
-    "reported and the rest carry on unless --fail-fast.\n"
+    "{n} is the line number and {data} the data made safe for a file name, e.g. -o 'label-{n}.png'\n"
+    "--zero-pad 5, or one PDF file (-o labels.pdf) with a page per line. A line that does not fit,\n"
+    "or is blank (unless --skip-blank), is reported and the rest carry on unless --fail-fast.\n"
     "\n"
     "Examples:\n"
-    "  ecc200 'Hello, world'                    draw on the terminal\n"
-    "  ecc200 -o label.png --dpi 600 ABC123     600 dpi PNG\n"
-    "  ecc200 -i data.bin --no-tilde -o d.svg   bytes of a file as they stand\n"
-    "  ecc200 --batch ids.txt -o 'id-{n}.png'   one PNG per line\n"
+    "  ecc200 'Hello, world'                       draw on the terminal\n"
+    "  ecc200 -o label.png --dpi 600 ABC123        600 dpi PNG\n"
+    "  ecc200 -o l.png --scale 4 --fg 1a237e ABC   4 pixels a module, dark blue\n"
+    "  echo ABC123 | ecc200 --verify -o l.pdf      PDF of the piped line, decoded first\n"
+    "  ecc200 --batch ids.txt -o labels.pdf        one PDF, a page per line\n"
     "\n"
-    "Exit status: 0 done, 1 the data do not fit, 2 bad usage, 3 input or output failed.";
+    "Exit status: 0 done, 1 the data do not fit, 2 bad usage, 3 input or output failed,\n"
+    "4 a symbol did not read back (--verify).";
 
 } // namespace ecc200::cli

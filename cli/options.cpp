@@ -33,20 +33,20 @@ struct Given {
     std::optional<std::string> dataOption; // -d
     int scale = 0;
     std::optional<int> quietZone;
-    std::string foreground;
-    std::string background;
+    std::optional<std::string> foreground;
+    std::optional<std::string> background;
     int rotate = 0;
     std::string colour = "auto";
 };
 
-Colour CheckedColour(const char* name, const std::string& text, Colour fallback)
+Colour CheckedColour(const char* name, const std::optional<std::string>& text, Colour fallback)
 {
-    if (text.empty())
+    if (!text)
         return fallback;
-    const auto colour = parseColour(text);
+    const auto colour = parseColour(*text);
     if (!colour)
         throw Failure(ExitStatus::Usage, std::string(name) + " must be RRGGBB or RRGGBBAA in hexadecimal, not '" +
-                                             text + "'");
+                                             *text + "'");
     return *colour;
 }
 

@@ -38,10 +38,9 @@ TEST(ToolInput, WhatIsEncoded)
          {"--tilde", "approx ~200mm ~12a x~"},
          "",
          std::string("approx mm \x0c x~"),
-         "ecc200: warning: '~200' at byte 8 stands for no byte (escapes are ~000 to ~127, three digits): it is "
-         "read as --tilde reads it\n"
-         "ecc200: warning: '~12a' at byte 15 stands for no byte (escapes are ~000 to ~127, three digits): it is "
-         "read as --tilde reads it\n"
+         "ecc200: warning: '~200' at byte 8 is over ~127 and writes no byte (escapes are ~000 to ~127)\n"
+         "ecc200: warning: '~12a' at byte 15 is not three digits and writes another byte (escapes are ~000 to "
+         "~127)\n"
          "ecc200: warning: '~' at byte 21 has fewer than three bytes after it: it stays a tilde\n"},
         {"PipedLine", {}, "HELLO\n", "HELLO", ""},
         {"PipedCrlfLine", {}, "HELLO\r\n", "HELLO", ""},
@@ -111,6 +110,7 @@ TEST(ToolInput, OptionErrorsNameTheOptionNotTheData)
         {{"SECRET", "MORE"},
          "ecc200: more than one DATA argument: quote data with spaces as one argument (see ecc200 --help)\n"},
         {{"--fg", "red", "SECRET"}, "ecc200: --fg must be RRGGBB or RRGGBBAA in hexadecimal, not 'red'\n"},
+        {{"--bg", "", "SECRET"}, "ecc200: --bg must be RRGGBB or RRGGBBAA in hexadecimal, not ''\n"},
         {{"--rotate", "45", "SECRET"}, "ecc200: --rotate: 45 not in {0,90,180,270} (see ecc200 --help)\n"},
         {{"--scale", "2", "--module-size", "1", "SECRET"},
          "ecc200: --module-size excludes --scale (see ecc200 --help)\n"},
