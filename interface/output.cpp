@@ -78,9 +78,10 @@ Paint ToPaint(const Colour& c)
     return {c.red, c.green, c.blue, c.alpha};
 }
 
-// A vector page: options checked, symbol turned, then write(view, page, style).
-template <class Write>
-Result<std::string> Vector(const Symbol& symbol, const OutputOptions& o, Write&& write) noexcept
+// The page of every output: options checked, the symbol turned, the page in
+// millimetres checked; then draw(turned, page) gives the result.
+template <class Draw>
+auto OnPage(const Symbol& symbol, const OutputOptions& o, Draw&& draw) noexcept -> decltype(draw(Turned{}, PageGeometry{}))
 {
     try {
         if (auto bad = CheckLayout(o))
@@ -89,12 +90,21 @@ Result<std::string> Vector(const Symbol& symbol, const OutputOptions& o, Write&&
         const PageGeometry page = PageOf(t.layout);
         if (auto bad = CheckPage(page, t.view))
             return std::move(*bad);
-        std::string out;
-        write(t.view, page, VectorStyle{ToPaint(o.foreground), ToPaint(o.background)}, out);
-        return out;
+        return draw(t, page);
     } catch (const std::bad_alloc&) {
         return Error{ErrorCode::OutOfMemory, "out of memory"};
     }
+}
+
+// A vector page: write(view, page, style, out) into a new string.
+template <class Write>
+Result<std::string> Vector(const Symbol& symbol, const OutputOptions& o, Write&& write) noexcept
+{
+    return OnPage(symbol, o, [&](const Turned& t, const PageGeometry& page) -> Result<std::string> {
+        std::string out;
+        write(t.view, page, VectorStyle{ToPaint(o.foreground), ToPaint(o.background)}, out);
+        return out;
+    });
 }
 
 bool Opaque(std::uint8_t alpha)
@@ -132,28 +142,15 @@ std::optional<Rotation> rotationFromDegrees(int degrees) noexcept
 
 Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options) noexcept
 {
-    try {
-        if (auto bad = CheckLayout(options))
-            return std::move(*bad);
-        const Turned t = Turn(symbol, options);
-        const PageGeometry page = PageOf(t.layout);
-        if (auto bad = CheckPage(page, t.view))
-            return std::move(*bad);
+    return OnPage(symbol, options, [](const Turned& t, const PageGeometry& page) -> Result<PageSize> {
         return PageSize{PageSide(t.view.cols, page.moduleSize, page.marginX),
                         PageSide(t.view.rows, page.moduleSize, page.marginY)};
-    } catch (const std::bad_alloc&) {
-        return Error{ErrorCode::OutOfMemory, "out of memory"};
-    }
+    });
 }
 
 Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options) noexcept
 {
-    try {
-        if (auto bad = CheckLayout(options))
-            return std::move(*bad);
-        const Turned t = Turn(symbol, options);
-        if (auto bad = CheckPage(PageOf(t.layout), t.view))
-            return std::move(*bad);
+    return OnPage(symbol, options, [&](const Turned& t, const PageGeometry&) -> Result<Raster> {
         const double module = ModulePixels(t.layout);
         if (!(module >= 1.0))
             return Invalid("a module would be " + Number(module) + " pixels at " + Number(t.layout.dpi) +
@@ -169,9 +166,7 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options) noe
             rows.row(y, std::span(raster.pixels).subspan(static_cast<std::size_t>(y) * raster.width,
                                                          static_cast<std::size_t>(raster.width)));
         return raster;
-    } catch (const std::bad_alloc&) {
-        return Error{ErrorCode::OutOfMemory, "out of memory"};
-    }
+    });
 }
 
 Result<std::string> svg(const Symbol& symbol, const OutputOptions& options) noexcept
