@@ -174,8 +174,12 @@ std::string PdfDocument::finish() const
     // its contents 4 + 2k.
     object("<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
-    for (std::size_t k = 0; k < pages_.size(); ++k)
-        kids += (k == 0 ? "" : " ") + std::to_string(3 + 2 * k) + " 0 R";
+    for (std::size_t k = 0; k < pages_.size(); ++k) {
+        if (k > 0)
+            kids += ' ';
+        kids += std::to_string(3 + 2 * k);
+        kids += " 0 R";
+    }
     object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>");
     for (std::size_t k = 0; k < pages_.size(); ++k) {
         const Page& p = pages_[k];
@@ -190,9 +194,9 @@ std::string PdfDocument::finish() const
     const std::size_t xref = out.size();
     out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
     for (const std::size_t at : offsets) {
-        char entry[24];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
-        out += entry;
+        // Ten digits of offset, as the cross-reference table's fixed 20-byte entries have it.
+        const std::string digits = std::to_string(at);
+        out += std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits + " 00000 n \n";
     }
     out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
