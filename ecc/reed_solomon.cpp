@@ -74,7 +74,7 @@ const std::uint8_t* ProductRowsFor(int k)
         std::array<std::once_flag, MaxCheckWordsPerBlock + 1> built;
         std::array<std::atomic<bool>, MaxCheckWordsPerBlock + 1> ready;
     };
-    static Store store;
+    static constinit Store store{};
     if (k < 0 || k > MaxCheckWordsPerBlock || Rows.offset[static_cast<std::size_t>(k)] < 0)
         return nullptr;
     const auto index = static_cast<std::size_t>(k);

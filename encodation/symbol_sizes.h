@@ -7,7 +7,8 @@
 // PadToSize(codewords): pads the k data codewords in place to the data
 //   capacity D of the smallest size that holds them (pad 129 right after the
 //   data, then Randomize253 by 1-based position) and returns that size's
-//   index; -1, with the codewords unchanged, when k > 1558.
+//   index; -1, with the codewords unchanged, when k > 1558. The caller
+//   reserves the room; may throw std::bad_alloc otherwise.
 #pragma once
 
 #include "core/vocabulary.h"
@@ -112,7 +113,7 @@ inline constexpr int MaxCheckWordsPerBlock = [] {
         most = BlockCheckWords(size) > most ? BlockCheckWords(size) : most;
     return most;
 }();
-static_assert(MaxCheckWordsPerBlock == 68, "144 x 144 has the longest blocks: 620 check words in 10");
+static_assert(MaxCheckWordsPerBlock == 68, "68 check words per block at 48 x 48 and 120 x 120");
 
 // Data regions along one side for a total codeword count: 1, 2, 4 or 6.
 constexpr int RegionsPerSide(int total)

@@ -78,7 +78,7 @@ void Build(Store& store, std::size_t index)
 
 const ModuleMap& ModuleMapFor(int sizeIndex)
 {
-    static Store store;
+    static constinit Store store{};
     const auto index = static_cast<std::size_t>(sizeIndex);
     if (!store.ready[index].load(std::memory_order_acquire)) {
         std::call_once(store.built[index], [index] {

@@ -125,8 +125,10 @@ namespace {
 using EightPixels = ARGB __attribute__((vector_size(32)));
 
 // A long span (a background; count >= 8): a clone for CPUs with AVX2 and a
-// plain one, chosen once when the library is loaded.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// plain one, chosen once when the library is loaded. Not under
+// ThreadSanitizer: the clone's resolver runs during relocation, before the
+// sanitizer's runtime is ready, and crashes the process.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void FillLongSpan(ARGB* first, std::size_t count, ARGB color)
