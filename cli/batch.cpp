@@ -116,11 +116,14 @@ std::string BatchSummary(const BatchCounts& c, double seconds)
 
 ExitStatus RunBatch(const Options& o)
 {
-    if (!HasNameField(o.output) && ResolveFormat(o.output, o.format) == Format::Pdf && o.output != "-")
-        return RunBatchDocument(o);
+    if (!HasNameField(o.output) && o.output != "-") {
+        const Format format = ResolveFormat(o.output, o.format);
+        if (format == Format::Pdf || format == Format::Ps)
+            return RunBatchDocument(o, format);
+    }
     if (!HasNameField(o.output) || o.output == "-")
         throw Failure(ExitStatus::Usage, "--batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', "
-                                         "or one PDF file for all, e.g. -o labels.pdf");
+                                         "or one PDF or PostScript file for all, e.g. -o labels.pdf");
     const Format format = ResolveFormat(OutputName(o.output, 1, 0, "x"), o.format);
     const std::string text = ReadAll(o.batchFile);
     const std::vector<Record> records = Records(text, o.nulSeparated ? '\0' : '\n');

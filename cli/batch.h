@@ -23,9 +23,9 @@ namespace ecc200::cli {
 
 ExitStatus RunBatch(const Options& options);
 
-// --batch into one PDF file (cli/batch_document.cpp): a page per record, in
-// the order of the list, each page the label's size.
-ExitStatus RunBatchDocument(const Options& options);
+// --batch into one PDF or PostScript file (cli/batch_document.cpp): a page
+// per record, in the order of the list, each page the label's size.
+ExitStatus RunBatchDocument(const Options& options, Format format);
 
 // What every record goes through before it is written: a blank record is a
 // Failure(Usage) (unless --allow-empty); escape warnings go to warn; the

@@ -1,4 +1,4 @@
-// --batch into one PDF: every record a page of its own size, in the order of
+// --batch into one PDF or PostScript file: every record a page of its own size, in the order of
 // the list, so that a print job is one file. Records are encoded one after
 // the other (a page costs microseconds; the document is written once).
 #include "cli/batch.h"
@@ -23,14 +23,13 @@ VectorStyle Style(const Layout& layout)
     return {{f.red, f.green, f.blue, f.alpha}, {b.red, b.green, b.blue, b.alpha}};
 }
 
-} // namespace
-
-ExitStatus RunBatchDocument(const Options& o)
+template <class Document>
+ExitStatus WriteDocument(const Options& o, Format format)
 {
     const std::string text = ReadAll(o.batchFile);
     const std::vector<Record> records = Records(text, o.nulSeparated ? '\0' : '\n');
     Progress progress(records.size(), ::isatty(STDERR_FILENO) == 1);
-    PdfDocument document;
+    Document document;
     BatchCounts counts{records.size(), 0, 0, 0, 0, o.verify};
     int worst = 0;
     for (const Record& record : records) {
@@ -44,10 +43,10 @@ ExitStatus RunBatchDocument(const Options& o)
         }
         const std::string line = "line " + std::to_string(record.number) + ": ";
         try {
-            const Symbol symbol = EncodeRecord(record, o, Format::Pdf,
+            const Symbol symbol = EncodeRecord(record, o, format,
                                                [&](const std::string& warning) { progress.message(line + "warning: " + warning); });
             if (o.verify)
-                Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, Format::Pdf,
+                Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, format,
                        o.encodeSettings.dm144Order);
             const Turned turned(symbol, o.outputSettings.layout);
             document.addPage(turned.view, turned.page(), Style(o.outputSettings.layout));
@@ -67,6 +66,13 @@ ExitStatus RunBatchDocument(const Options& o)
     }
     progress.message(BatchSummary(counts, progress.seconds()));
     return static_cast<ExitStatus>(worst);
+}
+
+} // namespace
+
+ExitStatus RunBatchDocument(const Options& o, Format format)
+{
+    return format == Format::Ps ? WriteDocument<PostScriptDocument>(o, format) : WriteDocument<PdfDocument>(o, format);
 }
 
 } // namespace ecc200::cli

@@ -15,8 +15,8 @@ inline constexpr std::string_view HelpDescription =
 
 inline constexpr std::string_view HelpFooter =
     "Formats: png (1-bit or 8-bit grey, a palette in other colours, the resolution stored),\n"
-    "svg, eps, pdf (sized in millimetres, dark runs merged into one path), pbm (P4, or P1 with\n"
-    "--plain), txt (the bit pattern, rows of 0/1), terminal (half blocks).\n"
+    "svg, eps, ps, pdf (sized in millimetres, dark runs merged into one path), pbm (P4, or P1\n"
+    "with --plain), txt (the bit pattern, rows of 0/1), terminal (half blocks).\n"
     "\n"
     "Page: millimetres by default (--module-size, --margin-x, --margin-y; PNG and PBM at --dpi),\n"
     "or --scale N whole pixels a module with --quiet-zone M modules (default 2). A module under\n"
@@ -33,8 +33,9 @@ inline constexpr std::string_view HelpFooter =
     "\n"
     "--batch: one input per line (CRLF is fine) or per NUL byte with -0; -o is a pattern in which\n"
     "{n} is the line number and {data} the data made safe for a file name, e.g. -o 'label-{n}.png'\n"
-    "--zero-pad 5, or one PDF file (-o labels.pdf) with a page per line. A line that does not fit,\n"
-    "or is blank (unless --skip-blank), is reported and the rest carry on unless --fail-fast.\n"
+    "--zero-pad 5, or one PDF or PostScript file (-o labels.pdf, labels.ps) with a page per line.\n"
+    "A line that does not fit, or is blank (unless --skip-blank), is reported and the rest carry\n"
+    "on unless --fail-fast.\n"
     "\n"
     "Examples:\n"
     "  ecc200 'Hello, world'                       draw on the terminal\n"

@@ -26,7 +26,7 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format)
     if (special)
         return Format::Png;
     throw Failure(ExitStatus::Usage, "cannot tell the format of '" + output +
-                                         "' from its name: end it in .png, .svg, .eps, .pdf, .pbm or .txt, or give --format");
+                                         "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give --format");
 }
 
 // A pixel count for a message: three significant digits ("0.472", "1.18e-10").
@@ -47,7 +47,11 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
         throw Failure(ExitStatus::Usage,
                       "the page would be too large for any number: lower --module-size or the margins");
     if (!HasColours(format) && (l.foreground != Black || l.background != White))
-        throw Failure(ExitStatus::Usage, "this format has no colours: --fg and --bg need png, svg, eps or pdf");
+        throw Failure(ExitStatus::Usage, "this format has no colours: --fg and --bg need png, svg, eps, ps or pdf");
+    const auto opaque = [](const Colour& c) { return c.alpha == 0 || c.alpha == White.alpha; };
+    if ((format == Format::Eps || format == Format::Ps) && !(opaque(l.foreground) && opaque(l.background)))
+        throw Failure(ExitStatus::Usage, std::string(format == Format::Eps ? "EPS" : "PostScript") +
+                                             " draws only opaque or fully transparent colours (alpha 00 or ff)");
     if (!IsRaster(format))
         return;
     const double module = ModulePixels(turned.pixels);

@@ -106,8 +106,8 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--allow-empty", o.allowEmpty, "Encode empty data (else an error)");
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
         ->type_name("FILE");
-    app.add_option("-f,--format", n.format, "Output format: png, svg, eps, pdf, pbm, txt or terminal")
-        ->check(CLI::IsMember({"png", "svg", "eps", "pdf", "pbm", "txt", "terminal"}));
+    app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
+        ->check(CLI::IsMember({"png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"}));
     app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
     app.add_flag("--verify", o.verify,
                  "Decode every symbol written (zxing-cpp, libdmtx) and keep no file that does not read back");

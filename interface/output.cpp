@@ -186,10 +186,12 @@ Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options) noex
     return pdf(std::span(&symbol, 1), options);
 }
 
-Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options) noexcept
+// A document of a page per symbol, through render's Document.
+template <class Document>
+Result<std::string> Pages(std::span<const Symbol> symbols, const OutputOptions& options) noexcept
 {
     try {
-        PdfDocument document;
+        Document document;
         for (const Symbol& symbol : symbols) {
             const auto added = Vector(symbol, options, [&](const ModuleView& v, const PageGeometry& p,
                                                            const VectorStyle& s, std::string&) {
@@ -202,6 +204,18 @@ Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& op
     } catch (const std::bad_alloc&) {
         return Error{ErrorCode::OutOfMemory, "out of memory"};
     }
+}
+
+Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options) noexcept
+{
+    return Pages<PdfDocument>(symbols, options);
+}
+
+Result<std::string> postscript(std::span<const Symbol> symbols, const OutputOptions& options) noexcept
+{
+    if (!Opaque(options.foreground.alpha) || !Opaque(options.background.alpha))
+        return Invalid("PostScript draws only opaque or fully transparent colours (alpha 00 or ff)");
+    return Pages<PostScriptDocument>(symbols, options);
 }
 
 }  // namespace ecc200

@@ -90,11 +90,14 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options = {}
 // svg: an SVG 1.1 document, width and height in mm, shape-rendering="crispEdges".
 // eps: an Encapsulated PostScript file (EPSF-3.0), one page; opaque or fully
 //      transparent colours only (PostScript has no partial transparency).
+// postscript: a PostScript file (DSC 3.0) with one page per symbol, each page
+//      set to its own size; colours as EPS.
 // pdf: a PDF 1.4 file with one page per symbol, each page its own size.
 // All three are written directly (no drawing library): every edge is the
 // millimetre value the raster uses, printed exactly.
 Result<std::string> svg(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 Result<std::string> eps(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+Result<std::string> postscript(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
 Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
 

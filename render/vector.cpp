@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace ecc200 {
 
@@ -103,25 +104,39 @@ void AppendSvg(const ModuleView& view, const PageGeometry& page, const VectorSty
     out += "\"/>\n</svg>\n";
 }
 
-void AppendEps(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out)
+namespace {
+
+// l t r b R: the rectangle's path, corners in page order.
+constexpr std::string_view PostScriptProlog =
+    "%%BeginProlog\n/R { 3 index 3 index moveto 1 index 3 index lineto 1 index 1 index lineto "
+    "3 index 1 index lineto closepath pop pop pop pop } bind def\n%%EndProlog\n";
+
+struct PostScriptBox {
+    double width, height; // points
+    std::string whole;    // "0 0 W H", rounded up to whole points
+    std::string exact;    // "0 0 W H", to a millionth of a point
+};
+
+PostScriptBox Box(const ModuleView& view, const PageGeometry& page)
 {
-    const float width = PageSide(view.cols, page.moduleSize, page.marginX);
-    const float height = PageSide(view.rows, page.moduleSize, page.marginY);
-    const double w = width * PointsPerMillimetre;
-    const double h = height * PointsPerMillimetre;
-    out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: ecc200\n%%BoundingBox: 0 0 " +
-           std::to_string(static_cast<long long>(std::ceil(w))) + " " +
-           std::to_string(static_cast<long long>(std::ceil(h))) + "\n%%HiResBoundingBox: 0 0 " + Points(w) + " " +
-           Points(h) + "\n%%LanguageLevel: 2\n%%EndComments\n%%BeginProlog\n";
-    // l t r b R: the rectangle's path, corners in page order.
-    out += "/R { 3 index 3 index moveto 1 index 3 index lineto 1 index 1 index lineto "
-           "3 index 1 index lineto closepath pop pop pop pop } bind def\n%%EndProlog\n";
-    // Millimetres, from the top left corner down.
-    out += "save\n72 25.4 div dup scale 0 " + ShortestFixed(height) + " translate 1 -1 scale\n";
-    const std::string w_ = ShortestFixed(width);
-    const std::string h_ = ShortestFixed(height);
+    const double w = PageSide(view.cols, page.moduleSize, page.marginX) * PointsPerMillimetre;
+    const double h = PageSide(view.rows, page.moduleSize, page.marginY) * PointsPerMillimetre;
+    return {w, h,
+            "0 0 " + std::to_string(static_cast<long long>(std::ceil(w))) + " " +
+                std::to_string(static_cast<long long>(std::ceil(h))),
+            "0 0 " + Points(w) + " " + Points(h)};
+}
+
+// One page's drawing, in millimetres from the top left corner down, between
+// save and restore.
+void AppendPostScriptPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style,
+                          std::string& out)
+{
+    const std::string width = ShortestFixed(PageSide(view.cols, page.moduleSize, page.marginX));
+    const std::string height = ShortestFixed(PageSide(view.rows, page.moduleSize, page.marginY));
+    out += "save\n72 25.4 div dup scale 0 " + height + " translate 1 -1 scale\n";
     if (style.background.alpha != 0)
-        out += Rgb(style.background) + " setrgbcolor newpath 0 0 " + w_ + " " + h_ + " R fill\n";
+        out += Rgb(style.background) + " setrgbcolor newpath 0 0 " + width + " " + height + " R fill\n";
     if (style.foreground.alpha != 0) {
         out += Rgb(style.foreground) + " setrgbcolor newpath\n";
         ForEachRun(view, page, [&](float l, float t, float r, float b) {
@@ -130,7 +145,36 @@ void AppendEps(const ModuleView& view, const PageGeometry& page, const VectorSty
         });
         out += "fill\n";
     }
-    out += "restore\nshowpage\n%%EOF\n";
+    out += "restore\n";
+}
+
+} // namespace
+
+void AppendEps(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out)
+{
+    const PostScriptBox box = Box(view, page);
+    out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: ecc200\n%%BoundingBox: " + box.whole + "\n%%HiResBoundingBox: " +
+           box.exact + "\n%%LanguageLevel: 2\n%%EndComments\n";
+    out += PostScriptProlog;
+    AppendPostScriptPage(view, page, style, out);
+    out += "showpage\n%%EOF\n";
+}
+
+void PostScriptDocument::addPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style)
+{
+    const PostScriptBox box = Box(view, page);
+    const std::string number = std::to_string(++pages_);
+    body_ += "%%Page: " + number + " " + number + "\n%%PageBoundingBox: " + box.whole +
+             "\n%%BeginPageSetup\n<< /PageSize [" + Points(box.width) + " " + Points(box.height) +
+             "] >> setpagedevice\n%%EndPageSetup\n";
+    AppendPostScriptPage(view, page, style, body_);
+    body_ += "showpage\n";
+}
+
+std::string PostScriptDocument::finish() const
+{
+    return "%!PS-Adobe-3.0\n%%Creator: ecc200\n%%Pages: " + std::to_string(pages_) +
+           "\n%%LanguageLevel: 2\n%%EndComments\n" + std::string(PostScriptProlog) + body_ + "%%EOF\n";
 }
 
 void PdfDocument::addPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style)

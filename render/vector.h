@@ -1,4 +1,4 @@
-// A grid of modules as vector pages: SVG, Encapsulated PostScript and PDF,
+// A grid of modules as vector pages: SVG, (Encapsulated) PostScript and PDF,
 // written directly as text, sized in millimetres.
 //
 // Every page draws, in this order: the background (one rectangle over the
@@ -9,9 +9,9 @@
 // millimetres of ModuleEdge, printed in the fewest digits that read back the
 // same. One path for all runs means no hairline seams between neighbours.
 //
-// The writers append to `out`. Paint colours are RGBA; EPS draws only opaque
-// ones (the caller checks: alpha 0 or 255). A PDF document collects pages,
-// each its own size, and Finish() gives the file.
+// The writers append to `out`. Paint colours are RGBA; PostScript draws only
+// opaque ones (the caller checks: alpha 0 or 255). A PDF or PostScript
+// document collects pages, each its own size, and finish() gives the file.
 #pragma once
 
 #include "render/module_view.h"
@@ -39,6 +39,19 @@ std::string ShortestFixed(float value);
 
 void AppendSvg(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out);
 void AppendEps(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out);
+
+// PostScript (DSC 3.0, LanguageLevel 2) of one page per label, each page set
+// to its label's size.
+class PostScriptDocument {
+  public:
+    void addPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style);
+    std::size_t pages() const { return pages_; }
+    std::string finish() const;
+
+  private:
+    std::size_t pages_ = 0;
+    std::string body_;
+};
 
 class PdfDocument {
   public:

@@ -13,10 +13,11 @@ struct FormatName {
     std::string_view name;
     Format format;
 };
-constexpr std::array<FormatName, 7> Formats{{
+constexpr std::array<FormatName, 8> Formats{{
     {"png", Format::Png},
     {"svg", Format::Svg},
     {"eps", Format::Eps},
+    {"ps", Format::Ps},
     {"pdf", Format::Pdf},
     {"pbm", Format::Pbm},
     {"txt", Format::Txt},
@@ -52,7 +53,7 @@ bool IsRaster(Format format)
 
 bool IsVector(Format format)
 {
-    return format == Format::Svg || format == Format::Eps || format == Format::Pdf;
+    return format == Format::Svg || format == Format::Eps || format == Format::Ps || format == Format::Pdf;
 }
 
 bool HasColours(Format format)
@@ -67,6 +68,7 @@ void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& sett
         return WritePng(symbol, settings, sink);
     case Format::Svg:
     case Format::Eps:
+    case Format::Ps:
     case Format::Pdf:
         return WriteVector(format, symbol, settings.layout, sink);
     case Format::Pbm:

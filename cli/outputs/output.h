@@ -3,7 +3,7 @@
 //   png       the raster (cli/raster.h): 1-bit or 8-bit greyscale in black and
 //             white, a two-colour palette (with transparency as needed) in
 //             other colours; pHYs = dpi
-//   svg, eps, pdf   the vector pages of <ecc200/output.h>, sized in millimetres
+//   svg, eps, ps, pdf   the vector pages of <ecc200/output.h>, sized in millimetres
 //   pbm       the raster as P4 (binary) or P1 (plain), black and white only
 //   txt       the bit pattern, one row of '0'/'1' per line, no quiet zone
 //   terminal  half-block characters, two module rows per line, with a quiet
@@ -22,7 +22,7 @@
 
 namespace ecc200::cli {
 
-enum class Format { Png, Svg, Eps, Pdf, Pbm, Txt, Terminal };
+enum class Format { Png, Svg, Eps, Ps, Pdf, Pbm, Txt, Terminal };
 
 struct OutputSettings {
     Layout layout;
@@ -31,9 +31,9 @@ struct OutputSettings {
     bool terminalColours = true; // ANSI colours in the terminal drawing
 };
 
-inline constexpr std::string_view FormatNames = "png, svg, eps, pdf, pbm, txt, terminal";
+inline constexpr std::string_view FormatNames = "png, svg, eps, ps, pdf, pbm, txt, terminal";
 std::optional<Format> FormatFromName(std::string_view name);
-std::optional<Format> FormatFromExtension(std::string_view path); // .png .svg .eps .pdf .pbm .txt, any case
+std::optional<Format> FormatFromExtension(std::string_view path); // .png .svg .eps .ps .pdf .pbm .txt, any case
 bool IsRaster(Format format);
 bool IsVector(Format format);
 bool HasColours(Format format); // draws --fg and --bg

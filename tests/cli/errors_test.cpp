@@ -72,13 +72,13 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"-o", "@/x.jpg", "Datamatrix"},
          "",
          2,
-         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .eps, .pdf, .pbm or .txt, "
-         "or give --format\n"},
+         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or "
+         ".txt, or give --format\n"},
         {"UnknownFormat",
          {"--format", "gif", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
-         "ecc200: --format: gif not in {png,svg,eps,pdf,pbm,txt,terminal} (see ecc200 --help)\n"},
+         "ecc200: --format: gif not in {png,svg,eps,ps,pdf,pbm,txt,terminal} (see ecc200 --help)\n"},
         {"ZeroDpi",
          {"--dpi", "0", "-o", "@/x.png", "Datamatrix"},
          "",
@@ -152,8 +152,8 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"--batch", "-", "-o", "@/x.png"},
          "a\n",
          2,
-         "ecc200: --batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', or one PDF file for all, "
-         "e.g. -o labels.pdf\n"},
+         "ecc200: --batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', or one PDF or PostScript "
+         "file for all, e.g. -o labels.pdf\n"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);

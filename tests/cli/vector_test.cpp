@@ -27,6 +27,8 @@ const Renderer Renderers[] = {
     {"rsvg-convert", "svg", "rsvg-convert -d 200 -p 200 f.svg -o out.png"},
     {"Ghostscript", "eps",
      "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r200 -sOutputFile=out.png f.eps"},
+    {"Ghostscript PostScript", "ps",
+     "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r200 -sOutputFile=out.png f.ps"},
     {"pdftoppm", "pdf", "pdftoppm -r 200 -png -singlefile f.pdf out"},
 };
 
@@ -43,6 +45,11 @@ std::pair<double, double> PageMillimetres(const std::string& extension, const st
     const std::string file = ReadFile(dir / ("f." + extension));
     if (extension == "svg")
         return {NumberAfter(file, "width=\""), NumberAfter(file, "height=\"")};
+    if (extension == "ps") {
+        double w = 0, h = 0;
+        std::sscanf(file.c_str() + file.find("/PageSize ["), "/PageSize [%lf %lf]", &w, &h);
+        return {w / PointsPerMillimetre, h / PointsPerMillimetre};
+    }
     if (extension == "eps") {
         const auto at = file.find("%%HiResBoundingBox: 0 0 ");
         double w = 0, h = 0;
@@ -95,13 +102,17 @@ TEST(ToolVector, EveryRendererDecodesEveryFormatAtItsSize)
     }
 }
 
-TEST(ToolVector, EpsRefusesPartlyTransparentColours)
+TEST(ToolVector, PostScriptRefusesPartlyTransparentColours)
 {
-    TempDir dir;
-    const ToolRun run = RunTool({"-o", "f.eps", "--fg", "00000080", "x"}, "", dir.path());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "ecc200: EPS draws only opaque or fully transparent colours (alpha 00 or ff)\n");
-    EXPECT_TRUE(dir.names().empty());
+    for (const std::string format : {"EPS", "PostScript"}) {
+        SCOPED_TRACE(format);
+        TempDir dir;
+        const ToolRun run =
+            RunTool({"-o", format == "EPS" ? "f.eps" : "f.ps", "--fg", "00000080", "x"}, "", dir.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "ecc200: " + format + " draws only opaque or fully transparent colours (alpha 00 or ff)\n");
+        EXPECT_TRUE(dir.names().empty());
+    }
 }
 
 TEST(ToolVector, BatchIntoOnePdfOfAPagePerLabel)
@@ -135,6 +146,24 @@ TEST(ToolVector, BatchIntoOnePdfOfAPagePerLabel)
     ASSERT_TRUE(image);
     EXPECT_EQ(ReadWithZxing(*image), labels[1]);
     EXPECT_EQ(ReadWithDmtx(*image), labels[1]);
+}
+
+TEST(ToolVector, BatchIntoOnePostScriptFileOfAPagePerLabel)
+{
+    TempDir dir;
+    WriteFile(dir.path() / "list.txt", "first\nsecond, a longer label\nthird\n");
+    const ToolRun run = RunTool({"--batch", "list.txt", "-o", "labels.ps"}, "", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ToolRun render =
+        RunShell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r200 -sOutputFile=p%d.png labels.ps", dir.path());
+    ASSERT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"labels.ps", "list.txt", "p1.png", "p2.png", "p3.png"}));
+    const auto first = DecodeAnyPng(ReadFile(dir.path() / "p1.png"));
+    const auto second = DecodeAnyPng(ReadFile(dir.path() / "p2.png"));
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(first->width, second->width); // each page its label's size
+    EXPECT_EQ(ReadWithZxing(*second), "second, a longer label");
+    EXPECT_EQ(ReadWithDmtx(*second), "second, a longer label");
 }
 
 } // namespace

@@ -87,6 +87,7 @@ TEST(AllocationFailure, OutputFunctionsSayOutOfMemoryAndLeakNothing)
         [&] { return expectOutOfMemory(ecc200::svg(*symbol)); },
         [&] { return expectOutOfMemory(ecc200::eps(*symbol, turned)); },
         [&] { return expectOutOfMemory(ecc200::pdf(*symbol)); },
+        [&] { return expectOutOfMemory(ecc200::postscript(std::span(&*symbol, 1), turned)); },
     };
     for (const auto& output : outputs)
         EXPECT_GT(FailEachAllocation(output), 1);
