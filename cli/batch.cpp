@@ -1,19 +1,19 @@
 #include "cli/batch.h"
 
 #include "cli/batch_names.h"
-#include "cli/verify.h"
 #include "cli/input.h"
 #include "cli/interrupt.h"
 #include "cli/job.h"
 #include "cli/progress.h"
+#include "cli/verify.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
-#include <unordered_map>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace ecc200::cli {
@@ -45,7 +45,8 @@ void Encode(Shared& s, const Record& record)
         s.progress.message("line " + std::to_string(record.number) + ": warning: " + warning);
     });
     if (const auto earlier = s.collisions.find(record.number); earlier != s.collisions.end())
-        throw Failure(ExitStatus::Usage, "the file name '" + OutputName(o.output, record.number, o.zeroPad, record.bytes) +
+        throw Failure(ExitStatus::Usage, "the file name '" +
+                                             OutputName(o.output, record.number, o.zeroPad, record.bytes) +
                                              "' is also that of line " + std::to_string(earlier->second));
     if (o.verify) {
         Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, s.format,
@@ -139,8 +140,8 @@ ExitStatus RunBatch(const Options& o)
             workers.emplace_back([&shared] { Work(shared); });
     }
     const std::size_t attempted = std::min(shared.next.load(), records.size());
-    const BatchCounts counts{records.size(), attempted, attempted - shared.failed - shared.skipped, shared.failed,
-                             shared.skipped, o.verify};
+    const BatchCounts counts{records.size(), attempted,      attempted - shared.failed - shared.skipped,
+                             shared.failed,  shared.skipped, o.verify};
     progress.message(BatchSummary(counts, progress.seconds()));
     return static_cast<ExitStatus>(shared.worst.load());
 }

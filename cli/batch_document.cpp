@@ -23,8 +23,7 @@ VectorStyle Style(const Layout& layout)
     return {{f.red, f.green, f.blue, f.alpha}, {b.red, b.green, b.blue, b.alpha}};
 }
 
-template <class Document>
-ExitStatus WriteDocument(const Options& o, Format format)
+template <class Document> ExitStatus WriteDocument(const Options& o, Format format)
 {
     const std::string text = ReadAll(o.batchFile);
     const std::vector<Record> records = Records(text, o.nulSeparated ? '\0' : '\n');
@@ -43,8 +42,8 @@ ExitStatus WriteDocument(const Options& o, Format format)
         }
         const std::string line = "line " + std::to_string(record.number) + ": ";
         try {
-            const Symbol symbol = EncodeRecord(record, o, format,
-                                               [&](const std::string& warning) { progress.message(line + "warning: " + warning); });
+            const Symbol symbol = EncodeRecord(
+                record, o, format, [&](const std::string& warning) { progress.message(line + "warning: " + warning); });
             if (o.verify)
                 Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, format,
                        o.encodeSettings.dm144Order);

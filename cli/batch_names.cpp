@@ -35,7 +35,8 @@ std::string SafeName(std::string_view bytes)
     std::string out;
     for (std::size_t i = 0; i < bytes.size() && out.size() < MaxDataNameBytes; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        const bool dotRun = c == '.' && (i == 0 || bytes[i - 1] == '.' || (i + 1 < bytes.size() && bytes[i + 1] == '.'));
+        const bool dotRun =
+            c == '.' && (i == 0 || bytes[i - 1] == '.' || (i + 1 < bytes.size() && bytes[i + 1] == '.'));
         out += Kept(c) && !dotRun ? static_cast<char>(c) : Replacement;
     }
     return out.empty() ? std::string(1, Replacement) : out;
@@ -67,7 +68,8 @@ std::unordered_map<std::size_t, std::size_t> NameCollisions(const std::string& p
     for (const Record& record : records) {
         if (record.bytes.empty())
             continue; // blank lines fail or are skipped before they are named
-        const auto [at, added] = first.emplace(OutputName(pattern, record.number, zeroPad, record.bytes), record.number);
+        const auto [at, added] =
+            first.emplace(OutputName(pattern, record.number, zeroPad, record.bytes), record.number);
         if (!added)
             out.emplace(record.number, at->second);
     }

@@ -14,7 +14,7 @@ namespace ecc200::cli {
 namespace {
 
 constexpr std::size_t MaxEscapeWarnings = 5;
-constexpr std::size_t TildeEscapeText = 4;  // "~ddd"
+constexpr std::size_t TildeEscapeText = 4; // "~ddd"
 
 // Bytes for a message: printable ASCII as it is, others as \xNN.
 std::string Printable(std::string_view bytes)
@@ -42,9 +42,8 @@ std::string TooLong(std::string_view bytes, const EncodeOptions& options)
 {
     const std::string largest = std::to_string(LargestSymbolSide) + " \u00d7 " + std::to_string(LargestSymbolSide);
     if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
-        return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" +
-               ", the most the encoder takes; " + "the largest symbol, " + largest + ", holds " +
-               std::to_string(MaxDataCodewords) + " data codewords";
+        return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" + ", the most the encoder takes; " +
+               "the largest symbol, " + largest + ", holds " + std::to_string(MaxDataCodewords) + " data codewords";
     const auto needed = dataCodewordsNeeded(AsBytes(bytes), options);
     if (!needed)
         return "out of memory while encoding the data";
@@ -159,10 +158,10 @@ std::string Describe(const Symbol& symbol, const Layout& layout)
     const auto page = [](int modules, float size, float margin) { return Shortest(PageSize(modules, size, margin)); };
     return "size         " + std::to_string(symbol.rows) + " x " + std::to_string(symbol.cols) + " modules, " +
            page(turned.view.cols, g.moduleSize, g.marginX) + " x " + page(turned.view.rows, g.moduleSize, g.marginY) +
-           " mm, " + std::to_string(pixels.width) + " x " +
-           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "data         " +
-           std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
-           " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";
+           " mm, " + std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + " pixels at " +
+           Shortest(layout.dpi) + " dpi\n" + "data         " + std::to_string(symbol.usedDataCodewords) + " of " +
+           std::to_string(symbol.dataCodewords) + " data codewords\n" + "segments     " + Segments(symbol) + "\n" +
+           "check words  " + Blocks(symbol) + "\n";
 }
 
 } // namespace ecc200::cli

@@ -25,8 +25,9 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format)
                          (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
     if (special)
         return Format::Png;
-    throw Failure(ExitStatus::Usage, "cannot tell the format of '" + output +
-                                         "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give --format");
+    throw Failure(ExitStatus::Usage,
+                  "cannot tell the format of '" + output +
+                      "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give --format");
 }
 
 // A pixel count for a message: three significant digits ("0.472", "1.18e-10").

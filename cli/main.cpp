@@ -11,8 +11,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <new>
 #include <fcntl.h>
+#include <new>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -59,8 +59,7 @@ void Warn(const std::string& message)
 void PrepareTerminal(const Symbol& symbol, Options& o)
 {
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    o.outputSettings.terminalColours =
-        o.colour == ColourMode::Always || (o.colour == ColourMode::Auto && terminal);
+    o.outputSettings.terminalColours = o.colour == ColourMode::Always || (o.colour == ColourMode::Auto && terminal);
     winsize size{};
     if (!terminal || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
         return;

@@ -26,7 +26,8 @@ std::string Shortest(float value)
     return ShortestFixed(value);
 }
 
-Raster::Raster(const ModuleGrid& symbol, const Layout& layout) : turned_(symbol, layout), rows_(turned_.view, turned_.pixels)
+Raster::Raster(const ModuleGrid& symbol, const Layout& layout)
+    : turned_(symbol, layout), rows_(turned_.view, turned_.pixels)
 {
 }
 

@@ -29,7 +29,9 @@ struct Grey {
 // A colour over white, as the luminance a reader sees (ITU-R BT.601 weights).
 std::uint8_t Luminance(const Colour& c)
 {
-    const auto over = [&](unsigned channel) { return (channel * c.alpha + FullAlpha * (FullAlpha - c.alpha)) / FullAlpha; };
+    const auto over = [&](unsigned channel) {
+        return (channel * c.alpha + FullAlpha * (FullAlpha - c.alpha)) / FullAlpha;
+    };
     return static_cast<std::uint8_t>((299 * over(c.red) + 587 * over(c.green) + 114 * over(c.blue)) / 1000);
 }
 

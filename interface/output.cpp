@@ -81,7 +81,8 @@ Paint ToPaint(const Colour& c)
 // The page of every output: options checked, the symbol turned, the page in
 // millimetres checked; then draw(turned, page) gives the result.
 template <class Draw>
-auto OnPage(const Symbol& symbol, const OutputOptions& o, Draw&& draw) noexcept -> decltype(draw(Turned{}, PageGeometry{}))
+auto OnPage(const Symbol& symbol, const OutputOptions& o, Draw&& draw) noexcept
+    -> decltype(draw(Turned{}, PageGeometry{}))
 {
     try {
         if (auto bad = CheckLayout(o))
@@ -97,8 +98,7 @@ auto OnPage(const Symbol& symbol, const OutputOptions& o, Draw&& draw) noexcept 
 }
 
 // A vector page: write(view, page, style, out) into a new string.
-template <class Write>
-Result<std::string> Vector(const Symbol& symbol, const OutputOptions& o, Write&& write) noexcept
+template <class Write> Result<std::string> Vector(const Symbol& symbol, const OutputOptions& o, Write&& write) noexcept
 {
     return OnPage(symbol, o, [&](const Turned& t, const PageGeometry& page) -> Result<std::string> {
         std::string out;
@@ -112,7 +112,7 @@ bool Opaque(std::uint8_t alpha)
     return alpha == 0 || alpha == std::numeric_limits<std::uint8_t>::max();
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Colour> parseColour(std::string_view text) noexcept
 {
@@ -163,8 +163,9 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options) noe
         Raster raster{rows.width(), rows.height(), options.dpi, {}};
         raster.pixels.resize(static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height));
         for (int y = 0; y < raster.height; ++y)
-            rows.row(y, std::span(raster.pixels).subspan(static_cast<std::size_t>(y) * raster.width,
-                                                         static_cast<std::size_t>(raster.width)));
+            rows.row(y,
+                     std::span(raster.pixels)
+                         .subspan(static_cast<std::size_t>(y) * raster.width, static_cast<std::size_t>(raster.width)));
         return raster;
     });
 }
@@ -193,10 +194,9 @@ Result<std::string> Pages(std::span<const Symbol> symbols, const OutputOptions& 
     try {
         Document document;
         for (const Symbol& symbol : symbols) {
-            const auto added = Vector(symbol, options, [&](const ModuleView& v, const PageGeometry& p,
-                                                           const VectorStyle& s, std::string&) {
-                document.addPage(v, p, s);
-            });
+            const auto added = Vector(symbol, options,
+                                      [&](const ModuleView& v, const PageGeometry& p, const VectorStyle& s,
+                                          std::string&) { document.addPage(v, p, s); });
             if (!added)
                 return added.error();
         }
@@ -218,4 +218,4 @@ Result<std::string> postscript(std::span<const Symbol> symbols, const OutputOpti
     return Pages<PostScriptDocument>(symbols, options);
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -34,7 +34,7 @@ struct Colour {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
-    std::uint8_t alpha = 255;  // 0 transparent .. 255 opaque
+    std::uint8_t alpha = 255; // 0 transparent .. 255 opaque
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 inline constexpr Colour Black{0, 0, 0, 255};
@@ -48,15 +48,15 @@ enum class Rotation : std::uint8_t { None, Clockwise90, Clockwise180, Clockwise2
 // 0, 90, 180 or 270 (also -90 and 360 and the like); no value for others.
 std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
 
-inline constexpr int MaxRasterSide = 100000;  // pixels
+inline constexpr int MaxRasterSide = 100000; // pixels
 
 struct OutputOptions {
-    float moduleSize = DefaultModuleSize;  // mm, side of one module (> 0)
-    float marginX = DefaultMargin;         // mm, left and right of the symbol, each (>= 0)
-    float marginY = DefaultMargin;         // mm, above and below, each (>= 0)
-    float dpi = DefaultDpi;                // pixels per inch (> 0)
-    int scale = 0;            // > 0: pixels per module, and the quiet zone below
-    int quietZone = 2;        // modules each side when scale > 0 (>= 0)
+    float moduleSize = DefaultModuleSize; // mm, side of one module (> 0)
+    float marginX = DefaultMargin;        // mm, left and right of the symbol, each (>= 0)
+    float marginY = DefaultMargin;        // mm, above and below, each (>= 0)
+    float dpi = DefaultDpi;               // pixels per inch (> 0)
+    int scale = 0;                        // > 0: pixels per module, and the quiet zone below
+    int quietZone = 2;                    // modules each side when scale > 0 (>= 0)
     Colour foreground = Black;
     Colour background = White;
     Rotation rotation = Rotation::None;
@@ -101,4 +101,4 @@ Result<std::string> postscript(std::span<const Symbol> symbols, const OutputOpti
 Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -30,4 +30,4 @@ ModuleView Rotate(const ModuleView& view, int turns, std::vector<std::uint8_t>& 
     return {rows, cols, out};
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -32,9 +32,9 @@ struct ModuleView {
 ModuleView Rotate(const ModuleView& view, int turns, std::vector<std::uint8_t>& out);
 
 struct PageGeometry {
-    float moduleSize = 0;  // mm
-    float marginX = 0;     // mm, each side
+    float moduleSize = 0; // mm
+    float marginX = 0;    // mm, each side
     float marginY = 0;
 };
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -99,4 +99,4 @@ void PixelRows::row(int y, std::span<std::uint8_t> out) const
     }
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -63,7 +63,7 @@ class PixelRows {
     int height_ = 0;
     std::vector<Span> columns_;
     std::vector<Span> rows_;
-    std::vector<Span> rowModules_;  // per pixel row, the module rows [begin, end) covering it
+    std::vector<Span> rowModules_; // per pixel row, the module rows [begin, end) covering it
 };
 
-}  // namespace ecc200
+} // namespace ecc200

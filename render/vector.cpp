@@ -17,8 +17,7 @@ constexpr float FullAlpha = 255.0F;
 
 // Calls f(left, top, right, bottom) for every run of dark modules, row by
 // row from the top, the edges in millimetres.
-template <class F>
-void ForEachRun(const ModuleView& view, const PageGeometry& page, F&& f)
+template <class F> void ForEachRun(const ModuleView& view, const PageGeometry& page, F&& f)
 {
     for (int i = 0; i < view.rows; ++i) {
         const float top = ModuleEdge(i, page.moduleSize, page.marginY);
@@ -70,7 +69,7 @@ std::string SvgPaint(const char* attribute, const Paint& p)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 float PageSide(int modules, float moduleSize, float margin)
 {
@@ -98,8 +97,7 @@ void AppendSvg(const ModuleView& view, const PageGeometry& page, const VectorSty
     out += "<path" + SvgPaint("fill", style.foreground) + " stroke=\"none\" d=\"";
     ForEachRun(view, page, [&](float l, float t, float r, float b) {
         const std::string left = ShortestFixed(l);
-        out += "M" + left + " " + ShortestFixed(t) + "H" + ShortestFixed(r) + "V" + ShortestFixed(b) + "H" + left +
-               "z";
+        out += "M" + left + " " + ShortestFixed(t) + "H" + ShortestFixed(r) + "V" + ShortestFixed(b) + "H" + left + "z";
     });
     out += "\"/>\n</svg>\n";
 }
@@ -129,8 +127,7 @@ PostScriptBox Box(const ModuleView& view, const PageGeometry& page)
 
 // One page's drawing, in millimetres from the top left corner down, between
 // save and restore.
-void AppendPostScriptPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style,
-                          std::string& out)
+void AppendPostScriptPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out)
 {
     const std::string width = ShortestFixed(PageSide(view.cols, page.moduleSize, page.marginX));
     const std::string height = ShortestFixed(PageSide(view.rows, page.moduleSize, page.marginY));
@@ -140,8 +137,7 @@ void AppendPostScriptPage(const ModuleView& view, const PageGeometry& page, cons
     if (style.foreground.alpha != 0) {
         out += Rgb(style.foreground) + " setrgbcolor newpath\n";
         ForEachRun(view, page, [&](float l, float t, float r, float b) {
-            out += ShortestFixed(l) + " " + ShortestFixed(t) + " " + ShortestFixed(r) + " " + ShortestFixed(b) +
-                   " R\n";
+            out += ShortestFixed(l) + " " + ShortestFixed(t) + " " + ShortestFixed(r) + " " + ShortestFixed(b) + " R\n";
         });
         out += "fill\n";
     }
@@ -153,8 +149,8 @@ void AppendPostScriptPage(const ModuleView& view, const PageGeometry& page, cons
 void AppendEps(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out)
 {
     const PostScriptBox box = Box(view, page);
-    out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: ecc200\n%%BoundingBox: " + box.whole + "\n%%HiResBoundingBox: " +
-           box.exact + "\n%%LanguageLevel: 2\n%%EndComments\n";
+    out += "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: ecc200\n%%BoundingBox: " + box.whole +
+           "\n%%HiResBoundingBox: " + box.exact + "\n%%LanguageLevel: 2\n%%EndComments\n";
     out += PostScriptProlog;
     AppendPostScriptPage(view, page, style, out);
     out += "showpage\n%%EOF\n";
@@ -199,8 +195,8 @@ void PdfDocument::addPage(const ModuleView& view, const PageGeometry& page, cons
         const std::string right = ShortestFixed(r);
         const std::string top = ShortestFixed(t);
         const std::string bottom = ShortestFixed(b);
-        c += left + " " + top + " m " + right + " " + top + " l " + right + " " + bottom + " l " + left + " " +
-             bottom + " l h\n";
+        c += left + " " + top + " m " + right + " " + top + " l " + right + " " + bottom + " l " + left + " " + bottom +
+             " l h\n";
     });
     c += "f\nQ\n";
     pages_.push_back(std::move(p));
@@ -247,4 +243,4 @@ std::string PdfDocument::finish() const
     return out;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -63,10 +63,10 @@ class PdfDocument {
     struct Page {
         double widthPoints, heightPoints;
         std::string content;
-        bool transparency;  // needs the graphics states of partial alpha
+        bool transparency; // needs the graphics states of partial alpha
         Paint foreground, background;
     };
     std::vector<Page> pages_;
 };
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -25,9 +25,9 @@ TEST(ToolPage, WholePixelModulesWithAQuietZoneInModules)
     for (const auto& [scale, quiet] : std::vector<std::pair<int, int>>{{1, 2}, {3, 2}, {5, 0}, {2, 7}}) {
         SCOPED_TRACE(std::to_string(scale) + " pixels, " + std::to_string(quiet) + " modules");
         TempDir dir;
-        const ToolRun run = RunTool({"--scale", std::to_string(scale), "--quiet-zone", std::to_string(quiet), "-o",
-                                     "x.png", data},
-                                    "", dir.path());
+        const ToolRun run =
+            RunTool({"--scale", std::to_string(scale), "--quiet-zone", std::to_string(quiet), "-o", "x.png", data}, "",
+                    dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.empty(), quiet >= 1) << run.err; // no quiet zone: warned
         const auto png = DecodePng(ReadFile(dir.path() / "x.png"));
@@ -140,8 +140,8 @@ TEST(ToolPage, VerifyDecodesBeforeWriting)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(std::filesystem::exists(dir.path() / name));
     }
-    const ToolRun big = RunTool({"--verify", "--dm144", "industry", "-o", "big.png", std::string(3000, '7')}, "",
-                                dir.path());
+    const ToolRun big =
+        RunTool({"--verify", "--dm144", "industry", "-o", "big.png", std::string(3000, '7')}, "", dir.path());
     EXPECT_EQ(big.status, 0) << big.err;
     // Grey on grey: no reader finds it, and nothing is written.
     const ToolRun faint =
@@ -159,7 +159,8 @@ TEST(ToolPage, TerminalDrawingColoursAndWidth)
     EXPECT_EQ(fits.status, 0) << fits.err;
     EXPECT_NE(fits.out.find("\x1b[30;107m"), std::string::npos);
     const ToolRun wide = RunShell("script -qec \"stty cols 30; $ECC200 '" + std::string(100, 'w') + "'\" /dev/null");
-    EXPECT_NE(wide.out.find("columns wide and the terminal 30: widen the terminal, or write a file with -o"), std::string::npos)
+    EXPECT_NE(wide.out.find("columns wide and the terminal 30: widen the terminal, or write a file with -o"),
+              std::string::npos)
         << wide.out;
     const ToolRun plain = RunShell("script -qec \"stty cols 30; $ECC200 --color never Datamatrix\" /dev/null");
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);

@@ -27,8 +27,7 @@ const Renderer Renderers[] = {
     {"rsvg-convert", "svg", "rsvg-convert -d 200 -p 200 f.svg -o out.png"},
     {"Ghostscript", "eps",
      "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r200 -sOutputFile=out.png f.eps"},
-    {"Ghostscript PostScript", "ps",
-     "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r200 -sOutputFile=out.png f.ps"},
+    {"Ghostscript PostScript", "ps", "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r200 -sOutputFile=out.png f.ps"},
     {"pdftoppm", "pdf", "pdftoppm -r 200 -png -singlefile f.pdf out"},
 };
 
@@ -71,14 +70,15 @@ TEST(ToolVector, EveryRendererDecodesEveryFormatAtItsSize)
         double width, height; // mm
     };
     const Case cases[] = {
-        {"Defaults", {}, "Vector 0123456789", 26, 26},  // 16 x 16 modules
+        {"Defaults", {}, "Vector 0123456789", 26, 26}, // 16 x 16 modules
         {"ColoursTurned",
-         {"--fg", "003366", "--bg", "ffffcc", "--rotate", "90", "--module-size", "0.5", "--margin-x", "1",
-          "--margin-y", "3"},
+         {"--fg", "003366", "--bg", "ffffcc", "--rotate", "90", "--module-size", "0.5", "--margin-x", "1", "--margin-y",
+          "3"},
          "Turned, in colour",
-         9 + 6, 9 + 2},
+         9 + 6,
+         9 + 2},
         {"TransparentBackground", {"--bg", "ffffff00", "--module-size", "0.7"}, "no background", 21.2, 21.2},
-        {"WholePixels", {"--scale", "6", "--dpi", "254", "--quiet-zone", "3"}, "scale", 12, 12},  // 14 + 6 modules
+        {"WholePixels", {"--scale", "6", "--dpi", "254", "--quiet-zone", "3"}, "scale", 12, 12}, // 14 + 6 modules
     };
     for (const Renderer& renderer : Renderers) {
         for (const Case& c : cases) {

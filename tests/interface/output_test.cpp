@@ -40,8 +40,8 @@ TEST(Output, RasterInMillimetresIsTheBitmapOfKzpb7CreateCode)
     ASSERT_TRUE(symbol);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto raster = rasterize(*symbol, {.moduleSize = c.moduleSize, .marginX = c.marginX,
-                                                .marginY = c.marginY, .dpi = c.dpi});
+        const auto raster =
+            rasterize(*symbol, {.moduleSize = c.moduleSize, .marginX = c.marginX, .marginY = c.marginY, .dpi = c.dpi});
         ASSERT_TRUE(raster) << raster.error().message;
         test::SetLayout(c.moduleSize, c.marginX, c.marginY);
         test::SetData(data);
@@ -77,8 +77,8 @@ TEST(Output, WholePixelModulesInEveryRotation)
                           symbol->dark(i, j));
     for (const int degrees : {0, 90, 180, 270}) {
         SCOPED_TRACE(degrees);
-        const auto turned = rasterize(*symbol, {.scale = scale, .quietZone = quiet,
-                                                .rotation = *rotationFromDegrees(degrees)});
+        const auto turned =
+            rasterize(*symbol, {.scale = scale, .quietZone = quiet, .rotation = *rotationFromDegrees(degrees)});
         ASSERT_TRUE(turned);
         const int w = upright->width;
         const int h = upright->height;
@@ -125,14 +125,17 @@ TEST(Output, ColoursAndDegrees)
 
 TEST(Output, SvgMergesRunsIntoOnePathWithCrispEdges)
 {
-    const auto symbol = encode("123456");  // 10 x 10
+    const auto symbol = encode("123456"); // 10 x 10
     ASSERT_TRUE(symbol);
-    const auto doc = svg(*symbol, {.moduleSize = 0.5F, .marginX = 1, .marginY = 2,
-                                   .foreground = {0x12, 0x34, 0x56, 255}, .background = {255, 255, 255, 0}});
+    const auto doc = svg(*symbol, {.moduleSize = 0.5F,
+                                   .marginX = 1,
+                                   .marginY = 2,
+                                   .foreground = {0x12, 0x34, 0x56, 255},
+                                   .background = {255, 255, 255, 0}});
     ASSERT_TRUE(doc);
     EXPECT_NE(doc->find("width=\"7mm\" height=\"9mm\" viewBox=\"0 0 7 9\" shape-rendering=\"crispEdges\""),
               std::string::npos);
-    EXPECT_EQ(doc->find("<rect"), std::string::npos);  // transparent background
+    EXPECT_EQ(doc->find("<rect"), std::string::npos); // transparent background
     EXPECT_NE(doc->find("<path fill=\"#123456\" stroke=\"none\" d=\"M1 2H1.5V2.5H1z"), std::string::npos);
     // The top row is the alternating timing pattern; the bottom row one run.
     EXPECT_NE(doc->find("M1 6.5H6V7H1z\""), std::string::npos);
@@ -156,7 +159,7 @@ TEST(Output, PdfPagesEachTheirOwnSize)
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->rfind("%PDF-1.4\n", 0), 0U);
     EXPECT_NE(doc->find("/Count 2"), std::string::npos);
-    EXPECT_NE(doc->find("/MediaBox [0 0 19.842520 19.842520]"), std::string::npos);  // 7 mm
+    EXPECT_NE(doc->find("/MediaBox [0 0 19.842520 19.842520]"), std::string::npos); // 7 mm
     const auto transparent = pdf(*small, {.background = {255, 255, 255, 0}});
     ASSERT_TRUE(transparent);
     EXPECT_EQ(transparent->find(" re f"), std::string::npos);
@@ -173,18 +176,25 @@ TEST(Output, ErrorsSayWhatToChange)
         std::string message;
     };
     const Case cases[] = {
-        {"ModuleUnderOnePixel", {.moduleSize = 0.05F}, true,
+        {"ModuleUnderOnePixel",
+         {.moduleSize = 0.05F},
+         true,
          "a module would be 0.5906 pixels at 300 dpi: raise the dpi or the module size to at least one pixel a module"},
-        {"TooManyPixels", {.moduleSize = 1000.0F}, true,
+        {"TooManyPixels",
+         {.moduleSize = 1000.0F},
+         true,
          "the image would be more than 100000 pixels a side: lower the dpi, the module size or the margins"},
         {"ZeroDpi", {.dpi = 0}, false, "dpi must be a finite number greater than 0"},
         {"NegativeScale", {.scale = -1}, false, "scale must be 0 (millimetres) or more, not -1"},
-        {"NegativeQuietZone", {.scale = 2, .quietZone = -1}, false,
-         "the quiet zone must be 0 modules or more, not -1"},
-        {"NanModule", {.moduleSize = std::numeric_limits<float>::quiet_NaN()}, false,
+        {"NegativeQuietZone", {.scale = 2, .quietZone = -1}, false, "the quiet zone must be 0 modules or more, not -1"},
+        {"NanModule",
+         {.moduleSize = std::numeric_limits<float>::quiet_NaN()},
+         false,
          "the module size must be a finite number of millimetres greater than 0"},
         {"NegativeMargin", {.marginY = -1}, false, "the margins must be finite numbers of millimetres, 0 or more"},
-        {"HugePage", {.moduleSize = 3e38F}, false,
+        {"HugePage",
+         {.moduleSize = 3e38F},
+         false,
          "the page cannot be measured in millimetres: change the module size, margins or dpi"},
     };
     for (const Case& c : cases) {
@@ -205,5 +215,5 @@ TEST(Output, ErrorsSayWhatToChange)
     EXPECT_TRUE(eps(*symbol, {.background = {0, 0, 0, 0}}));
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200
