@@ -41,7 +41,9 @@ std::string ReadInput(const Options& o)
         return ReadData(o.inputFile, MaxInputBytes);
     if (::fcntl(STDIN_FILENO, F_GETFD) == -1 || ::isatty(STDIN_FILENO) == 1)
         throw Failure(ExitStatus::Usage, "no data: give DATA, -d DATA or -i FILE, or pipe the data in");
-    std::string data = ReadData("-", MaxInputBytes);
+    // Two bytes more than the limit, so that a line end dropped never brings
+    // data that are too long under it.
+    std::string data = ReadData("-", MaxInputBytes + 2);
     if (!data.empty() && data.back() == '\n')
         data.pop_back();
     if (!data.empty() && data.back() == '\r')

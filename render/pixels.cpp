@@ -7,6 +7,10 @@
 
 namespace ecc200 {
 
+namespace {
+constexpr double ExactMillimetresPerInch = 25.4;
+} // namespace
+
 double ModulePixels(const PixelLayout& layout)
 {
     if (layout.scale > 0)
@@ -31,7 +35,8 @@ PageGeometry PageOf(const PixelLayout& layout)
 {
     if (layout.scale <= 0)
         return {layout.moduleSize, layout.marginX, layout.marginY};
-    const auto module = static_cast<float>(layout.scale / PixelsPerMillimetre(layout.dpi));
+    // The inch exactly: nothing here need match the float of the GDI+ road.
+    const auto module = static_cast<float>(layout.scale * ExactMillimetresPerInch / static_cast<double>(layout.dpi));
     const auto margin = static_cast<float>(static_cast<double>(module) * layout.quietZone);
     return {module, margin, margin};
 }

@@ -88,6 +88,11 @@ TEST(ToolInput, NoDataIsAnError)
         EXPECT_EQ(run.err, c.err);
         EXPECT_TRUE(dir.names().empty());
     }
+    // Past the limit with a line end inside: too long, never cut to fit.
+    const ToolRun cut = RunTool({"-o", "-", "-f", "txt"}, std::string(4095, 'a') + "\nb");
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("the data are more than 4095 bytes"), std::string::npos) << cut.err;
+    EXPECT_EQ(RunTool({"-o", "-", "-f", "txt"}, std::string(1000, '7') + "\r\n").status, 0);
     // No data anywhere, standard input closed.
     const ToolRun closed = RunShell("\"$ECC200\" -f txt <&-");
     EXPECT_EQ(closed.status, 2);
