@@ -191,6 +191,8 @@ Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options) noex
 template <class Document>
 Result<std::string> Pages(std::span<const Symbol> symbols, const OutputOptions& options) noexcept
 {
+    if (symbols.empty())
+        return Invalid("a document needs at least one symbol");
     try {
         Document document;
         for (const Symbol& symbol : symbols) {

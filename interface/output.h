@@ -1,11 +1,11 @@
-// ecc200 output, C++ API: a symbol drawn as pixels, SVG, EPS or PDF.
+// ecc200 output, C++ API: a symbol drawn as pixels, SVG, EPS, PostScript or PDF.
 //
 // One OutputOptions describes the page for every format:
 // - Millimetres (scale == 0, the default): modules of moduleSize mm with
 //   margins of marginX / marginY mm each side. The raster at dpi follows the
 //   pixel rule of KZPB7createCode exactly (a pixel is dark when its centre lies
-//   in a dark module; render/layout.h), so it equals that bitmap pixel for
-//   pixel; a module under one pixel is an error.
+//   in a dark module), so it equals that bitmap pixel for pixel; a module
+//   under one pixel is an error.
 // - Whole pixels (scale > 0): every module is scale x scale pixels, with a
 //   quiet zone of quietZone modules each side; moduleSize and the margins are
 //   ignored. dpi then only gives the physical size (one module is scale / dpi
@@ -15,8 +15,9 @@
 //
 // Every function is noexcept, pure and thread-safe; failure is an Error with
 // code InvalidOption (a layout number not finite or out of range, a module
-// under one pixel, a raster over MaxRasterSide pixels a side, a colour EPS
-// cannot draw) or OutOfMemory, and a message for people.
+// under one pixel, a raster over MaxRasterSide pixels a side, a colour
+// PostScript cannot draw, a document of no pages) or OutOfMemory, and a
+// message for people.
 #pragma once
 
 #include "defaults.h"
@@ -93,8 +94,9 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options = {}
 // postscript: a PostScript file (DSC 3.0) with one page per symbol, each page
 //      set to its own size; colours as EPS.
 // pdf: a PDF 1.4 file with one page per symbol, each page its own size.
-// All three are written directly (no drawing library): every edge is the
-// millimetre value the raster uses, printed exactly.
+// All are written directly (no drawing library): every edge is the
+// millimetre value the raster uses, printed exactly. A document needs at
+// least one symbol.
 Result<std::string> svg(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 Result<std::string> eps(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 Result<std::string> postscript(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;

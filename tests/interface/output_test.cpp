@@ -160,6 +160,10 @@ TEST(Output, PdfPagesEachTheirOwnSize)
     EXPECT_EQ(doc->rfind("%PDF-1.4\n", 0), 0U);
     EXPECT_NE(doc->find("/Count 2"), std::string::npos);
     EXPECT_NE(doc->find("/MediaBox [0 0 19.842520 19.842520]"), std::string::npos); // 7 mm
+    const auto ps = postscript(both, {.moduleSize = 0.5F, .marginX = 1, .marginY = 1});
+    ASSERT_TRUE(ps);
+    EXPECT_NE(ps->find("%%Pages: 2\n"), std::string::npos);
+    EXPECT_NE(ps->find("%%Page: 1 1\n%%PageBoundingBox: 0 0 20 20\n"), std::string::npos); // 7 mm
     const auto transparent = pdf(*small, {.background = {255, 255, 255, 0}});
     ASSERT_TRUE(transparent);
     EXPECT_EQ(transparent->find(" re f"), std::string::npos);
@@ -209,6 +213,10 @@ TEST(Output, ErrorsSayWhatToChange)
             EXPECT_EQ(doc.error().message, c.message);
         }
     }
+    const auto none = pdf(std::span<const Symbol>{});
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().message, "a document needs at least one symbol");
+    EXPECT_FALSE(postscript(std::span<const Symbol>{}));
     const auto halfAlpha = eps(*symbol, {.foreground = {0, 0, 0, 128}});
     ASSERT_FALSE(halfAlpha);
     EXPECT_EQ(halfAlpha.error().message, "EPS draws only opaque or fully transparent colours (alpha 00 or ff)");
