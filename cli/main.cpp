@@ -56,12 +56,13 @@ void Warn(const std::string& message)
     std::fprintf(stderr, "ecc200: warning: %s\n", message.c_str());
 }
 
-// The terminal drawing on a terminal: in colour (unless --color never) and
-// no wider than the terminal.
+// The terminal drawing on standard output: in colour when that is a terminal
+// (unless --color never), and then no wider than the terminal.
 void PrepareTerminal(const Symbol& symbol, Options& o)
 {
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    o.outputSettings.terminalColours = o.colour == ColourMode::Always || (o.colour == ColourMode::Auto && terminal);
+    if (o.colour == ColourMode::Auto && terminal)
+        o.outputSettings.terminalColours = true;
     winsize size{};
     if (!terminal || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
         return;

@@ -45,8 +45,8 @@ Colour CheckedColour(const char* name, const std::optional<std::string>& text, C
         return fallback;
     const auto colour = parseColour(*text);
     if (!colour)
-        throw Failure(ExitStatus::Usage, std::string(name) + " must be RRGGBB or RRGGBBAA in hexadecimal, not '" +
-                                             *text + "'");
+        throw Failure(ExitStatus::Usage,
+                      std::string(name) + " must be RRGGBB or RRGGBBAA in hexadecimal, not '" + *text + "'");
     return *colour;
 }
 
@@ -56,7 +56,8 @@ Colour CheckedColour(const char* name, const std::optional<std::string>& text, C
 {
     for (const std::string& word : extras)
         if (word.size() > 1 && word[0] == '-' && word != "--")
-            throw Failure(ExitStatus::Usage, "unknown option " + word.substr(0, word.find('=')) + " (see ecc200 --help)");
+            throw Failure(ExitStatus::Usage,
+                          "unknown option " + word.substr(0, word.find('=')) + " (see ecc200 --help)");
     throw Failure(ExitStatus::Usage,
                   "more than one DATA argument: quote data with spaces as one argument (see ecc200 --help)");
 }
@@ -123,7 +124,7 @@ void AddLayoutOptions(CLI::App& app, Given& n)
         const char* name;
         double Given::*value;
         const char* help;
-        int decimals;  // of the default in the help
+        int decimals; // of the default in the help
         const char* type;
     };
     static constexpr NumberOption Numbers[] = {
@@ -173,7 +174,7 @@ void AddOutputOptions(CLI::App& app, Options& o)
 {
     const char* formats = "Formats";
     app.add_option("--depth", o.outputSettings.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
-        ->check(IsNumber)  // IsMember lets an empty value through, which converts to 0
+        ->check(IsNumber) // IsMember lets an empty value through, which converts to 0
         ->check(CLI::IsMember({1, 8}))
         ->type_name("1|8")
         ->group(formats);
@@ -246,6 +247,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     layout.background = CheckedColour("--bg", n.background, White);
     layout.rotation = *rotationFromDegrees(n.rotate);
     o.colour = n.colour == "always" ? ColourMode::Always : n.colour == "never" ? ColourMode::Never : ColourMode::Auto;
+    // In a file, colours only when asked for; on a terminal also with auto (cli/main.cpp).
+    o.outputSettings.terminalColours = o.colour == ColourMode::Always;
     if (n.dataOption)
         o.data = n.dataOption;
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;

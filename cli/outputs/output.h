@@ -28,7 +28,7 @@ struct OutputSettings {
     Layout layout;
     int pngDepth = 1; // 1 or 8
     bool plainPbm = false;
-    bool terminalColours = true; // ANSI colours in the terminal drawing
+    bool terminalColours = false; // ANSI colours in the terminal drawing
 };
 
 inline constexpr std::string_view FormatNames = "png, svg, eps, ps, pdf, pbm, txt, terminal";

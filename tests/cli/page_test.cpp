@@ -164,6 +164,13 @@ TEST(ToolPage, TerminalDrawingColoursAndWidth)
         << wide.out;
     const ToolRun plain = RunShell("script -qec \"stty cols 30; $ECC200 --color never Datamatrix\" /dev/null");
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+    // A drawing into a file has colours only when asked for.
+    TempDir dir;
+    ASSERT_EQ(RunTool({"-f", "terminal", "-o", "auto.txt", "Datamatrix"}, "", dir.path()).status, 0);
+    ASSERT_EQ(RunTool({"-f", "terminal", "--color", "always", "-o", "always.txt", "Datamatrix"}, "", dir.path()).status,
+              0);
+    EXPECT_EQ(ReadFile(dir.path() / "auto.txt").find('\x1b'), std::string::npos);
+    EXPECT_NE(ReadFile(dir.path() / "always.txt").find('\x1b'), std::string::npos);
 }
 
 } // namespace
