@@ -8,9 +8,10 @@ namespace ecc200::cli {
 
 inline constexpr std::string_view HelpDescription =
     "ecc200: encode DATA as a Data Matrix ECC 200 symbol (ISO/IEC 16022), the smallest of the\n"
-    "24 square sizes 10 x 10 .. 144 x 144 that holds it. The data are DATA, -d DATA, -i FILE, or\n"
-    "standard input when it is a pipe or a file (one final line end dropped); empty data are an error.\n"
-    "Every byte is encoded as it stands; --tilde reads ~ddd as the byte ddd (000-127).\n"
+    "24 square sizes 10 x 10 .. 144 x 144 that holds it (see Sizes for rectangles). The data are\n"
+    "DATA, -d DATA, -i FILE, or standard input when it is a pipe or a file (one final line end\n"
+    "dropped); empty data are an error. Every byte is encoded as it stands; --tilde reads ~ddd\n"
+    "as the byte ddd (000-127).\n"
     "Without -o the symbol is drawn on the terminal, quiet zone included.";
 
 inline constexpr std::string_view HelpFooter =
@@ -31,6 +32,10 @@ inline constexpr std::string_view HelpFooter =
     "field expect. Other sizes are the same either way. If a reader fails only on the largest\n"
     "symbol, try the other order.\n"
     "\n"
+    "Sizes: --shape rect takes the rectangles 8x18 8x32 12x26 12x36 16x36 16x48, --shape any squares\n"
+    "and rectangles (the smallest by area); --dmre adds the DMRE rectangles of ISO/IEC 21471, 8x48 ..\n"
+    "26x64, which not every reader reads. --size 16x48 asks for exactly that size.\n"
+    "\n"
     "--batch: one input per line (CRLF is fine) or per NUL byte with -0; -o is a pattern in which\n"
     "{n} is the line number and {data} the data made safe for a file name, e.g. -o 'label-{n}.png'\n"
     "--zero-pad 5, or one PDF or PostScript file (-o labels.pdf, labels.ps) with a page per line.\n"
@@ -41,6 +46,7 @@ inline constexpr std::string_view HelpFooter =
     "  ecc200 'Hello, world'                       draw on the terminal\n"
     "  ecc200 -o label.png --dpi 600 ABC123        600 dpi PNG\n"
     "  ecc200 -o l.png --scale 4 --fg 1a237e ABC   4 pixels a module, dark blue\n"
+    "  ecc200 --shape rect -o part.png SN1234      the smallest rectangle\n"
     "  echo ABC123 | ecc200 --verify -o l.pdf      PDF of the piped line, decoded first\n"
     "  ecc200 --batch ids.txt -o labels.pdf        one PDF, a page per line\n"
     "\n"

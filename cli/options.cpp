@@ -2,6 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/size_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -109,7 +110,7 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
         ->type_name("FILE");
     app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"}));
-    app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
+    app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
     app.add_flag("--verify", o.verify,
                  "Decode every symbol written (zxing-cpp, libdmtx) and keep no file that does not read back");
     app.add_option("--color", n.colour, "Terminal drawing in colour: auto (when a terminal), always, never")
@@ -223,6 +224,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddLayoutOptions(app, n);
     AddOutputOptions(app, o);
     AddBatchOptions(app, o);
+    SizeGiven sizes;
+    AddSizeOptions(app, sizes);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -253,6 +256,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         o.data = n.dataOption;
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
     o.encodeSettings.tildeEscapes = n.tilde;
+    ApplySizeOptions(sizes, o.encodeSettings);
     if (!n.format.empty())
         o.format = FormatFromName(n.format);
     return o;

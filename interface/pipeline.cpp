@@ -4,6 +4,7 @@
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
+#include "interface/size_options.h"
 #include "symbol/module_map.h"
 
 #include <algorithm>
@@ -20,10 +21,22 @@ namespace {
 std::size_t CodewordRoom(std::size_t n)
 {
     const std::size_t data = 2 * n + 3;
-    for (const SymbolSize& size : SymbolSizeTable)
+    for (const SymbolSize& size : SquareSizes)
         if (static_cast<std::size_t>(size.dataCapacity) >= data)
             return static_cast<std::size_t>(size.total());
-    return static_cast<std::size_t>(SymbolSizeTable.back().total());
+    return static_cast<std::size_t>(SquareSizes.back().total());
+}
+
+// What the symbol tells of its size.
+void Describe(const SymbolSize& size, Symbol& symbol)
+{
+    symbol.rows = size.rows;
+    symbol.cols = size.cols;
+    symbol.dmre = size.family == SizeFamily::Dmre;
+    symbol.regions = {size.regionsDown(), size.regionsAcross()};
+    symbol.regionSize = {size.regionRows, size.regionCols};
+    symbol.dataCodewords = size.dataCapacity;
+    symbol.blocks = size.blocks;
 }
 
 // The escaped input: the caller's bytes themselves unless escapes are on and
@@ -51,27 +64,18 @@ Error InputTooLong(std::size_t bytes)
             "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
 }
 
-Error DataTooLong(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
+// How many data codewords the input needs, when the planner stopped at the
+// limit before knowing: the count from a run with no limit.
+std::optional<int> Needed(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
 {
-    const SymbolSize& largest = SymbolSizeTable.back();
-    const int side = SymbolSide(largest);
-    std::string message = "the data need more data codewords than " + std::to_string(side) + " x " +
-                          std::to_string(side) + " holds (" + std::to_string(largest.dataCapacity) + ")";
-    {
-        if (const auto needed = dataCodewordsNeeded(bytes, options))
-            message = "needs " + std::to_string(*needed) + " data codewords; " + std::to_string(side) + " x " +
-                      std::to_string(side) + " holds " + std::to_string(largest.dataCapacity);
-    }
-    return {ErrorCode::DataTooLong, std::move(message)};
+    return dataCodewordsNeeded(bytes, options);
 }
 
 // Options whose stage is not built yet are refused rather than ignored.
 std::optional<Error> Unsupported(const EncodeOptions& o)
 {
     const EncodeOptions plain;
-    if (o.shape != plain.shape || o.dmre || o.size != plain.size || o.minSize != plain.minSize ||
-        o.encodation != plain.encodation || o.gs1 || o.eci != plain.eci ||
-        o.readerProgramming)
+    if (o.encodation != plain.encodation || o.gs1 || o.eci != plain.eci || o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "option not available in this build"};
     return std::nullopt;
 }
@@ -86,6 +90,9 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
             return InputTooLong(bytes.size());
         if (auto refused = Unsupported(options))
             return std::move(*refused);
+        if (auto invalid = CheckSizeOptions(options))
+            return std::move(*invalid);
+        const SizeRequest request = SizeRequestOf(options);
         std::optional<std::vector<std::uint8_t>> escapedCopy;
         const auto escaped = Escaped(bytes, options.tildeEscapes, escapedCopy);
         if (!escaped)
@@ -94,24 +101,23 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
         std::vector<std::uint8_t>& words = symbol.codewords;
         words.reserve(CodewordRoom(escaped->size()));
         if (!AppendCodewords(*escaped, words, recordSegments ? &symbol.segments : nullptr))
-            return DataTooLong(bytes, options);
+            return TooLongFor(Needed(bytes, options), request);
         const int used = static_cast<int>(words.size());
-        const int sizeIndex = PadToSize(words);
-        if (sizeIndex < 0)
-            return DataTooLong(bytes, options);
-        const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];
-        words.resize(static_cast<std::size_t>(size.total()));
+        const SymbolSize* size = ChooseSize(used, request);
+        if (size == nullptr)
+            return TooLongFor(used, request);
+        PadToCapacity(words, size->dataCapacity);
+        words.resize(static_cast<std::size_t>(size->total()));
         const std::span<std::uint8_t> all(words);
-        if (!WriteCheckWords(all.first(static_cast<std::size_t>(size.dataCapacity)),
-                             all.subspan(static_cast<std::size_t>(size.dataCapacity)), options.dm144Order))
+        if (!WriteCheckWords(all.first(static_cast<std::size_t>(size->dataCapacity)),
+                             all.subspan(static_cast<std::size_t>(size->dataCapacity)), size->blocks,
+                             options.dm144Order))
             return OutOfMemory();
-        const ModuleMap& map = ModuleMapFor(sizeIndex);
+        const ModuleMap& map = ModuleMapFor(SizeIndex(*size));
         symbol.modules.resize(map.fixed.size());
         PlaceCodewords(map, words, symbol.modules);
-        symbol.rows = symbol.cols = map.side;
-        symbol.dataCodewords = size.dataCapacity;
+        Describe(*size, symbol);
         symbol.usedDataCodewords = used;
-        symbol.blocks = InterleavedBlocks(size.dataCapacity);
         return symbol;
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
