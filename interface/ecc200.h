@@ -55,7 +55,7 @@ struct EncodeOptions {
     Encodation encodation = Encodation::Standard;
     // Off (the default): every byte is encoded as it stands. On: "~ddd" writes
     // byte ddd (0..127), exactly as the KZPB7 functions always do (see
-    // escapeTildes and tildeEscapeProblems).
+    // escapeTildes and irregularTildeEscapes).
     bool tildeEscapes = false;
     bool gs1 = false;                   // GS1 element strings, FNC1 first
     bool gs1Validation = true;          // check GS1 data against the syntax dictionary
