@@ -159,6 +159,10 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options) noe
         if (size.width < 1 || size.height < 1 || size.width > MaxRasterSide || size.height > MaxRasterSide)
             return Invalid("the image would be more than " + std::to_string(MaxRasterSide) +
                            " pixels a side: lower the dpi, the module size or the margins");
+        if (static_cast<long long>(size.width) * size.height > MaxRasterPixels)
+            return Invalid("the image would be " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                           " pixels, more than " + std::to_string(MaxRasterPixels) +
+                           " in all: lower the dpi, the module size or the margins");
         const PixelRows rows(t.view, t.layout);
         Raster raster{rows.width(), rows.height(), options.dpi, {}};
         raster.pixels.resize(static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height));

@@ -15,7 +15,8 @@
 //
 // Every function is noexcept, pure and thread-safe; failure is an Error with
 // code InvalidOption (a layout number not finite or out of range, a module
-// under one pixel, a raster over MaxRasterSide pixels a side, a colour
+// under one pixel, a raster over MaxRasterSide pixels a side or
+// MaxRasterPixels in all, a colour
 // PostScript cannot draw, a document of no pages) or OutOfMemory, and a
 // message for people.
 #pragma once
@@ -49,7 +50,8 @@ enum class Rotation : std::uint8_t { None, Clockwise90, Clockwise180, Clockwise2
 // 0, 90, 180 or 270 (also -90 and 360 and the like); no value for others.
 std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
 
-inline constexpr int MaxRasterSide = 100000; // pixels
+inline constexpr int MaxRasterSide = 100000;                  // pixels
+inline constexpr long long MaxRasterPixels = (1LL << 31) - 1; // width x height, one byte each
 
 struct OutputOptions {
     float moduleSize = DefaultModuleSize; // mm, side of one module (> 0)

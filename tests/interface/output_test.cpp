@@ -188,6 +188,11 @@ TEST(Output, ErrorsSayWhatToChange)
          {.moduleSize = 1000.0F},
          true,
          "the image would be more than 100000 pixels a side: lower the dpi, the module size or the margins"},
+        {"TooManyPixelsInAll",
+         {.scale = 3000},
+         true,
+         "the image would be 54000 x 54000 pixels, more than 2147483647 in all: lower the dpi, the module size or "
+         "the margins"},
         {"ZeroDpi", {.dpi = 0}, false, "dpi must be a finite number greater than 0"},
         {"NegativeScale", {.scale = -1}, false, "scale must be 0 (millimetres) or more, not -1"},
         {"NegativeQuietZone", {.scale = 2, .quietZone = -1}, false, "the quiet zone must be 0 modules or more, not -1"},
