@@ -19,14 +19,13 @@ void ApplyDefaults()
     settings = DefaultSettings();
 }
 
-std::optional<Symbol> EncodeAndRecord(const char* text, int length)
+std::optional<Symbol> EncodeText(const char* text, int length)
 {
-    std::optional<Symbol> symbol =
-        EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)},
-                     {.tildeEscapes = true}, false);
-    if (symbol)
-        lastSymbol = {symbol->rows, symbol->cols};
-    return symbol;
+    // The KZPB7 functions always read tilde escapes.
+    return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)},
+                        {.tildeEscapes = true}, false);
 }
+
+void RecordDimensions(const Symbol& symbol) { lastSymbol = {symbol.rows, symbol.cols}; }
 
 }  // namespace ecc200
