@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace ecc200::cli {
 
@@ -177,9 +178,15 @@ std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSett
         }
         const std::string_view escape = bytes.substr(at, TildeEscapeText);
         const bool digits = escape.find_first_not_of("0123456789", 1) == std::string_view::npos;
-        out.push_back("'" + Printable(escape) + "'" + where +
-                      (digits ? " is over ~127 and writes no byte" : " is not three digits and writes another byte") +
-                      " (escapes are ~000 to ~127)");
+        // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string&&
+        // for an overlapping copy (GCC bug 105329).
+        std::string warning = "'";
+        warning += Printable(escape);
+        warning += "'";
+        warning += where;
+        warning += digits ? " is over ~127 and writes no byte" : " is not three digits and writes another byte";
+        warning += " (escapes are ~000 to ~127)";
+        out.push_back(std::move(warning));
     }
     return out;
 }
