@@ -153,6 +153,18 @@ TEST(ToolInput, BatchBlankLinesAndNamesFromTheData)
     EXPECT_EQ(skipped.status, 0) << skipped.err;
     EXPECT_NE(skipped.err.find("4 inputs: 2 written, 0 failed, 2 blank skipped"), std::string::npos) << skipped.err;
     EXPECT_EQ(skipping.names(), (std::vector<std::string>{"1-one.txt", "4-two.txt", "list.txt"}));
+
+    // Escapes in a batch: each warning names its line, and the line is written.
+    TempDir escapes;
+    WriteFile(escapes.path() / "list.txt", "A~066\nB~200\n");
+    const ToolRun warned = RunTool({"--batch", "list.txt", "-o", "{n}.png", "--tilde", "-j", "1"}, "", escapes.path());
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_EQ(warned.err.find("line 1"), std::string::npos) << warned.err;
+    EXPECT_NE(warned.err.find("ecc200: line 2: warning: '~200' at byte 2 is over ~127 and writes no byte"),
+              std::string::npos)
+        << warned.err;
+    EXPECT_EQ(ReadPng(escapes.path() / "1.png"), "AB");
+    EXPECT_EQ(ReadPng(escapes.path() / "2.png"), "B");
 }
 
 } // namespace

@@ -152,6 +152,27 @@ TEST(ToolPage, VerifyDecodesBeforeWriting)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "faint.png"));
 }
 
+TEST(ToolPage, VerifyInABatchKeepsNoSymbolThatDoesNotReadBack)
+{
+    // Grey on grey again: every line fails with the verify status, whether
+    // each goes to its own file or all to one document, and nothing is kept.
+    for (const std::string output : {"f{n}.png", "labels.pdf", "labels.ps"}) {
+        SCOPED_TRACE(output);
+        TempDir dir;
+        WriteFile(dir.path() / "list.txt", "first\nsecond\n");
+        const ToolRun run =
+            RunTool({"--verify", "--fg", "7f7f7f", "--bg", "808080", "--batch", "list.txt", "-o", output, "-j", "1"},
+                    "", dir.path());
+        EXPECT_EQ(run.status, 4);
+        for (const char* line : {"line 1", "line 2"})
+            EXPECT_NE(run.err.find(std::string("ecc200: ") + line + ": the symbol does not read back"),
+                      std::string::npos)
+                << run.err;
+        EXPECT_NE(run.err.find("2 inputs: 0 written and verified, 2 failed"), std::string::npos) << run.err;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"list.txt"});
+    }
+}
+
 TEST(ToolPage, TerminalDrawingColoursAndWidth)
 {
     // script(1) gives the tool a terminal of 30 columns.
