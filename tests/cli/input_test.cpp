@@ -154,6 +154,18 @@ TEST(ToolInput, BatchBlankLinesAndNamesFromTheData)
     EXPECT_NE(skipped.err.find("4 inputs: 2 written, 0 failed, 2 blank skipped"), std::string::npos) << skipped.err;
     EXPECT_EQ(skipping.names(), (std::vector<std::string>{"1-one.txt", "4-two.txt", "list.txt"}));
 
+    // Long data make names of their first 200 bytes (a file name holds 255);
+    // two lines that differ only after them collide.
+    TempDir longNames;
+    const std::string prefix(200, 'p');
+    WriteFile(longNames.path() / "list.txt", prefix + "one\n" + prefix + "two\n");
+    const ToolRun cut = RunTool({"--batch", "list.txt", "-o", "{data}.txt", "-j", "1"}, "", longNames.path());
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_NE(cut.err.find("ecc200: line 2: the file name '" + prefix + ".txt' is also that of line 1\n"),
+              std::string::npos)
+        << cut.err;
+    EXPECT_EQ(longNames.names(), (std::vector<std::string>{"list.txt", prefix + ".txt"}));
+
     // Escapes in a batch: each warning names its line, and the line is written.
     TempDir escapes;
     WriteFile(escapes.path() / "list.txt", "A~066\nB~200\n");
