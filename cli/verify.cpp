@@ -126,7 +126,8 @@ void Verify(const Symbol& symbol, std::string_view expected, const OutputSetting
         if (const auto text = ReadZxing(image); text != expected)
             failures += "zxing-cpp " + WhatWasRead(text, expected);
     }
-    if (!largest || order == Dm144Order::Iso) {
+    // libdmtx reads no DMRE size (ISO/IEC 21471): zxing-cpp alone checks those.
+    if (!symbol.dmre && (!largest || order == Dm144Order::Iso)) {
         if (const auto text = ReadDmtx(image); text != expected)
             failures += (failures.empty() ? "" : ", ") + std::string("libdmtx ") + WhatWasRead(text, expected);
     }

@@ -7,7 +7,8 @@
 // terminal the modules with a two-module quiet zone. zxing-cpp (linked as a
 // library) and libdmtx must each give back exactly `expected`, the bytes the
 // symbol carries; at 144 x 144 only the reader of that check-word order
-// (libdmtx the ISO/IEC 16022 order, zxing-cpp the industry order) is asked.
+// (libdmtx the ISO/IEC 16022 order, zxing-cpp the industry order) is asked,
+// and for the DMRE sizes, which libdmtx does not read, zxing-cpp alone.
 // Images over MaxVerifiedSide pixels a side are decoded at a lower resolution
 // of the same page. A symbol that does not read back throws
 // Failure(ExitStatus::Verify) saying which reader gave what.

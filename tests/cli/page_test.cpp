@@ -143,6 +143,12 @@ TEST(ToolPage, VerifyDecodesBeforeWriting)
     const ToolRun big =
         RunTool({"--verify", "--dm144", "industry", "-o", "big.png", std::string(3000, '7')}, "", dir.path());
     EXPECT_EQ(big.status, 0) << big.err;
+    // Rectangles: both readers; DMRE sizes: zxing-cpp alone (libdmtx reads none).
+    for (const std::string size : {"16x48", "8x48", "26x64"}) {
+        SCOPED_TRACE(size);
+        const ToolRun run = RunTool({"--verify", "--dmre", "--size", size, "-o", "r.svg", "rectangle"}, "", dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
     // Grey on grey: no reader finds it, and nothing is written.
     const ToolRun faint =
         RunTool({"--verify", "--fg", "7f7f7f", "--bg", "808080", "-o", "faint.png", "faint"}, "", dir.path());
