@@ -38,6 +38,29 @@ std::string Approximately(double value)
     return text;
 }
 
+// The bounds of a vector page (<ecc200/output.h>), in the tool's options.
+void CheckVectorPage(const Turned& turned, const Layout& l)
+{
+    const PageGeometry page = turned.page();
+    const bool pixels = l.scale > 0;
+    const auto mm = [](double v) { return v < 1e6 ? Shortest(static_cast<float>(v)) : Approximately(v); };
+    if (!(page.moduleSize >= MinVectorModule))
+        throw Failure(ExitStatus::Usage, "a module of " + Approximately(page.moduleSize) + " mm is under the " +
+                                             mm(MinVectorModule) + " mm a vector page draws: " +
+                                             (pixels ? "lower --dpi or raise --scale" : "raise --module-size"));
+    const double width = PageSize(turned.view.cols, page.moduleSize, page.marginX);
+    const double height = PageSize(turned.view.rows, page.moduleSize, page.marginY);
+    if (width > MaxVectorPage || height > MaxVectorPage)
+        throw Failure(ExitStatus::Usage, "the page would be " + mm(width) + " x " + mm(height) + " mm, more than " +
+                                             mm(MaxVectorPage) + " mm a side: " +
+                                             (pixels ? "raise --dpi, or lower --scale or --quiet-zone"
+                                                     : "lower --module-size or the margins"));
+    if (std::max(width, height) / page.moduleSize > MaxVectorModules)
+        throw Failure(ExitStatus::Usage, "the page would be more than " + std::to_string(MaxVectorModules) +
+                                             " modules a side: lower " +
+                                             (pixels ? std::string("--quiet-zone") : "--margin-x or --margin-y"));
+}
+
 void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format)
 {
     const Layout& l = settings.layout;
@@ -53,6 +76,8 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
     if ((format == Format::Eps || format == Format::Ps) && !(opaque(l.foreground) && opaque(l.background)))
         throw Failure(ExitStatus::Usage, std::string(format == Format::Eps ? "EPS" : "PostScript") +
                                              " draws only opaque or fully transparent colours (alpha 00 or ff)");
+    if (IsVector(format))
+        CheckVectorPage(turned, l);
     if (!IsRaster(format))
         return;
     const double module = ModulePixels(turned.pixels);

@@ -6,6 +6,7 @@
 #include "render/pixels.h"
 #include "render/vector.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -97,10 +98,29 @@ auto OnPage(const Symbol& symbol, const OutputOptions& o, Draw&& draw) noexcept
     }
 }
 
+// A vector page within MinVectorModule, MaxVectorPage and MaxVectorModules.
+std::optional<Error> CheckVectorPage(const PageGeometry& page, const ModuleView& view)
+{
+    if (!(page.moduleSize >= MinVectorModule))
+        return Invalid("a module would be " + Number(page.moduleSize) + " mm, under the " + Number(MinVectorModule) +
+                       " mm a vector page draws: raise the module size (or lower the dpi)");
+    const double width = PageSide(view.cols, page.moduleSize, page.marginX);
+    const double height = PageSide(view.rows, page.moduleSize, page.marginY);
+    if (width > MaxVectorPage || height > MaxVectorPage)
+        return Invalid("the page would be " + Number(width) + " x " + Number(height) + " mm, more than " +
+                       Number(MaxVectorPage) + " mm a side: lower the module size or the margins");
+    if (std::max(width, height) / page.moduleSize > MaxVectorModules)
+        return Invalid("the page would be more than " + std::to_string(MaxVectorModules) +
+                       " modules a side: lower the margins");
+    return std::nullopt;
+}
+
 // A vector page: write(view, page, style, out) into a new string.
 template <class Write> Result<std::string> Vector(const Symbol& symbol, const OutputOptions& o, Write&& write) noexcept
 {
     return OnPage(symbol, o, [&](const Turned& t, const PageGeometry& page) -> Result<std::string> {
+        if (auto bad = CheckVectorPage(page, t.view))
+            return std::move(*bad);
         std::string out;
         write(t.view, page, VectorStyle{ToPaint(o.foreground), ToPaint(o.background)}, out);
         return out;

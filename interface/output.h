@@ -16,7 +16,7 @@
 // Every function is noexcept, pure and thread-safe; failure is an Error with
 // code InvalidOption (a layout number not finite or out of range, a module
 // under one pixel, a raster over MaxRasterSide pixels a side or
-// MaxRasterPixels in all, a colour
+// MaxRasterPixels in all, a vector page out of the bounds below, a colour
 // PostScript cannot draw, a document of no pages) or OutOfMemory, and a
 // message for people.
 #pragma once
@@ -52,6 +52,13 @@ std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
 
 inline constexpr int MaxRasterSide = 100000;                  // pixels
 inline constexpr long long MaxRasterPixels = (1LL << 31) - 1; // width x height, one byte each
+// A vector page: modules of at least MinVectorModule mm, sides of at most
+// MaxVectorPage mm (200 inches, 14400 points: the largest page of a PDF) and
+// of at most MaxVectorModules modules (as a raster of one pixel a module
+// could be), so that every module edge is exact and every file is printable.
+inline constexpr double MinVectorModule = 0.001; // mm
+inline constexpr double MaxVectorPage = 5080;    // mm
+inline constexpr int MaxVectorModules = MaxRasterSide;
 
 struct OutputOptions {
     float moduleSize = DefaultModuleSize; // mm, side of one module (> 0)

@@ -127,8 +127,31 @@ TEST(ToolPage, ModuleUnderOnePixelIsRefused)
             << run.err;
         EXPECT_TRUE(dir.names().empty());
     }
-    // Vector pages have no pixels to fall under.
+    // Vector pages have no pixels to fall under, but bounds of their own.
     EXPECT_EQ(RunTool({"--module-size", "0.05", "-o", "x.svg", "Datamatrix"}, "", dir.path()).status, 0);
+    const std::pair<std::vector<std::string>, std::string> pages[] = {
+        {{"--module-size", "1e-20"},
+         "a module of 1e-20 mm is under the 0.001 mm a vector page draws: raise --module-size"},
+        {{"--scale", "1", "--dpi", "1e30"},
+         "a module of 2.54e-29 mm is under the 0.001 mm a vector page draws: lower --dpi or raise --scale"},
+        {{"--module-size", "1e30"},
+         "the page would be 1.6e+31 x 1.6e+31 mm, more than 5080 mm a side: lower --module-size or the margins"},
+        {{"--scale", "300", "--dpi", "25.4"},
+         "the page would be 6000 x 6000 mm, more than 5080 mm a side: raise --dpi, or lower --scale or --quiet-zone"},
+        {{"--module-size", "0.01", "--margin-y", "600"},
+         "the page would be more than 100000 modules a side: lower --margin-x or --margin-y"},
+    };
+    for (const auto& [args, message] : pages) {
+        for (const char* name : {"p.svg", "p.eps", "p.ps", "p.pdf"}) {
+            SCOPED_TRACE(message + ", " + name);
+            auto all = args;
+            all.insert(all.end(), {"-o", name, "Datamatrix"});
+            const ToolRun run = RunTool(all, "", dir.path());
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, "ecc200: " + message + "\n");
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / name));
+        }
+    }
 }
 
 TEST(ToolPage, VerifyDecodesBeforeWriting)

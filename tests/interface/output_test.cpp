@@ -218,6 +218,30 @@ TEST(Output, ErrorsSayWhatToChange)
             EXPECT_EQ(doc.error().message, c.message);
         }
     }
+    // Vector pages only: every format refuses them, the raster may take them.
+    const std::pair<OutputOptions, std::string> pages[] = {
+        {{.moduleSize = 0.0009F},
+         "a module would be 0.0009 mm, under the 0.001 mm a vector page draws: raise the module size (or lower the "
+         "dpi)"},
+        {{.dpi = 1e30F, .scale = 1},
+         "a module would be 2.54e-29 mm, under the 0.001 mm a vector page draws: raise the module size (or lower the "
+         "dpi)"},
+        {{.moduleSize = 400, .marginX = 0},
+         "the page would be 5600 x 5610 mm, more than 5080 mm a side: lower the module size or the margins"},
+        {{.moduleSize = 0.01F, .marginY = 600}, "the page would be more than 100000 modules a side: lower the margins"},
+    };
+    for (const auto& [options, message] : pages) {
+        SCOPED_TRACE(message);
+        for (const auto& result : {svg(*symbol, options), eps(*symbol, options), pdf(*symbol, options),
+                                   postscript(std::span(&*symbol, 1), options)}) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error().code, ErrorCode::InvalidOption);
+            EXPECT_EQ(result.error().message, message);
+        }
+    }
+    EXPECT_TRUE(svg(*symbol, {.moduleSize = 0.001F, .marginX = 0.002F, .marginY = 0.002F}));
+    EXPECT_TRUE(pdf(*symbol, {.moduleSize = 100, .marginX = 0, .marginY = 0}));
+
     const auto none = pdf(std::span<const Symbol>{});
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message, "a document needs at least one symbol");
