@@ -1,28 +1,30 @@
 #include "cli/batch.h"
 
 #include "cli/atomic_file.h"
+#include "cli/batch_names.h"
 #include "cli/durable.h"
 #include "cli/input.h"
 #include "cli/interrupt.h"
 #include "cli/job.h"
 #include "cli/progress.h"
 #include "cli/record_queue.h"
+#include "cli/verify.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <optional>
-#include <utility>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace ecc200::cli {
 
 namespace {
 
-constexpr std::string_view Number = "{n}";
 // Records on their way to the workers: each at most MaxInputBytes + 2 bytes,
 // so a few megabytes at most, whatever the length of the list.
 constexpr std::size_t QueuedRuns = 1024 / RunLength;
@@ -36,15 +38,31 @@ struct Shared {
     std::size_t read = 0; // by the reading thread only
     std::atomic<std::size_t> attempted{0};
     std::atomic<std::size_t> failed{0};
+    std::atomic<std::size_t> skipped{0};
+    std::atomic<std::size_t> verified{0};
     std::atomic<int> worst{0};
 };
 
+// The name written, empty for a blank record skipped.
 std::string Encode(Shared& s, const Record& record)
 {
     const Options& o = s.options;
-    const Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
-    CheckPage(symbol, o.outputSettings, s.format);
-    std::string name = OutputName(o.output, record.number, o.zeroPad);
+    if (record.bytes.empty() && o.skipBlank) {
+        s.skipped.fetch_add(1);
+        return {};
+    }
+    const Symbol symbol = EncodeRecord(record, o, s.format, [&](const std::string& warning) {
+        s.progress.message("line " + std::to_string(record.number) + ": warning: " + warning);
+    });
+    std::string name = OutputName(o.output, record.number, o.zeroPad, record.bytes);
+    if (record.sameNameAs != 0)
+        throw Failure(ExitStatus::Usage,
+                      "the file name '" + name + "' is also that of line " + std::to_string(record.sameNameAs));
+    if (o.verify) {
+        Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, s.format,
+               o.encodeSettings.dm144Order);
+        s.verified.fetch_add(1);
+    }
     WriteOutput(name, s.format, symbol, o.outputSettings, Sync::None);
     return name;
 }
@@ -79,10 +97,11 @@ void Work(Shared& s)
             }
             s.attempted.fetch_add(1);
             try {
-                const std::string folder = DirectoryOf(Encode(s, record));
-                if (folder != lastFolder)
+                const std::string name = Encode(s, record);
+                if (const std::string folder = DirectoryOf(name); !name.empty() && folder != lastFolder) {
                     s.folders.add(folder);
-                lastFolder = folder;
+                    lastFolder = folder;
+                }
             } catch (const Failure& f) {
                 Fail(s, record, f.status(), f.what());
             } catch (const std::bad_alloc&) {
@@ -98,7 +117,7 @@ void Work(Shared& s)
 void CheckOutputFolder(const std::string& pattern)
 {
     const std::string folder = DirectoryOf(pattern);
-    if (folder.find(Number) != std::string::npos)
+    if (HasNameField(folder))
         return;
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
@@ -111,15 +130,17 @@ void CheckOutputFolder(const std::string& pattern)
 
 // The list into the queue as it arrives: a run goes when it is full or when
 // the next record would wait for input, so a slow pipe's lines start at once.
-// A read that fails ends the list; one that an interrupt ended is no failure
-// of its own.
-std::optional<Failure> ReadList(RecordReader& reader, Shared& s)
+// Names are registered here, in the order of the list, so that of two records
+// of one name the later fails whichever worker comes first. A read that fails
+// ends the list; one that an interrupt ended is no failure of its own.
+std::optional<Failure> ReadList(RecordReader& reader, NameRegister& names, Shared& s)
 {
     RecordRun run;
     try {
         for (Record record; reader.next(record);) {
             ++s.read;
             s.progress.found();
+            record.sameNameAs = names.earlier(record);
             run.push_back(std::move(record));
             if ((run.size() == RunLength || !reader.buffered()) && !s.queue.push(std::exchange(run, {})))
                 return std::nullopt;
@@ -134,45 +155,47 @@ std::optional<Failure> ReadList(RecordReader& reader, Shared& s)
     return std::nullopt;
 }
 
-void Summarise(Shared& s, bool stopped)
-{
-    const std::size_t attempted = s.attempted;
-    const std::size_t failed = s.failed;
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "%zu %s: %zu written, %zu failed%s, in %.2f s", attempted,
-                  attempted == 1 ? "input" : "inputs", attempted - failed, failed,
-                  Interrupted() != 0 ? " (interrupted)"
-                  : stopped          ? " (stopped at the first failure)"
-                                     : "",
-                  s.progress.seconds());
-    s.progress.message(summary);
-}
-
 } // namespace
 
-std::string OutputName(const std::string& pattern, std::size_t number, int zeroPad)
+Symbol EncodeRecord(const Record& record, const Options& o, Format format,
+                    const std::function<void(const std::string&)>& warn)
 {
-    std::string digits = std::to_string(number);
-    if (digits.size() < static_cast<std::size_t>(zeroPad))
-        digits.insert(0, static_cast<std::size_t>(zeroPad) - digits.size(), '0');
-    std::string out;
-    for (std::size_t at = 0;;) {
-        const auto found = pattern.find(Number, at);
-        out += pattern.substr(at, found == std::string::npos ? std::string::npos : found - at);
-        if (found == std::string::npos)
-            return out;
-        out += digits;
-        at = found + Number.size();
-    }
+    if (record.bytes.empty() && !o.allowEmpty)
+        throw Failure(ExitStatus::Usage, "no data (a blank line; --skip-blank leaves such lines out)");
+    for (const std::string& warning : EscapeWarnings(record.bytes, o.encodeSettings))
+        warn(warning);
+    Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
+    CheckPage(symbol, o.outputSettings, format);
+    return symbol;
+}
+
+std::string BatchSummary(const BatchCounts& c, double seconds)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "%zu %s: %zu written%s, %zu failed%s%s, in %.2f s", c.records,
+                  c.records == 1 ? "input" : "inputs", c.written, c.verify ? " and verified" : "", c.failed,
+                  c.skipped > 0 ? (", " + std::to_string(c.skipped) + " blank skipped").c_str() : "",
+                  Interrupted() != 0                     ? " (interrupted)"
+                  : c.attempted < c.records || c.stopped ? " (stopped at the first failure)"
+                                                         : "",
+                  seconds);
+    return line;
 }
 
 ExitStatus RunBatch(const Options& o)
 {
-    if (o.output.find(Number) == std::string::npos || o.output == "-")
-        throw Failure(ExitStatus::Usage, "--batch needs -o with {n} in the name, e.g. -o 'label-{n}.png'");
-    const Format format = ResolveFormat(OutputName(o.output, 1, 0), o.format);
+    if (!HasNameField(o.output) && o.output != "-") {
+        const Format format = ResolveFormat(o.output, o.format);
+        if (format == Format::Pdf || format == Format::Ps)
+            return RunBatchDocument(o, format);
+    }
+    if (!HasNameField(o.output) || o.output == "-")
+        throw Failure(ExitStatus::Usage, "--batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', "
+                                         "or one PDF or PostScript file for all, e.g. -o labels.pdf");
+    const Format format = ResolveFormat(OutputName(o.output, 1, 0, "x"), o.format);
     CheckOutputFolder(o.output);
     RecordReader reader(o.batchFile, o.nulSeparated ? '\0' : '\n', static_cast<std::size_t>(MaxInputBytes));
+    NameRegister names(o.output, o.zeroPad);
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t jobs = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores;
     InterruptsHeldBack held; // from the bar's thread and the workers: this thread reads
@@ -182,7 +205,7 @@ ExitStatus RunBatch(const Options& o)
     for (std::size_t t = 0; t < jobs; ++t)
         workers.emplace_back([&shared] { Work(shared); });
     held.end();
-    const std::optional<Failure> readFailure = ReadList(reader, shared);
+    const std::optional<Failure> readFailure = ReadList(reader, names, shared);
     progress.listed();
     shared.queue.finish();
     workers.clear(); // joins
@@ -194,7 +217,12 @@ ExitStatus RunBatch(const Options& o)
             Worsen(shared.worst, ExitStatus::Io);
         }
     }
-    Summarise(shared, shared.attempted < shared.read);
+    // The inputs taken up: with --fail-fast the list may not have been read to its end.
+    const std::size_t attempted = shared.attempted;
+    BatchCounts counts{attempted,     attempted,      attempted - shared.failed - shared.skipped,
+                       shared.failed, shared.skipped, o.verify};
+    counts.stopped = attempted < shared.read;
+    progress.message(BatchSummary(counts, progress.seconds()));
     if (readFailure)
         throw *readFailure;
     return static_cast<ExitStatus>(shared.worst.load());

@@ -23,6 +23,7 @@ std::string ReadData(const std::string& path, std::size_t limit);
 struct Record {
     std::size_t number = 0;
     std::string bytes;
+    std::size_t sameNameAs = 0; // a batch's: the earlier record of its file name, 0 if none
 };
 
 class RecordReader {

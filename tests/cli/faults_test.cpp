@@ -68,10 +68,10 @@ TEST(ToolFaults, ClosedStandardStreamsAskedForAreErrors)
         const char* command;
         const char* message;
     } cases[] = {
-        {"-o - 2>&1 >&-", "cannot write standard output"},
-        {"-o /dev/stdout --format txt 2>&1 >&-", "cannot write '/dev/stdout'"},
-        {"-o /proc/self/fd/1 --format txt 2>&1 >&-", "cannot write '/proc/self/fd/1'"},
-        {"--info 2>&1 >&-", "cannot write standard output"},
+        {"-o - Datamatrix 2>&1 >&-", "cannot write standard output"},
+        {"-o /dev/stdout --format txt Datamatrix 2>&1 >&-", "cannot write '/dev/stdout'"},
+        {"-o /proc/self/fd/1 --format txt Datamatrix 2>&1 >&-", "cannot write '/proc/self/fd/1'"},
+        {"--info Datamatrix 2>&1 >&-", "cannot write standard output"},
         {"-i - -o x.txt <&- 2>&1", "cannot read standard input"},
         {"--batch - -o 'b{n}.txt' <&- 2>&1", "cannot read standard input"},
     };
@@ -197,7 +197,7 @@ TEST(ToolFaults, RegularFilesUnderDevAreReplacedDevicesWrittenInPlace)
     EXPECT_EQ(ReadFile(old), Rows("new"));
     std::filesystem::remove(file);
     std::filesystem::remove(old);
-    const ToolRun device = RunTool({"-o", "/dev/null", "--format", "txt"});
+    const ToolRun device = RunTool({"-o", "/dev/null", "--format", "txt", "X"});
     EXPECT_EQ(device.status, 0) << device.err;
     EXPECT_TRUE(S_ISCHR(Stat("/dev/null").st_mode));
 }

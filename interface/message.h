@@ -1,0 +1,61 @@
+// One symbol's message: the escaped input made ready for encodation, and its
+// data codewords, header included.
+//
+// PrepareMessage(pieces, options, storage): in place, each piece's bytes
+// tilde-escaped (when options.tildeEscapes), and GS1 data read into the bytes
+// the planner encodes (encodation/gs1.h). The pieces then point into the
+// caller's bytes or into `storage`. Error when the GS1 data break a rule.
+//
+// AppendMessage(pieces, options, sequence, words, segments, limit): in order,
+// the structured append header (when `sequence` is given), FNC1 (GS1) or
+// reader programming 234 or a macro codeword (when the only piece is framed
+// by one and options.macros), then each piece behind its ECI designator.
+// False when more than `limit` codewords would be needed.
+//
+// FinishSymbol(words, used, options): pads, check words, modules.
+// All may throw std::bad_alloc.
+#pragma once
+
+#include "encodation/symbol_sizes.h"
+#include "interface/ecc200.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ecc200 {
+
+struct MessagePiece {
+    int eci = NoEci;
+    std::span<const std::uint8_t> bytes;
+};
+
+struct SequenceHeader {
+    int position = 1; // 1-based
+    int count = 2;
+    int fileId = 1;
+};
+
+std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
+
+std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
+                                    std::vector<std::vector<std::uint8_t>>& storage);
+
+bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
+                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit = MaxDataCodewords);
+
+// Data codewords the message needs, with no upper limit.
+int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
+                     const SequenceHeader* sequence);
+
+// Pads the data codewords (room for the whole symbol best reserved) to the
+// smallest size that holds them and completes the symbol; none when none does.
+std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
+                                   const EncodeOptions& options);
+
+// The allowed size that holds the most data codewords (the first of equals);
+// the options' size checks have passed.
+const SymbolSize& LargestSize(const EncodeOptions& options);
+
+} // namespace ecc200
