@@ -1,12 +1,14 @@
 #include "interface/pipeline.h"
 
 #include "ecc/reed_solomon.h"
+#include "encodation/optimal.h"
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
 #include "symbol/module_map.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 
@@ -56,7 +58,7 @@ Error DataTooLong(std::span<const std::uint8_t> bytes, const EncodeOptions& opti
     const int side = largest.mappingSize + 2 * RegionsPerSide(largest.total());
     std::string message = "the data need more data codewords than " + std::to_string(side) + " x " +
                           std::to_string(side) + " holds (" + std::to_string(largest.dataCapacity) + ")";
-    if (options.tildeEscapes) {
+    if (options.tildeEscapes && options.encodation == Encodation::Standard) {
         if (const auto needed = dataCodewordsNeeded(bytes))
             message = "needs " + std::to_string(*needed) + " data codewords; " + std::to_string(side) + " x " +
                       std::to_string(side) + " holds " + std::to_string(largest.dataCapacity);
@@ -69,10 +71,51 @@ std::optional<Error> Unsupported(const EncodeOptions& o)
 {
     const EncodeOptions plain;
     if (o.shape != plain.shape || o.dmre || o.size != plain.size || o.minSize != plain.minSize ||
-        o.encodation != plain.encodation || !o.tildeEscapes || o.gs1 || o.eci != plain.eci ||
+        !o.tildeEscapes || o.gs1 || o.eci != plain.eci ||
         o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "option not available in this build"};
     return std::nullopt;
+}
+
+Forced ForcedScheme(Encodation e)
+{
+    switch (e) {
+    case Encodation::Ascii:
+        return Forced::Ascii;
+    case Encodation::C40:
+        return Forced::C40;
+    case Encodation::Text:
+        return Forced::Text;
+    case Encodation::X12:
+        return Forced::X12;
+    case Encodation::Edifact:
+        return Forced::Edifact;
+    case Encodation::Base256:
+        return Forced::Base256;
+    default:
+        return Forced::None;
+    }
+}
+
+// The data codewords, padded, and the index of their size in SymbolSizeTable
+// (-1 when none holds them): the standard planner, or the optimal encoder
+// over every size's capacity.
+int PaddedCodewords(std::span<const std::uint8_t> escaped, Encodation encodation, std::vector<std::uint8_t>& words,
+                    std::vector<Segment>* segments, int& used)
+{
+    if (encodation == Encodation::Standard) {
+        if (!AppendCodewords(escaped, words, segments))
+            return -1;
+        used = static_cast<int>(words.size());
+        return PadToSize(words);
+    }
+    std::array<int, SymbolSizeTable.size()> capacities{};
+    std::transform(SymbolSizeTable.begin(), SymbolSizeTable.end(), capacities.begin(),
+                   [](const SymbolSize& s) { return s.dataCapacity; });
+    const std::vector<Character> characters(escaped.begin(), escaped.end());
+    const OptimalResult result = EncodeOptimal(characters, capacities, ForcedScheme(encodation), words, segments);
+    used = result.usedCodewords;
+    return result.capacityIndex;
 }
 
 }  // namespace
@@ -92,10 +135,11 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
         Symbol symbol;
         std::vector<std::uint8_t>& words = symbol.codewords;
         words.reserve(CodewordRoom(escaped->size()));
-        if (!AppendCodewords(*escaped, words, recordSegments ? &symbol.segments : nullptr))
-            return DataTooLong(bytes, options);
-        const int used = static_cast<int>(words.size());
-        const int sizeIndex = PadToSize(words);
+        if (static_cast<int>(options.encodation) > static_cast<int>(Encodation::Base256))
+            return Error{ErrorCode::InvalidOption, "unknown encodation"};
+        int used = 0;
+        const int sizeIndex = PaddedCodewords(*escaped, options.encodation, words,
+                                              recordSegments ? &symbol.segments : nullptr, used);
         if (sizeIndex < 0)
             return DataTooLong(bytes, options);
         const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];

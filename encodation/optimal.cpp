@@ -1,0 +1,395 @@
+#include "encodation/optimal.h"
+
+#include "encodation/segment_writer.h"
+#include "encodation/x12_edifact.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ecc200 {
+
+namespace {
+
+// A cost is the codewords written so far in the low bits and, for a forced
+// scheme, the characters it could carry but that went to ASCII above them.
+constexpr int PenaltyShift = 16;
+constexpr int UsedMask = (1 << PenaltyShift) - 1;
+constexpr int Penalty = 1 << PenaltyShift;
+constexpr int Infinite = 1 << 30;
+constexpr int Base256ShortLength = 249;
+constexpr int EdifactQuadrupletCodewords = 3;
+
+// The states at one position: ASCII, then C40, Text and X12 with 0..2
+// values pending in their triplet, then EDIFACT with 0..3 in its quadruplet.
+constexpr int AsciiState = 0;
+constexpr int C40State = 1;
+constexpr int TextState = 4;
+constexpr int X12State = 7;
+constexpr int EdifactState = 10;
+constexpr int StateCount = 14;
+// The states from which a triplet scheme can end: at a boundary, or C40 /
+// Text with two values pending that Shift 1 completes.
+constexpr std::array<int, 5> TripletEnds{C40State, C40State + 2, TextState, TextState + 2, X12State};
+int PadOf(int state) { return state == C40State + 2 || state == TextState + 2 ? 2 : 0; }
+
+int Used(int cost) { return cost & UsedMask; }
+bool IsDigit(Character c) { return c >= '0' && c <= '9'; }
+bool IsExtended(Character c) { return c != Fnc1Character && c > 127; }
+int AsciiCodewords(Character c) { return IsExtended(c) ? 2 : 1; }
+
+// C40 / Text values of a character (Upper Shift included); FNC1 is Shift 2 27.
+int TripletValues(Character c, bool text)
+{
+    if (c == Fnc1Character)
+        return 2;
+    const int b = c & 0x7F;
+    const bool letter = text ? (b >= 'a' && b <= 'z') : (b >= 'A' && b <= 'Z');
+    const int basic = b == ' ' || (b >= '0' && b <= '9') || letter ? 1 : 2;
+    return IsExtended(c) ? basic + 2 : basic;
+}
+
+// Codewords of an EDIFACT unlatch with k values pending: k + 1 values of six
+// bits, to the end of the codeword.
+int EdifactUnlatchCodewords(int k) { return (EdifactValueBits * (k + 1) + 7) / 8; }
+
+bool Carries(Forced forced, Character c)
+{
+    const bool byte = c != Fnc1Character;
+    switch (forced) {
+    case Forced::C40:
+    case Forced::Text:
+        return true;
+    case Forced::X12:
+        return byte && X12Value(static_cast<std::uint8_t>(c)) >= 0;
+    case Forced::Edifact:
+        return byte && EdifactValue(static_cast<std::uint8_t>(c)) >= 0;
+    case Forced::Base256:
+        return byte;
+    default:
+        return false;
+    }
+}
+
+enum class Edge : std::uint8_t { None, Step, Base256Run, Switch };
+
+struct Link {
+    std::int32_t from = -1;  // position
+    std::uint8_t state = 0;
+    Edge edge = Edge::None;
+};
+
+Scheme SchemeOf(int state)
+{
+    if (state == AsciiState)
+        return Scheme::Ascii;
+    if (state < TextState)
+        return Scheme::C40;
+    if (state < X12State)
+        return Scheme::Text;
+    if (state < EdifactState)
+        return Scheme::X12;
+    return Scheme::Edifact;
+}
+
+// How the data end for one capacity: in `state` at `position` with nothing
+// else, or with the rest in ASCII (tail), or in Base256 to the symbol's end.
+enum class Ending : std::uint8_t { InState, AsciiTail, Base256ToEnd };
+struct Final {
+    int cost = Infinite;
+    int used = 0;
+    Ending ending = Ending::InState;
+    int position = 0;
+    int state = 0;
+};
+
+class Programme {
+public:
+    Programme(std::span<const Character> in, Forced forced) : in_(in), n_(static_cast<int>(in.size())), forced_(forced)
+    {
+        cost_.assign(static_cast<std::size_t>(n_ + 1) * StateCount, Infinite);
+        link_.resize(cost_.size());
+        window_.resize(static_cast<std::size_t>(n_ + 1));
+        for (int s = 0; s < StateCount; ++s)
+            allowed_[s] = forced == Forced::None || s == AsciiState ||
+                          (forced == Forced::C40 && SchemeOf(s) == Scheme::C40) ||
+                          (forced == Forced::Text && SchemeOf(s) == Scheme::Text) ||
+                          (forced == Forced::X12 && SchemeOf(s) == Scheme::X12) ||
+                          (forced == Forced::Edifact && SchemeOf(s) == Scheme::Edifact);
+        base256_ = forced == Forced::None || forced == Forced::Base256;
+    }
+
+    void Run();
+    Final Best(int capacity) const;
+    std::vector<PlannedSegment> Plan(const Final& f) const;
+
+private:
+    int& Cost(int position, int state) { return cost_[static_cast<std::size_t>(position) * StateCount + state]; }
+    int Cost(int position, int state) const
+    {
+        return cost_[static_cast<std::size_t>(position) * StateCount + static_cast<std::size_t>(state)];
+    }
+    const Link& LinkAt(int position, int state) const
+    {
+        return link_[static_cast<std::size_t>(position) * StateCount + static_cast<std::size_t>(state)];
+    }
+
+    void Relax(int position, int state, int cost, int from, int fromState, Edge edge)
+    {
+        if (!allowed_[state] || cost >= Cost(position, state))
+            return;
+        Cost(position, state) = cost;
+        link_[static_cast<std::size_t>(position) * StateCount + static_cast<std::size_t>(state)] = {
+            from, static_cast<std::uint8_t>(fromState), edge};
+    }
+
+    int AsciiPenalty(Character c) const { return Carries(forced_, c) ? Penalty : 0; }
+    void Base256Arrivals(int j);
+    void Switches(int i);
+    void Steps(int i);
+    int AsciiTail(int i, int& cost) const;
+    void Consider(Final& best, int capacity, int cost, int used, Ending ending, int position, int state) const;
+
+    std::span<const Character> in_;
+    int n_;
+    Forced forced_;
+    std::vector<int> cost_;
+    std::vector<Link> link_;
+    std::array<bool, StateCount> allowed_{};
+    bool base256_ = false;
+    // Base256 runs: starts s with ASCII cost minus s ascending in a deque
+    // (runs of 1..249 bytes), and the best start of longer runs.
+    std::vector<int> window_;
+    int head_ = 0, tail_ = 0, firstStart_ = 0;
+    int longBest_ = Infinite, longStart_ = -1;
+};
+
+void Programme::Base256Arrivals(int j)
+{
+    if (!base256_ || j == 0)
+        return;
+    const int s = j - 1;
+    if (in_[s] == Fnc1Character) {  // no run holds FNC1
+        head_ = tail_ = 0;
+        firstStart_ = j;
+        longBest_ = Infinite;
+        longStart_ = -1;
+        return;
+    }
+    const auto key = [&](int start) { return Cost(start, AsciiState) - start; };
+    if (Cost(s, AsciiState) < Infinite) {
+        while (tail_ > head_ && key(window_[tail_ - 1]) >= key(s))
+            --tail_;
+        window_[tail_++] = s;
+    }
+    const int longest = j - Base256ShortLength - 1;  // the newest start of a run of 250
+    if (longest >= firstStart_ && Cost(longest, AsciiState) < Infinite && key(longest) < longBest_) {
+        longBest_ = key(longest);
+        longStart_ = longest;
+    }
+    while (tail_ > head_ && window_[head_] <= longest)
+        ++head_;
+    if (tail_ > head_)
+        Relax(j, AsciiState, key(window_[head_]) + j + 2, window_[head_], AsciiState, Edge::Base256Run);
+    if (longStart_ >= 0)
+        Relax(j, AsciiState, longBest_ + j + 3, longStart_, AsciiState, Edge::Base256Run);
+}
+
+void Programme::Switches(int i)
+{
+    for (const int m : {C40State, TextState, X12State})
+        Relax(i, AsciiState, Cost(i, m) + 1, i, m, Edge::Switch);
+    for (const int m : {C40State, TextState})  // Shift 1 completes a triplet of two values, then unlatch
+        Relax(i, AsciiState, Cost(i, m + 2) + 3, i, m + 2, Edge::Switch);
+    for (int k = 0; k < 4; ++k)
+        Relax(i, AsciiState, Cost(i, EdifactState + k) + EdifactUnlatchCodewords(k), i, EdifactState + k,
+              Edge::Switch);
+    const int ascii = Cost(i, AsciiState);
+    if (ascii >= Infinite)
+        return;
+    for (const int m : {C40State, TextState, X12State, EdifactState})
+        Relax(i, m, ascii + 1, i, AsciiState, Edge::Switch);
+}
+
+void Programme::Steps(int i)
+{
+    const Character c = in_[i];
+    if (const int ascii = Cost(i, AsciiState); ascii < Infinite) {
+        Relax(i + 1, AsciiState, ascii + AsciiCodewords(c) + AsciiPenalty(c), i, AsciiState, Edge::Step);
+        if (i + 1 < n_ && IsDigit(c) && IsDigit(in_[i + 1]))
+            Relax(i + 2, AsciiState, ascii + 1 + AsciiPenalty(c) + AsciiPenalty(in_[i + 1]), i, AsciiState,
+                  Edge::Step);
+    }
+    for (const int m : {C40State, TextState}) {
+        const int v = TripletValues(c, m == TextState);
+        for (int p = 0; p < 3; ++p)
+            if (const int cost = Cost(i, m + p); cost < Infinite)
+                Relax(i + 1, m + (p + v) % 3, cost + 2 * ((p + v) / 3), i, m + p, Edge::Step);
+    }
+    const bool byte = c != Fnc1Character;
+    if (byte && X12Value(static_cast<std::uint8_t>(c)) >= 0)
+        for (int p = 0; p < 3; ++p)
+            if (const int cost = Cost(i, X12State + p); cost < Infinite)
+                Relax(i + 1, X12State + (p + 1) % 3, cost + (p == 2 ? 2 : 0), i, X12State + p, Edge::Step);
+    if (byte && EdifactValue(static_cast<std::uint8_t>(c)) >= 0)
+        for (int k = 0; k < 4; ++k)
+            if (const int cost = Cost(i, EdifactState + k); cost < Infinite)
+                Relax(i + 1, EdifactState + (k + 1) % 4, cost + (k == 3 ? EdifactQuadrupletCodewords : 0), i,
+                      EdifactState + k, Edge::Step);
+}
+
+void Programme::Run()
+{
+    Cost(0, AsciiState) = 0;
+    for (int i = 0; i <= n_; ++i) {
+        Base256Arrivals(i);
+        Switches(i);
+        if (i < n_)
+            Steps(i);
+    }
+}
+
+// Fewest ASCII codewords of the characters from i to the end when they are
+// at most two; `cost` receives them with the penalties of a forced scheme.
+int Programme::AsciiTail(int i, int& cost) const
+{
+    int penalty = 0;
+    for (int j = i; j < n_; ++j)
+        penalty += AsciiPenalty(in_[j]);
+    int codewords = 0;
+    for (int j = i; j < n_; ++j, ++codewords)
+        if (j + 1 < n_ && IsDigit(in_[j]) && IsDigit(in_[j + 1]))
+            ++j;
+        else if (IsExtended(in_[j]))
+            ++codewords;
+    cost = codewords + penalty;
+    return codewords <= 2 ? codewords : Infinite;
+}
+
+void Programme::Consider(Final& best, int capacity, int cost, int used, Ending ending, int position,
+                         int state) const
+{
+    if (used <= capacity && cost < best.cost)
+        best = {cost, used, ending, position, state};
+}
+
+Final Programme::Best(int capacity) const
+{
+    Final best;
+    Consider(best, capacity, Cost(n_, AsciiState), Used(Cost(n_, AsciiState)), Ending::InState, n_, AsciiState);
+    for (const int m : TripletEnds) {
+        const int cost = Cost(n_, m);
+        if (cost >= Infinite)
+            continue;
+        const int pad = PadOf(m);
+        const int used = Used(cost) + pad;
+        const int unlatch = capacity - used >= 2 ? 1 : 0;  // one codeword of room: pad 129, not 254
+        Consider(best, capacity, cost + pad + unlatch, used + unlatch, Ending::InState, n_, m);
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int cost = Cost(n_, EdifactState + k);
+        if (cost >= Infinite)
+            continue;
+        const int used = Used(cost), room = capacity - used;
+        if (k == 0) {  // with one or two codewords of room a reader returns to ASCII by itself
+            const int unlatch = room >= EdifactQuadrupletCodewords ? 1 : 0;
+            Consider(best, capacity, cost + unlatch, used + unlatch, Ending::InState, n_, EdifactState);
+        } else if (room >= EdifactQuadrupletCodewords) {
+            const int unlatch = EdifactUnlatchCodewords(k);
+            Consider(best, capacity, cost + unlatch, used + unlatch, Ending::InState, n_, EdifactState + k);
+        }
+    }
+    for (int i = std::max(0, n_ - 4); i < n_; ++i) {
+        int tailCost = 0;
+        const int tail = AsciiTail(i, tailCost);
+        if (tail >= Infinite)
+            continue;
+        // C40 / Text / X12 at a triplet boundary, one codeword of room, the last data in it (as libdmtx writes).
+        for (const int m : TripletEnds) {
+            const int cost = Cost(i, m);
+            const int pad = PadOf(m);
+            if (cost < Infinite && tail == 1 && Used(cost) + pad + 1 == capacity)
+                Consider(best, capacity, cost + pad + tailCost, capacity, Ending::AsciiTail, i, m);
+        }
+        // EDIFACT at a quadruplet boundary, one or two codewords of room: whatever ASCII fits (as zint writes).
+        const int cost = Cost(i, EdifactState);
+        if (cost >= Infinite)
+            continue;
+        const int room = capacity - Used(cost);
+        if (room >= 1 && room <= 2 && tail <= room)
+            Consider(best, capacity, cost + tailCost, Used(cost) + tail, Ending::AsciiTail, i, EdifactState);
+    }
+    // Base256 to the end of a symbol it fills exactly: length 0, one length codeword saved.
+    if (longStart_ >= 0) {
+        const int cost = Cost(longStart_, AsciiState) + 2 + (n_ - longStart_);
+        if (Used(cost) == capacity)
+            Consider(best, capacity, cost, capacity, Ending::Base256ToEnd, longStart_, AsciiState);
+    }
+    return best;
+}
+
+std::vector<PlannedSegment> Programme::Plan(const Final& f) const
+{
+    struct Hop {
+        int from, to, state;
+        Edge edge;
+    };
+    std::vector<Hop> hops;
+    for (int position = f.position, state = f.state;;) {
+        const Link& link = LinkAt(position, state);
+        if (link.edge == Edge::None)
+            break;
+        hops.push_back({link.from, position, link.state, link.edge});
+        position = link.from;
+        state = link.state;
+    }
+    std::vector<PlannedSegment> plan;
+    bool boundary = true;
+    for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
+        if (hop->edge == Edge::Switch) {
+            boundary = true;
+        } else if (hop->edge == Edge::Base256Run) {
+            plan.push_back({Scheme::Base256, hop->from, hop->to});
+            boundary = true;
+        } else if (!boundary && plan.back().scheme == SchemeOf(hop->state)) {
+            plan.back().end = hop->to;
+        } else {
+            plan.push_back({SchemeOf(hop->state), hop->from, hop->to});
+            boundary = false;
+        }
+    }
+    if (f.ending == Ending::AsciiTail)
+        plan.push_back({Scheme::Ascii, f.position, n_});
+    else if (f.ending == Ending::Base256ToEnd)
+        plan.push_back({Scheme::Base256, f.position, n_});
+    return plan;
+}
+
+}  // namespace
+
+OptimalResult EncodeOptimal(std::span<const Character> input, std::span<const int> capacities, Forced forced,
+                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments)
+{
+    Programme programme(input, forced);
+    programme.Run();
+    for (std::size_t index = 0; index < capacities.size(); ++index) {
+        const int capacity = capacities[index];
+        const Final best = programme.Best(capacity);
+        if (best.cost >= Infinite)
+            continue;
+        out.clear();
+        if (segments)
+            segments->clear();
+        // A forced scheme's path may end where its room does not allow; a larger size then.
+        if (!WritePlan(input, programme.Plan(best), capacity, out, segments))
+            continue;
+        const int used = static_cast<int>(out.size());
+        PadToCapacity(out, capacity);
+        return {static_cast<int>(index), used};
+    }
+    out.clear();
+    if (segments)
+        segments->clear();
+    return {};
+}
+
+}  // namespace ecc200

@@ -1,0 +1,44 @@
+// Optimal encodation: the fewest data codewords of any valid ECC 200
+// encodation (ISO/IEC 16022 5.2), for the smallest of the allowed sizes.
+//
+// The input is a sequence of characters: bytes 0..255, or Fnc1Character
+// (ASCII 232, C40 / Text Shift 2 value 27; X12, EDIFACT and Base256 cannot
+// carry it). `capacities` are the data capacities of the allowed sizes,
+// ascending. A dynamic programme over (position, scheme, values pending in
+// the current triplet or quadruplet) finds, once, the fewest codewords that
+// reach each state; the ends of data, which depend on the room left in a
+// symbol, are then weighed against each capacity in turn, smallest first.
+//
+// EncodeOptimal returns the index into `capacities` of the size chosen and
+// writes the codewords padded to exactly that capacity into `out` (and the
+// segments, when asked); -1 when no allowed size holds the data. Pure;
+// allocates its tables (may throw std::bad_alloc).
+//
+// `forced` other than Forced::None keeps to ASCII and that one scheme, and
+// puts every character the scheme can carry into it, except where the
+// scheme's own end of data sends the last few to ASCII: the fewest
+// characters in ASCII first, then the fewest codewords.
+#pragma once
+
+#include "interface/ecc200.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ecc200 {
+
+using Character = std::uint16_t;
+inline constexpr Character Fnc1Character = 256;
+
+enum class Forced : std::uint8_t { None, Ascii, C40, Text, X12, Edifact, Base256 };
+
+struct OptimalResult {
+    int capacityIndex = -1;     // into the capacities given; -1: none holds the data
+    int usedCodewords = 0;      // codewords before the padding
+};
+
+OptimalResult EncodeOptimal(std::span<const Character> input, std::span<const int> capacities, Forced forced,
+                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments);
+
+}  // namespace ecc200
