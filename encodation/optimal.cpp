@@ -18,6 +18,7 @@ constexpr int Penalty = 1 << PenaltyShift;
 constexpr int Infinite = 1 << 30;
 constexpr int Base256ShortLength = 249;
 constexpr int EdifactQuadrupletCodewords = 3;
+constexpr int ForcedAsciiTail = 3;  // characters at the end a forced scheme may leave to ASCII
 
 // The states at one position: ASCII, then C40, Text and X12 with 0..2
 // values pending in their triplet, then EDIFACT with 0..3 in its quadruplet.
@@ -213,7 +214,9 @@ void Programme::Switches(int i)
 void Programme::Steps(int i)
 {
     const Character c = in_[i];
-    if (const int ascii = Cost(i, AsciiState); ascii < Infinite) {
+    // A forced scheme leaves a character it carries to ASCII only at the end.
+    const bool asciiAllowed = !Carries(forced_, c) || i >= n_ - ForcedAsciiTail;
+    if (const int ascii = Cost(i, AsciiState); ascii < Infinite && asciiAllowed) {
         Relax(i + 1, AsciiState, ascii + AsciiCodewords(c) + AsciiPenalty(c), i, AsciiState, Edge::Step);
         if (i + 1 < n_ && IsDigit(c) && IsDigit(in_[i + 1]))
             Relax(i + 2, AsciiState, ascii + 1 + AsciiPenalty(c) + AsciiPenalty(in_[i + 1]), i, AsciiState,

@@ -15,9 +15,10 @@
 // allocates its tables (may throw std::bad_alloc).
 //
 // `forced` other than Forced::None keeps to ASCII and that one scheme, and
-// puts every character the scheme can carry into it, except where the
-// scheme's own end of data sends the last few to ASCII: the fewest
-// characters in ASCII first, then the fewest codewords.
+// puts every character the scheme can carry into it, except that the last
+// three may go to ASCII where the scheme's own end of data needs it: the
+// fewest characters in ASCII first, then the fewest codewords. A forced
+// scheme may need a larger symbol than the optimal encodation.
 #pragma once
 
 #include "interface/ecc200.h"
