@@ -16,13 +16,18 @@ std::span<const std::uint8_t> AsBytes(std::string_view s)
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string TooLong(std::string_view escaped, bool tildeEscapes)
+std::string TooLong(std::string_view escaped, const EncodeSettings& settings)
 {
+    const bool tildeEscapes = settings.tildeEscapes;
     const std::string largest = std::to_string(LargestSize) + " \u00d7 " + std::to_string(LargestSize);
     if (escaped.size() > static_cast<std::size_t>(MaxInputBytes))
         return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" +
                (tildeEscapes ? "" : " (with --no-tilde each ~ counts as 4)") + ", the most the encoder takes; " +
                "the largest symbol, " + largest + ", holds " + std::to_string(MaxDataCodewords) + " data codewords";
+    if (settings.encodation != Encodation::Standard)
+        return std::string("the data do not fit the largest symbol, ") + largest + " (" +
+               std::to_string(MaxDataCodewords) + " data codewords), in the " +
+               EncodationNames[static_cast<int>(settings.encodation)] + " encodation";
     const auto needed = dataCodewordsNeeded(AsBytes(escaped));
     if (!needed)
         return "out of memory while encoding the data";
@@ -88,9 +93,9 @@ std::string Blocks(const Symbol& symbol)
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
 {
     const std::string escaped = settings.tildeEscapes ? std::string(bytes) : escapeTildes(bytes);
-    auto symbol = encode(AsBytes(escaped), {.dm144Order = settings.dm144Order});
+    auto symbol = encode(AsBytes(escaped), {.dm144Order = settings.dm144Order, .encodation = settings.encodation});
     if (!symbol)
-        throw Failure(ExitStatus::Data, TooLong(escaped, settings.tildeEscapes));
+        throw Failure(ExitStatus::Data, TooLong(escaped, settings));
     return std::move(*symbol);
 }
 

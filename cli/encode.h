@@ -4,7 +4,7 @@
 // ecc200::encode as they stand ("~ddd" writes byte ddd); with them off every
 // '~' is first written as "~126". Data that do not fit throw Failure(Data)
 // with a message that gives the codewords needed against the 1558 of the
-// largest symbol.
+// largest symbol (the standard encodation) or names the encodation.
 // Describe(symbol, layout): the lines of --info (size in modules, millimetres
 // and pixels, data codewords used of the capacity, segments, check-word blocks).
 #pragma once
@@ -20,7 +20,12 @@ namespace ecc200::cli {
 struct EncodeSettings {
     bool tildeEscapes = true;
     Dm144Order dm144Order = Dm144Order::Iso;
+    Encodation encodation = Encodation::Standard;
 };
+
+// --encodation NAME: standard, optimal, ascii, c40, text, x12, edifact, base256.
+inline constexpr const char* EncodationNames[] = {"standard", "optimal", "ascii", "c40",
+                                                  "text",     "x12",     "edifact", "base256"};
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings);
 

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -26,6 +27,7 @@ struct Given {
     double dpi = 300.0;
     std::string format;
     std::string dm144 = "iso";
+    std::string encodation = "standard";
     bool noTilde = false;
 };
 
@@ -64,6 +66,11 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "pbm", "txt", "terminal"}));
     app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
+    app.add_option("-e,--encodation", n.encodation,
+                   "standard (default, as the library's KZPB7 functions), optimal (the smallest symbol), "
+                   "or one scheme forced: ascii, c40, text, x12, edifact, base256")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(EncodationNames), std::end(EncodationNames))))
+        ->type_name("NAME");
 
     const char* layout = "Layout (millimetres, as the library)";
     struct NumberOption {
@@ -141,6 +148,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                                Checked("--margin-y", n.marginY, true), Checked("--dpi", n.dpi, false)};
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
     o.encodeSettings.tildeEscapes = !n.noTilde;
+    for (std::size_t i = 0; i < std::size(EncodationNames); ++i)
+        if (n.encodation == EncodationNames[i])
+            o.encodeSettings.encodation = static_cast<Encodation>(i);
     if (!n.format.empty())
         o.format = FormatFromName(n.format);
     return o;

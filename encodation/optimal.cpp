@@ -5,20 +5,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 namespace ecc200 {
 
 namespace {
 
-// A cost is the codewords written so far in the low bits and, for a forced
-// scheme, the characters it could carry but that went to ASCII above them.
+// A cost is the codewords written so far in the low 16 bits and, for a
+// forced scheme, above them the characters it could carry that went to
+// ASCII, then (to prefer ASCII late) the sum of their distances from the end.
+using Value = std::int64_t;
 constexpr int PenaltyShift = 16;
-constexpr int UsedMask = (1 << PenaltyShift) - 1;
-constexpr int Penalty = 1 << PenaltyShift;
-constexpr int Infinite = 1 << 30;
+constexpr Value UsedMask = (Value{1} << PenaltyShift) - 1;
+constexpr Value Penalty = Value{1} << (PenaltyShift + 24);
+constexpr Value LatePenalty = Value{1} << PenaltyShift;
+constexpr Value Infinite = Value{1} << 62;
 constexpr int Base256ShortLength = 249;
 constexpr int EdifactQuadrupletCodewords = 3;
-constexpr int ForcedAsciiTail = 3;  // characters at the end a forced scheme may leave to ASCII
 
 // The states at one position: ASCII, then C40, Text and X12 with 0..2
 // values pending in their triplet, then EDIFACT with 0..3 in its quadruplet.
@@ -33,7 +37,7 @@ constexpr int StateCount = 14;
 constexpr std::array<int, 5> TripletEnds{C40State, C40State + 2, TextState, TextState + 2, X12State};
 int PadOf(int state) { return state == C40State + 2 || state == TextState + 2 ? 2 : 0; }
 
-int Used(int cost) { return cost & UsedMask; }
+int Used(Value cost) { return static_cast<int>(cost & UsedMask); }
 bool IsDigit(Character c) { return c >= '0' && c <= '9'; }
 bool IsExtended(Character c) { return c != Fnc1Character && c > 127; }
 int AsciiCodewords(Character c) { return IsExtended(c) ? 2 : 1; }
@@ -96,7 +100,7 @@ Scheme SchemeOf(int state)
 // else, or with the rest in ASCII (tail), or in Base256 to the symbol's end.
 enum class Ending : std::uint8_t { InState, AsciiTail, Base256ToEnd };
 struct Final {
-    int cost = Infinite;
+    Value cost = Infinite;
     int used = 0;
     Ending ending = Ending::InState;
     int position = 0;
@@ -124,8 +128,8 @@ public:
     std::vector<PlannedSegment> Plan(const Final& f) const;
 
 private:
-    int& Cost(int position, int state) { return cost_[static_cast<std::size_t>(position) * StateCount + state]; }
-    int Cost(int position, int state) const
+    Value& Cost(int position, int state) { return cost_[static_cast<std::size_t>(position) * StateCount + state]; }
+    Value Cost(int position, int state) const
     {
         return cost_[static_cast<std::size_t>(position) * StateCount + static_cast<std::size_t>(state)];
     }
@@ -134,7 +138,7 @@ private:
         return link_[static_cast<std::size_t>(position) * StateCount + static_cast<std::size_t>(state)];
     }
 
-    void Relax(int position, int state, int cost, int from, int fromState, Edge edge)
+    void Relax(int position, int state, Value cost, int from, int fromState, Edge edge)
     {
         if (!allowed_[state] || cost >= Cost(position, state))
             return;
@@ -143,17 +147,20 @@ private:
             from, static_cast<std::uint8_t>(fromState), edge};
     }
 
-    int AsciiPenalty(Character c) const { return Carries(forced_, c) ? Penalty : 0; }
+    Value AsciiPenalty(int i) const
+    {
+        return Carries(forced_, in_[i]) ? Penalty + LatePenalty * (n_ - i) : 0;
+    }
     void Base256Arrivals(int j);
     void Switches(int i);
     void Steps(int i);
-    int AsciiTail(int i, int& cost) const;
-    void Consider(Final& best, int capacity, int cost, int used, Ending ending, int position, int state) const;
+    int AsciiTail(int i, Value& cost) const;
+    void Consider(Final& best, int capacity, Value cost, int used, Ending ending, int position, int state) const;
 
     std::span<const Character> in_;
     int n_;
     Forced forced_;
-    std::vector<int> cost_;
+    std::vector<Value> cost_;
     std::vector<Link> link_;
     std::array<bool, StateCount> allowed_{};
     bool base256_ = false;
@@ -161,7 +168,8 @@ private:
     // (runs of 1..249 bytes), and the best start of longer runs.
     std::vector<int> window_;
     int head_ = 0, tail_ = 0, firstStart_ = 0;
-    int longBest_ = Infinite, longStart_ = -1;
+    Value longBest_ = Infinite;
+    int longStart_ = -1;
 };
 
 void Programme::Base256Arrivals(int j)
@@ -204,7 +212,7 @@ void Programme::Switches(int i)
     for (int k = 0; k < 4; ++k)
         Relax(i, AsciiState, Cost(i, EdifactState + k) + EdifactUnlatchCodewords(k), i, EdifactState + k,
               Edge::Switch);
-    const int ascii = Cost(i, AsciiState);
+    const Value ascii = Cost(i, AsciiState);
     if (ascii >= Infinite)
         return;
     for (const int m : {C40State, TextState, X12State, EdifactState})
@@ -214,28 +222,26 @@ void Programme::Switches(int i)
 void Programme::Steps(int i)
 {
     const Character c = in_[i];
-    // A forced scheme leaves a character it carries to ASCII only at the end.
-    const bool asciiAllowed = !Carries(forced_, c) || i >= n_ - ForcedAsciiTail;
-    if (const int ascii = Cost(i, AsciiState); ascii < Infinite && asciiAllowed) {
-        Relax(i + 1, AsciiState, ascii + AsciiCodewords(c) + AsciiPenalty(c), i, AsciiState, Edge::Step);
+    if (const Value ascii = Cost(i, AsciiState); ascii < Infinite) {
+        Relax(i + 1, AsciiState, ascii + AsciiCodewords(c) + AsciiPenalty(i), i, AsciiState, Edge::Step);
         if (i + 1 < n_ && IsDigit(c) && IsDigit(in_[i + 1]))
-            Relax(i + 2, AsciiState, ascii + 1 + AsciiPenalty(c) + AsciiPenalty(in_[i + 1]), i, AsciiState,
+            Relax(i + 2, AsciiState, ascii + 1 + AsciiPenalty(i) + AsciiPenalty(i + 1), i, AsciiState,
                   Edge::Step);
     }
     for (const int m : {C40State, TextState}) {
         const int v = TripletValues(c, m == TextState);
         for (int p = 0; p < 3; ++p)
-            if (const int cost = Cost(i, m + p); cost < Infinite)
+            if (const Value cost = Cost(i, m + p); cost < Infinite)
                 Relax(i + 1, m + (p + v) % 3, cost + 2 * ((p + v) / 3), i, m + p, Edge::Step);
     }
     const bool byte = c != Fnc1Character;
     if (byte && X12Value(static_cast<std::uint8_t>(c)) >= 0)
         for (int p = 0; p < 3; ++p)
-            if (const int cost = Cost(i, X12State + p); cost < Infinite)
+            if (const Value cost = Cost(i, X12State + p); cost < Infinite)
                 Relax(i + 1, X12State + (p + 1) % 3, cost + (p == 2 ? 2 : 0), i, X12State + p, Edge::Step);
     if (byte && EdifactValue(static_cast<std::uint8_t>(c)) >= 0)
         for (int k = 0; k < 4; ++k)
-            if (const int cost = Cost(i, EdifactState + k); cost < Infinite)
+            if (const Value cost = Cost(i, EdifactState + k); cost < Infinite)
                 Relax(i + 1, EdifactState + (k + 1) % 4, cost + (k == 3 ? EdifactQuadrupletCodewords : 0), i,
                       EdifactState + k, Edge::Step);
 }
@@ -253,11 +259,11 @@ void Programme::Run()
 
 // Fewest ASCII codewords of the characters from i to the end when they are
 // at most two; `cost` receives them with the penalties of a forced scheme.
-int Programme::AsciiTail(int i, int& cost) const
+int Programme::AsciiTail(int i, Value& cost) const
 {
-    int penalty = 0;
+    Value penalty = 0;
     for (int j = i; j < n_; ++j)
-        penalty += AsciiPenalty(in_[j]);
+        penalty += AsciiPenalty(j);
     int codewords = 0;
     for (int j = i; j < n_; ++j, ++codewords)
         if (j + 1 < n_ && IsDigit(in_[j]) && IsDigit(in_[j + 1]))
@@ -265,10 +271,10 @@ int Programme::AsciiTail(int i, int& cost) const
         else if (IsExtended(in_[j]))
             ++codewords;
     cost = codewords + penalty;
-    return codewords <= 2 ? codewords : Infinite;
+    return codewords <= 2 ? codewords : std::numeric_limits<int>::max();
 }
 
-void Programme::Consider(Final& best, int capacity, int cost, int used, Ending ending, int position,
+void Programme::Consider(Final& best, int capacity, Value cost, int used, Ending ending, int position,
                          int state) const
 {
     if (used <= capacity && cost < best.cost)
@@ -280,7 +286,7 @@ Final Programme::Best(int capacity) const
     Final best;
     Consider(best, capacity, Cost(n_, AsciiState), Used(Cost(n_, AsciiState)), Ending::InState, n_, AsciiState);
     for (const int m : TripletEnds) {
-        const int cost = Cost(n_, m);
+        const Value cost = Cost(n_, m);
         if (cost >= Infinite)
             continue;
         const int pad = PadOf(m);
@@ -289,7 +295,7 @@ Final Programme::Best(int capacity) const
         Consider(best, capacity, cost + pad + unlatch, used + unlatch, Ending::InState, n_, m);
     }
     for (int k = 0; k < 4; ++k) {
-        const int cost = Cost(n_, EdifactState + k);
+        const Value cost = Cost(n_, EdifactState + k);
         if (cost >= Infinite)
             continue;
         const int used = Used(cost), room = capacity - used;
@@ -302,19 +308,19 @@ Final Programme::Best(int capacity) const
         }
     }
     for (int i = std::max(0, n_ - 4); i < n_; ++i) {
-        int tailCost = 0;
+        Value tailCost = 0;
         const int tail = AsciiTail(i, tailCost);
-        if (tail >= Infinite)
+        if (tail > 2)
             continue;
         // C40 / Text / X12 at a triplet boundary, one codeword of room, the last data in it (as libdmtx writes).
         for (const int m : TripletEnds) {
-            const int cost = Cost(i, m);
+            const Value cost = Cost(i, m);
             const int pad = PadOf(m);
             if (cost < Infinite && tail == 1 && Used(cost) + pad + 1 == capacity)
                 Consider(best, capacity, cost + pad + tailCost, capacity, Ending::AsciiTail, i, m);
         }
         // EDIFACT at a quadruplet boundary, one or two codewords of room: whatever ASCII fits (as zint writes).
-        const int cost = Cost(i, EdifactState);
+        const Value cost = Cost(i, EdifactState);
         if (cost >= Infinite)
             continue;
         const int room = capacity - Used(cost);
@@ -323,7 +329,7 @@ Final Programme::Best(int capacity) const
     }
     // Base256 to the end of a symbol it fills exactly: length 0, one length codeword saved.
     if (longStart_ >= 0) {
-        const int cost = Cost(longStart_, AsciiState) + 2 + (n_ - longStart_);
+        const Value cost = Cost(longStart_, AsciiState) + 2 + (n_ - longStart_);
         if (Used(cost) == capacity)
             Consider(best, capacity, cost, capacity, Ending::Base256ToEnd, longStart_, AsciiState);
     }

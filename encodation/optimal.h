@@ -15,10 +15,11 @@
 // allocates its tables (may throw std::bad_alloc).
 //
 // `forced` other than Forced::None keeps to ASCII and that one scheme, and
-// puts every character the scheme can carry into it, except that the last
-// three may go to ASCII where the scheme's own end of data needs it: the
-// fewest characters in ASCII first, then the fewest codewords. A forced
-// scheme may need a larger symbol than the optimal encodation.
+// puts every character the scheme can carry into it, but for those its
+// groups cannot hold (a triplet or quadruplet left unfinished, the end of
+// data): the fewest such characters in ASCII first, as late in the data as
+// they can be, then the fewest codewords. A forced scheme may need a larger
+// symbol than the optimal encodation.
 #pragma once
 
 #include "interface/ecc200.h"
