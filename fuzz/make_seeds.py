@@ -48,6 +48,16 @@ def seeds():
     yield "length-4095-digits-refused", b"5" * 4095
     yield "nul-in-middle", b"ABC\x00DEF\x80\x81\x82\x83"
     yield "nul-first", b"\x00abcdefgh"
+    # X12 and EDIFACT runs that end around the end of a symbol, with the tails
+    # the room left decides: none, one ASCII codeword, a digit pair, Upper Shift
+    for capacity in [8, 22, 144]:
+        for delta in [-1, 0, 1]:
+            for tail in [b"", b"a", b"12", b"\xe9"]:
+                x12 = (b"AB1*C>\r D9" * 200)[:(capacity - 1) // 2 * 3 + delta]
+                edifact = (b"A+B:C'D?1." * 200)[:(capacity - 1) // 3 * 4 + delta]
+                yield f"x12-capacity-{capacity}-{delta:+d}-tail-{tail.hex() or 'none'}", x12 + tail
+                yield f"edifact-capacity-{capacity}-{delta:+d}-tail-{tail.hex() or 'none'}", edifact + tail
+    yield "every-scheme", b"ABCDEFGH abcdefgh 1234567890 A*B>C\r UNB+UNOC:3' \xe9\xe8\xe7\xe6\xe5 \x01\x02"
 
 
 def create_code_seeds():

@@ -169,6 +169,50 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
     return "";
 }
 
+// One encodation other than the standard: a symbol, or DataTooLong; the
+// symbol sound (frames, syndromes, reported codewords) and its data reading
+// back to the input; the optimal one never larger than the standard one and
+// in the smallest size its codewords allow.
+std::string CheckEncodation(std::span<const std::uint8_t> bytes, const Expectation& e, Encodation encodation,
+                            const std::optional<Symbol>& standard)
+{
+    const auto symbol = encode(bytes, {.encodation = encodation});
+    const bool optimal = encodation == Encodation::Optimal;
+    if (!symbol) {
+        if (symbol.error().code != ErrorCode::DataTooLong)
+            return "refused with another error than DataTooLong: " + symbol.error().message;
+        return optimal && standard ? "no optimal symbol where the standard one fits" : "";
+    }
+    const SizeRow* size = FindSize(symbol->rows);
+    if (size == nullptr || symbol->rows != symbol->cols)
+        return "a size that is none of the 24";
+    const auto codewords = ReadCodewords(symbol->bitPattern(), symbol->rows, symbol->cols);
+    if (!codewords || *codewords != symbol->codewords)
+        return "the pattern does not carry the reported codewords";
+    if (std::string f = CheckSyndromes(*codewords, *size, Dm144Order::Iso); !f.empty())
+        return f;
+    const auto data = std::span(*codewords).first(static_cast<std::size_t>(size->dataCapacity));
+    if (std::string f = CheckData(data, e.expanded, symbol->usedDataCodewords); !f.empty())
+        return f;
+    if (optimal && standard && symbol->rows > standard->rows)
+        return "the optimal symbol is larger than the standard one";
+    if (optimal && &*size != &Sizes.front() && (size - 1)->dataCapacity >= symbol->usedDataCodewords)
+        return "a smaller size holds the optimal codewords";
+    return "";
+}
+
+std::string CheckEveryEncodation(std::span<const std::uint8_t> bytes, const Expectation& e,
+                                 const std::optional<Symbol>& standard)
+{
+    if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+        return "";
+    for (const Encodation encodation : {Encodation::Optimal, Encodation::Ascii, Encodation::C40, Encodation::Text,
+                                        Encodation::X12, Encodation::Edifact, Encodation::Base256})
+        if (std::string f = CheckEncodation(bytes, e, encodation, standard); !f.empty())
+            return "encodation " + std::to_string(static_cast<int>(encodation)) + ": " + f;
+    return "";
+}
+
 std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional<Symbol>& whole)
 {
     std::vector<char> text(bytes.begin(), bytes.end());
@@ -236,6 +280,8 @@ std::string CheckInput(std::span<const std::uint8_t> bytes)
             return f;
         std::optional<Symbol> whole;
         if (std::string f = CheckEncodeApi(bytes, e, whole); !f.empty())
+            return f;
+        if (std::string f = CheckEveryEncodation(bytes, e, whole); !f.empty())
             return f;
         return CheckExport(bytes, whole);
     } catch (const std::exception& error) {

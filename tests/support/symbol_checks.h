@@ -10,6 +10,10 @@
 //   of every Reed-Solomon block zero, and the data codewords decoding (our own
 //   reader) to the input after tilde expansion. At 144 x 144 both check-word
 //   orders are checked.
+// - every other encodation (optimal and each forced scheme): a symbol or
+//   DataTooLong; a symbol sound and its data reading back to the input; the
+//   optimal one never larger than the standard one, in the smallest size
+//   that holds its codewords, and there whenever the standard one is.
 // - KZPB7bitpattern_datamatrix over a NUL-terminated copy (so the text ends at
 //   the first zero byte): the same, plus the getters report the size after a
 //   symbol and keep the old one after null, and the pattern is the one the
