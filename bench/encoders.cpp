@@ -60,7 +60,9 @@ int Zxing(const std::string& bytes)
     try {
         const ZXing::BitMatrix matrix =
             ZXing::MultiFormatWriter(ZXing::BarcodeFormat::DataMatrix).setMargin(0).encode(text, 0, 0);
-        return matrix.height();
+        // zxing-cpp's writer chooses rectangles too and takes no shape option:
+        // a rectangle comes back as minus its rows, so size tables can tell.
+        return matrix.width() == matrix.height() ? matrix.height() : -matrix.height();
     } catch (...) {
         return 0;
     }
@@ -81,13 +83,20 @@ int Modern(const std::string& bytes)
     return symbol ? symbol->rows : 0;
 }
 
+int Optimal(const std::string& bytes)
+{
+    const auto symbol = ecc200::encode(std::string_view(bytes), {.encodation = ecc200::Encodation::Optimal});
+    return symbol ? symbol->rows : 0;
+}
+
 }  // namespace
 
 const std::vector<Encoder>& Encoders()
 {
     static const std::vector<Encoder> encoders{
-        {"zint", true, ZintDefault},   {"zint FAST_MODE", true, ZintFast}, {"libdmtx", true, Dmtx},
+        {ZintName, true, ZintDefault},   {"zint FAST_MODE", true, ZintFast}, {"libdmtx", true, Dmtx},
         {"zxing-cpp", true, Zxing},    {ExportedName, false, Exported},    {"ecc200::encode", false, Modern},
+        {OptimalEncoderName, false, Optimal},
     };
     return encoders;
 }

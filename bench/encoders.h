@@ -2,7 +2,8 @@
 // way its users call it: the peers through their public APIs (zint, libdmtx,
 // zxing-cpp, as installed), ecc200 through its exported function and its C++
 // API. Each returns the number of module rows of the symbol it built, or 0
-// when it failed.
+// when it failed; zxing-cpp, which may choose a rectangle, returns minus the
+// rows of a rectangle.
 #pragma once
 
 #include <string>
@@ -16,9 +17,12 @@ struct Encoder {
     int (*encode)(const std::string& bytes);
 };
 
-// Peers first, then ecc200's exported function, then its C++ API.
+// Peers first, then ecc200's exported function, then its C++ API with the
+// standard and with the optimal encodation.
 const std::vector<Encoder>& Encoders();
 
 inline constexpr const char* ExportedName = "ecc200 KZPB7";
+inline constexpr const char* OptimalEncoderName = "ecc200 optimal";
+inline constexpr const char* ZintName = "zint";
 
 }  // namespace bench

@@ -2,11 +2,13 @@
 // inputs in one process. Google Benchmark flags as usual, plus
 //   --results=FILE  write the tables as Markdown (bench/RESULTS.md)
 //   --commit=TEXT   the commit named in that file
+#include "corpus.h"
 #include "rendering.h"
 #include "tables.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -84,6 +86,31 @@ void Register(Table& table, const std::string& key, MedianReporter& reporter)
     }
 }
 
+// One cell per corpus class and encoder: the time to encode all the class's
+// inputs, one symbol each; the size column is ecc200's largest in the class.
+void RegisterCorpus(Table& table, const std::vector<bench::CorpusClass>& corpus, MedianReporter& reporter)
+{
+    table.cells.assign(corpus.size(), std::vector<bench::Measure>(table.encoders.size()));
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+        table.inputs.push_back({corpus[i].name, ""});
+        for (std::size_t e = 0; e < table.encoders.size(); ++e) {
+            const bench::Encoder encoder = table.encoders[e];
+            for (const std::string& input : corpus[i].inputs)
+                table.cells[i][e].rows = std::max(table.cells[i][e].rows, encoder.encode(input));
+            const std::string name = BenchmarkName("corpus", corpus[i].name, encoder.name);
+            reporter.cells[name] = {&table, i, e};
+            const std::vector<std::string>* inputs = &corpus[i].inputs;
+            benchmark::RegisterBenchmark(name.c_str(), [inputs, encoder](benchmark::State& state) {
+                for (auto _ : state)
+                    for (const std::string& input : *inputs) {
+                        int rows = encoder.encode(input);
+                        benchmark::DoNotOptimize(rows);
+                    }
+            })->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
+
 std::string CpuModel()
 {
     std::ifstream cpuinfo("/proc/cpuinfo");
@@ -120,7 +147,8 @@ int main(int argc, char** argv)
         return 1;
 
     MedianReporter reporter;
-    std::vector<Table> tables(3);
+    std::vector<Table> tables(4);
+    const std::vector<bench::CorpusClass> corpus = bench::Corpus();
     tables[0] = {.title = "Encoding: the input classes",
                  .note = "Bytes to module matrix, one symbol per call, all set-up and clean-up included.",
                  .inputs = bench::InputClasses(), .encoders = bench::Encoders(), .heapTable = true, .cells = {}};
@@ -134,7 +162,12 @@ int main(int argc, char** argv)
                          "kept between calls; zint draws its own bitmap (24-bit RGB, 12 px modules, 5-module "
                          "quiet zone). Encoding included in both.",
                  .inputs = bench::RenderInputs(), .encoders = bench::Renderers(), .heapTable = false, .cells = {}};
+    tables[3] = {.title = "Encoding: the corpus classes",
+                 .note = "Each cell: all 40 inputs of the class (bench/corpus.cpp), one symbol each; the size column "
+                         "is ecc200 KZPB7's largest symbol in the class.",
+                 .inputs = {}, .encoders = bench::Encoders(), .heapTable = false, .cells = {}};
     Register(tables[0], "classes", reporter);
+    RegisterCorpus(tables[3], corpus, reporter);
     Register(tables[1], "sizes", reporter);
     Register(tables[2], "render", reporter);
 
@@ -148,5 +181,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", results.c_str());
         return 1;
     }
-    return 0;
+    std::ofstream out(results, std::ios::app);
+    const int smaller = bench::WriteSizeTable(out, corpus, bench::Encoders());
+    if (smaller != 0)
+        std::fprintf(stderr, "a peer's symbol is smaller than ecc200's optimal one on %d inputs\n", smaller);
+    return out ? 0 : 1;
 }

@@ -23,6 +23,7 @@ constexpr Value LatePenalty = Value{1} << PenaltyShift;
 constexpr Value Infinite = Value{1} << 62;
 constexpr int Base256ShortLength = 249;
 constexpr int EdifactQuadrupletCodewords = 3;
+constexpr int TailLength = 4;  // characters that one or two ASCII codewords can hold
 
 // The states at one position: ASCII, then C40, Text and X12 with 0..2
 // values pending in their triplet, then EDIFACT with 0..3 in its quadruplet.
@@ -38,12 +39,12 @@ constexpr std::array<int, 5> TripletEnds{C40State, C40State + 2, TextState, Text
 int PadOf(int state) { return state == C40State + 2 || state == TextState + 2 ? 2 : 0; }
 
 int Used(Value cost) { return static_cast<int>(cost & UsedMask); }
-bool IsDigit(Character c) { return c >= '0' && c <= '9'; }
-bool IsExtended(Character c) { return c != Fnc1Character && c > 127; }
+constexpr bool IsDigit(Character c) { return c >= '0' && c <= '9'; }
+constexpr bool IsExtended(Character c) { return c != Fnc1Character && c > 127; }
 int AsciiCodewords(Character c) { return IsExtended(c) ? 2 : 1; }
 
 // C40 / Text values of a character (Upper Shift included); FNC1 is Shift 2 27.
-int TripletValues(Character c, bool text)
+constexpr int TripletValues(Character c, bool text)
 {
     if (c == Fnc1Character)
         return 2;
@@ -77,11 +78,36 @@ bool Carries(Forced forced, Character c)
 
 enum class Edge : std::uint8_t { None, Step, Base256Run, Switch };
 
-struct Link {
-    std::int32_t from = -1;  // position
-    std::uint8_t state = 0;
-    Edge edge = Edge::None;
+// The fewest codewords found for one state, and the state it was reached from.
+struct Cell {
+    Value cost;
+    std::int32_t from;  // position
+    std::uint8_t state;
+    Edge edge;
 };
+constexpr Cell Unreached{Infinite, -1, 0, Edge::None};
+// Inputs up to this many characters keep their tables on the stack.
+constexpr int ShortInput = 32;
+
+// What each scheme makes of one byte, looked up once per character.
+struct ByteClass {
+    std::uint8_t c40Values, textValues;
+    bool x12, edifact;
+};
+constexpr std::array<ByteClass, 256> MakeByteClasses()
+{
+    std::array<ByteClass, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[static_cast<std::size_t>(b)] = {static_cast<std::uint8_t>(TripletValues(static_cast<Character>(b), false)),
+                                              static_cast<std::uint8_t>(TripletValues(static_cast<Character>(b), true)),
+                                              X12Value(static_cast<std::uint8_t>(b)) >= 0,
+                                              EdifactValue(static_cast<std::uint8_t>(b)) >= 0};
+    return table;
+}
+constexpr std::array<ByteClass, 256> ByteClasses = MakeByteClasses();
+// FNC1: Shift 2 27 in C40 and Text, nothing in X12 and EDIFACT.
+constexpr ByteClass Fnc1Class{2, 2, false, false};
+const ByteClass& Classify(Character c) { return c == Fnc1Character ? Fnc1Class : ByteClasses[c]; }
 
 Scheme SchemeOf(int state)
 {
@@ -111,9 +137,11 @@ class Programme {
 public:
     Programme(std::span<const Character> in, Forced forced) : in_(in), n_(static_cast<int>(in.size())), forced_(forced)
     {
-        cost_.assign(static_cast<std::size_t>(n_ + 1) * StateCount, Infinite);
-        link_.resize(cost_.size());
-        window_.resize(static_cast<std::size_t>(n_ + 1));
+        const std::size_t cells = static_cast<std::size_t>(n_ + 1) * StateCount;
+        if (n_ > ShortInput)
+            longCells_.resize(cells);
+        cells_ = n_ > ShortInput ? longCells_.data() : shortCells_.data();
+        std::fill(cells_, cells_ + cells, Unreached);
         for (int s = 0; s < StateCount; ++s)
             allowed_[s] = forced == Forced::None || s == AsciiState ||
                           (forced == Forced::C40 && SchemeOf(s) == Scheme::C40) ||
@@ -121,6 +149,9 @@ public:
                           (forced == Forced::X12 && SchemeOf(s) == Scheme::X12) ||
                           (forced == Forced::Edifact && SchemeOf(s) == Scheme::Edifact);
         base256_ = forced == Forced::None || forced == Forced::Base256;
+        if (base256_ && n_ > ShortInput)
+            longWindow_.resize(static_cast<std::size_t>(n_ + 1));
+        window_ = n_ > ShortInput ? longWindow_.data() : shortWindow_.data();
     }
 
     void Run();
@@ -128,23 +159,16 @@ public:
     std::vector<PlannedSegment> Plan(const Final& f) const;
 
 private:
-    Value& Cost(int position, int state) { return cost_[static_cast<std::size_t>(position) * StateCount + state]; }
-    Value Cost(int position, int state) const
-    {
-        return cost_[static_cast<std::size_t>(position) * StateCount + static_cast<std::size_t>(state)];
-    }
-    const Link& LinkAt(int position, int state) const
-    {
-        return link_[static_cast<std::size_t>(position) * StateCount + static_cast<std::size_t>(state)];
-    }
+    Cell& At(int position, int state) { return cells_[position * StateCount + state]; }
+    const Cell& At(int position, int state) const { return cells_[position * StateCount + state]; }
+    Value Cost(int position, int state) const { return At(position, state).cost; }
 
+    // Only latches enter a scheme, and they check that it is allowed.
     void Relax(int position, int state, Value cost, int from, int fromState, Edge edge)
     {
-        if (!allowed_[state] || cost >= Cost(position, state))
-            return;
-        Cost(position, state) = cost;
-        link_[static_cast<std::size_t>(position) * StateCount + static_cast<std::size_t>(state)] = {
-            from, static_cast<std::uint8_t>(fromState), edge};
+        Cell& cell = At(position, state);
+        if (cost < cell.cost)
+            cell = {cost, from, static_cast<std::uint8_t>(fromState), edge};
     }
 
     Value AsciiPenalty(int i) const
@@ -160,16 +184,24 @@ private:
     std::span<const Character> in_;
     int n_;
     Forced forced_;
-    std::vector<Value> cost_;
-    std::vector<Link> link_;
+    Cell* cells_ = nullptr;
+    std::array<Cell, (ShortInput + 1) * StateCount> shortCells_;
+    std::vector<Cell> longCells_;
     std::array<bool, StateCount> allowed_{};
     bool base256_ = false;
     // Base256 runs: starts s with ASCII cost minus s ascending in a deque
     // (runs of 1..249 bytes), and the best start of longer runs.
-    std::vector<int> window_;
+    int* window_ = nullptr;
+    std::array<int, ShortInput + 1> shortWindow_;
+    std::vector<int> longWindow_;
     int head_ = 0, tail_ = 0, firstStart_ = 0;
     Value longBest_ = Infinite;
     int longStart_ = -1;
+    // After Run: the fewest codewords an ending can start from, and the ASCII
+    // tails of the last TailLength positions (codewords, cost).
+    int floor_ = 0;
+    std::array<int, TailLength> tails_{};
+    std::array<Value, TailLength> tailCosts_{};
 };
 
 void Programme::Base256Arrivals(int j)
@@ -212,11 +244,16 @@ void Programme::Switches(int i)
     for (int k = 0; k < 4; ++k)
         Relax(i, AsciiState, Cost(i, EdifactState + k) + EdifactUnlatchCodewords(k), i, EdifactState + k,
               Edge::Switch);
+    // A latch pays only before a character the scheme carries.
     const Value ascii = Cost(i, AsciiState);
-    if (ascii >= Infinite)
+    if (ascii >= Infinite || i == n_)
         return;
-    for (const int m : {C40State, TextState, X12State, EdifactState})
-        Relax(i, m, ascii + 1, i, AsciiState, Edge::Switch);
+    const ByteClass& k = Classify(in_[i]);
+    const bool carries[] = {true, true, k.x12, k.edifact};
+    const int schemes[] = {C40State, TextState, X12State, EdifactState};
+    for (int m = 0; m < 4; ++m)
+        if (allowed_[schemes[m]] && carries[m])
+            Relax(i, schemes[m], ascii + 1, i, AsciiState, Edge::Switch);
 }
 
 void Programme::Steps(int i)
@@ -228,33 +265,46 @@ void Programme::Steps(int i)
             Relax(i + 2, AsciiState, ascii + 1 + AsciiPenalty(i) + AsciiPenalty(i + 1), i, AsciiState,
                   Edge::Step);
     }
+    const ByteClass& k = Classify(c);
     for (const int m : {C40State, TextState}) {
-        const int v = TripletValues(c, m == TextState);
+        const int v = m == TextState ? k.textValues : k.c40Values;
         for (int p = 0; p < 3; ++p)
             if (const Value cost = Cost(i, m + p); cost < Infinite)
                 Relax(i + 1, m + (p + v) % 3, cost + 2 * ((p + v) / 3), i, m + p, Edge::Step);
     }
-    const bool byte = c != Fnc1Character;
-    if (byte && X12Value(static_cast<std::uint8_t>(c)) >= 0)
+    if (k.x12)
         for (int p = 0; p < 3; ++p)
             if (const Value cost = Cost(i, X12State + p); cost < Infinite)
                 Relax(i + 1, X12State + (p + 1) % 3, cost + (p == 2 ? 2 : 0), i, X12State + p, Edge::Step);
-    if (byte && EdifactValue(static_cast<std::uint8_t>(c)) >= 0)
-        for (int k = 0; k < 4; ++k)
-            if (const Value cost = Cost(i, EdifactState + k); cost < Infinite)
-                Relax(i + 1, EdifactState + (k + 1) % 4, cost + (k == 3 ? EdifactQuadrupletCodewords : 0), i,
-                      EdifactState + k, Edge::Step);
+    if (k.edifact)
+        for (int q = 0; q < 4; ++q)
+            if (const Value cost = Cost(i, EdifactState + q); cost < Infinite)
+                Relax(i + 1, EdifactState + (q + 1) % 4, cost + (q == 3 ? EdifactQuadrupletCodewords : 0), i,
+                      EdifactState + q, Edge::Step);
 }
 
 void Programme::Run()
 {
-    Cost(0, AsciiState) = 0;
+    At(0, AsciiState).cost = 0;
     for (int i = 0; i <= n_; ++i) {
         Base256Arrivals(i);
         Switches(i);
         if (i < n_)
             Steps(i);
     }
+    // Every ending starts from a state at most TailLength from the end (or a
+    // Base256 run, which costs more than its bytes): no capacity below the
+    // fewest codewords there can hold the data.
+    floor_ = std::numeric_limits<int>::max();
+    for (int i = std::max(0, n_ - TailLength); i <= n_; ++i) {
+        for (int state = 0; state < StateCount; ++state)
+            if (Cost(i, state) < Infinite)
+                floor_ = std::min(floor_, Used(Cost(i, state)));
+        if (i < n_)
+            tails_[static_cast<std::size_t>(i - (n_ - TailLength))] = AsciiTail(i, tailCosts_[static_cast<std::size_t>(i - (n_ - TailLength))]);
+    }
+    if (longStart_ >= 0)
+        floor_ = std::min(floor_, Used(Cost(longStart_, AsciiState)));
 }
 
 // Fewest ASCII codewords of the characters from i to the end when they are
@@ -284,6 +334,8 @@ void Programme::Consider(Final& best, int capacity, Value cost, int used, Ending
 Final Programme::Best(int capacity) const
 {
     Final best;
+    if (capacity < floor_)
+        return best;
     Consider(best, capacity, Cost(n_, AsciiState), Used(Cost(n_, AsciiState)), Ending::InState, n_, AsciiState);
     for (const int m : TripletEnds) {
         const Value cost = Cost(n_, m);
@@ -307,9 +359,9 @@ Final Programme::Best(int capacity) const
             Consider(best, capacity, cost + unlatch, used + unlatch, Ending::InState, n_, EdifactState + k);
         }
     }
-    for (int i = std::max(0, n_ - 4); i < n_; ++i) {
-        Value tailCost = 0;
-        const int tail = AsciiTail(i, tailCost);
+    for (int i = std::max(0, n_ - TailLength); i < n_; ++i) {
+        const Value tailCost = tailCosts_[static_cast<std::size_t>(i - (n_ - TailLength))];
+        const int tail = tails_[static_cast<std::size_t>(i - (n_ - TailLength))];
         if (tail > 2)
             continue;
         // C40 / Text / X12 at a triplet boundary, one codeword of room, the last data in it (as libdmtx writes).
@@ -336,40 +388,34 @@ Final Programme::Best(int capacity) const
     return best;
 }
 
+// The segments of the path to `f`, found walking back from its end.
 std::vector<PlannedSegment> Programme::Plan(const Final& f) const
 {
-    struct Hop {
-        int from, to, state;
-        Edge edge;
-    };
-    std::vector<Hop> hops;
-    for (int position = f.position, state = f.state;;) {
-        const Link& link = LinkAt(position, state);
-        if (link.edge == Edge::None)
-            break;
-        hops.push_back({link.from, position, link.state, link.edge});
-        position = link.from;
-        state = link.state;
-    }
     std::vector<PlannedSegment> plan;
-    bool boundary = true;
-    for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
-        if (hop->edge == Edge::Switch) {
-            boundary = true;
-        } else if (hop->edge == Edge::Base256Run) {
-            plan.push_back({Scheme::Base256, hop->from, hop->to});
-            boundary = true;
-        } else if (!boundary && plan.back().scheme == SchemeOf(hop->state)) {
-            plan.back().end = hop->to;
-        } else {
-            plan.push_back({SchemeOf(hop->state), hop->from, hop->to});
-            boundary = false;
-        }
-    }
     if (f.ending == Ending::AsciiTail)
         plan.push_back({Scheme::Ascii, f.position, n_});
     else if (f.ending == Ending::Base256ToEnd)
         plan.push_back({Scheme::Base256, f.position, n_});
+    bool boundary = true;  // between the segment at plan.back() and the hop before it
+    for (int position = f.position, state = f.state;;) {
+        const Cell& link = At(position, state);
+        if (link.edge == Edge::None)
+            break;
+        if (link.edge == Edge::Switch) {
+            boundary = true;
+        } else if (link.edge == Edge::Base256Run) {
+            plan.push_back({Scheme::Base256, link.from, position});
+            boundary = true;
+        } else if (!boundary && plan.back().scheme == SchemeOf(link.state)) {
+            plan.back().begin = link.from;
+        } else {
+            plan.push_back({SchemeOf(link.state), link.from, position});
+            boundary = false;
+        }
+        position = link.from;
+        state = link.state;
+    }
+    std::reverse(plan.begin(), plan.end());
     return plan;
 }
 

@@ -112,7 +112,18 @@ int PaddedCodewords(std::span<const std::uint8_t> escaped, Encodation encodation
     std::array<int, SymbolSizeTable.size()> capacities{};
     std::transform(SymbolSizeTable.begin(), SymbolSizeTable.end(), capacities.begin(),
                    [](const SymbolSize& s) { return s.dataCapacity; });
-    const std::vector<Character> characters(escaped.begin(), escaped.end());
+    // Short inputs, the usual ones, are widened on the stack.
+    constexpr std::size_t ShortInput = 256;
+    std::array<Character, ShortInput> shortCopy;
+    std::vector<Character> longCopy;
+    std::span<const Character> characters;
+    if (escaped.size() <= ShortInput) {
+        std::copy(escaped.begin(), escaped.end(), shortCopy.begin());
+        characters = std::span(shortCopy).first(escaped.size());
+    } else {
+        longCopy.assign(escaped.begin(), escaped.end());
+        characters = longCopy;
+    }
     const OptimalResult result = EncodeOptimal(characters, capacities, ForcedScheme(encodation), words, segments);
     used = result.usedCodewords;
     return result.capacityIndex;
