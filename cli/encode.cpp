@@ -9,8 +9,6 @@ namespace ecc200::cli {
 
 namespace {
 
-constexpr int LargestSize = 144;
-
 std::span<const std::uint8_t> AsBytes(std::string_view s)
 {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -19,7 +17,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view s)
 std::string TooLong(std::string_view escaped, const EncodeSettings& settings)
 {
     const bool tildeEscapes = settings.tildeEscapes;
-    const std::string largest = std::to_string(LargestSize) + " \u00d7 " + std::to_string(LargestSize);
+    const std::string largest = std::to_string(LargestSymbolSide) + " \u00d7 " + std::to_string(LargestSymbolSide);
     if (escaped.size() > static_cast<std::size_t>(MaxInputBytes))
         return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" +
                (tildeEscapes ? "" : " (with --no-tilde each ~ counts as 4)") + ", the most the encoder takes; " +

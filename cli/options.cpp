@@ -21,15 +21,23 @@ constexpr int MaxJobs = 1024;
 
 // Numbers as the user gave them, converted to the float the library takes.
 struct Given {
-    double moduleSize = 1.0;
-    double marginX = 5.0;
-    double marginY = 5.0;
-    double dpi = 300.0;
+    double moduleSize = DefaultModuleSize;
+    double marginX = DefaultMargin;
+    double marginY = DefaultMargin;
+    double dpi = DefaultDpi;
     std::string format;
     std::string dm144 = "iso";
     std::string encodation = "standard";
     bool noTilde = false;
 };
+
+// A default as the help shows it: "1.0", "300".
+std::string Fixed(double value, int decimals)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return {buffer, result.ptr};
+}
 
 float Checked(const char* name, double value, bool zeroAllowed)
 {
@@ -77,16 +85,19 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
         const char* name;
         double Given::*value;
         const char* help;
+        int decimals;  // of the default in the help
         const char* type;
     };
     static constexpr NumberOption Numbers[] = {
-        {"--module-size", &Given::moduleSize, "Side of one module (default 1.0)", "MM"},
-        {"--margin-x", &Given::marginX, "White margin left and right (default 5.0)", "MM"},
-        {"--margin-y", &Given::marginY, "White margin top and bottom (default 5.0)", "MM"},
-        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images (default 300)", "N"},
+        {"--module-size", &Given::moduleSize, "Side of one module", 1, "MM"},
+        {"--margin-x", &Given::marginX, "White margin left and right", 1, "MM"},
+        {"--margin-y", &Given::marginY, "White margin top and bottom", 1, "MM"},
+        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images", 0, "N"},
     };
+    const Given defaults;
     for (const NumberOption& number : Numbers)
-        app.add_option(number.name, n.*number.value, number.help)
+        app.add_option(number.name, n.*number.value,
+                       std::string(number.help) + " (default " + Fixed(defaults.*number.value, number.decimals) + ")")
             ->check(IsNumber)
             ->type_name(number.type)
             ->group(layout);

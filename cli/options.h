@@ -14,8 +14,6 @@
 
 namespace ecc200::cli {
 
-inline constexpr std::string_view DefaultData = "Datamatrix";
-
 struct Options {
     std::optional<std::string> data; // DATA on the command line
     std::string inputFile;           // -i; empty when not given

@@ -20,7 +20,7 @@ std::string Shortest(float value)
     return {buffer, result.ptr};
 }
 
-Raster::Raster(const Symbol& symbol, const Layout& layout) : symbol_(symbol)
+Raster::Raster(const ModuleGrid& symbol, const Layout& layout) : symbol_(symbol)
 {
     const PixelSize size =
         BitmapPixelSize(layout.dpi, layout.moduleSize, layout.marginX, layout.marginY, symbol.rows, symbol.cols);

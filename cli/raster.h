@@ -1,14 +1,16 @@
-// The symbol as pixels, row by row: the rasterisation of render/layout.h that
-// KZPB7createCode draws with, so the tool's images are pixel-identical to it.
+// The symbol as pixels, row by row: the rasterisation of render/layout.h, whose
+// coverage rule is the one GDI+ fills KZPB7createCode's modules by, so the
+// tool's images are pixel-identical to its bitmaps.
 //
 // Layout: module size and margins in millimetres, dpi; all finite, > 0 (margins
-// >= 0). Raster(symbol, layout): the bitmap is BitmapPixelSize() pixels; module
+// >= 0). Raster(grid, layout): the bitmap is BitmapPixelSize() pixels; module
 // (i, j) covers the pixels of the recipe of render/layout.h: corner x =
 // ModuleEdge(j, moduleSize, marginX), far edge x + moduleSize in float, the
 // same for y, through MillimetresToPixels() and CoveredPixels(). row(y, out) writes
 // width() bytes, 1 for dark and 0 for light; y in [0, height()).
 #pragma once
 
+#include "interface/defaults.h"
 #include "interface/ecc200.h"
 
 #include <cstdint>
@@ -18,11 +20,13 @@
 
 namespace ecc200::cli {
 
+inline constexpr float DefaultDpi = 300.0F;
+
 struct Layout {
-    float moduleSize = 1.0F;
-    float marginX = 5.0F;
-    float marginY = 5.0F;
-    float dpi = 300.0F;
+    float moduleSize = DefaultModuleSize;
+    float marginX = DefaultMargin;
+    float marginY = DefaultMargin;
+    float dpi = DefaultDpi;
 };
 
 // The page's side in millimetres: modules * moduleSize + margin * 2.0 in
@@ -33,7 +37,7 @@ std::string Shortest(float value);
 
 class Raster {
   public:
-    Raster(const Symbol& symbol, const Layout& layout);
+    Raster(const ModuleGrid& grid, const Layout& layout);
     int width() const { return width_; }
     int height() const { return height_; }
     void row(int y, std::span<std::uint8_t> out) const;
@@ -46,7 +50,7 @@ class Raster {
         int begin, end;
         bool operator==(const Span&) const = default;
     };
-    const Symbol& symbol_;
+    const ModuleGrid& symbol_;
     int width_ = 0;
     int height_ = 0;
     std::vector<Span> columns_;

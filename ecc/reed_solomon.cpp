@@ -5,17 +5,26 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
-#include <utility>
+#include <atomic>
+#include <mutex>
 
 namespace ecc200 {
 
 namespace {
-constexpr int Dm144Blocks = 10;
+constexpr int Dm144Blocks = InterleavedBlocks(MaxDataCodewords);
 constexpr int Dm144IndustryRotation = 2;
 constexpr int FieldSize = 256;
-// Data codewords of one block: 156 at most (144 x 144), with room to spare.
-constexpr int MaxBlockData = 256;
+
+// The most data codewords of one block over all sizes: 175, at 120 x 120.
+constexpr int MaxBlockData = [] {
+    int most = 0;
+    for (const SymbolSize& size : SymbolSizeTable) {
+        const int blocks = InterleavedBlocks(size.dataCapacity);
+        most = std::max(most, (size.dataCapacity + blocks - 1) / blocks);
+    }
+    return most;
+}();
+static_assert(Dm144Blocks == 10 && MaxBlockData == 175);
 
 // alpha^i by its logarithm i, as the generator's roots are written.
 std::uint8_t AlphaPower(int i) { return static_cast<std::uint8_t>(GfAntilogTable[static_cast<std::size_t>(i % GfOrder)]); }
@@ -45,57 +54,51 @@ constexpr RowLayout Rows = MakeRowLayout();
 
 // Row f of k: f * g[k-1], f * g[k-2], ..., f * g[0], the bytes that a
 // leading coefficient f adds to the k positions after it in long division.
-// Each k's rows are written once, by the initialiser of RowsOf<k>, and only
-// read after; a thread that comes first builds them, the others wait.
-std::array<std::uint8_t, static_cast<std::size_t>(Rows.total)> productRows;
-
-const std::uint8_t* BuildRows(int k)
+void BuildRows(int k, std::uint8_t* row)
 {
     std::array<std::uint8_t, MaxCheckWordsPerBlock + 1> g{};
     BuildGenerator(k, g);
-    std::uint8_t* row = productRows.data() + Rows.offset[static_cast<std::size_t>(k)];
     for (int f = 0; f < FieldSize; ++f, row += k)
         for (int j = 0; j < k; ++j)
             row[j] = GfMultiply(static_cast<std::uint8_t>(f), g[static_cast<std::size_t>(k - 1 - j)]);
-    return productRows.data() + Rows.offset[static_cast<std::size_t>(k)];
 }
 
-template <int K>
-const std::uint8_t* RowsOf()
+// The product rows of k, or null for a k that no size uses. Each k's rows
+// are written once, under its own once-flag, and only read after: a thread
+// that comes first builds them, the others wait. `ready` spares the calls
+// after the first the cost of std::call_once (one acquire load instead).
+const std::uint8_t* ProductRowsFor(int k)
 {
-    static const std::uint8_t* const rows = BuildRows(K);
+    struct Store {
+        std::array<std::uint8_t, static_cast<std::size_t>(Rows.total)> rows;
+        std::array<std::once_flag, MaxCheckWordsPerBlock + 1> built;
+        std::array<std::atomic<bool>, MaxCheckWordsPerBlock + 1> ready;
+    };
+    static Store store;
+    if (k < 0 || k > MaxCheckWordsPerBlock || Rows.offset[static_cast<std::size_t>(k)] < 0)
+        return nullptr;
+    const auto index = static_cast<std::size_t>(k);
+    std::uint8_t* rows = store.rows.data() + Rows.offset[index];
+    if (!store.ready[index].load(std::memory_order_acquire)) {
+        std::call_once(store.built[index], [k, rows, index] {
+            BuildRows(k, rows);
+            store.ready[index].store(true, std::memory_order_release);
+        });
+    }
     return rows;
 }
 
-constexpr auto RowMakers = []<int... K>(std::integer_sequence<int, K...>) {
-    return std::array<const std::uint8_t* (*)(), sizeof...(K)>{(Rows.offset[K] >= 0 ? &RowsOf<K> : nullptr)...};
-}(std::make_integer_sequence<int, MaxCheckWordsPerBlock + 1>{});
-
-// The product rows of k, or null for a k that no size uses.
-const std::uint8_t* ProductRowsFor(int k)
+// Long division of work[0..n) * x^k by g(x), by table: afterwards
+// work[n..n+k) holds the remainder, highest degree first. work[n..n+k) must
+// start at zero.
+void Divide(const std::uint8_t* rows, std::uint8_t* work, std::size_t n, int k)
 {
-    const auto make = RowMakers[static_cast<std::size_t>(k)];
-    return make ? make() : nullptr;
-}
-
-// Long division of work[0..n) * x^k by g(x): afterwards work[n..n+k) holds
-// the remainder, highest degree first. work[n..n+k) must start at zero.
-void Divide(std::uint8_t* work, std::size_t n, int k)
-{
-    if (const std::uint8_t* rows = ProductRowsFor(k)) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint8_t* row = rows + static_cast<std::size_t>(work[i]) * static_cast<std::size_t>(k);
-            std::uint8_t* next = work + i + 1;
-            for (int j = 0; j < k; ++j)
-                next[j] ^= row[j];
-        }
-        return;
-    }
-    std::array<std::uint8_t, MaxCheckWordsPerBlock + 1> g{};
-    BuildGenerator(k, g);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* row = rows + static_cast<std::size_t>(work[i]) * static_cast<std::size_t>(k);
+        std::uint8_t* next = work + i + 1;
         for (int j = 0; j < k; ++j)
-            work[i + 1 + static_cast<std::size_t>(j)] ^= GfMultiply(work[i], g[static_cast<std::size_t>(k - 1 - j)]);
+            next[j] ^= row[j];
+    }
 }
 
 }  // namespace
@@ -113,34 +116,28 @@ void BuildGenerator(int k, std::span<std::uint8_t> g)
     }
 }
 
-std::vector<std::uint8_t> EncodeBlock(std::span<const std::uint8_t> data, int k)
-{
-    if (k <= 0 || k > MaxCheckWordsPerBlock || data.size() > static_cast<std::size_t>(MaxBlockData))
-        return {};
-    std::array<std::uint8_t, MaxBlockData + MaxCheckWordsPerBlock> work{};
-    std::copy(data.begin(), data.end(), work.begin());
-    Divide(work.data(), data.size(), k);
-    const auto remainder = work.begin() + static_cast<std::ptrdiff_t>(data.size());
-    return {remainder, remainder + k};
-}
-
 bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, Dm144Order order)
 {
     const int capacity = static_cast<int>(data.size());
     const int checkWords = static_cast<int>(check.size());
     const int blocks = InterleavedBlocks(capacity);
     const int k = checkWords / blocks;
-    if (k > MaxCheckWordsPerBlock || checkWords % blocks != 0)
+    if (checkWords % blocks != 0 || (capacity + blocks - 1) / blocks > MaxBlockData)
         return false;
-    for (int i = 0; i < blocks && k > 0; ++i) {
+    if (k == 0)
+        return true;
+    const std::uint8_t* rows = ProductRowsFor(k);
+    if (rows == nullptr)
+        return false;
+    for (int i = 0; i < blocks; ++i) {
         // Every n-th codeword from i: D / n of them, except at 144 x 144,
         // where 1558 = 8 x 156 + 2 x 155 and blocks 8 and 9 get one less.
         std::array<std::uint8_t, MaxBlockData + MaxCheckWordsPerBlock> work;
         std::size_t m = 0;
-        for (int pos = i; pos < capacity && m < MaxBlockData; pos += blocks)
+        for (int pos = i; pos < capacity; pos += blocks)
             work[m++] = data[static_cast<std::size_t>(pos)];
         std::fill_n(work.begin() + static_cast<std::ptrdiff_t>(m), k, std::uint8_t{0});
-        Divide(work.data(), m, k);
+        Divide(rows, work.data(), m, k);
         int slot = i;
         if (order == Dm144Order::Industry && blocks == Dm144Blocks)
             slot = (i + Dm144IndustryRotation) % Dm144Blocks;
@@ -148,21 +145,6 @@ bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t>
             check[static_cast<std::size_t>(slot + j * blocks)] = work[m + static_cast<std::size_t>(j)];
     }
     return true;
-}
-
-std::optional<std::vector<std::uint8_t>> ComputeCheckWords(std::span<const std::uint8_t> data, int checkWords,
-                                                           Dm144Order order)
-{
-    if (checkWords < 0)
-        return std::nullopt;
-    try {
-        std::vector<std::uint8_t> result(static_cast<std::size_t>(checkWords), 0);
-        if (!WriteCheckWords(data, result, order))
-            return std::nullopt;
-        return result;
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
 }
 
 }  // namespace ecc200

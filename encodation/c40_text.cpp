@@ -80,7 +80,7 @@ constexpr bool CoversAscii(const ValueTable& table)
     return true;
 }
 static_assert(CoversAscii(C40Values) && CoversAscii(TextValues),
-              "every byte 0..127 belongs to exactly one set of each scheme");
+              "every byte 0..127 has values in each scheme, from the first set that holds it");
 
 // A value waiting to be packed, with the character it belongs to.
 struct PendingValue {

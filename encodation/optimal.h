@@ -22,7 +22,7 @@
 // symbol than the optimal encodation.
 #pragma once
 
-#include "interface/ecc200.h"
+#include "core/vocabulary.h"
 
 #include <cstdint>
 #include <span>

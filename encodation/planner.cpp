@@ -149,7 +149,7 @@ struct Planner {
 
 std::uint8_t Randomize255(int value, int position)
 {
-    const int pseudoRandom = ((149 * position) % 255) + 1;
+    const int pseudoRandom = ((RandomisingMultiplier * position) % 255) + 1;
     const int t = value + pseudoRandom;
     return static_cast<std::uint8_t>(t <= 255 ? t : t - 256);
 }

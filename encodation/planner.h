@@ -13,7 +13,7 @@
 // ASCII steps as one segment), for reports.
 #pragma once
 
-#include "interface/ecc200.h"
+#include "core/vocabulary.h"
 
 #include <cstdint>
 #include <optional>

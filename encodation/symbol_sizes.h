@@ -1,17 +1,16 @@
 // Symbol size table, size choice and padding.
 //
-// The 24 square ECC 200 sizes of ISO/IEC 16022, 10 x 10 to 144 x 144. A size
-// is never passed around by its row number: the padded data-codeword count
-// (a data capacity) or the total of data and check words names exactly one row,
-// and the lookups below find it again by an exact linear scan, smallest first.
+// The 24 square ECC 200 sizes of ISO/IEC 16022 (Table 7), 10 x 10 to
+// 144 x 144, smallest first. The road names a size by its index in
+// SymbolSizeTable, which PadToSize returns and the module maps take.
 //
-// ChooseSizeAndPad(data): a fresh copy of the k data codewords padded to the
-//   data capacity D of the smallest size that holds them (pad 129 right after
-//   the data, then Randomize253 by 1-based position). Empty when k > 1558 or
-//   when no memory can be had.
+// PadToSize(codewords): pads the k data codewords in place to the data
+//   capacity D of the smallest size that holds them (pad 129 right after the
+//   data, then Randomize253 by 1-based position) and returns that size's
+//   index; -1, with the codewords unchanged, when k > 1558.
 #pragma once
 
-#include "interface/ecc200.h"
+#include "core/vocabulary.h"
 
 #include <array>
 #include <cstdint>
@@ -29,38 +28,38 @@ struct SymbolSize {
 };
 
 inline constexpr std::array<SymbolSize, 24> SymbolSizeTable{{
-    {.dataCapacity = 3, .checkWords = 5, .mappingSize = 8},
-    {.dataCapacity = 5, .checkWords = 7, .mappingSize = 10},
-    {.dataCapacity = 8, .checkWords = 10, .mappingSize = 12},
-    {.dataCapacity = 12, .checkWords = 12, .mappingSize = 14},
-    {.dataCapacity = 18, .checkWords = 14, .mappingSize = 16},
-    {.dataCapacity = 22, .checkWords = 18, .mappingSize = 18},
-    {.dataCapacity = 30, .checkWords = 20, .mappingSize = 20},
-    {.dataCapacity = 36, .checkWords = 24, .mappingSize = 22},
-    {.dataCapacity = 44, .checkWords = 28, .mappingSize = 24},
-    {.dataCapacity = 62, .checkWords = 36, .mappingSize = 28},
-    {.dataCapacity = 86, .checkWords = 42, .mappingSize = 32},
-    {.dataCapacity = 114, .checkWords = 48, .mappingSize = 36},
-    {.dataCapacity = 144, .checkWords = 56, .mappingSize = 40},
-    {.dataCapacity = 174, .checkWords = 68, .mappingSize = 44},
-    {.dataCapacity = 204, .checkWords = 84, .mappingSize = 48},
-    {.dataCapacity = 280, .checkWords = 112, .mappingSize = 56},
-    {.dataCapacity = 368, .checkWords = 144, .mappingSize = 64},
-    {.dataCapacity = 456, .checkWords = 192, .mappingSize = 72},
-    {.dataCapacity = 576, .checkWords = 224, .mappingSize = 80},
-    {.dataCapacity = 696, .checkWords = 272, .mappingSize = 88},
-    {.dataCapacity = 816, .checkWords = 336, .mappingSize = 96},
-    {.dataCapacity = 1050, .checkWords = 408, .mappingSize = 108},
-    {.dataCapacity = 1304, .checkWords = 496, .mappingSize = 120},
-    {.dataCapacity = 1558, .checkWords = 620, .mappingSize = 132},
+    {.dataCapacity = 3, .checkWords = 5, .mappingSize = 8},  // 10 x 10
+    {.dataCapacity = 5, .checkWords = 7, .mappingSize = 10},  // 12 x 12
+    {.dataCapacity = 8, .checkWords = 10, .mappingSize = 12},  // 14 x 14
+    {.dataCapacity = 12, .checkWords = 12, .mappingSize = 14},  // 16 x 16
+    {.dataCapacity = 18, .checkWords = 14, .mappingSize = 16},  // 18 x 18
+    {.dataCapacity = 22, .checkWords = 18, .mappingSize = 18},  // 20 x 20
+    {.dataCapacity = 30, .checkWords = 20, .mappingSize = 20},  // 22 x 22
+    {.dataCapacity = 36, .checkWords = 24, .mappingSize = 22},  // 24 x 24
+    {.dataCapacity = 44, .checkWords = 28, .mappingSize = 24},  // 26 x 26
+    {.dataCapacity = 62, .checkWords = 36, .mappingSize = 28},  // 32 x 32
+    {.dataCapacity = 86, .checkWords = 42, .mappingSize = 32},  // 36 x 36
+    {.dataCapacity = 114, .checkWords = 48, .mappingSize = 36},  // 40 x 40
+    {.dataCapacity = 144, .checkWords = 56, .mappingSize = 40},  // 44 x 44
+    {.dataCapacity = 174, .checkWords = 68, .mappingSize = 44},  // 48 x 48
+    {.dataCapacity = 204, .checkWords = 84, .mappingSize = 48},  // 52 x 52
+    {.dataCapacity = 280, .checkWords = 112, .mappingSize = 56},  // 64 x 64
+    {.dataCapacity = 368, .checkWords = 144, .mappingSize = 64},  // 72 x 72
+    {.dataCapacity = 456, .checkWords = 192, .mappingSize = 72},  // 80 x 80
+    {.dataCapacity = 576, .checkWords = 224, .mappingSize = 80},  // 88 x 88
+    {.dataCapacity = 696, .checkWords = 272, .mappingSize = 88},  // 96 x 96
+    {.dataCapacity = 816, .checkWords = 336, .mappingSize = 96},  // 104 x 104
+    {.dataCapacity = 1050, .checkWords = 408, .mappingSize = 108},  // 120 x 120
+    {.dataCapacity = 1304, .checkWords = 496, .mappingSize = 120},  // 132 x 132
+    {.dataCapacity = 1558, .checkWords = 620, .mappingSize = 132},  // 144 x 144
 }};
-
 
 // The pad codeword written right behind the data (ISO/IEC 16022 5.2.3).
 inline constexpr std::uint8_t PadCodeword = 129;
 
-// Largest check-word count of one Reed-Solomon block over all sizes.
-inline constexpr int MaxCheckWordsPerBlock = 68;
+// The multiplier of the 253-state (pad) and 255-state (Base256) randomising
+// algorithms (ISO/IEC 16022 Annex B).
+inline constexpr int RandomisingMultiplier = 149;
 
 namespace detail {
 constexpr bool TableIsAscending()
@@ -82,24 +81,7 @@ static_assert(SymbolSizeTable.back().dataCapacity == MaxDataCodewords,
 // Pad codeword for 1-based data position p: the 253-state randomising of 129.
 std::uint8_t Randomize253(int position);
 
-std::optional<std::vector<std::uint8_t>> ChooseSizeAndPad(std::span<const std::uint8_t> data);
-
-// The same in place: pads `codewords` (room reserved by the caller) and
-// returns the index of the size in SymbolSizeTable; -1, with `codewords`
-// unchanged, when k > 1558. May throw std::bad_alloc.
 int PadToSize(std::vector<std::uint8_t>& codewords);
-
-// Check words of the size whose data capacity is exactly `capacity`; 0 if none.
-int CheckWordsForCapacity(int capacity);
-
-// Mapping rows and columns of the size whose data + check words is exactly
-// `total`; both 0 and found == false when no size has that total.
-struct MappingSize {
-    bool found = false;
-    int rows = 0;
-    int cols = 0;
-};
-MappingSize MappingSizeForTotal(int total);
 
 // Reed-Solomon blocks for a data capacity: 1, 2, 4, 6, 8 or 10.
 constexpr int InterleavedBlocks(int dataCapacity)
@@ -123,6 +105,15 @@ constexpr int BlockCheckWords(const SymbolSize& size)
     return size.checkWords / InterleavedBlocks(size.dataCapacity);
 }
 
+// Largest check-word count of one Reed-Solomon block over all sizes (68).
+inline constexpr int MaxCheckWordsPerBlock = [] {
+    int most = 0;
+    for (const SymbolSize& size : SymbolSizeTable)
+        most = BlockCheckWords(size) > most ? BlockCheckWords(size) : most;
+    return most;
+}();
+static_assert(MaxCheckWordsPerBlock == 68, "144 x 144 has the longest blocks: 620 check words in 10");
+
 // Data regions along one side for a total codeword count: 1, 2, 4 or 6.
 constexpr int RegionsPerSide(int total)
 {
@@ -137,5 +128,11 @@ constexpr int RegionsPerSide(int total)
         return 2;
     return 1;
 }
+
+// Modules per side of the symbol of a size: the mapping matrix and, per data
+// region, its two frame lines.
+constexpr int SymbolSide(const SymbolSize& size) { return size.mappingSize + 2 * RegionsPerSide(size.total()); }
+
+static_assert(SymbolSide(SymbolSizeTable.front()) == 10 && SymbolSide(SymbolSizeTable.back()) == LargestSymbolSide);
 
 }  // namespace ecc200

@@ -13,6 +13,8 @@
 // this API for existing hosts.
 #pragma once
 
+#include "core/vocabulary.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,15 +25,8 @@
 
 namespace ecc200 {
 
-inline constexpr int MaxInputBytes = 4095;
-inline constexpr int MaxDataCodewords = 1558;
-
-// Order of the ten blocks' check words in a 144 x 144 symbol, the one size
-// on which readers disagree. Iso (the default, and what the KZPB7 functions
-// always write) is the order of ISO/IEC 16022; Industry starts the check-word
-// stream with block 8, as many readers in the field expect. Other sizes are
-// the same in both.
-enum class Dm144Order : std::uint8_t { Iso, Industry };
+// MaxInputBytes, MaxDataCodewords, Dm144Order, Scheme, Segment and the
+// ModuleGrid that Symbol extends come from core/vocabulary.h.
 
 // Which symbol shapes the size choice may take: the squares, the rectangles,
 // or any (the smallest by area, a tie going to the square).
@@ -108,20 +103,9 @@ private:
     Error error_;
 };
 
-// How one stretch of the (escaped) input was encoded.
-enum class Scheme : std::uint8_t { Ascii, C40, Text, X12, Edifact, Base256 };
-struct Segment {
-    Scheme scheme;
-    int inputBegin, inputEnd;        // byte offsets into the escaped input
-    int codewordBegin, codewordEnd;  // offsets into the data codewords, latch included
-};
-
-struct Symbol {
-    int rows = 0;  // modules; rows == cols, one of the 24 square sizes
-    int cols = 0;
-    // rows x cols bytes, '1' dark / '0' light, row-major from the top left;
-    // no quiet zone (leave one of at least one module, better two, around it).
-    std::vector<std::uint8_t> modules;
+// rows x cols modules (ModuleGrid: rows == cols, one of the 24 square sizes;
+// dark(row, column), bitPattern() as '0'/'1' text), and how they came about.
+struct Symbol : ModuleGrid {
     // The codeword sequence the symbol carries: the padded data codewords,
     // then the interleaved check words.
     std::vector<std::uint8_t> codewords;
@@ -129,16 +113,7 @@ struct Symbol {
     int usedDataCodewords = 0;  // of which the encoded data itself, before padding
     int blocks = 0;             // interleaved Reed-Solomon blocks
     std::vector<Segment> segments;
-
-    bool dark(int row, int column) const
-    {
-        return modules[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                       static_cast<std::size_t>(column)] == '1';
-    }
-    std::string_view bitPattern() const
-    {
-        return {reinterpret_cast<const char*>(modules.data()), modules.size()};
-    }
+    bool operator==(const Symbol&) const = default;
 };
 
 Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;

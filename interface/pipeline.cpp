@@ -55,7 +55,7 @@ Error InputTooLong(std::size_t bytes)
 Error DataTooLong(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
 {
     const SymbolSize& largest = SymbolSizeTable.back();
-    const int side = largest.mappingSize + 2 * RegionsPerSide(largest.total());
+    const int side = SymbolSide(largest);
     std::string message = "the data need more data codewords than " + std::to_string(side) + " x " +
                           std::to_string(side) + " holds (" + std::to_string(largest.dataCapacity) + ")";
     if (options.tildeEscapes && options.encodation == Encodation::Standard) {

@@ -8,21 +8,30 @@
 // written only when a symbol has actually been built.
 #pragma once
 
+#include "interface/defaults.h"
 #include "interface/ecc200.h"
+
+#include <cstddef>
 
 namespace ecc200 {
 
 inline constexpr int DataBufferSize = 4095;  // terminator included
-inline constexpr float DefaultModuleSize = 1.0F;
-inline constexpr float DefaultMargin = 5.0F;
-inline constexpr char DefaultData[] = "Datamatrix";
 
 struct EncoderSettings {
     float moduleSize = DefaultModuleSize;
     float marginX = DefaultMargin;
     float marginY = DefaultMargin;
-    char dataToEncode[DataBufferSize] = "Datamatrix";
+    char dataToEncode[DataBufferSize] = {};  // DefaultData, from DefaultSettings()
 };
+
+// The settings a host starts with: the defaults of interface/defaults.h.
+constexpr EncoderSettings DefaultSettings()
+{
+    EncoderSettings settings;
+    for (std::size_t i = 0; i < sizeof DefaultData; ++i)
+        settings.dataToEncode[i] = DefaultData[i];
+    return settings;
+}
 
 struct SymbolDimensions {
     int rows = 0;

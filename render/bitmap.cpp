@@ -17,12 +17,12 @@ std::uint64_t DarkBits(const std::uint8_t* row, int count)
 {
     std::uint64_t bits = 0;
     for (int i = 0; i < count; ++i)
-        bits |= std::uint64_t{row[i] == '1'} << i;
+        bits |= std::uint64_t{row[i] == DarkModule} << i;
     return bits;
 }
 
 // One fill per dark module, row by row from the top, left to right.
-void DrawModules(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const Symbol& symbol,
+void DrawModules(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const ModuleGrid& symbol,
                  const PageLayout& layout)
 {
     constexpr int word = 64;
@@ -42,7 +42,7 @@ void DrawModules(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const
 
 } // namespace
 
-Gdiplus::Bitmap* DrawSymbol(const Symbol& symbol, const PageLayout& layout, float dpi) noexcept
+Gdiplus::Bitmap* DrawSymbol(const ModuleGrid& symbol, const PageLayout& layout, float dpi) noexcept
 {
     const PixelSize size =
         BitmapPixelSize(dpi, layout.moduleSize, layout.marginX, layout.marginY, symbol.rows, symbol.cols);

@@ -1,6 +1,6 @@
-// Rendering: a finished symbol drawn into a new GDI+ bitmap.
+// Rendering: a finished symbol's modules drawn into a new GDI+ bitmap.
 //
-// DrawSymbol(symbol, layout, dpi): a new 32-bit ARGB Gdiplus::Bitmap of
+// DrawSymbol(grid, layout, dpi): a new 32-bit ARGB Gdiplus::Bitmap of
 //   BitmapPixelSize(...) pixels at dpi x dpi, white all over, with one black
 //   fill of moduleSize x moduleSize mm per dark module, its top left corner at
 //   (column x moduleSize + marginX, row x moduleSize + marginY) mm. The object
@@ -11,7 +11,7 @@
 //   started. Never throws.
 #pragma once
 
-#include "interface/ecc200.h"
+#include "core/vocabulary.h"
 #include "render/graphics_platform.h"
 
 namespace ecc200 {
@@ -25,6 +25,6 @@ struct PageLayout {
 inline constexpr Gdiplus::ARGB WhiteArgb = 0xFFFFFFFF;
 inline constexpr Gdiplus::ARGB BlackArgb = 0xFF000000;
 
-Gdiplus::Bitmap* DrawSymbol(const Symbol& symbol, const PageLayout& layout, float dpi) noexcept;
+Gdiplus::Bitmap* DrawSymbol(const ModuleGrid& symbol, const PageLayout& layout, float dpi) noexcept;
 
 } // namespace ecc200

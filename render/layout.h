@@ -1,6 +1,8 @@
-// Where a symbol's pixels go: the one rasterisation that the bitmap of
-// KZPB7createCode (through the GDI+ stand-in) and the tool's PNG output share,
-// so the two are pixel-identical.
+// Where a symbol's pixels go: the rasterisation of the tool's images and of
+// the bitmap size of KZPB7createCode. It follows the rule by which GDI+ (and
+// the stand-in of platform/gdiplus/, which has its own copy of the rule)
+// fills a rectangle: a pixel is covered when its centre lies inside, so the
+// tool's images match the bitmaps of KZPB7createCode pixel for pixel.
 //
 // BitmapPixelSize: the bitmap of a rows x cols symbol with square modules of
 //   moduleSize mm and margins of marginX / marginY mm each side, at dpi. In

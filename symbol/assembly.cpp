@@ -1,7 +1,5 @@
 #include "symbol/assembly.h"
 
-#include "encodation/symbol_sizes.h"
-
 #include <new>
 
 namespace ecc200 {
@@ -9,7 +7,7 @@ namespace ecc200 {
 namespace {
 
 struct Canvas {
-    BitPattern& p;
+    ModuleGrid& p;
     void Dark(int y, int x)
     {
         p.modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.cols) + static_cast<std::size_t>(x)] =
@@ -50,36 +48,24 @@ void DrawFrames(Canvas c, int regions, int regionSize)
 
 }  // namespace
 
-std::optional<BitPattern> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix)
+std::optional<ModuleGrid> FixedModules(const MappingMatrix& matrix, int regions)
 {
-    const int regions = RegionsPerSide(static_cast<int>(codewords.size()));
     const int nrow = matrix.rowCount, ncol = matrix.columnCount;
-    const int regionSize = nrow / regions;
+    const int regionSize = regions > 0 ? nrow / regions : 0;
     if (regionSize <= 0 || nrow % regions != 0 || ncol % regions != 0)
         return std::nullopt;
     try {
-        BitPattern pattern;
-        pattern.rows = nrow + 2 * regions;
-        pattern.cols = ncol + 2 * regions;
-        pattern.modules.assign(static_cast<std::size_t>(pattern.rows) * static_cast<std::size_t>(pattern.cols),
-                               LightModule);
-        Canvas canvas{pattern};
+        ModuleGrid grid;
+        grid.rows = nrow + 2 * regions;
+        grid.cols = ncol + 2 * regions;
+        grid.modules.assign(static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.cols), LightModule);
+        Canvas canvas{grid};
         DrawFrames(canvas, regions, regionSize);
-        for (int i = 0; i < nrow; ++i) {
-            for (int j = 0; j < ncol; ++j) {
-                const std::int32_t v = matrix.at(i, j);
-                bool dark = v == DarkCornerModule;
-                if (v > DarkCornerModule) {
-                    const int n = PlacedCodeword(v);
-                    if (n > static_cast<int>(codewords.size()))
-                        return std::nullopt;
-                    dark = (codewords[static_cast<std::size_t>(n - 1)] >> (BitsPerCodeword - PlacedBit(v))) & 1;
-                }
-                if (dark)
+        for (int i = 0; i < nrow; ++i)
+            for (int j = 0; j < ncol; ++j)
+                if (matrix.at(i, j) == DarkCornerModule)
                     canvas.Dark(SymbolCoordinate(i, regionSize), SymbolCoordinate(j, regionSize));
-            }
-        }
-        return pattern;
+        return grid;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }

@@ -6,17 +6,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
-#include <utility>
 
 namespace ecc200 {
 
 namespace {
 
 constexpr std::size_t SizeCount = SymbolSizeTable.size();
-
-constexpr int Side(const SymbolSize& size) { return size.mappingSize + 2 * RegionsPerSide(size.total()); }
 
 // Where each size's modules and bit positions start in the shared store.
 struct StoreLayout {
@@ -29,7 +28,7 @@ constexpr StoreLayout MakeStoreLayout()
     StoreLayout layout;
     for (std::size_t i = 0; i < SizeCount; ++i) {
         const SymbolSize& size = SymbolSizeTable[i];
-        const auto side = static_cast<std::size_t>(Side(size));
+        const auto side = static_cast<std::size_t>(SymbolSide(size));
         layout.moduleOffset[i + 1] = layout.moduleOffset[i] + side * side;
         layout.bitOffset[i + 1] = layout.bitOffset[i] + static_cast<std::size_t>(size.total() * BitsPerCodeword);
     }
@@ -37,29 +36,31 @@ constexpr StoreLayout MakeStoreLayout()
 }
 
 constexpr StoreLayout Layout = MakeStoreLayout();
-static_assert(Side(SymbolSizeTable.back()) * Side(SymbolSizeTable.back()) <= 1 << 16,
-              "module indices fit 16 bits");
+static_assert(LargestSymbolSide * LargestSymbolSide <= 1 << 16, "module indices fit 16 bits");
 
-// Each size's part is written once, by the initialiser of MapOf<index>, and
-// only read after; a thread that comes first builds it, the others wait.
+// Every size's part of one store, each written once, under its own once-flag,
+// and only read after; `ready` spares the calls after the first the cost of
+// std::call_once (one acquire load instead).
 struct Store {
     std::array<std::uint8_t, Layout.moduleOffset.back()> modules;
     std::array<std::uint16_t, Layout.bitOffset.back()> bits;
+    std::array<ModuleMap, SizeCount> maps;
+    std::array<std::once_flag, SizeCount> built;
+    std::array<std::atomic<bool>, SizeCount> ready;
 };
-Store store;
 
-ModuleMap Build(std::size_t index)
+void Build(Store& store, std::size_t index)
 {
     const SymbolSize& size = SymbolSizeTable[index];
+    const int regions = RegionsPerSide(size.total());
     const auto matrix = CreateMappingMatrix(size.mappingSize, size.mappingSize);
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(size.total()), 0);
-    const auto fixed = matrix ? AssembleSymbol(zeros, *matrix) : std::nullopt;
+    const auto fixed = matrix ? FixedModules(*matrix, regions) : std::nullopt;
     if (!fixed)
         throw std::bad_alloc();
     std::uint8_t* modules = store.modules.data() + Layout.moduleOffset[index];
     std::uint16_t* bits = store.bits.data() + Layout.bitOffset[index];
     std::copy(fixed->modules.begin(), fixed->modules.end(), modules);
-    const int regionSize = size.mappingSize / RegionsPerSide(size.total());
+    const int regionSize = size.mappingSize / regions;
     for (int i = 0; i < matrix->rowCount; ++i) {
         for (int j = 0; j < matrix->columnCount; ++j) {
             const std::int32_t v = matrix->at(i, j);
@@ -69,26 +70,23 @@ ModuleMap Build(std::size_t index)
             bits[(PlacedCodeword(v) - 1) * BitsPerCodeword + PlacedBit(v) - 1] = static_cast<std::uint16_t>(module);
         }
     }
-    return {fixed->cols, {modules, fixed->modules.size()},
-            {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
+    store.maps[index] = {
+        fixed->cols, {modules, fixed->modules.size()}, {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
 }
 
-template <std::size_t Index>
-const ModuleMap& MapOf()
-{
-    static const ModuleMap map = Build(Index);
-    return map;
-}
-
-constexpr auto MapMakers = []<std::size_t... I>(std::index_sequence<I...>) {
-    return std::array<const ModuleMap& (*)(), SizeCount>{&MapOf<I>...};
-}(std::make_index_sequence<SizeCount>{});
-
-}  // namespace
+} // namespace
 
 const ModuleMap& ModuleMapFor(int sizeIndex)
 {
-    return MapMakers[static_cast<std::size_t>(sizeIndex)]();
+    static Store store;
+    const auto index = static_cast<std::size_t>(sizeIndex);
+    if (!store.ready[index].load(std::memory_order_acquire)) {
+        std::call_once(store.built[index], [index] {
+            Build(store, index);
+            store.ready[index].store(true, std::memory_order_release);
+        });
+    }
+    return store.maps[index];
 }
 
 void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules)
@@ -103,4 +101,4 @@ void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codeword
     }
 }
 
-}  // namespace ecc200
+} // namespace ecc200

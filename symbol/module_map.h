@@ -2,14 +2,14 @@
 //
 // ModuleMapFor(index): for the size SymbolSizeTable[index], the complete
 //   symbol with every codeword bit light (finder patterns, clock tracks, the
-//   fixed corner: what AssembleSymbol draws for all-zero codewords) and, for
-//   bit b (0 = most significant) of codeword n (0-based), the index
-//   bitModule[8 n + b] of the module that shows it. Built from
-//   CreateMappingMatrix and AssembleSymbol on the first call for that size
-//   (a function-local static, so any thread may ask) and read-only after; throws
-//   std::bad_alloc when the building runs out of memory (a later call retries).
+//   fixed corner: FixedModules) and, for bit b (0 = most significant) of
+//   codeword n (0-based), the index bitModule[8 n + b] of the module that
+//   shows it, from CreateMappingMatrix. Built on the first call for that size,
+//   once (a std::call_once per size, so any thread may ask and the others
+//   wait), and read-only after; throws std::bad_alloc when the building runs
+//   out of memory (a later call retries).
 // PlaceCodewords(map, codewords, modules): the symbol of exactly the size's
-//   total codewords, written into side x side bytes; equal to AssembleSymbol.
+//   total codewords, written into side x side bytes.
 #pragma once
 
 #include <cstdint>

@@ -47,17 +47,6 @@ bool IsFree(const MappingMatrix& m, int row, int column)
     return Inside(m, row, column) && m.at(row, column) == 0;
 }
 
-void PlaceCorner(MappingMatrix& m, const CornerShape& shape, int codeword)
-{
-    for (int bit = 1; bit <= BitsPerCodeword; ++bit) {
-        const Offset& o = shape[static_cast<std::size_t>(bit - 1)];
-        PlaceModule(m, o.row < 0 ? m.rowCount + o.row : o.row, o.column < 0 ? m.columnCount + o.column : o.column,
-                    codeword, bit);
-    }
-}
-
-}  // namespace
-
 void PlaceModule(MappingMatrix& m, int row, int column, int codeword, int bit)
 {
     if (row < 0) {
@@ -71,7 +60,7 @@ void PlaceModule(MappingMatrix& m, int row, int column, int codeword, int bit)
     // The square sizes never leave the matrix; other dimensions may, and
     // such a module is dropped rather than written outside the cells.
     if (Inside(m, row, column))
-        Cell(m, row, column) = 10 * codeword + bit;
+        Cell(m, row, column) = PlacementValue(codeword, bit);
 }
 
 void PlaceCharacter(MappingMatrix& m, int row, int column, int codeword)
@@ -82,10 +71,14 @@ void PlaceCharacter(MappingMatrix& m, int row, int column, int codeword)
     }
 }
 
-void PlaceCorner1(MappingMatrix& m, int codeword) { PlaceCorner(m, Corner1, codeword); }
-void PlaceCorner2(MappingMatrix& m, int codeword) { PlaceCorner(m, Corner2, codeword); }
-void PlaceCorner3(MappingMatrix& m, int codeword) { PlaceCorner(m, Corner3, codeword); }
-void PlaceCorner4(MappingMatrix& m, int codeword) { PlaceCorner(m, Corner4, codeword); }
+void PlaceCorner(MappingMatrix& m, const CornerShape& shape, int codeword)
+{
+    for (int bit = 1; bit <= BitsPerCodeword; ++bit) {
+        const Offset& o = shape[static_cast<std::size_t>(bit - 1)];
+        PlaceModule(m, o.row < 0 ? m.rowCount + o.row : o.row, o.column < 0 ? m.columnCount + o.column : o.column,
+                    codeword, bit);
+    }
+}
 
 void FillMappingMatrix(MappingMatrix& m)
 {
@@ -94,13 +87,13 @@ void FillMappingMatrix(MappingMatrix& m)
     int n = 1, row = StartRow, column = 0;
     do {
         if (row == nrow && column == 0)
-            PlaceCorner1(m, n++);
+            PlaceCorner(m, Corner1, n++);
         if (row == nrow - 2 && column == 0 && ncol % 4 != 0)
-            PlaceCorner2(m, n++);
+            PlaceCorner(m, Corner2, n++);
         if (row == nrow - 2 && column == 0 && ncol % 8 == 4)
-            PlaceCorner3(m, n++);
+            PlaceCorner(m, Corner3, n++);
         if (row == nrow + 4 && column == 2 && ncol % 8 == 0)
-            PlaceCorner4(m, n++);
+            PlaceCorner(m, Corner4, n++);
         do {  // upward and to the right
             if (row < nrow && column >= 0 && IsFree(m, row, column))
                 PlaceCharacter(m, row, column, n++);
@@ -123,6 +116,8 @@ void FillMappingMatrix(MappingMatrix& m)
         Cell(m, nrow - 2, ncol - 2) = DarkCornerModule;
     }
 }
+
+}  // namespace
 
 std::optional<MappingMatrix> CreateMappingMatrix(int rows, int cols)
 {

@@ -35,21 +35,13 @@ inline constexpr std::int32_t LightCornerModule = 0;
 inline constexpr std::int32_t DarkCornerModule = 1;
 inline constexpr int BitsPerCodeword = 8;
 
-// The codeword number and bit (1..8) of a placement value of 11 or more.
-constexpr int PlacedCodeword(std::int32_t value) { return value / 10; }
-constexpr int PlacedBit(std::int32_t value) { return value % 10; }
+// A placement value 10 n + b and its codeword number n and bit b (1..8); the
+// values of codeword bits are 11 or more, above the fixed corner modules.
+inline constexpr std::int32_t PlacementRadix = 10;
+constexpr std::int32_t PlacementValue(int codeword, int bit) { return PlacementRadix * codeword + bit; }
+constexpr int PlacedCodeword(std::int32_t value) { return value / PlacementRadix; }
+constexpr int PlacedBit(std::int32_t value) { return value % PlacementRadix; }
 
 std::optional<MappingMatrix> CreateMappingMatrix(int rows, int cols);
-
-// The fill itself, for a matrix whose cells are already sized.
-void FillMappingMatrix(MappingMatrix& matrix);
-
-// The building blocks of the fill, exposed for tests of the corner cases.
-void PlaceModule(MappingMatrix& matrix, int row, int column, int codeword, int bit);
-void PlaceCharacter(MappingMatrix& matrix, int row, int column, int codeword);
-void PlaceCorner1(MappingMatrix& matrix, int codeword);
-void PlaceCorner2(MappingMatrix& matrix, int codeword);
-void PlaceCorner3(MappingMatrix& matrix, int codeword);
-void PlaceCorner4(MappingMatrix& matrix, int codeword);
 
 }  // namespace ecc200

@@ -1,10 +1,10 @@
 // The stand-in's rectangle fills: source over for a translucent colour, plain
-// stores for an opaque one, rasterised through render/layout.h.
+// stores for an opaque one, covering the pixels of CoveredPixels (native.h).
 #include "native.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 
 namespace Gdiplus::Native {
 
@@ -35,7 +35,7 @@ double ToPixels(double value, Unit unit, const ContextAxis& axis)
 {
     switch (unit) {
     case UnitMillimeter:
-        return value * axis.pixelsPerMillimetre; // ecc200::MillimetresToPixels
+        return value * axis.pixelsPerMillimetre;
     case UnitInch:
         return value * axis.dpi;
     case UnitPoint:
@@ -48,12 +48,12 @@ double ToPixels(double value, Unit unit, const ContextAxis& axis)
 }
 
 // The pixels of [start, end) page units along one axis of a context.
-ecc200::PixelSpan Covered(double start, double end, Unit unit, const ContextAxis& axis, int limit)
+PixelSpan Covered(double start, double end, Unit unit, const ContextAxis& axis, int limit)
 {
-    return ecc200::CoveredPixels(ToPixels(start, unit, axis), ToPixels(end, unit, axis), limit);
+    return CoveredPixels(ToPixels(start, unit, axis), ToPixels(end, unit, axis), limit);
 }
 
-void Blend(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan rows, ARGB color)
+void Blend(NativeBitmap& bitmap, PixelSpan columns, PixelSpan rows, ARGB color)
 {
     bitmap.settleTo(rows.end);
     for (INT y = rows.begin; y < rows.end; ++y) {
@@ -64,7 +64,7 @@ void Blend(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan ro
 }
 
 // Source over with an opaque source gives the source itself.
-void Paint(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan rows, ARGB color)
+void Paint(NativeBitmap& bitmap, PixelSpan columns, PixelSpan rows, ARGB color)
 {
     if (rows.begin == 0 && rows.end == bitmap.height && columns.begin == 0 && columns.end == bitmap.width) {
         bitmap.owe(color);
@@ -82,6 +82,19 @@ void Paint(NativeBitmap& bitmap, ecc200::PixelSpan columns, ecc200::PixelSpan ro
 
 } // namespace
 
+PixelSpan CoveredPixels(double start, double end, INT limit)
+{
+    const double first = std::ceil(start - 0.5);
+    const double last = std::ceil(end - 0.5);
+    if (!(first < last) || limit <= 0) // also false for NaN
+        return {};
+    const double lo = first < 0 ? 0 : first;
+    const double hi = last > limit ? limit : last;
+    if (!(lo < hi))
+        return {};
+    return {static_cast<INT>(lo), static_cast<INT>(hi)};
+}
+
 Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right, double bottom)
 {
     if (!Started())
@@ -92,7 +105,7 @@ Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, doubl
     NativeBitmap& bitmap = *context->target;
     if (bitmap.locked)
         return ObjectBusy;
-    const ecc200::PixelSpan columns = Covered(left, right, context->unit, context->x, bitmap.width);
+    const PixelSpan columns = Covered(left, right, context->unit, context->x, bitmap.width);
     NativeGraphics::RowMemo& memo = context->lastRows;
     if (!(memo.valid && memo.top == top && memo.bottom == bottom && memo.unit == context->unit))
         memo = {true, top, bottom, context->unit, Covered(top, bottom, context->unit, context->y, bitmap.height)};
@@ -104,14 +117,49 @@ Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, doubl
     return Ok;
 }
 
+namespace {
+
+// Eight pixels of one colour as one 32-byte value: stored through memcpy (no
+// ARGB word is written through another type's pointer), which the compiler
+// makes one vector store with AVX2 and two without.
+using EightPixels = ARGB __attribute__((vector_size(32)));
+
+// A long span (a background; count >= 8): a clone for CPUs with AVX2 and a
+// plain one, chosen once when the library is loaded. Not under
+// ThreadSanitizer: the clone's resolver runs during relocation, before the
+// sanitizer's runtime is ready, and crashes the process.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FillLongSpan(ARGB* first, std::size_t count, ARGB color)
+{
+    const EightPixels eight = {color, color, color, color, color, color, color, color};
+    constexpr std::size_t n = sizeof eight / sizeof(ARGB);
+    // The first eight as they fall, then stores aligned to 32 bytes, none of
+    // which then straddles two cache lines.
+    std::memcpy(first, &eight, sizeof eight);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(first) % sizeof eight;
+    std::size_t i = (sizeof eight - misalignment) % sizeof eight / sizeof(ARGB);
+    for (; i + 4 * n <= count; i += 4 * n) {
+        std::memcpy(first + i, &eight, sizeof eight);
+        std::memcpy(first + i + n, &eight, sizeof eight);
+        std::memcpy(first + i + 2 * n, &eight, sizeof eight);
+        std::memcpy(first + i + 3 * n, &eight, sizeof eight);
+    }
+    for (; i + n <= count; i += n)
+        std::memcpy(first + i, &eight, sizeof eight);
+    std::memcpy(first + count - n, &eight, sizeof eight); // overlapping the last ones
+}
+
+} // namespace
+
 // A module's row is a few dozen pixels at most, where a call would cost more
 // than the stores themselves.
 void FillSpan(ARGB* first, std::size_t count, ARGB color)
 {
-    static_assert(sizeof(wchar_t) == sizeof(ARGB));
     constexpr std::size_t longSpan = 64;
     if (count >= longSpan) {
-        std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
+        FillLongSpan(first, count, color);
         return;
     }
     if (count < 4) {

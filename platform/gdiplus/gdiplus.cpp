@@ -1,8 +1,9 @@
 // The GDI+ stand-in's flat functions over its native objects (native.h).
 // Pixels are 32-bit ARGB words in one block per bitmap, row-major, stride
-// 4 x width; a new bitmap is transparent black. Fills (fill.cpp) rasterise
-// through render/layout.h, the rasterisation that the tool's PNG output
-// shares, so both give the same pixels.
+// 4 x width; a new bitmap is transparent black. Fills (fill.cpp) cover the
+// pixels of the stand-in's own rule, CoveredPixels (native.h); the encoder's
+// rasterisation (render/layout.h) follows the same documented rule, and the
+// tests hold the two to the same pixels.
 #include "native.h"
 
 #include <atomic>

@@ -1,17 +1,38 @@
 // The GDI+ stand-in's native objects, shared by its flat functions
-// (gdiplus.cpp) and its fills (fill.cpp). Private to libecc200_gdiplus.
+// (gdiplus.cpp) and its fills (fill.cpp). Private to libecc200_gdiplus, which
+// depends on nothing of the encoder's: it stands in for the operating system.
 #pragma once
 
 #include "gdiplus_flat.h"
 
-#include "render/layout.h"
-
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 
 namespace Gdiplus::Native {
 
 inline constexpr REAL DefaultResolution = 96.0F;
+// Millimetres per inch, in single precision as the page units convert.
+inline constexpr REAL MillimetresPerInch = 25.4F;
+
+// Device pixels per millimetre at dpi: dpi / MillimetresPerInch in double.
+constexpr double PixelsPerMillimetre(REAL dpi)
+{
+    return static_cast<double>(dpi) / static_cast<double>(MillimetresPerInch);
+}
+
+// The pixels [begin, end) along one axis that a fill covers.
+struct PixelSpan {
+    INT begin = 0;
+    INT end = 0;
+};
+
+// The coverage rule of every fill: from start to end device pixels along an
+// axis, pixel p is covered exactly when its centre lies inside, start <=
+// p + 0.5 < end (the left or top edge inclusive, the far edge exclusive), so
+// rectangles laid edge to edge tile without gap or overlap; clipped to
+// [0, limit). Empty for NaN, an empty or reversed range, or limit <= 0.
+PixelSpan CoveredPixels(double start, double end, INT limit);
 
 bool Started(); // GdiplusStartup more often than GdiplusShutdown
 
@@ -60,10 +81,10 @@ struct NativeBitmap final : GpBitmap {
 // was made, and the millimetre scale it gives, worked out once.
 struct ContextAxis {
     REAL dpi = DefaultResolution;
-    double pixelsPerMillimetre = ecc200::PixelsPerMillimetre(DefaultResolution);
+    double pixelsPerMillimetre = PixelsPerMillimetre(DefaultResolution);
 
     explicit ContextAxis(REAL resolution = DefaultResolution)
-        : dpi(resolution), pixelsPerMillimetre(ecc200::PixelsPerMillimetre(resolution))
+        : dpi(resolution), pixelsPerMillimetre(PixelsPerMillimetre(resolution))
     {
     }
 };
@@ -80,7 +101,7 @@ struct NativeGraphics final : GpGraphics {
         double top = 0;
         double bottom = 0;
         Unit unit = UnitDisplay;
-        ecc200::PixelSpan rows;
+        PixelSpan rows;
     } lastRows;
 };
 

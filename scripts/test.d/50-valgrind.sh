@@ -6,7 +6,13 @@
 # alloc_failure_tests is left out: it replaces operator new and delete to make
 # allocations fail, and Valgrind replaces operator new itself, so every delete
 # of that binary looks mismatched to it. That binary runs under ASan instead.
+# Runs on its own too (JOBS defaults to nproc): it configures and builds the
+# native build first, as 10-native does. Test names reach Valgrind as
+# arguments, never through a shell, so any character in them is safe.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
+JOBS=${JOBS:-$(nproc)}
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS" >/dev/null
 rm -rf build/valgrind && mkdir -p build/valgrind
 cases=()
@@ -15,13 +21,13 @@ for binary in build/tests/*_tests; do
   suite=""
   while IFS= read -r line; do
     case "$line" in
-      " "*) cases+=("$binary ${suite}${line#  }") ;;
+      " "*) cases+=("$binary"$'\t'"${suite}${line#  }") ;;
       *) suite="$line" ;;
     esac
   done < <("$binary" --gtest_list_tests | sed 's/ *#.*//')
 done
 run() {
-  local binary="${1% *}" name="${1#* }"
+  local binary="${1%%$'\t'*}" name="${1#*$'\t'}"
   local log="build/valgrind/$(basename "$binary").${name//\//_}.log"
   if ! valgrind -q --error-exitcode=1 --leak-check=full "$binary" --gtest_filter="$name" >"$log" 2>&1; then
     echo "valgrind: $(basename "$binary") $name FAILED" >&2
@@ -32,7 +38,7 @@ run() {
 }
 export -f run
 failed=0
-printf '%s\n' "${cases[@]}" | xargs -P "$JOBS" -I{} bash -c 'run "{}"' || failed=1
+printf '%s\0' "${cases[@]}" | xargs -0 -P "$JOBS" -n 1 bash -c 'run "$1"' run || failed=1
 count=$(grep -c . build/valgrind/failed 2>/dev/null || true)
 echo "valgrind: $(( ${#cases[@]} - ${count:-0} )) passed, ${count:-0} failed"
 exit "$failed"

@@ -37,5 +37,40 @@ TEST(Raster, RowsSaidToRepeatHaveThePixelsOfTheRowAbove)
     }
 }
 
+// Small grids against tables written from the coverage rule of
+// render/layout.h (a pixel is dark when its centre lies in a dark module's
+// square; edges in single precision; one millimetre dpi / 25.4F pixels): the
+// same rule as the GDI+ fills of KZPB7createCode.
+TEST(Raster, PixelsFollowTheCoverageRule)
+{
+    struct Case {
+        const char* name;
+        ModuleGrid grid;
+        Layout layout;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // 1.18 px modules: one pixel centre each; page 6.69 x 4.33 px.
+        {"ThirdMillimetre_100", {2, 3, {'1', '0', '1', '0', '1', '1'}}, {0.3F, 0.4F, 0.25F, 100},
+         {"000000", "001010", "000110", "000000"}},
+        // 1.98 px modules: two pixel centres each, the last column clipped.
+        {"Coarse_72", {2, 2, {'1', '0', '0', '1'}}, {0.7F, 0.0F, 0.1F, 72}, {"110", "110", "001", "001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Raster raster(c.grid, c.layout);
+        ASSERT_EQ(raster.height(), static_cast<int>(c.expected.size()));
+        ASSERT_EQ(raster.width(), static_cast<int>(c.expected[0].size()));
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(raster.width()));
+        for (int y = 0; y < raster.height(); ++y) {
+            raster.row(y, row);
+            std::string text;
+            for (const std::uint8_t p : row)
+                text += p ? '1' : '0';
+            EXPECT_EQ(text, c.expected[static_cast<std::size_t>(y)]) << "row " << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace ecc200::cli

@@ -1,10 +1,12 @@
 #include "ecc/galois.h"
 #include "ecc/reed_solomon.h"
 #include "encodation/symbol_sizes.h"
+#include "support/plain_road.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -49,20 +51,17 @@ TEST(Galois, MultiplyMatchesPolynomialProduct)
     }
 }
 
-// The plain method, kept as the oracle of the table-driven division: the
-// generator built anew, then a shift register fed one data codeword at a
-// time, each product a separate field multiplication.
-std::vector<std::uint8_t> PlainEncodeBlock(std::span<const std::uint8_t> data, int k)
+using test::ChooseSizeAndPad;
+using test::PlainEncodeBlock;
+
+// The table-driven road: WriteCheckWords into a fresh buffer of E bytes.
+std::optional<std::vector<std::uint8_t>> CheckWords(std::span<const std::uint8_t> data, int checkWords,
+                                                    Dm144Order order = Dm144Order::Iso)
 {
-    std::vector<std::uint8_t> g(static_cast<std::size_t>(k) + 1), r(static_cast<std::size_t>(k));
-    BuildGenerator(k, g);
-    for (const std::uint8_t d : data) {
-        const std::uint8_t f = d ^ r[static_cast<std::size_t>(k - 1)];
-        for (int j = k - 1; j >= 1; --j)
-            r[static_cast<std::size_t>(j)] = r[static_cast<std::size_t>(j - 1)] ^ GfMultiply(g[static_cast<std::size_t>(j)], f);
-        r[0] = GfMultiply(g[0], f);
-    }
-    return {r.rbegin(), r.rend()};
+    std::vector<std::uint8_t> check(static_cast<std::size_t>(checkWords));
+    if (!WriteCheckWords(data, check, order))
+        return std::nullopt;
+    return check;
 }
 
 std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n)
@@ -73,41 +72,38 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& rng, std::size_t n)
     return bytes;
 }
 
+// One block (a data capacity below 204) of every block size k that the size
+// table uses, by table against the plain shift register; a k that no size
+// uses has no table and is refused, as is a block longer than 175.
 TEST(ReedSolomon, EveryBlockSizeMatchesThePlainShiftRegister)
 {
     std::mt19937 rng(9);
-    for (int k = 1; k <= MaxCheckWordsPerBlock; ++k) {
+    for (const SymbolSize& size : SymbolSizeTable) {
+        const int k = BlockCheckWords(size);
         SCOPED_TRACE(k);
-        for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{156}}) {
+        for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{156}, std::size_t{175}}) {
             const auto data = RandomBytes(rng, n);
-            ASSERT_EQ(EncodeBlock(data, k), PlainEncodeBlock(data, k)) << n;
+            ASSERT_EQ(CheckWords(data, k), PlainEncodeBlock(data, k)) << n;
         }
     }
+    EXPECT_FALSE(CheckWords(RandomBytes(rng, 3), 6));
+    EXPECT_FALSE(CheckWords(RandomBytes(rng, 3), 69));
+    EXPECT_FALSE(CheckWords(RandomBytes(rng, 176), 5)); // longer than any symbol's block
 }
 
 // Whole symbols at all 24 sizes and in both 144 x 144 orders, against the
-// plain blocks interleaved by hand.
+// plain blocks interleaved one by one.
 TEST(ReedSolomon, EverySizeMatchesThePlainMethod)
 {
     std::mt19937 rng(16022);
     for (const SymbolSize& size : SymbolSizeTable) {
         SCOPED_TRACE(size.dataCapacity);
-        const int n = InterleavedBlocks(size.dataCapacity);
-        const int k = BlockCheckWords(size);
         for (int round = 0; round < 3; ++round) {
             const auto data = RandomBytes(rng, static_cast<std::size_t>(size.dataCapacity));
             for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
-                std::vector<std::uint8_t> expected(static_cast<std::size_t>(size.checkWords));
-                for (int block = 0; block < n; ++block) {
-                    std::vector<std::uint8_t> words;
-                    for (int p = block; p < size.dataCapacity; p += n)
-                        words.push_back(data[static_cast<std::size_t>(p)]);
-                    const int slot = order == Dm144Order::Industry && n == 10 ? (block + 2) % 10 : block;
-                    const auto check = PlainEncodeBlock(words, k);
-                    for (int j = 0; j < k; ++j)
-                        expected[static_cast<std::size_t>(slot + j * n)] = check[static_cast<std::size_t>(j)];
-                }
-                ASSERT_EQ(*ComputeCheckWords(data, size.checkWords, order), expected);
+                const auto plain = test::ComputeCheckWords(data, size.checkWords, order);
+                ASSERT_TRUE(plain);
+                ASSERT_EQ(*CheckWords(data, size.checkWords, order), *plain);
             }
         }
     }
@@ -122,10 +118,21 @@ TEST(ReedSolomon, GeneratorForFiveCheckWords)
 
 TEST(ReedSolomon, SingleBlockExamples)
 {
-    EXPECT_EQ(Decimals(*ComputeCheckWords(Codewords("142 164 186"), 5)), "114 25 5 88 102");
-    EXPECT_EQ(Decimals(*ComputeCheckWords(Codewords("66 129 70"), 5)), "138 234 82 82 95");
-    EXPECT_EQ(Decimals(*ComputeCheckWords(Codewords("69 239 92 183 164 210 197 86 254 129 251 147"), 12)),
-              "21 85 94 144 34 98 12 241 77 59 50 82");
+    struct Case {
+        const char* data;
+        int checkWords;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"142 164 186", 5, "114 25 5 88 102"},
+        {"66 129 70", 5, "138 234 82 82 95"},
+        {"69 239 92 183 164 210 197 86 254 129 251 147", 12, "21 85 94 144 34 98 12 241 77 59 50 82"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(Decimals(*CheckWords(Codewords(c.data), c.checkWords)), c.expected);
+        EXPECT_EQ(Decimals(*test::ComputeCheckWords(Codewords(c.data), c.checkWords)), c.expected);
+    }
 }
 
 std::vector<std::uint8_t> PaddedRun(int count, std::uint8_t value)
@@ -135,7 +142,7 @@ std::vector<std::uint8_t> PaddedRun(int count, std::uint8_t value)
 
 TEST(ReedSolomon, TwoBlocksAt52x52)
 {
-    const auto check = *ComputeCheckWords(PaddedRun(200, 130), 84);
+    const auto check = *CheckWords(PaddedRun(200, 130), 84);
     ASSERT_EQ(check.size(), 84u);
     EXPECT_EQ(Decimals(std::span(check).first(6)), "252 213 230 94 154 90");
     EXPECT_EQ(Decimals(std::span(check).last(4)), "88 45 63 154");
@@ -144,13 +151,13 @@ TEST(ReedSolomon, TwoBlocksAt52x52)
 TEST(ReedSolomon, TenBlocksAt144x144)
 {
     const auto data = PaddedRun(1500, 130);
-    const auto iso = *ComputeCheckWords(data, 620);
+    const auto iso = *CheckWords(data, 620);
     ASSERT_EQ(iso.size(), 620u);
     EXPECT_EQ(Decimals(std::span(iso).first(10)), "93 74 46 243 143 97 26 213 27 78");
     EXPECT_EQ(Decimals(std::span(iso).last(10)), "121 48 52 190 254 240 117 183 212 41");
 
     // The industry order rotates the blocks: block b goes to slot (b + 2) mod 10.
-    const auto industry = *ComputeCheckWords(data, 620, Dm144Order::Industry);
+    const auto industry = *CheckWords(data, 620, Dm144Order::Industry);
     for (int j = 0; j < 62; ++j)
         for (int b = 0; b < 10; ++b)
             ASSERT_EQ(industry[static_cast<std::size_t>(10 * j + (b + 2) % 10)], iso[static_cast<std::size_t>(10 * j + b)]);
@@ -166,7 +173,7 @@ TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
         std::vector<std::uint8_t> data(static_cast<std::size_t>(size.dataCapacity));
         for (auto& d : data)
             d = static_cast<std::uint8_t>(rng());
-        const auto check = *ComputeCheckWords(data, size.checkWords);
+        const auto check = *CheckWords(data, size.checkWords);
         const int n = InterleavedBlocks(size.dataCapacity);
         const int k = size.checkWords / n;
         for (int block = 0; block < n; ++block) {
@@ -183,7 +190,7 @@ TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
             }
         }
         // All-zero data give all-zero check words.
-        const auto zero = *ComputeCheckWords(std::vector<std::uint8_t>(data.size(), 0), size.checkWords);
+        const auto zero = *CheckWords(std::vector<std::uint8_t>(data.size(), 0), size.checkWords);
         EXPECT_EQ(std::count(zero.begin(), zero.end(), 0), size.checkWords);
     }
 }
@@ -191,10 +198,10 @@ TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
 TEST(ReedSolomon, ChangingOneCodewordTouchesOnlyItsBlock)
 {
     auto data = PaddedRun(1000, 77);  // 1050 capacity: six blocks
-    const auto before = *ComputeCheckWords(data, 408);
+    const auto before = *CheckWords(data, 408);
     const int p = 500, n = 6;
     data[p] ^= 0x5A;
-    const auto after = *ComputeCheckWords(data, 408);
+    const auto after = *CheckWords(data, 408);
     for (std::size_t pos = 0; pos < before.size(); ++pos)
         if (static_cast<int>(pos) % n != p % n) {
             EXPECT_EQ(before[pos], after[pos]) << pos;
@@ -204,7 +211,7 @@ TEST(ReedSolomon, ChangingOneCodewordTouchesOnlyItsBlock)
 
 TEST(ReedSolomon, EmptyIsEmpty)
 {
-    const auto none = ComputeCheckWords({}, 0);
+    const auto none = CheckWords({}, 0);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
 }

@@ -1,4 +1,5 @@
 #include "encodation/symbol_sizes.h"
+#include "support/plain_road.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,11 @@
 namespace ecc200 {
 namespace {
 
+using test::CheckWordsForCapacity;
+using test::ChooseSizeAndPad;
 using test::Decimals;
+using test::MappingSize;
+using test::MappingSizeForTotal;
 
 std::vector<std::uint8_t> Ones(int n) { return std::vector<std::uint8_t>(static_cast<std::size_t>(n), 1); }
 
@@ -57,6 +62,25 @@ TEST(SymbolSizes, ExactCapacityIsCopiedUnpadded)
         EXPECT_EQ(ChooseSizeAndPad(data), data);
     }
     EXPECT_FALSE(ChooseSizeAndPad(Ones(1559)));
+}
+
+// PadToSize in place against the plain copy, at every count up to the largest
+// capacity and one past it: the same codewords, the same size.
+TEST(SymbolSizes, PadToSizeMatchesThePlainPadding)
+{
+    for (int count = 0; count <= MaxDataCodewords + 1; ++count) {
+        SCOPED_TRACE(count);
+        std::vector<std::uint8_t> words(static_cast<std::size_t>(count), 0x42);
+        const int index = PadToSize(words);
+        const auto plain = ChooseSizeAndPad(std::vector<std::uint8_t>(static_cast<std::size_t>(count), 0x42));
+        ASSERT_EQ(index >= 0, plain.has_value());
+        if (!plain) {
+            EXPECT_EQ(words.size(), static_cast<std::size_t>(count));
+            continue;
+        }
+        ASSERT_EQ(words, *plain);
+        EXPECT_EQ(SymbolSizeTable[static_cast<std::size_t>(index)].dataCapacity, static_cast<int>(plain->size()));
+    }
 }
 
 TEST(SymbolSizes, Randomize253NeverGivesPadOrZero)

@@ -3,8 +3,8 @@
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
 #include "interface/ecc200.h"
+#include "support/plain_road.h"
 #include "support/test_support.h"
-#include "symbol/assembly.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +43,18 @@ TEST(Pipeline, ExamplesEndToEnd)
 
 // The plain road, stage by stage with a fresh buffer for each: the one-buffer
 // road of encode must give the same symbol.
-std::optional<BitPattern> PlainRoad(std::string_view text, Dm144Order order)
+std::optional<ModuleGrid> PlainRoad(std::string_view text, Dm144Order order)
 {
     const auto escaped = ExpandTildeEscapes(test::Bytes(text));
     const auto data = EncodeCodewords(*escaped);
     if (!data)
         return std::nullopt;
-    auto words = *ChooseSizeAndPad(*data);
-    const auto check = *ComputeCheckWords(words, CheckWordsForCapacity(static_cast<int>(words.size())), order);
+    auto words = *test::ChooseSizeAndPad(*data);
+    const auto check =
+        *test::ComputeCheckWords(words, test::CheckWordsForCapacity(static_cast<int>(words.size())), order);
     words.insert(words.end(), check.begin(), check.end());
-    const MappingSize mapping = MappingSizeForTotal(static_cast<int>(words.size()));
-    return AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols));
+    const test::MappingSize mapping = test::MappingSizeForTotal(static_cast<int>(words.size()));
+    return test::AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols));
 }
 
 TEST(Pipeline, MatchesThePlainRoadAtEverySize)

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -156,6 +157,40 @@ TEST_F(GdiplusStarted, FillCoversThePixelsWhoseCentresLieInside)
     }
 }
 
+// Fills in millimetres at 100 dpi against a table written from the rule:
+// pixel (x, y) is covered when its centre lies in [left, right) x [top,
+// bottom), the far edges x + width and y + height in single precision, one
+// millimetre being 100 / 25.4F pixels. Two fills meet edge to edge; one is
+// clipped at the left.
+TEST_F(GdiplusStarted, MillimetreFillsCoverTheTabledPixels)
+{
+    struct Fill {
+        REAL x, y, width, height;
+    };
+    const Fill fills[] = {{0.3F, 0.2F, 0.5F, 0.5F},  // x 1.18..3.15 px, y 0.79..2.76 px
+                          {0.8F, 0.2F, 0.5F, 0.5F},  // x 3.15..5.12 px
+                          {1.9F, 0.7F, 1.2F, 0.6F},  // x 7.48..12.2 px, y 2.76..5.12 px
+                          {-0.2F, 1.2F, 0.4F, 0.4F}}; // x -0.79..0.79 px, y 4.72..6.30 px
+    const char* expected[] = {
+        "00000000000000", "01111000000000", "01111000000000",
+        "00000001111100", "00000001111100", "10000000000000",
+    };
+    Bitmap bitmap(14, 6);
+    bitmap.SetResolution(100, 100);
+    Graphics graphics(&bitmap);
+    ASSERT_EQ(graphics.SetPageUnit(UnitMillimeter), Ok);
+    const SolidBrush black(Color(Color::Black));
+    for (const Fill& f : fills)
+        ASSERT_EQ(graphics.FillRectangle(&black, f.x, f.y, f.width, f.height), Ok);
+    const auto pixels = ReadPixels(bitmap);
+    for (int y = 0; y < 6; ++y) {
+        std::string row;
+        for (int x = 0; x < 14; ++x)
+            row += pixels.at(x, y) == Color::Black ? '1' : '0';
+        EXPECT_EQ(row, expected[y]) << "row " << y;
+    }
+}
+
 // Modules of 0.7 mm at 300 dpi (8.27 px) laid edge to edge as a checkerboard
 // of half-transparent black and white: a pixel covered twice would be more
 // opaque, one missed transparent; every module is 8 or 9 pixels across.
@@ -287,6 +322,31 @@ TEST_F(GdiplusStarted, LockBitsGivesRowsInPlace)
     EXPECT_EQ(bitmap.LockBits(nullptr, ImageLockModeRead, 0x21808, &data), NotImplemented); // 24 bpp RGB
     EXPECT_EQ(bitmap.GetPixel(5, 0, &color), InvalidParameter);
     EXPECT_EQ(bitmap.GetPixel(-1, 0, &color), InvalidParameter);
+}
+
+// Opaque spans of every length from 0 to 200 pixels at ten starting columns
+// (so at every alignment of the row's memory) cover exactly their pixels:
+// the short spans' stores and the long spans' vector stores alike.
+TEST_F(GdiplusStarted, OpaqueSpansOfEveryLengthAndAlignment)
+{
+    constexpr INT width = 220;
+    constexpr ARGB colour = 0xFF123456u;
+    const SolidBrush brush{Color(colour)};
+    for (INT start = 0; start < 10; ++start) {
+        for (INT length = 0; length <= 200; ++length) {
+            Bitmap bitmap(width, 3);
+            Graphics graphics(&bitmap);
+            ASSERT_EQ(graphics.SetPageUnit(UnitPixel), Ok);
+            ASSERT_EQ(graphics.FillRectangle(&brush, start, 1, length, 1), Ok);
+            const auto pixels = ReadPixels(bitmap);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool inside = y == 1 && x >= start && x < start + length;
+                    ASSERT_EQ(pixels.at(x, y), inside ? colour : Transparent)
+                        << "start " << start << " length " << length << " at " << x << "," << y;
+                }
+        }
+    }
 }
 
 // One fill of a drawing sequence. A whole-bitmap fill is given in pixels,

@@ -1,5 +1,6 @@
 #include "symbol/assembly.h"
 #include "encodation/symbol_sizes.h"
+#include "support/plain_road.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,15 @@
 namespace ecc200 {
 namespace {
 
+using test::AssembleSymbol;
 using test::Codewords;
 
-std::string PatternRow(const BitPattern& p, int row)
+std::string PatternRow(const ModuleGrid& p, int row)
 {
     return std::string(reinterpret_cast<const char*>(p.modules.data()) + row * p.cols, static_cast<std::size_t>(p.cols));
 }
 
-BitPattern Assemble(const SymbolSize& size, std::uint8_t fill)
+ModuleGrid Assemble(const SymbolSize& size, std::uint8_t fill)
 {
     const std::vector<std::uint8_t> codewords(static_cast<std::size_t>(size.total()), fill);
     return *AssembleSymbol(codewords, *CreateMappingMatrix(size.mappingSize, size.mappingSize));
@@ -37,7 +39,7 @@ TEST(Assembly, WorkedExample123456)
 
 TEST(Assembly, FourRegionsAt32x32)
 {
-    const BitPattern p = Assemble(SymbolSizeTable[9], 0);
+    const ModuleGrid p = Assemble(SymbolSizeTable[9], 0);
     ASSERT_EQ(p.rows, 32);
     EXPECT_EQ(PatternRow(p, 1), "10000000000000011000000000000001");
     EXPECT_EQ(PatternRow(p, 16), "10101010101010101010101010101010");
@@ -52,7 +54,7 @@ TEST(Assembly, FixedCornerModulesAndSolidData)
 {
     for (const SymbolSize& size : SymbolSizeTable) {
         SCOPED_TRACE(size.mappingSize);
-        const BitPattern zeros = Assemble(size, 0), ones = Assemble(size, 255);
+        const ModuleGrid zeros = Assemble(size, 0), ones = Assemble(size, 255);
         const int r = RegionsPerSide(size.total()), b = size.mappingSize / r;
         const bool hasCorner = size.mappingSize % 8 == 2 || size.mappingSize % 8 == 6;
         int darkZeros = 0, lightOnes = 0;
@@ -81,7 +83,7 @@ TEST(Assembly, FixedCornerModulesAndSolidData)
         EXPECT_EQ(left, std::string(static_cast<std::size_t>(zeros.rows), '1'));
         EXPECT_EQ(rightColumn, right);
     }
-    const BitPattern p12 = Assemble(SymbolSizeTable[1], 0x5A);
+    const ModuleGrid p12 = Assemble(SymbolSizeTable[1], 0x5A);
     EXPECT_TRUE(p12.dark(9, 9) && p12.dark(10, 10));
     EXPECT_FALSE(p12.dark(9, 10) || p12.dark(10, 9));
 }

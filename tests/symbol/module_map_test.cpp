@@ -1,9 +1,11 @@
 // The module maps against the plain road they are built from: at every size
 // and for random codewords, PlaceCodewords draws exactly what
-// CreateMappingMatrix and AssembleSymbol draw for the same codewords.
+// CreateMappingMatrix and the plain assembly (tests/support/plain_road.h)
+// draw for the same codewords.
 #include "encodation/symbol_sizes.h"
 #include "symbol/assembly.h"
 #include "symbol/module_map.h"
+#include "support/plain_road.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@ TEST(ModuleMap, EverySizeMatchesThePlainAssembly)
             std::vector<std::uint8_t> codewords(static_cast<std::size_t>(size.total()));
             for (auto& c : codewords)
                 c = static_cast<std::uint8_t>(fill < 0 ? rng() : static_cast<unsigned>(fill));
-            const auto plain = AssembleSymbol(codewords, *matrix);
+            const auto plain = test::AssembleSymbol(codewords, *matrix);
             ASSERT_TRUE(plain);
             ASSERT_EQ(map.side, plain->rows);
             std::vector<std::uint8_t> modules(map.fixed.size());

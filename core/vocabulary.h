@@ -1,0 +1,56 @@
+// The words every stage of the encoder shares, below all of them: the limits
+// of ECC 200, the 144 x 144 check-word order, the encodation schemes and the
+// segments they cover, and the module grid that assembly fills and rendering
+// draws. Standard headers only; installed with the public headers as
+// <ecc200/core/vocabulary.h>, which <ecc200/ecc200.h> builds its Symbol on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ecc200 {
+
+inline constexpr int MaxInputBytes = 4095;    // bytes the encoder takes, after tilde escapes
+inline constexpr int MaxDataCodewords = 1558; // data capacity of the largest symbol
+inline constexpr int LargestSymbolSide = 144; // modules per side of the largest symbol
+
+// Order of the ten blocks' check words in a 144 x 144 symbol, the one size
+// on which readers disagree. Iso (the default, and what the KZPB7 functions
+// always write) is the order of ISO/IEC 16022; Industry starts the check-word
+// stream with block 8, as many readers in the field expect. Other sizes are
+// the same in both.
+enum class Dm144Order : std::uint8_t { Iso, Industry };
+
+// How one stretch of the (escaped) input was encoded.
+enum class Scheme : std::uint8_t { Ascii, C40, Text, X12, Edifact, Base256 };
+struct Segment {
+    Scheme scheme;
+    int inputBegin, inputEnd;       // byte offsets into the escaped input
+    int codewordBegin, codewordEnd; // offsets into the data codewords, latch included
+    bool operator==(const Segment&) const = default;
+};
+
+inline constexpr std::uint8_t DarkModule = '1';
+inline constexpr std::uint8_t LightModule = '0';
+
+// A symbol's modules: rows x cols bytes, '1' (DarkModule) dark and '0'
+// (LightModule) light, row-major from the top left; row 0 is the top clock
+// track, the last row the solid finder line. No terminator, no quiet zone
+// (leave one of at least one module, better two, around it when drawing).
+struct ModuleGrid {
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::uint8_t> modules;
+
+    bool dark(int row, int column) const
+    {
+        return modules[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                       static_cast<std::size_t>(column)] == DarkModule;
+    }
+    std::string_view bitPattern() const { return {reinterpret_cast<const char*>(modules.data()), modules.size()}; }
+    bool operator==(const ModuleGrid&) const = default;
+};
+
+} // namespace ecc200
