@@ -15,7 +15,7 @@ constexpr unsigned Seed = 16022;
 constexpr int InputsPerClass = 40;
 
 class Generator {
-public:
+  public:
     explicit Generator(unsigned seed) : rng_(seed) {}
 
     int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -29,13 +29,12 @@ public:
     std::string Digits(int length) { return From("0123456789", length); }
     std::string Capitals(int length) { return From("ABCDEFGHIJKLMNOPQRSTUVWXYZ", length); }
     std::string Small(int length) { return From("abcdefghijklmnopqrstuvwxyz", length); }
-    template <class T, std::size_t N>
-    const T& Pick(const T (&items)[N])
+    template <class T, std::size_t N> const T& Pick(const T (&items)[N])
     {
         return items[static_cast<std::size_t>(Int(0, static_cast<int>(N) - 1))];
     }
 
-private:
+  private:
     std::mt19937 rng_;
 };
 
@@ -109,9 +108,26 @@ std::string X12(Generator& g)
 
 std::string Latin1(Generator& g)
 {
-    static const char* const words[] = {"Caf\xE9", "cr\xE8me", "br\xFBl\xE9" "e", "Stra\xDF" "e", "M\xFCller",
-                                        "Gar\xE7on", "\xE0", "la", "und", "d\xE9j\xE0", "na\xEFve", "\xC9t\xE9",
-                                        "Z\xFCrich", "Se\xF1or", "le", "des", "F\xF6rde", "no\xEBl"};
+    static const char* const words[] = {"Caf\xE9",
+                                        "cr\xE8me",
+                                        "br\xFBl\xE9"
+                                        "e",
+                                        "Stra\xDF"
+                                        "e",
+                                        "M\xFCller",
+                                        "Gar\xE7on",
+                                        "\xE0",
+                                        "la",
+                                        "und",
+                                        "d\xE9j\xE0",
+                                        "na\xEFve",
+                                        "\xC9t\xE9",
+                                        "Z\xFCrich",
+                                        "Se\xF1or",
+                                        "le",
+                                        "des",
+                                        "F\xF6rde",
+                                        "no\xEBl"};
     std::string s;
     for (int i = g.Int(3, 30); i > 0; --i)
         s += std::string(g.Pick(words)) + (g.Int(0, 5) ? " " : ", ");
@@ -123,7 +139,7 @@ std::string Binary(Generator& g)
     std::string s;
     for (int i = g.Int(10, 400); i > 0; --i) {
         const int b = g.Int(0, 255);
-        s += static_cast<char>(b == '~' || b == 0 ? b + 1 : b);  // the exported function stops at zero
+        s += static_cast<char>(b == '~' || b == 0 ? b + 1 : b); // the exported function stops at zero
     }
     return s;
 }
@@ -141,9 +157,10 @@ std::string MixedCase(Generator& g)
     std::string s;
     for (int i = g.Int(2, 20); i > 0; --i) {
         const int kind = g.Int(0, 3);
-        s += kind == 0 ? g.Capitals(g.Int(1, 6)) : kind == 1 ? g.Small(g.Int(1, 8)) : kind == 2
-                                                                                        ? g.Digits(g.Int(1, 4))
-                                                                                        : g.From(" .,-_:;!?", 1);
+        s += kind == 0   ? g.Capitals(g.Int(1, 6))
+             : kind == 1 ? g.Small(g.Int(1, 8))
+             : kind == 2 ? g.Digits(g.Int(1, 4))
+                         : g.From(" .,-_:;!?", 1);
     }
     return s;
 }
@@ -175,7 +192,7 @@ std::string Shown(const std::string& s)
     return s.size() > 40 ? out + "…" : out;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<CorpusClass> Corpus()
 {
@@ -185,9 +202,15 @@ std::vector<CorpusClass> Corpus()
         std::string (*make)(Generator&);
     };
     static constexpr Maker makers[] = {
-        {"GS1 element strings", Gs1},       {"URLs", Url},           {"serial and part numbers", PartNumber},
-        {"2D-Doc style", TwoDDoc},          {"EDIFACT style", Edifact}, {"X12 style", X12},
-        {"Latin-1 text", Latin1},           {"binary", Binary},      {"long digit runs", DigitRun},
+        {"GS1 element strings", Gs1},
+        {"URLs", Url},
+        {"serial and part numbers", PartNumber},
+        {"2D-Doc style", TwoDDoc},
+        {"EDIFACT style", Edifact},
+        {"X12 style", X12},
+        {"Latin-1 text", Latin1},
+        {"binary", Binary},
+        {"long digit runs", DigitRun},
         {"mixed case", MixedCase},
     };
     std::vector<CorpusClass> corpus;
@@ -200,65 +223,83 @@ std::vector<CorpusClass> Corpus()
     return corpus;
 }
 
-int WriteSizeTable(std::ostream& out, const std::vector<CorpusClass>& corpus, const std::vector<Encoder>& encoders)
+namespace {
+
+struct Count {
+    int larger = 0, smaller = 0, failed = 0, rectangles = 0, mostSizes = 0;
+};
+
+// The sizes of one class against ecc200's optimal encoder (`ours`), per
+// encoder; the first examples of larger symbols go to `examples` by encoder.
+struct ClassCounts {
+    std::vector<Count> counts;
+    int anySmaller = 0; // inputs on which some encoder is smaller
+};
+
+ClassCounts CountClass(const CorpusClass& c, const std::vector<Encoder>& encoders, const Encoder& ours,
+                       std::map<std::string, std::string>& examples)
 {
-    const auto ours = std::find_if(encoders.begin(), encoders.end(),
-                                   [](const Encoder& e) { return std::string(e.name) == OptimalEncoderName; });
-    struct Count {
-        int larger = 0, smaller = 0, failed = 0, rectangles = 0, mostSizes = 0;
-    };
-    const auto shown = [&](const Encoder& e) { return &e != &*ours && std::string(e.name) != ExportedName; };
-    std::map<std::string, std::string> examples;  // peer -> first examples where it is larger
-    int peerSmaller = 0;
+    ClassCounts result{std::vector<Count>(encoders.size()), 0};
+    for (const std::string& input : c.inputs) {
+        const int best = SizeIndex(ours.encode(input));
+        bool smaller = false;
+        for (std::size_t e = 0; e < encoders.size(); ++e) {
+            const int rows = encoders[e].encode(input);
+            const int size = SizeIndex(rows);
+            Count& n = result.counts[e];
+            if (rows < 0) {
+                ++n.rectangles;
+            } else if (size < 0) {
+                ++n.failed;
+            } else if (size > best) {
+                ++n.larger;
+                n.mostSizes = std::max(n.mostSizes, size - best);
+                std::string& list = examples[encoders[e].name];
+                if (std::count(list.begin(), list.end(), '\n') < 3)
+                    list += "  - `" + Shown(input) + "` (" + c.name + "): " + std::to_string(size - best) +
+                            " size(s) larger\n";
+            } else if (size < best) {
+                ++n.smaller;
+                smaller = true;
+            }
+        }
+        result.anySmaller += smaller ? 1 : 0;
+    }
+    return result;
+}
+
+} // namespace
+
+int WriteSizeTable(std::ostream& out, const std::vector<CorpusClass>& corpus, const std::vector<Encoder>& all)
+{
+    // The peers and the standard planner (the exported function gives the same symbols).
+    std::vector<Encoder> encoders;
+    const Encoder* ours = nullptr;
+    for (const Encoder& e : all) {
+        if (std::string(e.name) == OptimalEncoderName)
+            ours = &e;
+        else if (std::string(e.name) != ExportedName)
+            encoders.push_back(e);
+    }
     out << "## Symbol size against the peers: the corpus\n\n"
         << "Every input encoded as a square by each encoder; per class and encoder, how many of its symbols are "
            "larger than ecc200's optimal one (most sizes larger in brackets), and how many smaller. ecc200::encode "
            "is the standard planner (what the KZPB7 functions write). zxing-cpp's writer (1.4, as packaged) "
            "takes no shape option and chooses rectangles for some inputs: those are counted apart, not "
-           "compared.\n\n"
-        << "| class | inputs |";
+           "compared.\n\n| class | inputs |";
     for (const Encoder& e : encoders)
-        if (shown(e))
-            out << ' ' << e.name << " larger (most) / smaller |";
+        out << ' ' << e.name << " larger (most) / smaller |";
     out << "\n|---|---:|";
-    for (const Encoder& e : encoders)
-        if (shown(e))
-            out << "---:|";
+    for (std::size_t e = 0; e < encoders.size(); ++e)
+        out << "---:|";
     out << '\n';
+    std::map<std::string, std::string> examples;
+    int peerSmaller = 0;
     for (const CorpusClass& c : corpus) {
-        std::vector<Count> counts(encoders.size());
-        for (const std::string& input : c.inputs) {
-            const int best = SizeIndex(ours->encode(input));
-            bool anySmaller = false;
-            for (std::size_t e = 0; e < encoders.size(); ++e) {
-                if (!shown(encoders[e]))
-                    continue;
-                const int rows = encoders[e].encode(input);
-                const int size = SizeIndex(rows);
-                Count& n = counts[e];
-                if (rows < 0) {
-                    ++n.rectangles;
-                } else if (size < 0) {
-                    ++n.failed;
-                } else if (size > best) {
-                    ++n.larger;
-                    n.mostSizes = std::max(n.mostSizes, size - best);
-                    std::string& list = examples[encoders[e].name];
-                    if (std::count(list.begin(), list.end(), '\n') < 3)
-                        list += "  - `" + Shown(input) + "` (" + c.name + "): " + std::to_string(size - best) +
-                                " size(s) larger\n";
-                } else if (size < best) {
-                    ++n.smaller;
-                    anySmaller = true;
-                }
-            }
-            peerSmaller += anySmaller ? 1 : 0;
-        }
+        const ClassCounts counts = CountClass(c, encoders, *ours, examples);
+        peerSmaller += counts.anySmaller;
         out << "| " << c.name << " | " << c.inputs.size() << " |";
-        for (std::size_t e = 0; e < encoders.size(); ++e) {
-            if (!shown(encoders[e]))
-                continue;
-            const Count& n = counts[e];
+        for (const Count& n : counts.counts) {
             out << ' ' << n.larger << " (" << n.mostSizes << ") / " << n.smaller;
             if (n.rectangles)
                 out << "; " << n.rectangles << " rectangles";
@@ -276,4 +317,4 @@ int WriteSizeTable(std::ostream& out, const std::vector<CorpusClass>& corpus, co
     return peerSmaller;
 }
 
-}  // namespace bench
+} // namespace bench

@@ -27,4 +27,4 @@ std::vector<CorpusClass> Corpus();
 // symbol is smaller than ecc200's optimal one (0 is the goal).
 int WriteSizeTable(std::ostream& out, const std::vector<CorpusClass>& corpus, const std::vector<Encoder>& encoders);
 
-}  // namespace bench
+} // namespace bench

@@ -106,7 +106,7 @@ void RegisterCorpus(Table& table, const std::vector<bench::CorpusClass>& corpus,
                         int rows = encoder.encode(input);
                         benchmark::DoNotOptimize(rows);
                     }
-            })->Unit(benchmark::kMicrosecond);
+            })->Unit(benchmark::kNanosecond);
         }
     }
 }

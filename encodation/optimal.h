@@ -36,11 +36,11 @@ inline constexpr Character Fnc1Character = 256;
 enum class Forced : std::uint8_t { None, Ascii, C40, Text, X12, Edifact, Base256 };
 
 struct OptimalResult {
-    int capacityIndex = -1;     // into the capacities given; -1: none holds the data
-    int usedCodewords = 0;      // codewords before the padding
+    int capacityIndex = -1; // into the capacities given; -1: none holds the data
+    int usedCodewords = 0;  // codewords before the padding
 };
 
 OptimalResult EncodeOptimal(std::span<const Character> input, std::span<const int> capacities, Forced forced,
                             std::vector<std::uint8_t>& out, std::vector<Segment>* segments);
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -11,12 +11,12 @@ namespace {
 
 constexpr std::uint8_t Fnc1Codeword = 232;
 constexpr int UpperShiftOffset = 127;
-constexpr int Base256ShortLength = 249;
-constexpr int Base256LengthStep = 250;
 constexpr int Base256LongestRun = 6 * Base256LengthStep + Base256ShortLength;
-constexpr int EdifactQuadrupletCodewords = 3;
 
-bool IsDigit(Character c) { return c >= '0' && c <= '9'; }
+bool IsDigit(Character c)
+{
+    return c >= '0' && c <= '9';
+}
 
 struct Writer {
     std::span<const Character> in;
@@ -96,7 +96,7 @@ struct Writer {
                     pending[k - 3] = pending[k];
             }
         }
-        if (count == 2 && !x12) {  // Shift 1 completes the last triplet and stands for nothing
+        if (count == 2 && !x12) { // Shift 1 completes the last triplet and stands for nothing
             const int packed = 1600 * pending[0] + 40 * pending[1] + 1;
             out.push_back(static_cast<std::uint8_t>(packed / 256));
             out.push_back(static_cast<std::uint8_t>(packed % 256));
@@ -106,8 +106,8 @@ struct Writer {
             return false;
         const bool last = index + 1 == plan.size();
         // One codeword of room is read as ASCII: the pad, or the last data.
-        if ((last && room() < 2) || (room() >= 1 && AsciiTailFollows(index, 1) &&
-                                     AsciiCodewords(plan[index + 1]) == room()))
+        if ((last && room() < 2) ||
+            (room() >= 1 && AsciiTailFollows(index, 1) && AsciiCodewords(plan[index + 1]) == room()))
             return true;
         out.push_back(Unlatch);
         return true;
@@ -140,14 +140,13 @@ struct Writer {
         const int roomAtStart = capacity - quadrupletStart;
         const bool last = index + 1 == plan.size();
         // With one or two codewords left a reader returns to ASCII by itself.
-        if (values == 0 && roomAtStart >= 0 && roomAtStart <= 2 &&
-            (last || AsciiTailFollows(index, roomAtStart)))
+        if (values == 0 && roomAtStart >= 0 && roomAtStart <= 2 && (last || AsciiTailFollows(index, roomAtStart)))
             return true;
         if (roomAtStart < EdifactQuadrupletCodewords)
             return false;
         const int filled = values + 1;
         put(EdifactUnlatchValue);
-        if (values != 0) {  // flush the partial quadruplet, zero bits to the codeword's end
+        if (values != 0) { // flush the partial quadruplet, zero bits to the codeword's end
             const int bitCount = filled * EdifactValueBits;
             bits <<= 24 - bitCount;
             for (int b = 0; b < (bitCount + 7) / 8; ++b)
@@ -166,7 +165,7 @@ struct Writer {
         if (length <= Base256ShortLength) {
             out.push_back(Randomize255(length, used() + 1));
         } else if (fills) {
-            out.push_back(Randomize255(0, used() + 1));  // to the end of the symbol
+            out.push_back(Randomize255(0, used() + 1)); // to the end of the symbol
         } else {
             out.push_back(Randomize255(length / Base256LengthStep + Base256ShortLength, used() + 1));
             out.push_back(Randomize255(length % Base256LengthStep, used() + 1));
@@ -199,7 +198,7 @@ struct Writer {
     }
 };
 
-}  // namespace
+} // namespace
 
 bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity,
                std::vector<std::uint8_t>& out, std::vector<Segment>* segments)
@@ -225,4 +224,4 @@ void PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity)
         codewords.push_back(Randomize253(position));
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -29,9 +29,14 @@
 
 namespace ecc200 {
 
+// Base256 length field (ISO/IEC 16022 5.2.9): one codeword up to 249, else
+// two (L / 250 + 249, L % 250); 0 runs to the end of the symbol.
+inline constexpr int Base256ShortLength = 249;
+inline constexpr int Base256LengthStep = 250;
+
 struct PlannedSegment {
     Scheme scheme;
-    int begin, end;  // character offsets
+    int begin, end; // character offsets
 };
 
 bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity,
@@ -40,4 +45,4 @@ bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment>
 // Appends pad 129 and the randomised pads (ISO/IEC 16022 5.2.3) up to `capacity`.
 void PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity);
 
-}  // namespace ecc200
+} // namespace ecc200

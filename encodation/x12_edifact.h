@@ -20,9 +20,10 @@ inline constexpr std::uint8_t LatchToX12 = 238;
 inline constexpr std::uint8_t LatchToEdifact = 240;
 inline constexpr std::uint8_t EdifactUnlatchValue = 31;
 
-inline constexpr int EdifactFirstCharacter = 32;  // space
-inline constexpr int EdifactLastCharacter = 94;   // '^'
+inline constexpr int EdifactFirstCharacter = 32; // space
+inline constexpr int EdifactLastCharacter = 94;  // '^'
 inline constexpr int EdifactValueBits = 6;
+inline constexpr int EdifactQuadrupletCodewords = 3;  // four values
 
 namespace detail {
 constexpr std::array<std::int8_t, 256> MakeX12Values()
@@ -39,11 +40,14 @@ constexpr std::array<std::int8_t, 256> MakeX12Values()
         values[static_cast<std::size_t>('A' + i)] = static_cast<std::int8_t>(14 + i);
     return values;
 }
-}  // namespace detail
+} // namespace detail
 
 inline constexpr std::array<std::int8_t, 256> X12Values = detail::MakeX12Values();
 
-constexpr int X12Value(std::uint8_t byte) { return X12Values[byte]; }
+constexpr int X12Value(std::uint8_t byte)
+{
+    return X12Values[byte];
+}
 
 constexpr int EdifactValue(std::uint8_t byte)
 {
@@ -51,8 +55,7 @@ constexpr int EdifactValue(std::uint8_t byte)
 }
 
 static_assert(X12Value('Z') == 39 && X12Value('a') == -1, "X12 has 40 values, capitals last");
-static_assert(EdifactValue('@') == 0 && EdifactValue('^') == 30 && EdifactValue(' ') == 32 &&
-                  EdifactValue('_') == -1,
+static_assert(EdifactValue('@') == 0 && EdifactValue('^') == 30 && EdifactValue(' ') == 32 && EdifactValue('_') == -1,
               "EDIFACT values are the low six bits of 32..94");
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -101,7 +101,7 @@ TEST(Optimal, EndsOfDataByTheRoomLeft)
         const char* name;
         Forced forced;
         std::string input;
-        const char* expected;  // the data codewords of the whole symbol, pads included
+        const char* expected; // the data codewords of the whole symbol, pads included
     };
     const Case cases[] = {
         {"X12_OneLeftTakesTheLastCharacter", Forced::X12, "ABCDEFGHI1", "238 89 233 109 36 128 95 50"},
@@ -110,8 +110,7 @@ TEST(Optimal, EndsOfDataByTheRoomLeft)
         {"C40_OneLeftNoDataIsPad", Forced::C40, "ABCDEFGHI", "230 89 233 109 36 128 95 129"},
         {"C40_ShiftOneCompletesTheSymbol", Forced::C40, "AB", "230 89 217"},
         {"Text_ShiftOneCompletesTheSymbol", Forced::Text, "abcde", "239 89 233 109 17"},
-        {"C40_UnlatchWithRoomThenAscii", Forced::None, "ABCDEFGHIJKLa",
-         "230 89 233 109 36 128 95 147 154 254 98 129"},
+        {"C40_UnlatchWithRoomThenAscii", Forced::None, "ABCDEFGHIJKLa", "230 89 233 109 36 128 95 147 154 254 98 129"},
         {"Edifact_OneLeftTakesASmallLetter", Forced::Edifact, "ABCDEFGHa", "240 4 32 196 20 97 200 98"},
         {"Edifact_TwoLeftTakeUpperShift", Forced::Edifact, "ABCDEFGHIJKL\xE9",
          "240 4 32 196 20 97 200 36 162 204 235 106"},
@@ -165,7 +164,7 @@ TEST(Optimal, ForcedSchemesCarryWhatTheyCan)
     const Case cases[] = {
         {Forced::C40, Scheme::C40, "abcdefghijklmnop"},     {Forced::Text, Scheme::Text, "ABCDEFGHIJKLMNOP"},
         {Forced::X12, Scheme::X12, "ABC*DEF>GHI\rJKL 123"}, {Forced::Edifact, Scheme::Edifact, "A+B:C'D?E.F-G/H"},
-        {Forced::Base256, Scheme::Base256, "1234567890"},    {Forced::Ascii, Scheme::Ascii, "ABCDEFGHIJKL"},
+        {Forced::Base256, Scheme::Base256, "1234567890"},   {Forced::Ascii, Scheme::Ascii, "ABCDEFGHIJKL"},
     };
     const std::vector<int> capacities = SquareCapacities();
     for (const Case& c : cases) {
@@ -190,5 +189,5 @@ TEST(Optimal, ForcedSchemesCarryWhatTheyCan)
     EXPECT_EQ(segments[2].scheme, Scheme::X12);
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

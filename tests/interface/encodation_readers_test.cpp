@@ -40,8 +40,7 @@ void ExpectReadBack(const std::string& input, Encodation e, bool mayNotFit = fal
         << "libdmtx, " << iso->rows << "x" << iso->cols;
     const auto industry = encode(input, {.dm144Order = Dm144Order::Industry, .encodation = e});
     ASSERT_TRUE(industry);
-    EXPECT_EQ(test::ReadWithZxing(test::RenderModules(industry->bitPattern(), industry->rows, industry->cols)),
-              input)
+    EXPECT_EQ(test::ReadWithZxing(test::RenderModules(industry->bitPattern(), industry->rows, industry->cols)), input)
         << "zxing-cpp, " << industry->rows << "x" << industry->cols;
 }
 
@@ -58,7 +57,8 @@ TEST(EncodationReaders, EveryEncodationOfMixedData)
         "UNB+UNOC:3+SENDER+RECEIVER'",
         "DE:FR+ABC'123?",
         "http://example.com/a/b?c=1&d=two",
-        "Caf\xE9 cr\xE8me br\xFBl\xE9" "e",
+        "Caf\xE9 cr\xE8me br\xFBl\xE9"
+        "e",
         std::string("\x01\x02\x7F\x80\xFF\x00 z", 9),
         "SN-2024/0001-AB",
         "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789",
@@ -110,9 +110,8 @@ TEST_P(EveryCapacity, X12AndEdifactEndsReadBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, EveryCapacity, ::testing::ValuesIn(SymbolSizeTable), [](const auto& info) {
-    return "Capacity" + std::to_string(info.param.dataCapacity);
-});
+INSTANTIATE_TEST_SUITE_P(Readers, EveryCapacity, ::testing::ValuesIn(SymbolSizeTable),
+                         [](const auto& info) { return "Capacity" + std::to_string(info.param.dataCapacity); });
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

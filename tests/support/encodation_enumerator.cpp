@@ -13,13 +13,16 @@ namespace ecc200::test {
 namespace {
 
 // ASCII codewords (ISO/IEC 16022 Table 2).
-constexpr int LatchC40 = 230, LatchBase256 = 231, UpperShift = 235, LatchX12 = 238, LatchText = 239,
-              LatchEdifact = 240, Unlatch = 254, Pad = 129;
+constexpr int LatchC40 = 230, LatchBase256 = 231, UpperShift = 235, LatchX12 = 238, LatchText = 239, LatchEdifact = 240,
+              Unlatch = 254, Pad = 129;
 constexpr int EdifactUnlatch = 31;
 
 enum class Mode : std::uint8_t { Ascii, C40, Text, X12, Edifact };
 
-bool Digit(int c) { return c >= '0' && c <= '9'; }
+bool Digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // C40 / Text values of one byte (Table 5 and 6), Upper Shift included.
 void TripletValues(int c, bool text, std::vector<int>& v)
@@ -94,8 +97,7 @@ struct Search {
         return !seen.insert(key).second;
     }
 
-    template <class F>
-    void With(std::initializer_list<int> codewords, F next)
+    template <class F> void With(std::initializer_list<int> codewords, F next)
     {
         const std::size_t mark = words.size();
         for (const int c : codewords)
@@ -141,7 +143,7 @@ void Search::Ascii(int pos, bool silent)
     if (pos + 1 < n() && Digit(c) && Digit(in[pos + 1]))
         With({130 + (c - '0') * 10 + (in[pos + 1] - '0')}, [&] { Ascii(pos + 2, silent); });
     if (silent)
-        return;  // the symbol is all but full
+        return; // the symbol is all but full
     With({LatchC40}, [&] { Triplets(pos, Mode::C40, {}, false); });
     With({LatchText}, [&] { Triplets(pos, Mode::Text, {}, false); });
     With({LatchX12}, [&] { Triplets(pos, Mode::X12, {}, false); });
@@ -153,7 +155,7 @@ void Search::Base256(int pos)
 {
     const std::size_t mark = words.size();
     for (int length = 1; pos + length <= n() && size() + length + 1 <= capacity; ++length) {
-        for (int form = 0; form < 3; ++form) {  // short length, long length, length 0 to the end
+        for (int form = 0; form < 3; ++form) { // short length, long length, length 0 to the end
             if ((form == 0 && length > 249) || (form == 1 && length < 250) || (form == 2 && pos + length != n()))
                 continue;
             words.push_back(LatchBase256);
@@ -181,7 +183,7 @@ void Search::Triplets(int pos, Mode mode, std::vector<int> pending, bool padded)
     if (pending.empty()) {
         With({Unlatch}, [&] { Ascii(pos, false); });
         if (room() <= 1)
-            Ascii(pos, true);  // one codeword left is read as ASCII
+            Ascii(pos, true); // one codeword left is read as ASCII
     }
     if (padded || pos == n())
         return;
@@ -212,7 +214,7 @@ void Search::Edifact(int pos, std::vector<int> pending)
 {
     if (room() < 0 || Seen(pos, Mode::Edifact, pending, 0))
         return;
-    if (room() >= 3) {  // the unlatch value, then zero bits to the end of its codeword
+    if (room() >= 3) { // the unlatch value, then zero bits to the end of its codeword
         std::vector<int> values = pending;
         values.push_back(EdifactUnlatch);
         std::uint32_t bits = 0;
@@ -227,7 +229,7 @@ void Search::Edifact(int pos, std::vector<int> pending)
         words.resize(mark);
     }
     if (pending.empty() && room() <= 2)
-        Ascii(pos, true);  // fewer than three codewords left are read as ASCII
+        Ascii(pos, true); // fewer than three codewords left are read as ASCII
     if (pos == n() || in[pos] < 32 || in[pos] > 94)
         return;
     pending.push_back(in[pos] & 0x3F);
@@ -235,13 +237,13 @@ void Search::Edifact(int pos, std::vector<int> pending)
         Edifact(pos + 1, pending);
         return;
     }
-    const std::uint32_t bits = static_cast<std::uint32_t>(pending[0] << 18 | pending[1] << 12 | pending[2] << 6 |
-                                                          pending[3]);
+    const std::uint32_t bits =
+        static_cast<std::uint32_t>(pending[0] << 18 | pending[1] << 12 | pending[2] << 6 | pending[3]);
     With({static_cast<int>(bits >> 16), static_cast<int>(bits >> 8 & 0xFF), static_cast<int>(bits & 0xFF)},
          [&] { Edifact(pos + 1, {}); });
 }
 
-}  // namespace
+} // namespace
 
 Smallest SmallestEncodation(std::span<const std::uint8_t> bytes, std::span<const int> capacities)
 {
@@ -259,4 +261,4 @@ Smallest SmallestEncodation(std::span<const std::uint8_t> bytes, std::span<const
     return result;
 }
 
-}  // namespace ecc200::test
+} // namespace ecc200::test

@@ -33,4 +33,4 @@ struct Smallest {
 
 Smallest SmallestEncodation(std::span<const std::uint8_t> bytes, std::span<const int> capacities);
 
-}  // namespace ecc200::test
+} // namespace ecc200::test
