@@ -58,24 +58,36 @@ std::string Compare(std::span<const std::uint8_t> bytes, std::span<const int> ca
     return failure.empty() ? "" : Printable(bytes) + ": " + failure;
 }
 
-TEST(Optimal, SameAsExhaustiveSearchOnEveryStringUpToFive)
+// One case per first character (so that the cases run in parallel), every
+// string of one to five characters that starts with it; the empty one apart.
+class EveryShortString : public ::testing::TestWithParam<std::uint8_t> {};
+
+TEST_P(EveryShortString, SameAsExhaustiveSearch)
 {
     const std::vector<int> capacities = SquareCapacities();
     constexpr std::size_t Letters = sizeof Alphabet;
     int failures = 0;
-    for (std::size_t length = 0; length <= 5; ++length) {
+    for (std::size_t length = 1; length <= 5; ++length) {
         std::size_t count = 1;
-        for (std::size_t i = 0; i < length; ++i)
+        for (std::size_t i = 1; i < length; ++i)
             count *= Letters;
-        std::vector<std::uint8_t> bytes(length);
+        std::vector<std::uint8_t> bytes(length, GetParam());
         for (std::size_t index = 0; index < count; ++index) {
-            for (std::size_t i = 0, rest = index; i < length; ++i, rest /= Letters)
+            for (std::size_t i = 1, rest = index; i < length; ++i, rest /= Letters)
                 bytes[i] = Alphabet[rest % Letters];
             if (const std::string f = Compare(bytes, capacities); !f.empty() && ++failures <= 20)
                 ADD_FAILURE() << f;
         }
     }
     EXPECT_EQ(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Optimal, EveryShortString, ::testing::ValuesIn(Alphabet),
+                         [](const auto& info) { return "StartingWithByte" + std::to_string(info.param); });
+
+TEST(Optimal, EmptyInputIsTheSmallestSymbol)
+{
+    EXPECT_EQ(Compare({}, SquareCapacities()), "");
 }
 
 TEST(Optimal, SameAsExhaustiveSearchOnRandomStringsUpToTwelve)
