@@ -165,6 +165,30 @@ TEST(Optimal, Base256ToTheEndOfTheSymbol)
     }
 }
 
+// FNC1 as a character of the input: 232 in ASCII, Shift 2 27 in C40 and
+// Text; X12, EDIFACT and Base256 cannot carry it.
+TEST(Optimal, Fnc1IsACharacter)
+{
+    const std::vector<int> capacities = SquareCapacities();
+    struct Case {
+        const char* name;
+        Forced forced;
+        std::vector<Character> input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"AsciiFirst", Forced::None, {Fnc1Character, '1', '2'}, "232 142 129"},
+        {"C40Shift2", Forced::C40, {'A', 'B', Fnc1Character, 'C'}, "230 89 218 171 65"},
+        {"X12LeavesItToAscii", Forced::X12, {'A', 'B', 'C', Fnc1Character}, "238 89 233 254 232"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> out;
+        ASSERT_GE(EncodeOptimal(c.input, capacities, c.forced, out, nullptr).capacityIndex, 0);
+        EXPECT_EQ(test::Decimals(out), c.expected);
+    }
+}
+
 // A forced scheme carries every character it can; ASCII takes the rest.
 TEST(Optimal, ForcedSchemesCarryWhatTheyCan)
 {
