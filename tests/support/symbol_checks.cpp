@@ -174,9 +174,10 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
 // back to the input; the optimal one never larger than the standard one and
 // in the smallest size its codewords allow.
 std::string CheckEncodation(std::span<const std::uint8_t> bytes, const Expectation& e, Encodation encodation,
-                            const std::optional<Symbol>& standard)
+                            const std::optional<Symbol>& standard, std::optional<Symbol>& result)
 {
     const auto symbol = encode(bytes, {.encodation = encodation});
+    result = symbol;
     const bool optimal = encodation == Encodation::Optimal;
     if (!symbol) {
         if (symbol.error().code != ErrorCode::DataTooLong)
@@ -206,10 +207,18 @@ std::string CheckEveryEncodation(std::span<const std::uint8_t> bytes, const Expe
 {
     if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
         return "";
-    for (const Encodation encodation : {Encodation::Optimal, Encodation::Ascii, Encodation::C40, Encodation::Text,
-                                        Encodation::X12, Encodation::Edifact, Encodation::Base256})
-        if (std::string f = CheckEncodation(bytes, e, encodation, standard); !f.empty())
-            return "encodation " + std::to_string(static_cast<int>(encodation)) + ": " + f;
+    std::optional<Symbol> optimal, forced;
+    if (std::string f = CheckEncodation(bytes, e, Encodation::Optimal, standard, optimal); !f.empty())
+        return "optimal encodation: " + f;
+    // A forced scheme's encodation is one of those the optimal one chooses from.
+    for (const Encodation encodation : {Encodation::Ascii, Encodation::C40, Encodation::Text, Encodation::X12,
+                                        Encodation::Edifact, Encodation::Base256}) {
+        const std::string name = "encodation " + std::to_string(static_cast<int>(encodation));
+        if (std::string f = CheckEncodation(bytes, e, encodation, standard, forced); !f.empty())
+            return name + ": " + f;
+        if (forced && (!optimal || optimal->rows > forced->rows))
+            return name + " gives a smaller symbol than optimal";
+    }
     return "";
 }
 

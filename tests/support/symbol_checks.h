@@ -12,8 +12,8 @@
 //   orders are checked.
 // - every other encodation (optimal and each forced scheme): a symbol or
 //   DataTooLong; a symbol sound and its data reading back to the input; the
-//   optimal one never larger than the standard one, in the smallest size
-//   that holds its codewords, and there whenever the standard one is.
+//   optimal one never larger than the standard one or any forced one, in
+//   the smallest size that holds its codewords, and there whenever they are.
 // - KZPB7bitpattern_datamatrix over a NUL-terminated copy (so the text ends at
 //   the first zero byte): the same, plus the getters report the size after a
 //   symbol and keep the old one after null, and the pattern is the one the
