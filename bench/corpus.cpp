@@ -165,13 +165,12 @@ std::string MixedCase(Generator& g)
     return s;
 }
 
+// The square of `rows` modules, by its place among the squares; -1 for none.
 int SizeIndex(int rows)
 {
-    for (std::size_t i = 0; i < ecc200::SymbolSizeTable.size(); ++i) {
-        const ecc200::SymbolSize& size = ecc200::SymbolSizeTable[i];
-        if (size.mappingSize + 2 * ecc200::RegionsPerSide(size.total()) == rows)
+    for (std::size_t i = 0; i < ecc200::SquareSizes.size(); ++i)
+        if (ecc200::SquareSizes[i].rows == rows)
             return static_cast<int>(i);
-    }
     return -1;
 }
 

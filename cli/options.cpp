@@ -2,6 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/size_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -63,7 +64,7 @@ const CLI::Validator IsNumber(
     },
     "");
 
-void AddOptions(CLI::App& app, Options& o, Given& n)
+void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
 {
     app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
     app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
@@ -73,7 +74,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
         ->type_name("FILE");
     app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "pbm", "txt", "terminal"}));
-    app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
+    app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
     app.add_option("-e,--encodation", n.encodation,
                    "standard (default, as the library's KZPB7 functions), optimal (the smallest symbol), "
                    "or one scheme forced: ascii, c40, text, x12, edifact, base256")
@@ -134,6 +135,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
         ->needs(list)
         ->group(batch);
     app.get_option("--input")->excludes("DATA");
+    AddSizeOptions(app, sizes);
 }
 
 } // namespace
@@ -146,7 +148,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     app.get_formatter()->column_width(26);
     Options o;
     Given n;
-    AddOptions(app, o, n);
+    SizeGiven sizes;
+    AddOptions(app, o, n, sizes);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -162,6 +165,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     for (std::size_t i = 0; i < std::size(EncodationNames); ++i)
         if (n.encodation == EncodationNames[i])
             o.encodeSettings.encodation = static_cast<Encodation>(i);
+    ApplySizeOptions(sizes, o.encodeSettings);
     if (!n.format.empty())
         o.format = FormatFromName(n.format);
     return o;

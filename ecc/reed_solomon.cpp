@@ -11,17 +11,15 @@
 namespace ecc200 {
 
 namespace {
-constexpr int Dm144Blocks = InterleavedBlocks(MaxDataCodewords);
+constexpr int Dm144Blocks = SquareSizes.back().blocks;
 constexpr int Dm144IndustryRotation = 2;
 constexpr int FieldSize = 256;
 
 // The most data codewords of one block over all sizes: 175, at 120 x 120.
 constexpr int MaxBlockData = [] {
     int most = 0;
-    for (const SymbolSize& size : SymbolSizeTable) {
-        const int blocks = InterleavedBlocks(size.dataCapacity);
-        most = std::max(most, (size.dataCapacity + blocks - 1) / blocks);
-    }
+    for (const SymbolSize& size : SymbolSizeTable)
+        most = std::max(most, (size.dataCapacity + size.blocks - 1) / size.blocks);
     return most;
 }();
 static_assert(Dm144Blocks == 10 && MaxBlockData == 175);
@@ -74,7 +72,7 @@ const std::uint8_t* ProductRowsFor(int k)
         std::array<std::once_flag, MaxCheckWordsPerBlock + 1> built;
         std::array<std::atomic<bool>, MaxCheckWordsPerBlock + 1> ready;
     };
-    static Store store;
+    static constinit Store store{};
     if (k < 0 || k > MaxCheckWordsPerBlock || Rows.offset[static_cast<std::size_t>(k)] < 0)
         return nullptr;
     const auto index = static_cast<std::size_t>(k);
@@ -116,14 +114,13 @@ void BuildGenerator(int k, std::span<std::uint8_t> g)
     }
 }
 
-bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, Dm144Order order)
+bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks, Dm144Order order)
 {
     const int capacity = static_cast<int>(data.size());
     const int checkWords = static_cast<int>(check.size());
-    const int blocks = InterleavedBlocks(capacity);
-    const int k = checkWords / blocks;
-    if (checkWords % blocks != 0 || (capacity + blocks - 1) / blocks > MaxBlockData)
+    if (blocks <= 0 || checkWords % blocks != 0 || (capacity + blocks - 1) / blocks > MaxBlockData)
         return false;
+    const int k = checkWords / blocks;
     if (k == 0)
         return true;
     const std::uint8_t* rows = ProductRowsFor(k);

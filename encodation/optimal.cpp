@@ -1,6 +1,7 @@
 #include "encodation/optimal.h"
 
 #include "encodation/optimal_programme.h"
+#include "encodation/symbol_sizes.h"
 
 #include <algorithm>
 #include <limits>

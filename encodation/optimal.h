@@ -3,11 +3,12 @@
 //
 // The input is a sequence of characters: bytes 0..255, or Fnc1Character
 // (ASCII 232, C40 / Text Shift 2 value 27; X12, EDIFACT and Base256 cannot
-// carry it). `capacities` are the data capacities of the allowed sizes,
-// ascending. A dynamic programme over (position, scheme, values pending in
+// carry it). `capacities` are the data capacities of the allowed sizes in
+// their order of preference (ascending for the squares; not with DMRE): the
+// first that some encodation fits is taken. A dynamic programme over (position, scheme, values pending in
 // the current triplet or quadruplet) finds, once, the fewest codewords that
 // reach each state; the ends of data, which depend on the room left in a
-// symbol, are then weighed against each capacity in turn, smallest first.
+// symbol, are then weighed against each capacity in turn.
 //
 // EncodeOptimal returns the index into `capacities` of the size chosen and
 // writes the codewords padded to exactly that capacity into `out` (and the

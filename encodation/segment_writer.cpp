@@ -214,14 +214,5 @@ bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment>
     return true;
 }
 
-void PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity)
-{
-    const int count = static_cast<int>(codewords.size());
-    if (count >= capacity)
-        return;
-    codewords.push_back(PadCodeword);
-    for (int position = count + 2; position <= capacity; ++position)
-        codewords.push_back(Randomize253(position));
-}
 
 } // namespace ecc200

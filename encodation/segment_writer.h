@@ -42,7 +42,4 @@ struct PlannedSegment {
 bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity,
                std::vector<std::uint8_t>& out, std::vector<Segment>* segments);
 
-// Appends pad 129 and the randomised pads (ISO/IEC 16022 5.2.3) up to `capacity`.
-void PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity);
-
 } // namespace ecc200

@@ -5,6 +5,7 @@
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
+#include "interface/size_options.h"
 #include "symbol/module_map.h"
 
 #include <algorithm>
@@ -22,10 +23,22 @@ namespace {
 std::size_t CodewordRoom(std::size_t n)
 {
     const std::size_t data = 2 * n + 3;
-    for (const SymbolSize& size : SymbolSizeTable)
+    for (const SymbolSize& size : SquareSizes)
         if (static_cast<std::size_t>(size.dataCapacity) >= data)
             return static_cast<std::size_t>(size.total());
-    return static_cast<std::size_t>(SymbolSizeTable.back().total());
+    return static_cast<std::size_t>(SquareSizes.back().total());
+}
+
+// What the symbol tells of its size.
+void Describe(const SymbolSize& size, Symbol& symbol)
+{
+    symbol.rows = size.rows;
+    symbol.cols = size.cols;
+    symbol.dmre = size.family == SizeFamily::Dmre;
+    symbol.regions = {size.regionsDown(), size.regionsAcross()};
+    symbol.regionSize = {size.regionRows, size.regionCols};
+    symbol.dataCodewords = size.dataCapacity;
+    symbol.blocks = size.blocks;
 }
 
 // The escaped input: the caller's bytes themselves unless they hold a tilde.
@@ -52,27 +65,20 @@ Error InputTooLong(std::size_t bytes)
             "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
 }
 
-Error DataTooLong(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
+// How many data codewords the input needs, when the planner stopped at the
+// limit before knowing: the count from a run with no limit.
+std::optional<int> Needed(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
 {
-    const SymbolSize& largest = SymbolSizeTable.back();
-    const int side = SymbolSide(largest);
-    std::string message = "the data need more data codewords than " + std::to_string(side) + " x " +
-                          std::to_string(side) + " holds (" + std::to_string(largest.dataCapacity) + ")";
-    if (options.tildeEscapes && options.encodation == Encodation::Standard) {
-        if (const auto needed = dataCodewordsNeeded(bytes))
-            message = "needs " + std::to_string(*needed) + " data codewords; " + std::to_string(side) + " x " +
-                      std::to_string(side) + " holds " + std::to_string(largest.dataCapacity);
-    }
-    return {ErrorCode::DataTooLong, std::move(message)};
+    if (!options.tildeEscapes)
+        return std::nullopt;
+    return dataCodewordsNeeded(bytes);
 }
 
 // Options whose stage is not built yet are refused rather than ignored.
 std::optional<Error> Unsupported(const EncodeOptions& o)
 {
     const EncodeOptions plain;
-    if (o.shape != plain.shape || o.dmre || o.size != plain.size || o.minSize != plain.minSize ||
-        !o.tildeEscapes || o.gs1 || o.eci != plain.eci ||
-        o.readerProgramming)
+    if (!o.tildeEscapes || o.gs1 || o.eci != plain.eci || o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "option not available in this build"};
     return std::nullopt;
 }
@@ -97,21 +103,17 @@ Forced ForcedScheme(Encodation e)
     }
 }
 
-// The data codewords, padded, and the index of their size in SymbolSizeTable
-// (-1 when none holds them): the standard planner, or the optimal encoder
-// over every size's capacity.
-int PaddedCodewords(std::span<const std::uint8_t> escaped, Encodation encodation, std::vector<std::uint8_t>& words,
-                    std::vector<Segment>* segments, int& used)
+// The optimal encoder (or a forced scheme) over the capacities of the sizes
+// the request allows, in its order of preference: the padded codewords and
+// the size, null when none holds the data.
+const SymbolSize* OptimalCodewords(std::span<const std::uint8_t> escaped, Encodation encodation,
+                                   const SizeRequest& request, std::vector<std::uint8_t>& words,
+                                   std::vector<Segment>* segments, int& used)
 {
-    if (encodation == Encodation::Standard) {
-        if (!AppendCodewords(escaped, words, segments))
-            return -1;
-        used = static_cast<int>(words.size());
-        return PadToSize(words);
-    }
+    const SizeList allowed = AllowedSizes(request);
     std::array<int, SymbolSizeTable.size()> capacities{};
-    std::transform(SymbolSizeTable.begin(), SymbolSizeTable.end(), capacities.begin(),
-                   [](const SymbolSize& s) { return s.dataCapacity; });
+    std::transform(allowed.list().begin(), allowed.list().end(), capacities.begin(),
+                   [](const SymbolSize* s) { return s->dataCapacity; });
     // Short inputs, the usual ones, are widened on the stack.
     constexpr std::size_t ShortInput = 256;
     std::array<Character, ShortInput> shortCopy;
@@ -124,9 +126,10 @@ int PaddedCodewords(std::span<const std::uint8_t> escaped, Encodation encodation
         longCopy.assign(escaped.begin(), escaped.end());
         characters = longCopy;
     }
-    const OptimalResult result = EncodeOptimal(characters, capacities, ForcedScheme(encodation), words, segments);
+    const OptimalResult result = EncodeOptimal(characters, std::span(capacities).first(allowed.count),
+                                               ForcedScheme(encodation), words, segments);
     used = result.usedCodewords;
-    return result.capacityIndex;
+    return result.capacityIndex < 0 ? nullptr : allowed.list()[static_cast<std::size_t>(result.capacityIndex)];
 }
 
 }  // namespace
@@ -139,6 +142,9 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
             return InputTooLong(bytes.size());
         if (auto refused = Unsupported(options))
             return std::move(*refused);
+        if (auto invalid = CheckSizeOptions(options))
+            return std::move(*invalid);
+        const SizeRequest request = SizeRequestOf(options);
         std::optional<std::vector<std::uint8_t>> escapedCopy;
         const auto escaped = Escaped(bytes, escapedCopy);
         if (!escaped)
@@ -148,24 +154,33 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
         words.reserve(CodewordRoom(escaped->size()));
         if (static_cast<int>(options.encodation) > static_cast<int>(Encodation::Base256))
             return Error{ErrorCode::InvalidOption, "unknown encodation"};
+        std::vector<Segment>* segments = recordSegments ? &symbol.segments : nullptr;
         int used = 0;
-        const int sizeIndex = PaddedCodewords(*escaped, options.encodation, words,
-                                              recordSegments ? &symbol.segments : nullptr, used);
-        if (sizeIndex < 0)
-            return DataTooLong(bytes, options);
-        const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];
-        words.resize(static_cast<std::size_t>(size.total()));
+        const SymbolSize* size = nullptr;
+        if (options.encodation == Encodation::Standard) {
+            if (!AppendCodewords(*escaped, words, segments))
+                return TooLongFor(Needed(bytes, options), request);
+            used = static_cast<int>(words.size());
+            size = ChooseSize(used, request);
+            if (size == nullptr)
+                return TooLongFor(used, request);
+            PadToCapacity(words, size->dataCapacity);
+        } else {
+            size = OptimalCodewords(*escaped, options.encodation, request, words, segments, used);
+            if (size == nullptr)
+                return TooLongFor(std::nullopt, request);
+        }
+        words.resize(static_cast<std::size_t>(size->total()));
         const std::span<std::uint8_t> all(words);
-        if (!WriteCheckWords(all.first(static_cast<std::size_t>(size.dataCapacity)),
-                             all.subspan(static_cast<std::size_t>(size.dataCapacity)), options.dm144Order))
+        if (!WriteCheckWords(all.first(static_cast<std::size_t>(size->dataCapacity)),
+                             all.subspan(static_cast<std::size_t>(size->dataCapacity)), size->blocks,
+                             options.dm144Order))
             return OutOfMemory();
-        const ModuleMap& map = ModuleMapFor(sizeIndex);
+        const ModuleMap& map = ModuleMapFor(SizeIndex(*size));
         symbol.modules.resize(map.fixed.size());
         PlaceCodewords(map, words, symbol.modules);
-        symbol.rows = symbol.cols = map.side;
-        symbol.dataCodewords = size.dataCapacity;
+        Describe(*size, symbol);
         symbol.usedDataCodewords = used;
-        symbol.blocks = InterleavedBlocks(size.dataCapacity);
         return symbol;
     } catch (const std::bad_alloc&) {
         return OutOfMemory();

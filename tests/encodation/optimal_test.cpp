@@ -22,7 +22,7 @@ constexpr std::uint8_t Alphabet[] = {'1', '2', 'A', 'a', '*', '>', '\r', '+', 0x
 std::vector<int> SquareCapacities()
 {
     std::vector<int> capacities;
-    for (const SymbolSize& size : SymbolSizeTable)
+    for (const SymbolSize& size : SquareSizes)
         capacities.push_back(size.dataCapacity);
     return capacities;
 }

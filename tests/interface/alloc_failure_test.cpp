@@ -83,6 +83,26 @@ TEST(AllocationFailure, EveryEncodationReturnsNothingAndLeaksNothing)
     }
 }
 
+// The rectangles too, chosen and exact (their module maps built under failure
+// on first use), and a failure that gives its reason.
+TEST(AllocationFailure, SizeOptionsReturnNothingAndLeakNothing)
+{
+    const ecc200::EncodeOptions options[] = {
+        {.shape = ecc200::Shape::Rectangle},
+        {.dmre = true, .size = {26, 40}},
+        {.shape = ecc200::Shape::Any, .dmre = true, .minSize = {20, 20}},
+    };
+    for (const ecc200::EncodeOptions& o : options) {
+        const int tried = FailEachAllocation([&] { return ecc200::encode("ABCDEF abcdef 123456", o).has_value(); });
+        EXPECT_GT(tried, 3);
+    }
+    const std::string tooLong(60, '!');
+    FailEachAllocation([&] {
+        const auto refused = ecc200::encode(tooLong, {.size = {16, 48}});
+        return refused.error().code == ecc200::ErrorCode::DataTooLong;
+    });
+}
+
 TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
 {
     std::string input = "ABCDEFGH 12345678 abcdefgh";

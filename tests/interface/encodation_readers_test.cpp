@@ -84,6 +84,30 @@ TEST(EncodationReaders, OptimalNeverLargerThanStandard)
     }
 }
 
+// The optimal encoder over the rectangles (both readers) and DMRE (zxing-cpp;
+// libdmtx does not read DMRE), whose capacities do not ascend in the order
+// of preference.
+TEST(EncodationReaders, OptimalInRectanglesAndDmre)
+{
+    for (const std::string input : {"ABC*DEF>GHI\r1234", "UNB+UNOC:3+SENDER+RECEIVER'", "SN-2024/0001-AB",
+                                    "http://example.com/a", "Caf\xE9 cr\xE8me", "0123456789012345678901234567"}) {
+        for (const bool dmre : {false, true}) {
+            SCOPED_TRACE(input + (dmre ? ", DMRE" : ""));
+            const EncodeOptions options{.shape = Shape::Rectangle, .dmre = dmre, .encodation = Encodation::Optimal};
+            const auto symbol = encode(input, options);
+            ASSERT_TRUE(symbol) << symbol.error().message;
+            const auto standard = encode(input, {.shape = Shape::Rectangle, .dmre = dmre});
+            ASSERT_TRUE(standard);
+            EXPECT_LE(symbol->rows * symbol->cols, standard->rows * standard->cols);
+            const auto image = test::RenderModules(symbol->bitPattern(), symbol->rows, symbol->cols);
+            EXPECT_EQ(test::ReadWithZxing(image), input) << symbol->rows << "x" << symbol->cols;
+            if (!symbol->dmre) {
+                EXPECT_EQ(test::ReadWithDmtx(image), input) << symbol->rows << "x" << symbol->cols;
+            }
+        }
+    }
+}
+
 class EveryCapacity : public ::testing::TestWithParam<SymbolSize> {};
 
 // X12 and EDIFACT runs that end just before, at and just after the end of the
@@ -111,7 +135,7 @@ TEST_P(EveryCapacity, X12AndEdifactEndsReadBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, EveryCapacity, ::testing::ValuesIn(SymbolSizeTable),
+INSTANTIATE_TEST_SUITE_P(Readers, EveryCapacity, ::testing::ValuesIn(SquareSizes),
                          [](const auto& info) { return "Capacity" + std::to_string(info.param.dataCapacity); });
 
 } // namespace
