@@ -10,7 +10,7 @@ namespace ecc200 {
 
 namespace optimal {
 
-void Programme::Base256Arrivals(int j)
+inline void Programme::Base256Arrivals(int j)
 {
     if (!base256_ || j == 0)
         return;
@@ -41,7 +41,7 @@ void Programme::Base256Arrivals(int j)
         Relax(j, AsciiState, longBest_ + j + 3, longStart_, AsciiState, Edge::Base256Run);
 }
 
-void Programme::Switches(int i)
+inline void Programme::Switches(int i)
 {
     for (const int m : {C40State, TextState, X12State})
         Relax(i, AsciiState, Cost(i, m) + 1, i, m, Edge::Switch);
@@ -61,7 +61,7 @@ void Programme::Switches(int i)
             Relax(i, schemes[m], ascii + 1, i, AsciiState, Edge::Switch);
 }
 
-void Programme::Steps(int i)
+inline void Programme::Steps(int i)
 {
     const Character c = in_[i];
     if (const Value ascii = Cost(i, AsciiState); ascii < Infinite) {

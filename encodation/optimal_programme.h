@@ -194,9 +194,10 @@ class Programme {
     }
 
     Value AsciiPenalty(int i) const { return Carries(forced_, in_[i]) ? Penalty + LatePenalty * (n_ - i) : 0; }
-    void Base256Arrivals(int j);
-    void Switches(int i);
-    void Steps(int i);
+    // Defined in optimal.cpp, the one caller, and inlined into Run there.
+    inline void Base256Arrivals(int j);
+    inline void Switches(int i);
+    inline void Steps(int i);
     int AsciiTail(int i, Value& cost) const;
     void Consider(Final& best, int capacity, Value cost, int used, Ending ending, int position, int state) const;
 

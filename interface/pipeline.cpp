@@ -110,7 +110,15 @@ const SymbolSize* OptimalCodewords(std::span<const std::uint8_t> escaped, Encoda
                                    const SizeRequest& request, std::vector<std::uint8_t>& words,
                                    std::vector<Segment>* segments, int& used)
 {
-    const SizeList allowed = AllowedSizes(request);
+    const bool squares = request.shape == Shape::Square && !request.dmre && request.size == Dimensions{} &&
+                         request.minSize == Dimensions{};
+    SizeList allowed;
+    if (squares) {  // the default, without the search of the whole table
+        for (const SymbolSize& s : SquareSizes)
+            allowed.sizes[allowed.count++] = &s;
+    } else {
+        allowed = AllowedSizes(request);
+    }
     std::array<int, SymbolSizeTable.size()> capacities{};
     std::transform(allowed.list().begin(), allowed.list().end(), capacities.begin(),
                    [](const SymbolSize* s) { return s->dataCapacity; });
