@@ -25,8 +25,11 @@ void KZPB7setDataToEncode(char* text)
     const std::size_t length = strnlen(text, DataBufferSize);
     if (length >= static_cast<std::size_t>(DataBufferSize))
         return;
-    std::memset(Settings().dataToEncode, 0, DataBufferSize);
-    std::memcpy(Settings().dataToEncode, text, length + 1);
+    // The host may pass the buffer itself, or a pointer into it: move the
+    // text (overlap allowed), then clear what lies after its terminator.
+    char* const buffer = Settings().dataToEncode;
+    std::memmove(buffer, text, length);
+    std::memset(buffer + length, 0, DataBufferSize - length);
 }
 
 void KZPB7resetToDefaults() { ecc200::ApplyDefaults(); }
@@ -41,13 +44,15 @@ char* KZPB7bitpattern_datamatrix(char* text)
     const std::size_t length = strnlen(text, DataBufferSize + 1);
     if (length > static_cast<std::size_t>(DataBufferSize))
         return nullptr;
-    const auto symbol = ecc200::EncodeAndRecord(text, static_cast<int>(length));
+    const auto symbol = ecc200::EncodeText(text, static_cast<int>(length));
     if (!symbol)
         return nullptr;
     void* pattern = std::malloc(symbol->modules.size());
     if (pattern == nullptr)
         return nullptr;
     std::memcpy(pattern, symbol->modules.data(), symbol->modules.size());
+    // Only a pattern that reaches the host changes the size it reads back.
+    ecc200::RecordDimensions(*symbol);
     return static_cast<char*>(pattern);
 }
 

@@ -43,7 +43,10 @@ SymbolDimensions& LastSymbolDimensions();
 
 void ApplyDefaults();
 
-// The interface's own road: EncodeSymbol, then the dimensions recorded.
-std::optional<Symbol> EncodeAndRecord(const char* text, int length);
+// The interface's own road: EncodeSymbol with the KZPB7 behaviour (tilde
+// escapes, ISO order), and the size of a symbol that reached the host
+// recorded for KZPB7getSymbolRows/Cols.
+std::optional<Symbol> EncodeText(const char* text, int length);
+void RecordDimensions(const Symbol& symbol);
 
 }  // namespace ecc200
