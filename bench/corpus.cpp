@@ -225,8 +225,16 @@ std::vector<CorpusClass> Corpus()
 namespace {
 
 struct Count {
-    int larger = 0, smaller = 0, failed = 0, rectangles = 0, mostSizes = 0;
+    int larger = 0, smaller = 0, failed = 0, mostSizes = 0;
+    // zxing-cpp's rectangles, by area against ecc200 optimal among the squares
+    // and rectangles
+    int rectangles = 0, rectanglesLarger = 0, rectanglesSmaller = 0;
 };
+
+int Area(ecc200::Dimensions d)
+{
+    return d.rows * d.cols;
+}
 
 // The sizes of one class against ecc200's optimal encoder (`ours`), per
 // encoder; the first examples of larger symbols go to `examples` by encoder.
@@ -247,7 +255,19 @@ ClassCounts CountClass(const CorpusClass& c, const std::vector<Encoder>& encoder
             const int size = SizeIndex(rows);
             Count& n = result.counts[e];
             if (rows < 0) {
+                // Its own choice among squares and rectangles, so ecc200's among the same.
                 ++n.rectangles;
+                const int theirs = Area(ZxingSymbol(input)), oursAny = Area(OptimalAnyShape(input));
+                if (theirs > oursAny) {
+                    ++n.rectanglesLarger;
+                    std::string& list = examples[std::string(encoders[e].name) + " (rectangles)"];
+                    if (std::count(list.begin(), list.end(), '\n') < 3)
+                        list += "  - `" + Shown(input) + "` (" + c.name + "): " + std::to_string(theirs) +
+                                " modules against " + std::to_string(oursAny) + "\n";
+                } else if (theirs < oursAny) {
+                    ++n.rectanglesSmaller;
+                    smaller = true;
+                }
             } else if (size < 0) {
                 ++n.failed;
             } else if (size > best) {
@@ -284,8 +304,9 @@ int WriteSizeTable(std::ostream& out, const std::vector<CorpusClass>& corpus, co
         << "Every input encoded as a square by each encoder; per class and encoder, how many of its symbols are "
            "larger than ecc200's optimal one (most sizes larger in brackets), and how many smaller. ecc200::encode "
            "is the standard planner (what the KZPB7 functions write). zxing-cpp's writer (1.4, as packaged) "
-           "takes no shape option and chooses rectangles for some inputs: those are counted apart, not "
-           "compared.\n\n| class | inputs |";
+           "takes no shape option and chooses rectangles for some inputs: those are counted apart, by area "
+           "(modules) against ecc200's optimal symbol among the same sizes (squares and rectangles, "
+           "`Shape::Any`).\n\n| class | inputs |";
     for (const Encoder& e : encoders)
         out << ' ' << e.name << " larger (most) / smaller |";
     out << "\n|---|---:|";
@@ -301,7 +322,8 @@ int WriteSizeTable(std::ostream& out, const std::vector<CorpusClass>& corpus, co
         for (const Count& n : counts.counts) {
             out << ' ' << n.larger << " (" << n.mostSizes << ") / " << n.smaller;
             if (n.rectangles)
-                out << "; " << n.rectangles << " rectangles";
+                out << "; " << n.rectangles << " rectangles: " << n.rectanglesLarger << " larger / "
+                    << n.rectanglesSmaller << " smaller";
             if (n.failed)
                 out << "; " << n.failed << " failed";
             out << " |";

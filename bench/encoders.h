@@ -6,6 +6,8 @@
 // rows of a rectangle.
 #pragma once
 
+#include "core/vocabulary.h"
+
 #include <string>
 #include <vector>
 
@@ -21,8 +23,14 @@ struct Encoder {
 // standard and with the optimal encodation.
 const std::vector<Encoder>& Encoders();
 
+// zxing-cpp's symbol as its writer chooses it (a square or a rectangle), and
+// ecc200's optimal symbol among the same sizes (squares and rectangles, no
+// DMRE): rows and columns, {0, 0} when the encoder failed.
+ecc200::Dimensions ZxingSymbol(const std::string& bytes);
+ecc200::Dimensions OptimalAnyShape(const std::string& bytes);
+
 inline constexpr const char* ExportedName = "ecc200 KZPB7";
 inline constexpr const char* OptimalEncoderName = "ecc200 optimal";
 inline constexpr const char* ZintName = "zint";
 
-}  // namespace bench
+} // namespace bench
