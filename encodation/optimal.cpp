@@ -89,7 +89,7 @@ inline void Programme::Steps(int i)
 
 void Programme::Run()
 {
-    At(0, AsciiState).cost = 0;
+    At(0, AsciiState).cost = start_;
     for (int i = 0; i <= n_; ++i) {
         Base256Arrivals(i);
         Switches(i);
@@ -118,30 +118,40 @@ using optimal::Final;
 using optimal::Infinite;
 using optimal::Programme;
 
-OptimalResult EncodeOptimal(std::span<const Character> input, std::span<const int> capacities, Forced forced,
-                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments)
+OptimalResult AppendOptimal(std::span<const Character> input, std::span<const int> capacities, Forced forced,
+                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments, bool endOfData)
 {
-    Programme programme(input, forced);
+    const std::size_t prefix = out.size();
+    const std::size_t firstSegment = segments ? segments->size() : 0;
+    const auto restore = [&] {
+        out.resize(prefix);
+        if (segments)
+            segments->erase(segments->begin() + static_cast<std::ptrdiff_t>(firstSegment), segments->end());
+    };
+    Programme programme(input, forced, static_cast<int>(prefix), endOfData);
     programme.Run();
     for (std::size_t index = 0; index < capacities.size(); ++index) {
         const int capacity = capacities[index];
         const Final best = programme.Best(capacity);
         if (best.cost >= Infinite)
             continue;
-        out.clear();
-        if (segments)
-            segments->clear();
+        restore();
         // A forced scheme's path may end where its room does not allow; a larger size then.
-        if (!WritePlan(input, programme.Plan(best), capacity, out, segments))
+        if (!WritePlan(input, programme.Plan(best), capacity, endOfData, out, segments))
             continue;
-        const int used = static_cast<int>(out.size());
-        PadToCapacity(out, capacity);
-        return {static_cast<int>(index), used};
+        return {static_cast<int>(index), static_cast<int>(out.size())};
     }
-    out.clear();
-    if (segments)
-        segments->clear();
+    restore();
     return {};
+}
+
+OptimalResult EncodeOptimal(std::span<const Character> input, std::span<const int> capacities, Forced forced,
+                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments)
+{
+    const OptimalResult result = AppendOptimal(input, capacities, forced, out, segments, true);
+    if (result.capacityIndex >= 0)
+        PadToCapacity(out, capacities[static_cast<std::size_t>(result.capacityIndex)]);
+    return result;
 }
 
 } // namespace ecc200

@@ -11,9 +11,17 @@
 // symbol, are then weighed against each capacity in turn.
 //
 // EncodeOptimal returns the index into `capacities` of the size chosen and
-// writes the codewords padded to exactly that capacity into `out` (and the
-// segments, when asked); -1 when no allowed size holds the data. Pure;
-// allocates its tables (may throw std::bad_alloc).
+// writes the codewords padded to exactly that capacity into `out` (behind
+// what `out` already holds, and the segments, when asked); -1 when no
+// allowed size holds the data. Pure; allocates its tables (may throw
+// std::bad_alloc).
+//
+// AppendOptimal is the same without the padding, for a message of several
+// parts: the codewords already in `out` (a header, earlier parts) count
+// towards every capacity and their positions go into Base256's randomising.
+// With `endOfData` false more follows in ASCII (an ECI designator): the
+// encodation ends in ASCII, with none of the ends of data that depend on the
+// room left, and the fewest codewords within the capacity.
 //
 // `forced` other than Forced::None keeps to ASCII and that one scheme, and
 // puts every character the scheme can carry into it, but for those its
@@ -38,10 +46,12 @@ enum class Forced : std::uint8_t { None, Ascii, C40, Text, X12, Edifact, Base256
 
 struct OptimalResult {
     int capacityIndex = -1; // into the capacities given; -1: none holds the data
-    int usedCodewords = 0;  // codewords before the padding
+    int usedCodewords = 0;  // codewords in `out` before the padding, those before the call included
 };
 
 OptimalResult EncodeOptimal(std::span<const Character> input, std::span<const int> capacities, Forced forced,
                             std::vector<std::uint8_t>& out, std::vector<Segment>* segments);
+OptimalResult AppendOptimal(std::span<const Character> input, std::span<const int> capacities, Forced forced,
+                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments, bool endOfData);
 
 } // namespace ecc200

@@ -34,6 +34,8 @@ Final Programme::Best(int capacity) const
     if (capacity < floor_)
         return best;
     Consider(best, capacity, Cost(n_, AsciiState), Used(Cost(n_, AsciiState)), Ending::InState, n_, AsciiState);
+    if (!endOfData_) // an ECI designator follows: ASCII at the end, whatever the room
+        return best;
     for (const int m : TripletEnds) {
         const Value cost = Cost(n_, m);
         if (cost >= Infinite)

@@ -157,7 +157,10 @@ struct Final {
 
 class Programme {
   public:
-    Programme(std::span<const Character> in, Forced forced) : in_(in), n_(static_cast<int>(in.size())), forced_(forced)
+    // `start`: the codewords before the input; `endOfData` false: the input
+    // ends in ASCII with more to follow.
+    Programme(std::span<const Character> in, Forced forced, int start = 0, bool endOfData = true)
+        : in_(in), n_(static_cast<int>(in.size())), forced_(forced), start_(start), endOfData_(endOfData)
     {
         const std::size_t cells = static_cast<std::size_t>(n_ + 1) * StateCount;
         if (n_ > ShortInput)
@@ -204,6 +207,8 @@ class Programme {
     std::span<const Character> in_;
     int n_;
     Forced forced_;
+    int start_;
+    bool endOfData_;
     Cell* cells_ = nullptr;
     std::array<Cell, (ShortInput + 1) * StateCount> shortCells_;
     std::vector<Cell> longCells_;

@@ -22,6 +22,7 @@ struct Writer {
     std::span<const Character> in;
     std::span<const PlannedSegment> plan;
     int capacity;
+    bool endOfData;
     std::vector<std::uint8_t>& out;
 
     int used() const { return static_cast<int>(out.size()); }
@@ -62,7 +63,7 @@ struct Writer {
     // 1 .. `most` codewords.
     bool AsciiTailFollows(std::size_t index, int most) const
     {
-        if (index + 2 != plan.size() || plan[index + 1].scheme != Scheme::Ascii)
+        if (!endOfData || index + 2 != plan.size() || plan[index + 1].scheme != Scheme::Ascii)
             return false;
         const int tail = AsciiCodewords(plan[index + 1]);
         return tail >= 1 && tail <= most;
@@ -104,7 +105,7 @@ struct Writer {
         }
         if (count != 0 || room() < 0)
             return false;
-        const bool last = index + 1 == plan.size();
+        const bool last = endOfData && index + 1 == plan.size();
         // One codeword of room is read as ASCII: the pad, or the last data.
         if ((last && room() < 2) ||
             (room() >= 1 && AsciiTailFollows(index, 1) && AsciiCodewords(plan[index + 1]) == room()))
@@ -138,7 +139,7 @@ struct Writer {
             put(v);
         }
         const int roomAtStart = capacity - quadrupletStart;
-        const bool last = index + 1 == plan.size();
+        const bool last = endOfData && index + 1 == plan.size();
         // With one or two codewords left a reader returns to ASCII by itself.
         if (values == 0 && roomAtStart >= 0 && roomAtStart <= 2 && (last || AsciiTailFollows(index, roomAtStart)))
             return true;
@@ -161,7 +162,7 @@ struct Writer {
         if (length > Base256LongestRun)
             return false;
         out.push_back(LatchToBase256);
-        const bool fills = s.end == static_cast<int>(in.size()) && used() + 1 + length == capacity;
+        const bool fills = endOfData && s.end == static_cast<int>(in.size()) && used() + 1 + length == capacity;
         if (length <= Base256ShortLength) {
             out.push_back(Randomize255(length, used() + 1));
         } else if (fills) {
@@ -200,10 +201,10 @@ struct Writer {
 
 } // namespace
 
-bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity,
+bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
                std::vector<std::uint8_t>& out, std::vector<Segment>* segments)
 {
-    Writer writer{input, plan, capacity, out};
+    Writer writer{input, plan, capacity, endOfData, out};
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const int begin = writer.used();
         if (!writer.Write(i) || writer.used() > capacity)
@@ -213,6 +214,5 @@ bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment>
     }
     return true;
 }
-
 
 } // namespace ecc200

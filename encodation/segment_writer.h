@@ -17,8 +17,11 @@
 //   else the unlatch value 31 ends the segment, which then needs three
 //   codewords of room from the start of its last quadruplet.
 // - Base256 to the end of a symbol it fills, 250 bytes or more: length 0.
-// WritePlan appends the codewords (no padding) and returns false, `out` in no
-// particular state, when the plan cannot be written in `capacity`.
+// With `endOfData` false more follows the plan in ASCII (an ECI designator):
+// none of these ends, every scheme but Base256 unlatched, and the room of
+// the capacity only a limit. WritePlan appends the codewords (no padding)
+// and returns false, `out` in no particular state, when the plan cannot be
+// written in `capacity`. The codewords already in `out` count towards it.
 #pragma once
 
 #include "encodation/optimal.h"
@@ -39,7 +42,7 @@ struct PlannedSegment {
     int begin, end; // character offsets
 };
 
-bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity,
+bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
                std::vector<std::uint8_t>& out, std::vector<Segment>* segments);
 
 } // namespace ecc200

@@ -1,9 +1,13 @@
 // The one road from bytes to symbol.
 //
-// EncodeSymbol(bytes, options): refuses more than MaxInputBytes (4095) and
-// size options that name no size (CheckSizeOptions) before any work, then
-// runs, in this order: ExpandTildeEscapes (only when a tilde is present), the
-// planner (AppendCodewords), ChooseSize for the options, PadToCapacity,
+// EncodeSymbol(bytes, options): refuses more than MaxInputBytes (4095),
+// message options out of range (CheckMessageOptions) and size options that
+// name no size (CheckSizeOptions) before any work, then runs, in this order:
+// ExpandTildeEscapes (only when a tilde is present and options.tildeEscapes),
+// ReadGs1 (options.gs1), the message header (FNC1, reader programming or a
+// macro; the ECI designator) and the encodation (the planner's
+// AppendCodewords, or EncodeOptimal's for options.encodation;
+// interface/message.h), the size for the options, PadToCapacity,
 // WriteCheckWords behind the data, and the size's module map
 // (PlaceCodewords), all in one codeword buffer and one module buffer: the same
 // result as the plain road of the tests (tests/support/plain_road.h), stage by

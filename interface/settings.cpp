@@ -21,7 +21,9 @@ void ApplyDefaults()
 
 std::optional<Symbol> EncodeText(const char* text, int length)
 {
-    return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
+    // The KZPB7 functions always read tilde escapes and write no macro codewords.
+    return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)},
+                        {.tildeEscapes = true, .macros = false}, false);
 }
 
 void RecordDimensions(const Symbol& symbol) { lastSymbol = {symbol.rows, symbol.cols}; }

@@ -3,11 +3,14 @@
 // allocations are those of operator new and malloc (the pattern that
 // KZPB7bitpattern_datamatrix returns is malloc'd).
 #include "interface/ecc200.h"
+#include "interface/ecc200_c.h"
 #include "interface/kzpb7.h"
+#include "interface/output.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -132,6 +135,28 @@ TEST(AllocationFailure, EveryEncodationReturnsNothingAndLeaksNothing)
     }
 }
 
+TEST(AllocationFailure, OutputFunctionsSayOutOfMemoryAndLeakNothing)
+{
+    const auto symbol = ecc200::encode("Output under allocation failure");
+    ASSERT_TRUE(symbol);
+    const ecc200::OutputOptions turned{.scale = 2, .rotation = ecc200::Rotation::Clockwise90};
+    const auto expectOutOfMemory = [](const auto& result) {
+        if (!result) {
+            EXPECT_EQ(result.error().code, ecc200::ErrorCode::OutOfMemory);
+        }
+        return result.has_value();
+    };
+    const std::function<bool()> outputs[] = {
+        [&] { return expectOutOfMemory(ecc200::rasterize(*symbol, turned)); },
+        [&] { return expectOutOfMemory(ecc200::svg(*symbol)); },
+        [&] { return expectOutOfMemory(ecc200::eps(*symbol, turned)); },
+        [&] { return expectOutOfMemory(ecc200::pdf(*symbol)); },
+        [&] { return expectOutOfMemory(ecc200::postscript(std::span(&*symbol, 1), turned)); },
+    };
+    for (const auto& output : outputs)
+        EXPECT_GT(FailEachAllocation(output), 1);
+}
+
 // The rectangles too, chosen and exact (their module maps built under failure
 // on first use), and a failure that gives its reason.
 TEST(AllocationFailure, SizeOptionsReturnNothingAndLeakNothing)
@@ -178,6 +203,37 @@ TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
     EXPECT_GT(tried, 1);
     EXPECT_TRUE(patternMallocFailed) << "the pattern's own allocation was never made to fail";
     EXPECT_EQ(KZPB7getSymbolRows(), 20);
+}
+
+// The C API: a failing allocation is ECC200_OUT_OF_MEMORY with its message,
+// no symbol and nothing left allocated, in encoding and in drawing the SVG.
+TEST(AllocationFailure, CApiReportsOutOfMemoryAndLeaksNothing)
+{
+    const std::string input = "ABCDEF abcdef 123456";
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data());
+    FailEachAllocation([&] {
+        ecc200_symbol* symbol = nullptr;
+        ecc200_error error{};
+        const ecc200_status status = ecc200_encode(data, input.size(), nullptr, &symbol, &error);
+        if (status != ECC200_OK) {
+            EXPECT_EQ(status, ECC200_OUT_OF_MEMORY);
+            EXPECT_STREQ(error.message, "out of memory");
+            EXPECT_EQ(symbol, nullptr);
+        }
+        ecc200_symbol_free(symbol);
+        return status == ECC200_OK;
+    });
+    ecc200_symbol* symbol = nullptr;
+    ASSERT_EQ(ecc200_encode(data, input.size(), nullptr, &symbol, nullptr), ECC200_OK);
+    FailEachAllocation([&] {
+        char* svg = nullptr;
+        std::size_t length = 0;
+        const ecc200_status status = ecc200_render_svg_alloc(symbol, nullptr, &svg, &length, nullptr);
+        EXPECT_TRUE(status == ECC200_OK || status == ECC200_OUT_OF_MEMORY) << status;
+        ecc200_free(svg);
+        return status == ECC200_OK;
+    });
+    ecc200_symbol_free(symbol);
 }
 
 }  // namespace

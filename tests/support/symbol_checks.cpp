@@ -177,7 +177,7 @@ struct Expectation {
 std::string Expect(std::span<const std::uint8_t> bytes, Expectation& e)
 {
     const bool tooLong = bytes.size() > static_cast<std::size_t>(MaxInputBytes);
-    const auto needed = dataCodewordsNeeded(bytes);
+    const auto needed = dataCodewordsNeeded(bytes, {.tildeEscapes = true});
     if (tooLong != !needed)
         return "dataCodewordsNeeded is wrong about the length limit for " + std::to_string(bytes.size()) + " bytes";
     if (tooLong)
@@ -220,15 +220,20 @@ std::vector<EncodeOptions> OptionVariants(std::span<const std::uint8_t> bytes)
     const SizeRow& exact = Sizes[h % Sizes.size()];
     const SizeRow& minimum = Sizes[(h / Sizes.size()) % Sizes.size()];
     const auto shape = static_cast<Shape>((h >> 16) % 3);
+    // Escapes on, as the expectation expands them.
     return {
-        {.shape = Shape::Rectangle},
-        {.shape = Shape::Rectangle, .dmre = true},
-        {.shape = Shape::Any},
-        {.shape = Shape::Any, .dmre = true},
+        {.shape = Shape::Rectangle, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Rectangle, .dmre = true, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Any, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Any, .dmre = true, .tildeEscapes = true, .macros = false},
         {.dm144Order = (h >> 24) % 2 ? Dm144Order::Industry : Dm144Order::Iso,
          .dmre = true,
-         .size = {exact.rows, exact.cols}},
-        {.shape = shape, .dmre = ((h >> 20) & 1) != 0, .minSize = {minimum.rows, minimum.cols}},
+         .size = {exact.rows, exact.cols},
+         .tildeEscapes = true, .macros = false},
+        {.shape = shape,
+         .dmre = ((h >> 20) & 1) != 0,
+         .minSize = {minimum.rows, minimum.cols},
+         .tildeEscapes = true, .macros = false},
     };
 }
 
@@ -249,9 +254,11 @@ std::string CheckVariant(std::span<const std::uint8_t> bytes, const Expectation&
     return CheckSymbol(*symbol, e, o);
 }
 
+const EncodeOptions Plain{.tildeEscapes = true, .macros = false};
+
 std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectation& e, std::optional<Symbol>& iso)
 {
-    iso = encode(bytes);
+    iso = encode(bytes, Plain);
     if (!e.fits)
         return iso ? "encode gave a symbol for an input that does not fit" : "";
     if (!iso)
@@ -260,7 +267,7 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
         return "encode: " + f;
     if (iso->rows != LargestModules)
         return "";
-    const EncodeOptions industryOrder{.dm144Order = Dm144Order::Industry};
+    const EncodeOptions industryOrder{.dm144Order = Dm144Order::Industry, .tildeEscapes = true, .macros = false};
     const auto industry = encode(bytes, industryOrder);
     if (!industry)
         return "encode gave no symbol in the industry order";
@@ -311,13 +318,13 @@ std::string CheckEveryEncodation(std::span<const std::uint8_t> bytes, const Expe
     if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
         return "";
     std::optional<Symbol> optimal, forced;
-    if (std::string f = CheckEncodation(bytes, e, {}, Encodation::Optimal, standard, optimal); !f.empty())
+    if (std::string f = CheckEncodation(bytes, e, Plain, Encodation::Optimal, standard, optimal); !f.empty())
         return "optimal encodation: " + f;
     // A forced scheme's encodation is one of those the optimal one chooses from.
     for (const Encodation encodation : {Encodation::Ascii, Encodation::C40, Encodation::Text, Encodation::X12,
                                         Encodation::Edifact, Encodation::Base256}) {
         const std::string name = "encodation " + std::to_string(static_cast<int>(encodation));
-        if (std::string f = CheckEncodation(bytes, e, {}, encodation, standard, forced); !f.empty())
+        if (std::string f = CheckEncodation(bytes, e, Plain, encodation, standard, forced); !f.empty())
             return name + ": " + f;
         if (forced && (!optimal || optimal->rows > forced->rows))
             return name + " gives a smaller symbol than optimal";
@@ -350,7 +357,7 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
     const std::string modules(pattern, static_cast<std::size_t>(rows * cols));
     std::free(pattern);
     // For the same text the pattern must be the one already checked in full.
-    const auto api = length == bytes.size() ? whole : encode(prefix);
+    const auto api = length == bytes.size() ? whole : encode(prefix, Plain);
     if (!api || api->bitPattern() != modules)
         return "KZPB7bitpattern_datamatrix and encode give different patterns";
     if (length == bytes.size())
@@ -360,10 +367,26 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
     return "";
 }
 
+// Without escapes (the default) the bytes as they stand: the symbol of their
+// escaped form with escapes on, whenever both are within the input limit.
+std::string CheckRawBytes(std::span<const std::uint8_t> bytes)
+{
+    const auto raw = encode(bytes);
+    const std::string escaped = escapeTildes({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (escaped.size() > static_cast<std::size_t>(MaxInputBytes))
+        return bytes.size() > static_cast<std::size_t>(MaxInputBytes) && raw ? "encode took more than 4095 bytes" : "";
+    const auto viaEscapes = encode(escaped, {.tildeEscapes = true});
+    if (raw.has_value() != viaEscapes.has_value())
+        return "the bytes as they stand and their escaped form disagree on fitting";
+    if (raw && raw->modules != viaEscapes->modules)
+        return "the bytes as they stand give another symbol than their escaped form";
+    return "";
+}
+
 }  // namespace
 
-std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
-                         int needed, Dm144Order order, const EncodeOptions& options)
+std::string CheckStructure(std::string_view modules, int rows, int cols, int needed, Dm144Order order,
+                           const EncodeOptions& options, std::vector<std::uint8_t>& data)
 {
     const SizeRow* size = FindRow(rows, cols);
     if (size == nullptr)
@@ -381,7 +404,17 @@ std::string CheckPattern(std::string_view modules, int rows, int cols, std::span
         return "the placement carries " + std::to_string(codewords->size()) + " codewords";
     if (std::string f = CheckSyndromes(*codewords, *size, order); !f.empty())
         return f;
-    return CheckData(std::span(*codewords).first(static_cast<std::size_t>(size->dataCapacity)), expected, needed);
+    data.assign(codewords->begin(), codewords->begin() + size->dataCapacity);
+    return "";
+}
+
+std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
+                         int needed, Dm144Order order, const EncodeOptions& options)
+{
+    std::vector<std::uint8_t> data;
+    if (std::string f = CheckStructure(modules, rows, cols, needed, order, options, data); !f.empty())
+        return f;
+    return CheckData(data, expected, needed);
 }
 
 std::string CheckInput(std::span<const std::uint8_t> bytes)
@@ -398,7 +431,7 @@ std::string CheckInput(std::span<const std::uint8_t> bytes)
         if (std::string f = CheckExport(bytes, whole); !f.empty())
             return f;
         if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
-            return "";
+            return CheckRawBytes(bytes);
         for (const EncodeOptions& options : OptionVariants(bytes)) {
             if (std::string f = CheckVariant(bytes, e, options); !f.empty())
                 return "encode with size options: " + f;
@@ -409,7 +442,7 @@ std::string CheckInput(std::span<const std::uint8_t> bytes)
                 !f.empty())
                 return "optimal encodation with size options: " + f;
         }
-        return "";
+        return CheckRawBytes(bytes);
     } catch (const std::exception& error) {
         return std::string("exception: ") + error.what();
     }

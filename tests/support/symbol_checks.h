@@ -2,7 +2,7 @@
 // fuzzer runs on each input and that the corpus replay runs in every build.
 //
 // CheckInput(bytes) runs both roads:
-// - ecc200::encode(bytes): null exactly when the input is longer than 4095
+// - ecc200::encode(bytes, {.tildeEscapes = true, .macros = false}), as the KZPB7 road: null exactly when the input is longer than 4095
 //   bytes or needs more than 1558 data codewords (ecc200::dataCodewordsNeeded);
 //   otherwise the smallest square size that holds the data, its pattern
 //   rows x cols bytes '0'/'1' with every region's frame intact (finder
@@ -25,6 +25,8 @@
 //   the first zero byte): the same, plus the getters report the size after a
 //   symbol and keep the old one after null, and the pattern is the one the
 //   C++ API gives for the same text.
+// - ecc200::encode(bytes) (no escapes): the symbol of escapeTildes(bytes)
+//   with escapes on.
 // Returns "" when everything holds, else what failed first.
 #pragma once
 
@@ -34,6 +36,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ecc200::test {
 
@@ -43,5 +46,10 @@ std::string CheckInput(std::span<const std::uint8_t> bytes);
 // its data-codeword count, `options` those the size was chosen by.
 std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
                          int needed, Dm144Order order, const EncodeOptions& options = {});
+
+// All of CheckPattern but the data: size, the right size for `needed`,
+// frames, syndromes; `data` receives the padded data codewords.
+std::string CheckStructure(std::string_view modules, int rows, int cols, int needed, Dm144Order order,
+                           const EncodeOptions& options, std::vector<std::uint8_t>& data);
 
 }  // namespace ecc200::test

@@ -1,0 +1,68 @@
+// One symbol's message: the escaped input made ready for encodation, and its
+// data codewords, header included.
+//
+// PrepareMessage(pieces, options, storage): in place, each piece's bytes
+// tilde-escaped (when options.tildeEscapes), and GS1 data read into the bytes
+// the planner encodes (encodation/gs1.h). The pieces then point into the
+// caller's bytes or into `storage`. Error when the GS1 data break a rule.
+//
+// AppendMessage(pieces, options, sequence, words, segments, limit): in order,
+// the structured append header (when `sequence` is given), FNC1 (GS1) or
+// reader programming 234 or a macro codeword (when the only piece is framed
+// by one and options.macros), then each piece behind its ECI designator, in
+// the standard planner or (options.encodation) the optimal encoder or a
+// forced scheme, whose end of data suits the first allowed size up to
+// `limit` that holds the message: its data capacity goes to `capacity`
+// (0 for the standard planner, whose codewords suit any size). False when
+// more than `limit` codewords would be needed.
+//
+// FinishSymbol(words, segments, options, capacity): pads, check words,
+// modules; in the first allowed size of that data capacity when one is given.
+// All may throw std::bad_alloc.
+#pragma once
+
+#include "encodation/symbol_sizes.h"
+#include "interface/ecc200.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ecc200 {
+
+struct MessagePiece {
+    int eci = NoEci;
+    std::span<const std::uint8_t> bytes;
+};
+
+struct SequenceHeader {
+    int position = 1; // 1-based
+    int count = 2;
+    int fileId = 1;
+};
+
+std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
+
+std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
+                                    std::vector<std::vector<std::uint8_t>>& storage);
+
+bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
+                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit = MaxDataCodewords,
+                   int* capacity = nullptr);
+
+// Data codewords the message needs, with no upper limit.
+int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
+                     const SequenceHeader* sequence);
+
+// Pads the data codewords (room for the whole symbol best reserved) to the
+// smallest size that holds them (or the first of `capacity`) and completes
+// the symbol; none when none does.
+std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
+                                   const EncodeOptions& options, int capacity = 0);
+
+// The allowed size that holds the most data codewords (the first of equals);
+// the options' size checks have passed.
+const SymbolSize& LargestSize(const EncodeOptions& options);
+
+} // namespace ecc200
