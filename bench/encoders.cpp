@@ -23,15 +23,21 @@ int Zint(const std::string& bytes, int inputMode)
     symbol->symbology = BARCODE_DATAMATRIX;
     symbol->input_mode = inputMode;
     symbol->option_3 = DM_SQUARE;
-    const int status = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
+    const int status =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     const int rows = status < ZINT_ERROR ? symbol->rows : 0;
     ZBarcode_Delete(symbol);
     return rows;
 }
 
-int ZintDefault(const std::string& bytes) { return Zint(bytes, DATA_MODE); }
-int ZintFast(const std::string& bytes) { return Zint(bytes, DATA_MODE | FAST_MODE); }
+int ZintDefault(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE);
+}
+int ZintFast(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE | FAST_MODE);
+}
 
 // libdmtx always draws an image; one pixel per module and no margin make
 // that image the module matrix.
@@ -42,7 +48,7 @@ int Dmtx(const std::string& bytes)
         return 0;
     dmtxEncodeSetProp(encode, DmtxPropModuleSize, 1);
     dmtxEncodeSetProp(encode, DmtxPropMarginSize, 0);
-    std::string copy = bytes;  // the API takes a mutable buffer
+    std::string copy = bytes; // the API takes a mutable buffer
     const bool ok = dmtxEncodeDataMatrix(encode, static_cast<int>(copy.size()),
                                          reinterpret_cast<unsigned char*>(copy.data())) == DmtxPass;
     const int rows = ok ? encode->region.symbolRows : 0;
@@ -51,8 +57,8 @@ int Dmtx(const std::string& bytes)
 }
 
 // Each byte as the character of the same code (ISO 8859-1), so that bytes
-// 128..255 reach the writer as they stand.
-int Zxing(const std::string& bytes)
+// 128..255 reach the writer as they stand; {0, 0} when it failed.
+ecc200::Dimensions ZxingDimensions(const std::string& bytes)
 {
     std::wstring text(bytes.size(), L'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -60,10 +66,18 @@ int Zxing(const std::string& bytes)
     try {
         const ZXing::BitMatrix matrix =
             ZXing::MultiFormatWriter(ZXing::BarcodeFormat::DataMatrix).setMargin(0).encode(text, 0, 0);
-        return matrix.height();
+        return {matrix.height(), matrix.width()};
     } catch (...) {
-        return 0;
+        return {};
     }
+}
+
+// zxing-cpp's writer chooses rectangles too and takes no shape option: a
+// rectangle comes back as minus its rows, so size tables can tell.
+int Zxing(const std::string& bytes)
+{
+    const ecc200::Dimensions d = ZxingDimensions(bytes);
+    return d.rows == d.cols ? d.rows : -d.rows;
 }
 
 int Exported(const std::string& bytes)
@@ -81,15 +95,34 @@ int Modern(const std::string& bytes)
     return symbol ? symbol->rows : 0;
 }
 
-}  // namespace
+int Optimal(const std::string& bytes)
+{
+    const auto symbol = ecc200::encode(std::string_view(bytes), {.encodation = ecc200::Encodation::Optimal});
+    return symbol ? symbol->rows : 0;
+}
+
+} // namespace
+
+ecc200::Dimensions ZxingSymbol(const std::string& bytes)
+{
+    return ZxingDimensions(bytes);
+}
+
+ecc200::Dimensions OptimalAnyShape(const std::string& bytes)
+{
+    const auto symbol = ecc200::encode(std::string_view(bytes),
+                                       {.shape = ecc200::Shape::Any, .encodation = ecc200::Encodation::Optimal});
+    return symbol ? ecc200::Dimensions{symbol->rows, symbol->cols} : ecc200::Dimensions{};
+}
 
 const std::vector<Encoder>& Encoders()
 {
     static const std::vector<Encoder> encoders{
-        {"zint", true, ZintDefault},   {"zint FAST_MODE", true, ZintFast}, {"libdmtx", true, Dmtx},
-        {"zxing-cpp", true, Zxing},    {ExportedName, false, Exported},    {"ecc200::encode", false, Modern},
+        {ZintName, true, ZintDefault},        {"zint FAST_MODE", true, ZintFast}, {"libdmtx", true, Dmtx},
+        {"zxing-cpp", true, Zxing},           {ExportedName, false, Exported},    {"ecc200::encode", false, Modern},
+        {OptimalEncoderName, false, Optimal},
     };
     return encoders;
 }
 
-}  // namespace bench
+} // namespace bench

@@ -2,8 +2,11 @@
 // way its users call it: the peers through their public APIs (zint, libdmtx,
 // zxing-cpp, as installed), ecc200 through its exported function and its C++
 // API. Each returns the number of module rows of the symbol it built, or 0
-// when it failed.
+// when it failed; zxing-cpp, which may choose a rectangle, returns minus the
+// rows of a rectangle.
 #pragma once
+
+#include "core/vocabulary.h"
 
 #include <string>
 #include <vector>
@@ -16,9 +19,18 @@ struct Encoder {
     int (*encode)(const std::string& bytes);
 };
 
-// Peers first, then ecc200's exported function, then its C++ API.
+// Peers first, then ecc200's exported function, then its C++ API with the
+// standard and with the optimal encodation.
 const std::vector<Encoder>& Encoders();
 
-inline constexpr const char* ExportedName = "ecc200 KZPB7";
+// zxing-cpp's symbol as its writer chooses it (a square or a rectangle), and
+// ecc200's optimal symbol among the same sizes (squares and rectangles, no
+// DMRE): rows and columns, {0, 0} when the encoder failed.
+ecc200::Dimensions ZxingSymbol(const std::string& bytes);
+ecc200::Dimensions OptimalAnyShape(const std::string& bytes);
 
-}  // namespace bench
+inline constexpr const char* ExportedName = "ecc200 KZPB7";
+inline constexpr const char* OptimalEncoderName = "ecc200 optimal";
+inline constexpr const char* ZintName = "zint";
+
+} // namespace bench

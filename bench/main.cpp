@@ -2,13 +2,19 @@
 // inputs in one process. Google Benchmark flags as usual, plus
 //   --results=FILE  write the tables as Markdown (bench/RESULTS.md)
 //   --commit=TEXT   the commit named in that file
+//   --size-check    no timing: only the corpus's symbol sizes against the
+//                   peers, the table to standard output; fails when a peer's
+//                   symbol is smaller than ecc200's optimal one (a ctest)
+#include "corpus.h"
 #include "rendering.h"
 #include "tables.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <string_view>
 #include <thread>
@@ -21,11 +27,12 @@ struct Cell {
     Table* table;
     std::size_t input;
     std::size_t encoder;
+    double symbolsPerIteration = 1; // a corpus cell encodes a whole class per iteration
 };
 
 // Collects the median of each benchmark's repetitions, and prints as usual.
 class MedianReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, Cell> cells;
     int repetitions = 0;
 
@@ -38,7 +45,7 @@ public:
             if (it == cells.end() || run.error_occurred)
                 continue;
             const Cell& c = it->second;
-            c.table->cells[c.input][c.encoder].nanoseconds = run.GetAdjustedCPUTime();
+            c.table->cells[c.input][c.encoder].nanoseconds = run.GetAdjustedCPUTime() / c.symbolsPerIteration;
             repetitions = std::max(repetitions, static_cast<int>(run.repetitions));
         }
         ConsoleReporter::ReportRuns(runs);
@@ -69,7 +76,7 @@ void Register(Table& table, const std::string& key, MedianReporter& reporter)
             encoder.encode(input.bytes);
             m.heap = bench::StopCounting();
             const std::string name = BenchmarkName(key, input.name, encoder.name);
-            reporter.cells[name] = {&table, i, e};
+            reporter.cells[name] = {&table, i, e, 1};
             benchmark::RegisterBenchmark(name.c_str(), [&input, encoder](benchmark::State& state) {
                 for (auto _ : state) {
                     int rows = encoder.encode(input.bytes);
@@ -79,6 +86,32 @@ void Register(Table& table, const std::string& key, MedianReporter& reporter)
                         break;
                     }
                 }
+            })->Unit(benchmark::kNanosecond);
+        }
+    }
+}
+
+// One cell per corpus class and encoder: each iteration encodes all the
+// class's inputs, one symbol each, and the cell is the time per symbol; the
+// size column is ecc200's largest in the class.
+void RegisterCorpus(Table& table, const std::vector<bench::CorpusClass>& corpus, MedianReporter& reporter)
+{
+    table.cells.assign(corpus.size(), std::vector<bench::Measure>(table.encoders.size()));
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+        table.inputs.push_back({corpus[i].name, ""});
+        for (std::size_t e = 0; e < table.encoders.size(); ++e) {
+            const bench::Encoder encoder = table.encoders[e];
+            for (const std::string& input : corpus[i].inputs)
+                table.cells[i][e].rows = std::max(table.cells[i][e].rows, encoder.encode(input));
+            const std::string name = BenchmarkName("corpus", corpus[i].name, encoder.name);
+            reporter.cells[name] = {&table, i, e, static_cast<double>(corpus[i].inputs.size())};
+            const std::vector<std::string>* inputs = &corpus[i].inputs;
+            benchmark::RegisterBenchmark(name.c_str(), [inputs, encoder](benchmark::State& state) {
+                for (auto _ : state)
+                    for (const std::string& input : *inputs) {
+                        int rows = encoder.encode(input);
+                        benchmark::DoNotOptimize(rows);
+                    }
             })->Unit(benchmark::kNanosecond);
         }
     }
@@ -109,32 +142,63 @@ std::string Flag(int& argc, char** argv, std::string_view flag)
     return value;
 }
 
-}  // namespace
+} // namespace
+
+bool Switch(int& argc, char** argv, std::string_view flag)
+{
+    const int before = argc;
+    Flag(argc, argv, flag);
+    return argc != before;
+}
 
 int main(int argc, char** argv)
 {
     const std::string results = Flag(argc, argv, "--results=");
     const std::string commit = Flag(argc, argv, "--commit=");
+    if (Switch(argc, argv, "--size-check")) {
+        const int smaller = bench::WriteSizeTable(std::cout, bench::Corpus(), bench::Encoders());
+        return smaller == 0 && std::cout ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
     MedianReporter reporter;
-    std::vector<Table> tables(3);
+    std::vector<Table> tables(4);
+    const std::vector<bench::CorpusClass> corpus = bench::Corpus();
     tables[0] = {.title = "Encoding: the input classes",
                  .note = "Bytes to module matrix, one symbol per call, all set-up and clean-up included.",
-                 .inputs = bench::InputClasses(), .encoders = bench::Encoders(), .heapTable = true, .cells = {}};
+                 .inputs = bench::InputClasses(),
+                 .encoders = bench::Encoders(),
+                 .heapTable = true,
+                 .cells = {}};
     tables[1] = {.title = "Encoding: one input per symbol size",
                  .note = "Digits that fill each square size's data capacity exactly.",
-                 .inputs = bench::SizeInputs(), .encoders = bench::Encoders(), .heapTable = false, .cells = {}};
+                 .inputs = bench::SizeInputs(),
+                 .encoders = bench::Encoders(),
+                 .heapTable = false,
+                 .cells = {}};
     tables[2] = {.kind = bench::Kind::Rendering,
                  .title = "Rendering: KZPB7createCode at 300 dpi",
                  .note = "The stored data to a finished 32-bit bitmap (module 1 mm, margins 5 mm), locked "
-                         "for reading as a host does, then deleted; the floor is one memset of the same number of 32-bit pixels into a buffer "
+                         "for reading as a host does, then deleted; the floor is one memset of the same number of "
+                         "32-bit pixels into a buffer "
                          "kept between calls; zint draws its own bitmap (24-bit RGB, 12 px modules, 5-module "
                          "quiet zone). Encoding included in both.",
-                 .inputs = bench::RenderInputs(), .encoders = bench::Renderers(), .heapTable = false, .cells = {}};
+                 .inputs = bench::RenderInputs(),
+                 .encoders = bench::Renderers(),
+                 .heapTable = false,
+                 .cells = {}};
+    tables[3] = {.title = "Encoding: the corpus classes",
+                 .note = "Each cell: the mean time per symbol over all 40 inputs of the class (bench/corpus.cpp), "
+                         "encoded one after another in each iteration; the size column is ecc200 KZPB7's largest "
+                         "symbol in the class.",
+                 .inputs = {},
+                 .encoders = bench::Encoders(),
+                 .heapTable = false,
+                 .cells = {}};
     Register(tables[0], "classes", reporter);
+    RegisterCorpus(tables[3], corpus, reporter);
     Register(tables[1], "sizes", reporter);
     Register(tables[2], "render", reporter);
 
@@ -142,11 +206,15 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (results.empty())
         return 0;
-    const bench::Machine machine{std::thread::hardware_concurrency(), CpuModel(),
-                                 commit.empty() ? "unknown" : commit, reporter.repetitions};
+    const bench::Machine machine{std::thread::hardware_concurrency(), CpuModel(), commit.empty() ? "unknown" : commit,
+                                 reporter.repetitions};
     if (!bench::WriteResults(results, machine, tables)) {
         std::fprintf(stderr, "cannot write %s\n", results.c_str());
         return 1;
     }
-    return 0;
+    std::ofstream out(results, std::ios::app);
+    const int smaller = bench::WriteSizeTable(out, corpus, bench::Encoders());
+    if (smaller != 0)
+        std::fprintf(stderr, "a peer's symbol is smaller than ecc200's optimal one on %d inputs\n", smaller);
+    return out && smaller == 0 ? 0 : 1;
 }

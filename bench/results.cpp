@@ -52,32 +52,6 @@ std::string FastestPeerRatio(const Table& t, const std::vector<Measure>& row)
     return Ratio(fastest / ours) + " (" + name + ")";
 }
 
-void Header(std::ofstream& out, const Table& t, const char* first, const char* last)
-{
-    out << "| " << first << " | size |";
-    for (const Encoder& e : t.encoders)
-        out << ' ' << e.name << " |";
-    out << (last ? std::string(" ") + last + " |" : "") << "\n|---|---|";
-    for (std::size_t e = 0; e < t.encoders.size(); ++e)
-        out << "---:|";
-    out << (last ? "---|" : "") << '\n';
-}
-
-void TimeTable(std::ofstream& out, const Table& t)
-{
-    out << "## " << t.title << "\n\n" << t.note << "\n\n";
-    Header(out, t, "input", "fastest peer ÷ ecc200 KZPB7");
-    for (std::size_t i = 0; i < t.inputs.size(); ++i) {
-        const auto& row = t.cells[i];
-        const int rows = row.back().rows;
-        out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
-        for (const Measure& m : row)
-            out << ' ' << Time(m.nanoseconds) << " |";
-        out << ' ' << FastestPeerRatio(t, row) << " |\n";
-    }
-    out << '\n';
-}
-
 // The named column's cell in one row; an empty one (not measured) when absent.
 Measure ColumnOf(const Table& t, const std::vector<Measure>& row, std::string_view name)
 {
@@ -85,6 +59,47 @@ Measure ColumnOf(const Table& t, const std::vector<Measure>& row, std::string_vi
         if (t.encoders[e].name == name)
             return row[e];
     return {};
+}
+
+// zint's default (minimal) encoder against ecc200's optimal one on one input.
+std::string ZintOverOptimal(const Table& t, const std::vector<Measure>& row)
+{
+    double zint = 0, optimal = 0;
+    for (std::size_t e = 0; e < t.encoders.size(); ++e) {
+        if (std::string(t.encoders[e].name) == ZintName)
+            zint = row[e].nanoseconds;
+        if (std::string(t.encoders[e].name) == OptimalEncoderName)
+            optimal = row[e].nanoseconds;
+    }
+    return zint > 0 && optimal > 0 ? Ratio(zint / optimal) : "–";
+}
+
+void Header(std::ofstream& out, const Table& t, const char* first, const char* last, const char* last2 = nullptr)
+{
+    out << "| " << first << " | size |";
+    for (const Encoder& e : t.encoders)
+        out << ' ' << e.name << " |";
+    out << (last ? std::string(" ") + last + " |" : "") << (last2 ? std::string(" ") + last2 + " |" : "")
+        << "\n|---|---|";
+    for (std::size_t e = 0; e < t.encoders.size(); ++e)
+        out << "---:|";
+    out << (last ? "---|" : "") << (last2 ? "---|" : "") << '\n';
+}
+
+void TimeTable(std::ofstream& out, const Table& t)
+{
+    out << "## " << t.title << "\n\n" << t.note << "\n\n";
+    Header(out, t, "input", "fastest peer ÷ ecc200 KZPB7", "zint ÷ ecc200 optimal");
+    for (std::size_t i = 0; i < t.inputs.size(); ++i) {
+        const auto& row = t.cells[i];
+        const int rows = ColumnOf(t, row, ExportedName).rows;
+        out << "| " << t.inputs[i].name << " | " << (rows > 0 ? std::to_string(rows) + "×" + std::to_string(rows) : "–")
+            << " |";
+        for (const Measure& m : row)
+            out << ' ' << Time(m.nanoseconds) << " |";
+        out << ' ' << FastestPeerRatio(t, row) << " | " << ZintOverOptimal(t, row) << " |\n";
+    }
+    out << '\n';
 }
 
 std::string RatioOrDash(double numerator, double denominator)
@@ -122,7 +137,7 @@ void HeapTable(std::ofstream& out, const Table& t)
            "every block the encoder's call takes, its result included.\n\n";
     Header(out, t, "input", nullptr);
     for (std::size_t i = 0; i < t.inputs.size(); ++i) {
-        const int rows = t.cells[i].back().rows;
+        const int rows = ColumnOf(t, t.cells[i], ExportedName).rows;
         out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
         for (const Measure& m : t.cells[i])
             out << ' ' << m.heap.allocations << " / " << m.heap.peakBytes << " |";

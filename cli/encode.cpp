@@ -46,6 +46,10 @@ std::string TooLong(std::string_view bytes, const EncodeOptions& options)
     if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
         return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" + ", the most the encoder takes; " +
                "the largest symbol, " + largest + ", holds " + std::to_string(MaxDataCodewords) + " data codewords";
+    if (options.encodation != Encodation::Standard)
+        return std::string("the data do not fit the largest symbol, ") + largest + " (" +
+               std::to_string(MaxDataCodewords) + " data codewords), in the " +
+               EncodationNames[static_cast<int>(options.encodation)] + " encodation";
     const auto needed = dataCodewordsNeeded(AsBytes(bytes), options);
     if (!needed)
         return "out of memory while encoding the data";
@@ -135,6 +139,7 @@ EncodeOptions LibraryOptions(const EncodeSettings& s)
             .dmre = s.dmre,
             .size = s.size,
             .minSize = s.minSize,
+            .encodation = s.encodation,
             .tildeEscapes = s.tildeEscapes,
             .gs1 = s.gs1,
             .gs1Validation = s.gs1Validation,

@@ -3,9 +3,10 @@
 // EncodeData(bytes, settings): the bytes go to ecc200::encode as they stand,
 // or with --tilde with its escapes ("~ddd" writes byte ddd). Data that do not fit throw Failure(Data)
 // with a message that gives the codewords needed against the 1558 of the
-// largest symbol, or against the exact or largest allowed size when size
-// options are given ("needs 57 data codewords; 16 × 48 holds 49"); size
-// options that allow no size throw Failure(Usage).
+// largest symbol (or names the encodation when it is not the standard one),
+// or against the exact or largest allowed size when size options are given
+// ("needs 57 data codewords; 16 × 48 holds 49"); size options that allow no
+// size throw Failure(Usage).
 // Describe(symbol, layout): the lines of --info (size in modules, millimetres
 // and pixels, shape and data regions, data codewords used of the capacity,
 // segments, check-word blocks).
@@ -34,6 +35,7 @@ struct EncodeSettings {
     bool dmre = false;
     Dimensions size{}; // exact; {0, 0} for the smallest allowed
     Dimensions minSize{};
+    Encodation encodation = Encodation::Standard;
     bool gs1 = false;
     bool gs1Validation = true;
     int eci = NoEci;
@@ -43,6 +45,10 @@ struct EncodeSettings {
     int structuredAppend = -1; // symbols: 2..16, 0 as few as needed; -1 none
     int fileId = 0;
 };
+
+// --encodation NAME: standard, optimal, ascii, c40, text, x12, edifact, base256.
+inline constexpr const char* EncodationNames[] = {"standard", "optimal", "ascii", "c40",
+                                                  "text",     "x12",     "edifact", "base256"};
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings);
 std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& settings);

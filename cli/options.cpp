@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +30,7 @@ struct Given {
     double dpi = DefaultDpi;
     std::string format;
     std::string dm144 = "iso";
+    std::string encodation = "standard";
     bool tilde = false;
     bool noTilde = false;
     bool noGs1Validation = false;
@@ -166,6 +168,11 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"}));
     app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
+    app.add_option("-e,--encodation", n.encodation,
+                   "standard (default, as the library's KZPB7 functions), optimal (the smallest symbol), "
+                   "or one scheme forced: ascii, c40, text, x12, edifact, base256")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(EncodationNames), std::end(EncodationNames))))
+        ->type_name("NAME");
     app.add_flag("--verify", o.verify,
                  "Decode every symbol written (zxing-cpp, libdmtx) and keep no file that does not read back");
     app.add_option("--color", n.colour, "Terminal drawing in colour: auto (when a terminal), always, never")
@@ -319,6 +326,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     o.encodeSettings.tildeEscapes = n.tilde;
     o.encodeSettings.gs1Validation = !n.noGs1Validation;
     o.encodeSettings.macros = !n.noMacros;
+    for (std::size_t i = 0; i < std::size(EncodationNames); ++i)
+        if (n.encodation == EncodationNames[i])
+            o.encodeSettings.encodation = static_cast<Encodation>(i);
     ApplySizeOptions(sizes, o.encodeSettings);
     if (!n.format.empty())
         o.format = FormatFromName(n.format);

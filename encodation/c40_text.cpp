@@ -147,4 +147,17 @@ void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::u
     EncodeSegment(fnc1 ? TextValuesFnc1 : TextValues, segment, codewords, fnc1);
 }
 
+int CharacterValuesOf(std::uint8_t byte, bool text, std::uint8_t values[4])
+{
+    int count = 0;
+    if (byte >= AsciiLimit) {
+        values[count++] = Shift2Code;
+        values[count++] = Shift2UpperShift;
+    }
+    const CharacterValues& cv = (text ? TextValues : C40Values)[byte & 0x7F];
+    for (int v = 0; v < cv.count; ++v)
+        values[count++] = cv.values[v];
+    return count;
+}
+
 }  // namespace ecc200

@@ -41,4 +41,15 @@ void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::ui
 void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords,
                        bool fnc1 = false);
 
+// The C40 (text false) or Text values of one byte 0..255 written to `values`:
+// 1 or 2 for 0..127 (basic set, or shift code and value), 3 or 4 for
+// 128..255 (Upper Shift, Shift 2 value 30, first, then the byte - 128).
+// Returns the count.
+int CharacterValuesOf(std::uint8_t byte, bool text, std::uint8_t values[4]);
+
+// The Shift 2 values of Upper Shift and of FNC1 (ISO/IEC 16022 Table 5).
+inline constexpr std::uint8_t Shift2Code = 1;
+inline constexpr std::uint8_t Shift2Fnc1 = 27;
+inline constexpr std::uint8_t Shift2UpperShift = 30;
+
 }  // namespace ecc200

@@ -50,6 +50,16 @@ def seeds():
     yield "length-4095-digits-refused", b"5" * 4095
     yield "nul-in-middle", b"ABC\x00DEF\x80\x81\x82\x83"
     yield "nul-first", b"\x00abcdefgh"
+    # X12 and EDIFACT runs that end around the end of a symbol, with the tails
+    # the room left decides: none, one ASCII codeword, a digit pair, Upper Shift
+    for capacity in [8, 22, 144]:
+        for delta in [-1, 0, 1]:
+            for tail in [b"", b"a", b"12", b"\xe9"]:
+                x12 = (b"AB1*C>\r D9" * 200)[:(capacity - 1) // 2 * 3 + delta]
+                edifact = (b"A+B:C'D?1." * 200)[:(capacity - 1) // 3 * 4 + delta]
+                yield f"x12-capacity-{capacity}-{delta:+d}-tail-{tail.hex() or 'none'}", x12 + tail
+                yield f"edifact-capacity-{capacity}-{delta:+d}-tail-{tail.hex() or 'none'}", edifact + tail
+    yield "every-scheme", b"ABCDEFGH abcdefgh 1234567890 A*B>C\r UNB+UNOC:3' \xe9\xe8\xe7\xe6\xe5 \x01\x02"
 
 
 def create_code_seeds():
@@ -125,6 +135,22 @@ def message_seeds():
     yield "macro-06", bytes([PROGRAMMING, 0]) + b"[)>\x1e06\x1d25S12345\x1dQ10\x1e\x04"
     yield "macro-with-programming", bytes([PROGRAMMING, 1]) + b"[)>\x1e05\x1dX\x1e\x04"
     yield "macro-no-trailer", bytes([PROGRAMMING, 0]) + b"[)>\x1e05\x1dX"
+
+    # The same roads in the optimal encodation and each forced scheme: the
+    # road's byte plus 5 times the encodation (message_checks.h).
+    roads = {
+        "gs1-c40-run": (GS1_CHECKED, gs1["c40-run"]),
+        "gs1-text-run": (GS1_CHECKED, gs1["text-run"]),
+        "gs1-c40-ends-in-fnc1": (GS1_CHECKED, gs1["c40-ends-in-fnc1"]),
+        "eci-none-then-latin1": (ECI, eci(0) + b"abc\xff" + eci(3) + b"caf\xe9 CAF\xc9 12345678"),
+        "append-two": (APPEND, bytes([2]) + b"HELLO WORLD 1234567890 UNB+UNOC:3' A*B>C\r"),
+        "programming": (PROGRAMMING, bytes([1]) + b"SETUP123"),
+        "macro-05": (PROGRAMMING, bytes([0]) + b"[)>\x1e05\x1d1JUN123456789\x1e\x04"),
+    }
+    encodations = ["optimal", "ascii", "c40", "text", "x12", "edifact", "base256"]
+    for number, encodation in enumerate(encodations, start=1):
+        for name, (road, data) in roads.items():
+            yield f"{encodation}-{name}", bytes([road + 5 * number]) + data
 
 
 def main():

@@ -2,7 +2,9 @@
 //
 // encode(data) runs the whole road: the bytes as they stand (or, with
 // EncodeOptions::tildeEscapes, "~ddd" written as byte ddd, 0..127),
-// encodation (ASCII, C40, Text, Base256), the size (by default the
+// encodation (by default the standard planner's ASCII, C40, Text and Base256;
+// see Encodation for the optimal encoder, X12, EDIFACT and forced schemes),
+// the size (by default the
 // smallest of the 24 squares 10 x 10 .. 144 x 144; see EncodeOptions for the
 // rectangles and a fixed size), randomised padding, Reed-Solomon check words
 // and module placement. It returns the symbol, or an error (a code and a
@@ -31,8 +33,18 @@ namespace ecc200 {
 // Segment and the ModuleGrid that Symbol extends come from core/vocabulary.h.
 
 // How the data become codewords. Standard is the fixed look-ahead planner (what
-// the KZPB7 functions write); Optimal the fewest codewords of any valid
-// encodation; the others force one scheme wherever it can carry the data.
+// the KZPB7 functions write). Optimal gives the first of the allowed sizes
+// (see EncodeOptions) that any valid encodation of the data fits, in all six
+// schemes, with the fewest codewords for that size. The others force one
+// scheme: every character the scheme can carry goes into it, and ASCII takes
+// only what it cannot (for X12 and EDIFACT, characters outside their sets;
+// for every scheme, the fewest characters that its triplets or quadruplets
+// and its end of data leave over, as late in the data as they can be), so a
+// forced scheme may need a larger symbol than Optimal. Every encodation takes
+// the message options alike (GS1, ECI, reader programming, macros, structured
+// append): the header codewords come first, each ECI designator in ASCII
+// between its pieces, and FNC1 inside GS1 data is ASCII 232 or the C40 / Text
+// Shift 2 value 27 (never X12, EDIFACT or Base256).
 enum class Encodation : std::uint8_t { Standard, Optimal, Ascii, C40, Text, X12, Edifact, Base256 };
 
 // Extended Channel Interpretation: the ECI designator names how readers are

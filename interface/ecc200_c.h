@@ -56,7 +56,7 @@ typedef enum ecc200_status {
     ECC200_INPUT_TOO_LONG = 1, /* more than ECC200_MAX_INPUT_BYTES bytes */
     ECC200_DATA_TOO_LONG = 2,  /* needs more data codewords than the allowed sizes hold */
     ECC200_INVALID_SIZE = 3,   /* a size the options name is none of the table's, or not allowed */
-    ECC200_INVALID_OPTION = 4, /* an option out of range, contradicting another, or not built */
+    ECC200_INVALID_OPTION = 4, /* an option out of range, or contradicting another */
     ECC200_INVALID_GS1 = 5,    /* GS1 data that break a rule of the syntax dictionary */
     ECC200_OUT_OF_MEMORY = 6,
     ECC200_INVALID_ARGUMENT = 7, /* a required pointer is NULL, an index out of range */

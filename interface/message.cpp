@@ -4,6 +4,7 @@
 #include "encodation/fnc1.h"
 #include "encodation/gs1.h"
 #include "encodation/message_header.h"
+#include "encodation/optimal.h"
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
@@ -11,6 +12,7 @@
 #include "symbol/module_map.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace ecc200 {
@@ -26,6 +28,85 @@ std::span<const std::uint8_t> Keep(std::vector<std::vector<std::uint8_t>>& stora
     return storage.back();
 }
 
+Forced ForcedScheme(Encodation e)
+{
+    switch (e) {
+    case Encodation::Ascii:
+        return Forced::Ascii;
+    case Encodation::C40:
+        return Forced::C40;
+    case Encodation::Text:
+        return Forced::Text;
+    case Encodation::X12:
+        return Forced::X12;
+    case Encodation::Edifact:
+        return Forced::Edifact;
+    case Encodation::Base256:
+        return Forced::Base256;
+    default:
+        return Forced::None;
+    }
+}
+
+// The capacities the optimal encoder weighs: the allowed sizes' up to
+// `limit`, in the request's order of preference, then `limit` itself, so
+// that data no allowed size holds still get codewords to count.
+struct Capacities {
+    std::array<int, SymbolSizeTable.size() + 1> values{};
+    std::size_t count = 0;
+    std::span<const int> list() const& { return {values.data(), count}; }
+};
+
+Capacities CapacitiesOf(const EncodeOptions& options, int limit)
+{
+    Capacities capacities;
+    const auto add = [&](const SymbolSize& size) {
+        if (size.dataCapacity <= limit)
+            capacities.values[capacities.count++] = size.dataCapacity;
+    };
+    if (options.shape == Shape::Square && !options.dmre && options.size == Dimensions{} &&
+        options.minSize == Dimensions{}) {
+        for (const SymbolSize& size : SquareSizes) // the default, without the search of the whole table
+            add(size);
+    } else {
+        const SizeList allowed = AllowedSizes(SizeRequestOf(options));
+        for (const SymbolSize* size : allowed.list())
+            add(*size);
+    }
+    capacities.values[capacities.count++] = limit;
+    return capacities;
+}
+
+// One piece in the optimal encoder or a forced scheme; GS stands for FNC1 in
+// GS1 data. Short pieces, the usual ones, are widened on the stack.
+bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
+                        std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int& written)
+{
+    constexpr std::size_t ShortInput = 256;
+    std::array<Character, ShortInput> shortCopy;
+    std::vector<Character> longCopy;
+    std::span<Character> characters;
+    if (bytes.size() <= ShortInput) {
+        characters = std::span(shortCopy).first(bytes.size());
+    } else {
+        longCopy.resize(bytes.size());
+        characters = longCopy;
+    }
+    std::transform(bytes.begin(), bytes.end(), characters.begin(),
+                   [&](std::uint8_t b) { return options.gs1 && b == GroupSeparator ? Fnc1Character : Character{b}; });
+    const Forced forced = ForcedScheme(options.encodation);
+    if (!endOfData) {
+        const int capacity[] = {limit};
+        return AppendOptimal(characters, capacity, forced, words, segments, false).capacityIndex >= 0;
+    }
+    const Capacities capacities = CapacitiesOf(options, limit);
+    const int index = AppendOptimal(characters, capacities.list(), forced, words, segments, true).capacityIndex;
+    if (index < 0)
+        return false;
+    written = capacities.values[static_cast<std::size_t>(index)];
+    return true;
+}
+
 } // namespace
 
 std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
@@ -33,6 +114,8 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
     if (o.eci != NoEci && (o.eci < 0 || o.eci > MaxEci))
         return Error{ErrorCode::InvalidOption,
                      "ECI " + std::to_string(o.eci) + " is out of range (0 to " + std::to_string(MaxEci) + ")"};
+    if (static_cast<int>(o.encodation) > static_cast<int>(Encodation::Base256))
+        return Error{ErrorCode::InvalidOption, "unknown encodation"};
     if (o.gs1 && o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "reader programming and GS1 data exclude each other"};
     return std::nullopt;
@@ -61,8 +144,9 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
 }
 
 bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
-                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit)
+                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int* capacity)
 {
+    int written = 0;
     if (sequence)
         AppendStructuredAppend(sequence->position, sequence->count, sequence->fileId, words);
     MacroFrame macro;
@@ -80,7 +164,10 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
         if (macro.codeword)
             bytes = bytes.subspan(macro.begin, macro.end - macro.begin);
         const std::size_t first = segments ? segments->size() : 0;
-        if (!AppendCodewords(bytes, words, segments, limit, options.gs1))
+        const bool last = &piece == &pieces.back();
+        if (options.encodation == Encodation::Standard
+                ? !AppendCodewords(bytes, words, segments, limit, options.gs1)
+                : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
             return false;
         if (segments) {
             const int shift = base + static_cast<int>(macro.begin);
@@ -91,6 +178,8 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
         }
         base += static_cast<int>(piece.bytes.size());
     }
+    if (capacity)
+        *capacity = written;
     return words.size() <= static_cast<std::size_t>(limit);
 }
 
@@ -102,14 +191,25 @@ int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& 
 }
 
 std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
-                                   const EncodeOptions& options)
+                                   const EncodeOptions& options, int capacity)
 {
     Symbol symbol;
     symbol.codewords = std::move(words);
     symbol.segments = std::move(segments);
     std::vector<std::uint8_t>& all = symbol.codewords;
     const int used = static_cast<int>(all.size());
-    const SymbolSize* size = ChooseSize(used, SizeRequestOf(options));
+    const SizeRequest request = SizeRequestOf(options);
+    const SymbolSize* size = ChooseSize(std::max(used, capacity), request);
+    if (size != nullptr && capacity != 0 && size->dataCapacity != capacity) {
+        // The data end as the room of `capacity` asks: that size, the first allowed of it.
+        size = nullptr;
+        const SizeList allowed = AllowedSizes(request);
+        for (const SymbolSize* s : allowed.list())
+            if (s->dataCapacity == capacity) {
+                size = s;
+                break;
+            }
+    }
     if (size == nullptr)
         return std::nullopt;
     PadToCapacity(all, size->dataCapacity);

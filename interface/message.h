@@ -9,10 +9,15 @@
 // AppendMessage(pieces, options, sequence, words, segments, limit): in order,
 // the structured append header (when `sequence` is given), FNC1 (GS1) or
 // reader programming 234 or a macro codeword (when the only piece is framed
-// by one and options.macros), then each piece behind its ECI designator.
-// False when more than `limit` codewords would be needed.
+// by one and options.macros), then each piece behind its ECI designator, in
+// the standard planner or (options.encodation) the optimal encoder or a
+// forced scheme, whose end of data suits the first allowed size up to
+// `limit` that holds the message: its data capacity goes to `capacity`
+// (0 for the standard planner, whose codewords suit any size). False when
+// more than `limit` codewords would be needed.
 //
-// FinishSymbol(words, used, options): pads, check words, modules.
+// FinishSymbol(words, segments, options, capacity): pads, check words,
+// modules; in the first allowed size of that data capacity when one is given.
 // All may throw std::bad_alloc.
 #pragma once
 
@@ -43,16 +48,18 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
                                     std::vector<std::vector<std::uint8_t>>& storage);
 
 bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
-                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit = MaxDataCodewords);
+                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit = MaxDataCodewords,
+                   int* capacity = nullptr);
 
 // Data codewords the message needs, with no upper limit.
 int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
                      const SequenceHeader* sequence);
 
 // Pads the data codewords (room for the whole symbol best reserved) to the
-// smallest size that holds them and completes the symbol; none when none does.
+// smallest size that holds them (or the first of `capacity`) and completes
+// the symbol; none when none does.
 std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
-                                   const EncodeOptions& options);
+                                   const EncodeOptions& options, int capacity = 0);
 
 // The allowed size that holds the most data codewords (the first of equals);
 // the options' size checks have passed.

@@ -43,8 +43,6 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
         total += piece.bytes.size();
     if (total > static_cast<std::size_t>(MaxInputBytes))
         return InputTooLong(total);
-    if (auto refused = Unsupported(options))
-        return std::move(*refused);
     if (auto invalid = CheckMessageOptions(options))
         return std::move(*invalid);
     if (auto invalid = CheckSizeOptions(options))
@@ -59,25 +57,18 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
     std::vector<Segment> segments;
     words.reserve(CodewordRoom(total));
     const SizeRequest request = SizeRequestOf(options);
-    if (!AppendMessage(pieces, options, nullptr, words, recordSegments ? &segments : nullptr))
+    int capacity = 0;
+    if (!AppendMessage(pieces, options, nullptr, words, recordSegments ? &segments : nullptr, MaxDataCodewords,
+                       &capacity))
         return TooLongFor(MessageCodewords(pieces, options, nullptr), request);
     const int used = static_cast<int>(words.size());
-    auto symbol = FinishSymbol(std::move(words), std::move(segments), options);
+    auto symbol = FinishSymbol(std::move(words), std::move(segments), options, capacity);
     if (!symbol)
         return TooLongFor(used, request);
     return std::move(*symbol);
 }
 
 }  // namespace
-
-// Options whose stage is not built yet are refused rather than ignored: the
-// encodation schemes other than the standard planner.
-std::optional<Error> Unsupported(const EncodeOptions& options)
-{
-    if (options.encodation != EncodeOptions{}.encodation)
-        return Error{ErrorCode::InvalidOption, "option not available in this build"};
-    return std::nullopt;
-}
 
 Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
                             bool recordSegments) noexcept

@@ -1,14 +1,14 @@
 // The one road from bytes to symbol.
 //
 // EncodeSymbol(bytes, options): refuses more than MaxInputBytes (4095),
-// options not built yet (Unsupported), message options out of range
-// (CheckMessageOptions) and size options that name no size
-// (CheckSizeOptions) before any work, then
-// runs, in this order: ExpandTildeEscapes (only when a tilde is present and
-// options.tildeEscapes), ReadGs1 (options.gs1), the message header (FNC1,
-// reader programming or a macro; the ECI designator) and the planner
-// (AppendCodewords; interface/message.h), ChooseSize for the options,
-// PadToCapacity, WriteCheckWords behind the data, and the size's module map
+// message options out of range (CheckMessageOptions) and size options that
+// name no size (CheckSizeOptions) before any work, then runs, in this order:
+// ExpandTildeEscapes (only when a tilde is present and options.tildeEscapes),
+// ReadGs1 (options.gs1), the message header (FNC1, reader programming or a
+// macro; the ECI designator) and the encodation (the planner's
+// AppendCodewords, or EncodeOptimal's for options.encodation;
+// interface/message.h), the size for the options, PadToCapacity,
+// WriteCheckWords behind the data, and the size's module map
 // (PlaceCodewords), all in one codeword buffer and one module buffer: the same
 // result as the plain road of the tests (tests/support/plain_road.h), stage by
 // stage with a fresh buffer each. Any
@@ -29,9 +29,5 @@ namespace ecc200 {
 
 Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
                             bool recordSegments) noexcept;
-
-// The options this build cannot honour yet, refused by every road (a single
-// symbol, ECI segments, structured append) before any other check.
-std::optional<Error> Unsupported(const EncodeOptions& options);
 
 }  // namespace ecc200

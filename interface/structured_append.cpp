@@ -83,8 +83,6 @@ std::vector<Part> EvenParts(const MessagePiece& whole, const EncodeOptions& opti
 
 std::optional<Error> CheckAppend(const EncodeOptions& options, const StructuredAppend& append)
 {
-    if (auto refused = Unsupported(options))
-        return refused;
     if (options.readerProgramming)
         return Error{ErrorCode::InvalidOption, "a reader programming symbol cannot be part of a structured append set"};
     if (append.symbols != 0 &&
@@ -110,10 +108,11 @@ Result<std::vector<Symbol>> EncodeParts(const MessagePiece& whole, const EncodeO
         std::vector<std::uint8_t> words;
         std::vector<Segment> segments;
         words.reserve(static_cast<std::size_t>(SquareSizes.back().total()));
-        if (!AppendMessage({&piece, 1}, options, &sequence, words, &segments))
+        int capacity = 0;
+        if (!AppendMessage({&piece, 1}, options, &sequence, words, &segments, MaxDataCodewords, &capacity))
             return TooLongFor(MessageCodewords({&piece, 1}, options, &sequence), SizeRequestOf(options));
         const int used = static_cast<int>(words.size());
-        auto symbol = FinishSymbol(std::move(words), std::move(segments), options);
+        auto symbol = FinishSymbol(std::move(words), std::move(segments), options, capacity);
         if (!symbol)
             return TooLongFor(used, SizeRequestOf(options));
         symbols.push_back(std::move(*symbol));

@@ -309,7 +309,7 @@ void AddErrors(py::module_& m)
         {ecc200::ErrorCode::InvalidSize, "InvalidSize", PyExc_ValueError,
          "A size the options name is none of the table's, or not allowed."},
         {ecc200::ErrorCode::InvalidOption, "InvalidOption", PyExc_ValueError,
-         "An option out of range, contradicting another, or not available in this build."},
+         "An option out of range, or contradicting another."},
         {ecc200::ErrorCode::InvalidGs1, "InvalidGS1", PyExc_ValueError,
          "GS1 data that break a rule of the GS1 syntax dictionary."},
         {ecc200::ErrorCode::OutOfMemory, "OutOfMemory", PyExc_MemoryError, "Memory ran out while encoding."},

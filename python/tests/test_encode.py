@@ -98,7 +98,7 @@ def test_error_classes():
         ecc200.encode(12345)
 
 
-# Options the library may not have built yet: either a symbol, or refused by name, never ignored.
+# Every option reaches the library and gives a symbol that shows it.
 PASSED_THROUGH = [
     ("rectangle", {"shape": "rectangle"}, lambda s: s.rows < s.cols),
     ("any shape", {"shape": "any"}, lambda s: True),
@@ -114,12 +114,8 @@ PASSED_THROUGH = [
 
 @pytest.mark.parametrize("name, options, holds", PASSED_THROUGH, ids=[p[0] for p in PASSED_THROUGH])
 def test_options_reach_the_library(name, options, holds):
-    try:
-        symbol = ecc200.encode("ABC123", **options)
-    except ecc200.InvalidOption as refused:
-        assert str(refused)
-    else:
-        assert holds(symbol)
+    symbol = ecc200.encode("ABC123", **options)
+    assert holds(symbol)
 
 
 def test_encode_many_matches_encode_in_order():
@@ -179,16 +175,12 @@ def test_keywords_signature_and_unknown_names():
 
 
 def test_text_beyond_ascii_is_utf8_with_its_eci():
-    # Text beyond ASCII is UTF-8 behind ECI 26 unless eci= says otherwise; until the library
-    # builds ECI it is refused by name, never encoded without the designator.
-    try:
-        symbol = ecc200.encode("Grüße, 東京")
-    except ecc200.InvalidOption as refused:
-        assert str(refused)
-    else:
-        from conftest import read_with_zxing
+    # Text beyond ASCII is UTF-8 behind ECI 26 unless eci= says otherwise.
+    from conftest import read_with_zxing
 
-        assert read_with_zxing(symbol.raster(scale=3)) == "Grüße, 東京".encode()
+    symbol = ecc200.encode("Grüße, 東京")
+    assert symbol.codewords[0] == 241  # the ECI designator
+    assert read_with_zxing(symbol.raster(scale=3)) == "Grüße, 東京".encode()
     # The same bytes, given as bytes, are encoded as they stand.
     raw = ecc200.encode("Grüße, 東京".encode())
     assert raw.rows >= 10 and raw.used_data_codewords >= len("Grüße, 東京".encode())

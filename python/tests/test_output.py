@@ -192,27 +192,16 @@ ROUND_TRIP_OPTIONS = [
 @pytest.mark.parametrize("name, options", ROUND_TRIP_OPTIONS, ids=[o[0] for o in ROUND_TRIP_OPTIONS])
 def test_options_round_trip(name, options):
     data = b"ABC123 LABEL 0042"
-    try:
-        symbol = ecc200.encode(data, **options)
-    except ecc200.InvalidOption as refused:
-        pytest.skip(f"not in this build: {refused}")
+    symbol = ecc200.encode(data, **options)
     pixels = symbol.raster(scale=4)
     assert read_with_zxing(pixels) == data
     if not options.get("dmre"):  # libdmtx reads none of the rectangles of ISO/IEC 21471
         assert read_with_dmtx(pixels) == data
 
 
-# What the codewords of GS1, ECI, reader programming and macros mean, read back; options this
-# build does not have yet are skipped, by the library's refusal.
-def _encode_or_skip(data, **options):
-    try:
-        return ecc200.encode(data, **options)
-    except ecc200.InvalidOption as refused:
-        pytest.skip(f"not in this build: {refused}")
-
-
+# What the codewords of GS1, ECI, reader programming and macros mean, read back.
 def test_gs1_round_trip():
-    symbol = _encode_or_skip("[01]09506000134352[10]ABC[17]250101", gs1=True)
+    symbol = ecc200.encode("[01]09506000134352[10]ABC[17]250101", gs1=True)
     assert symbol.codewords[0] == 232  # FNC1 first: a GS1 symbol
     import zxingcpp
 
@@ -225,9 +214,9 @@ def test_gs1_round_trip():
 
 
 def test_eci_reader_programming_and_macros_read_back():
-    latin = _encode_or_skip("ABC", eci=3)
+    latin = ecc200.encode("ABC", eci=3)
     assert read_with_zxing(latin.raster(scale=3)) == b"ABC"
-    programming = _encode_or_skip("ABC", reader_programming=True)
+    programming = ecc200.encode("ABC", reader_programming=True)
     assert programming.codewords[0] == 234 and read_with_zxing(programming.raster(scale=3)) == b"ABC"
     message = b"[)>\x1e05\x1d0104012345123452\x1e\x04"
     macro = ecc200.encode(message)

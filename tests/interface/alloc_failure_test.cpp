@@ -121,6 +121,20 @@ TEST(AllocationFailure, ModernApiReturnsNothingAndLeaksNothing)
     }
 }
 
+TEST(AllocationFailure, EveryEncodationReturnsNothingAndLeaksNothing)
+{
+    using ecc200::Encodation;
+    // Long enough that the optimal encoder's tables leave the stack.
+    const std::string input = "ABCDEF abcdef 123456 \xE9\xE9\xE9\xE9 UNB+UNOC:3' A*B>C\r" + std::string(40, 'X');
+    for (const Encodation e : {Encodation::Optimal, Encodation::C40, Encodation::X12, Encodation::Edifact,
+                               Encodation::Base256}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        const int tried =
+            FailEachAllocation([&] { return ecc200::encode(input, {.encodation = e}).has_value(); });
+        EXPECT_GT(tried, 3);
+    }
+}
+
 TEST(AllocationFailure, OutputFunctionsSayOutOfMemoryAndLeakNothing)
 {
     const auto symbol = ecc200::encode("Output under allocation failure");

@@ -269,9 +269,9 @@ TEST(Pipeline, SizeOptionFailuresSayWhy)
     }
 }
 
-// Every built option gives a symbol through every road; the encodations not
-// built yet are refused by each road with the same reason, not ignored.
-TEST(Pipeline, OnlyOptionsNotBuiltAreRefused)
+// Every option gives a symbol through every road, every encodation included,
+// alone and with GS1 data.
+TEST(Pipeline, EveryOptionGivesASymbolOnEveryRoad)
 {
     struct Built {
         const char* name;
@@ -314,13 +314,16 @@ TEST(Pipeline, OnlyOptionsNotBuiltAreRefused)
                                Encodation::X12, Encodation::Edifact, Encodation::Base256}) {
         SCOPED_TRACE(static_cast<int>(e));
         const EncodeOptions options{.encodation = e};
-        const EciSegment segments[] = {{EciUtf8, data}};
-        const Error errors[] = {encode(data, options).error(), encode(segments, options).error(),
-                                encodeStructuredAppend(data, options).error()};
-        for (const Error& error : errors) {
-            EXPECT_EQ(error.code, ErrorCode::InvalidOption);
-            EXPECT_EQ(error.message, "option not available in this build");
-        }
+        const EciSegment segments[] = {{EciUtf8, data}, {3, data}};
+        const auto one = encode(data, options);
+        const auto segmented = encode(segments, options);
+        const auto set = encodeStructuredAppend(data, options);
+        EXPECT_TRUE(one) << one.error().message;
+        EXPECT_TRUE(segmented) << segmented.error().message;
+        EXPECT_TRUE(set) << set.error().message;
+        const EncodeOptions gs1{.encodation = e, .gs1 = true};
+        EXPECT_TRUE(encode("[01]09506000134352[10]ABC", gs1));
+        EXPECT_TRUE(encodeStructuredAppend("[01]09506000134352[10]ABC", gs1));
     }
 }
 

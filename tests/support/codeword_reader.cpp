@@ -13,7 +13,9 @@ constexpr int LastDigitPair = 229;
 constexpr int C40Latch = 230;
 constexpr int Base256Latch = 231;
 constexpr int AsciiUpperShift = 235;
+constexpr int X12Latch = 238;
 constexpr int TextLatch = 239;
+constexpr int EdifactLatch = 240;
 constexpr int SegmentUnlatch = 254;
 constexpr int ExtendedOffset = 128;
 constexpr int Fnc1 = 232;
@@ -56,6 +58,9 @@ struct Reader {
 
     bool Eci();
     bool C40OrText(bool text);
+    bool X12();
+    bool Edifact();
+    bool Triplet(int values[3]);
     bool Base256();
     bool Pads() const;
     bool Ascii(bool& padded);
@@ -118,27 +123,73 @@ bool ReadValue(SetState& s, int v, std::vector<std::uint8_t>& out)
     return true;
 }
 
+// The next two codewords as three values 0..39.
+bool Reader::Triplet(int values[3])
+{
+    const int packed = in[pos] * 256 + in[pos + 1] - 1;
+    pos += 2;
+    if (packed < 0 || packed >= TripletLimit)
+        return false;
+    values[0] = packed / (ValuesPerSet * ValuesPerSet);
+    values[1] = packed / ValuesPerSet % ValuesPerSet;
+    values[2] = packed % ValuesPerSet;
+    return true;
+}
+
+// A triplet segment ends with the unlatch, at the end of the symbol, or with
+// one codeword left, which is read as ASCII.
 bool Reader::C40OrText(bool text)
 {
     SetState state{.text = text, .fnc1 = messages};
-    while (pos < in.size()) {
-        if (in[pos] == SegmentUnlatch) {
-            ++pos;
-            return !state.upper;  // a pending shift set stands for nothing
-        }
-        if (pos + 1 >= in.size())
+    while (in.size() - pos >= 2 && in[pos] != SegmentUnlatch) {
+        int values[3];
+        if (!Triplet(values))
             return false;
-        const int packed = in[pos] * 256 + in[pos + 1] - 1;
-        pos += 2;
-        if (packed < 0 || packed >= TripletLimit)
-            return false;
-        const int values[3] = {packed / (ValuesPerSet * ValuesPerSet), packed / ValuesPerSet % ValuesPerSet,
-                               packed % ValuesPerSet};
         for (const int v : values)
             if (!ReadValue(state, v, out))
                 return false;
     }
-    return false;  // this library always unlatches
+    if (pos < in.size() && in[pos] == SegmentUnlatch)
+        ++pos;
+    return !state.upper;  // a pending shift set stands for nothing
+}
+
+bool Reader::X12()
+{
+    constexpr int Digits = 4, Capitals = 14;
+    constexpr char Specials[] = {'\r', '*', '>', ' '};
+    while (in.size() - pos >= 2 && in[pos] != SegmentUnlatch) {
+        int values[3];
+        if (!Triplet(values))
+            return false;
+        for (const int v : values)
+            out.push_back(static_cast<std::uint8_t>(v < Digits ? Specials[v] : v < Capitals ? '0' + v - Digits
+                                                                                          : 'A' + v - Capitals));
+    }
+    if (pos < in.size() && in[pos] == SegmentUnlatch)
+        ++pos;
+    return true;
+}
+
+// Four six-bit values in three codewords; the value 31 returns to ASCII at the
+// next codeword, and so does a quadruplet with fewer than three codewords left.
+bool Reader::Edifact()
+{
+    constexpr int Unlatch = 31, Bits = 6, Top = 18;
+    while (in.size() - pos >= 3) {
+        const std::size_t start = pos;
+        const std::uint32_t bits = static_cast<std::uint32_t>(in[pos] << 16 | in[pos + 1] << 8 | in[pos + 2]);
+        pos += 3;
+        for (int j = 0; j < 4; ++j) {
+            const int v = static_cast<int>(bits >> (Top - Bits * j)) & 0x3F;
+            if (v == Unlatch) {
+                pos = start + static_cast<std::size_t>((Bits * (j + 1) + 7) / 8);
+                return true;
+            }
+            out.push_back(static_cast<std::uint8_t>(v < 32 ? v + 64 : v));
+        }
+    }
+    return true;
 }
 
 bool Reader::Base256()
@@ -191,6 +242,10 @@ bool Reader::Ascii(bool& padded)
         out.push_back(static_cast<std::uint8_t>(in[pos++] - 1 + ExtendedOffset));
     } else if (c == C40Latch || c == TextLatch) {
         return C40OrText(c == TextLatch);
+    } else if (c == X12Latch) {
+        return X12();
+    } else if (c == EdifactLatch) {
+        return Edifact();
     } else if (c == Base256Latch) {
         return Base256();
     } else if (c == Pad) {

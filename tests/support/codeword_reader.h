@@ -5,15 +5,16 @@
 // DecodeDataCodewords(codewords): the padded data codewords of one symbol
 // (its whole data capacity) -> the bytes they carry and how many codewords
 // came before the padding. Reads ASCII (characters, digit pairs, Upper
-// Shift), C40 and Text (all three shift sets, Upper Shift inside them) and
-// Base256 (255-state unrandomising, one- and two-codeword lengths), then the
-// pad: 129 and, behind it, every further codeword the 253-state randomising
-// of 129 for its position. Strict about what this library writes: a C40 or
-// Text segment must end with the unlatch 254 (a shift still pending there
-// stands for nothing), and codewords of schemes it never writes (X12,
-// EDIFACT) make it fail, as do FNC1, ECI, macros and Structured Append in
-// DecodeDataCodewords. No value on
-// any codeword that does not read.
+// Shift), C40 and Text (all three shift sets, Upper Shift inside them), X12,
+// EDIFACT and Base256 (255-state unrandomising, one- and two-codeword
+// lengths, length 0 to the end), then the pad: 129 and, behind it, every
+// further codeword the 253-state randomising of 129 for its position.
+// C40, Text and X12 end with the unlatch 254, at the end of the symbol, or
+// with one codeword left (read as ASCII); a shift still pending at their end
+// stands for nothing. EDIFACT ends with the value 31 (the rest of its
+// codeword ignored), at the end, or where fewer than three codewords are left
+// for a quadruplet (read as ASCII). FNC1, ECI, macros and Structured Append
+// make DecodeDataCodewords fail. No value on any codeword that does not read.
 #pragma once
 
 #include <cstdint>

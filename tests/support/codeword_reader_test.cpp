@@ -28,6 +28,16 @@ TEST(CodewordReader, ReadsEveryScheme)
         {"TextShift3Capitals", "239 89 233 109 19 6 147 12 251 25 86 13 115 44 25 254", "abcdeABCDEFGH", 16},
         {"UpperShift", "235 106", "\xe9", 2},
         {"Base256Short", "231 48 65 216 110 5", "\x80\x81\x82\x83", 6},
+        {"C40EndsWithTheSymbol", "230 89 233", "ABC", 3},
+        {"C40LastCodewordAscii", "230 89 233 66", "ABCA", 4},
+        {"C40LastCodewordPad", "230 89 233 129", "ABC", 3},
+        {"X12Capitals", "238 89 233 254", "ABC", 4},
+        {"X12Specials", "238 0 43 254 66", "\r*>A", 5},
+        {"X12LastCodewordDigitPair", "238 89 233 142", "ABC12", 4},
+        {"EdifactUnlatchInLastValue", "240 4 32 223", "ABC", 4},
+        {"EdifactUnlatchAfterOneValue", "240 5 240 66", "AA", 4},
+        {"EdifactTwoLeftAreAscii", "240 4 32 196 66 67", "ABCDAB", 6},
+        {"EdifactOneLeftIsPad", "240 4 32 196 129", "ABCD", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,10 +70,10 @@ TEST(CodewordReader, RefusesWhatThisLibraryNeverWrites)
     };
     const Case cases[] = {
         {"WrongSecondPad", "1 129 1"},
-        {"C40NotUnlatched", "230 89 233"},
-        {"C40HalfTriplet", "230 89"},
+        {"C40UpperShiftAtEnd", "230 10 241 254"},
         {"TripletOutOfRange", "230 250 1 254"},
-        {"X12Latch", "238 89 233 254"},
+        {"X12TripletOutOfRange", "238 250 1 254"},
+        {"EdifactThenBadAscii", "240 4 32 196 0"},
         {"Fnc1", "232 66"},
         {"UpperShiftBeforeDigitPair", "235 142"},
         {"UpperShiftAtEnd", "66 235"},

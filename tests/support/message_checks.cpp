@@ -26,12 +26,16 @@ std::string_view Text(std::span<const std::uint8_t> b)
     return {reinterpret_cast<const char*>(b.data()), b.size()};
 }
 
-// The symbol sound, and its data codewords decoded as a message.
-std::string Decode(const Symbol& symbol, DecodedData& message)
+// The symbol sound, and its data codewords decoded as a message. The size is
+// the smallest for the codewords but in a forced scheme, whose end of data
+// may need more room than its codewords.
+std::string Decode(const Symbol& symbol, DecodedData& message, Encodation e)
 {
     std::vector<std::uint8_t> data;
-    if (std::string f = CheckStructure(symbol.bitPattern(), symbol.rows, symbol.cols, symbol.usedDataCodewords,
-                                       Dm144Order::Iso, {}, data);
+    const bool forced = e != Encodation::Standard && e != Encodation::Optimal;
+    if (std::string f =
+            CheckStructure(symbol.bitPattern(), symbol.rows, symbol.cols,
+                           forced ? symbol.dataCodewords : symbol.usedDataCodewords, Dm144Order::Iso, {}, data);
         !f.empty())
         return f;
     const auto decoded = DecodeMessageCodewords(data);
@@ -78,9 +82,29 @@ std::string CheckAccepted(const std::vector<Gs1Element>& elements)
     return "";
 }
 
-std::string CheckGs1(std::span<const std::uint8_t> data, bool validate)
+// The optimal encodation never needs more codewords than the standard one.
+template <class Encode>
+std::string CheckAgainstStandard(const Result<Symbol>& symbol, Encodation e, const Encode& encodeWith)
 {
-    const auto symbol = encode(data, {.tildeEscapes = false, .gs1 = true, .gs1Validation = validate});
+    if (e != Encodation::Optimal)
+        return "";
+    const auto standard = encodeWith(Encodation::Standard);
+    if (standard && !symbol)
+        return "no optimal symbol where the standard one fits";
+    if (standard && (symbol->usedDataCodewords > standard->usedDataCodewords ||
+                     symbol->rows * symbol->cols > standard->rows * standard->cols))
+        return "the optimal symbol is larger than the standard one";
+    return "";
+}
+
+std::string CheckGs1(std::span<const std::uint8_t> data, bool validate, Encodation e)
+{
+    const auto encodeWith = [&](Encodation with) {
+        return encode(data, {.encodation = with, .tildeEscapes = false, .gs1 = true, .gs1Validation = validate});
+    };
+    const auto symbol = encodeWith(e);
+    if (std::string f = CheckAgainstStandard(symbol, e, encodeWith); !f.empty())
+        return f;
     const Gs1Message read = ReadGs1(data, validate);
     if (!symbol) {
         if (symbol.error().message.empty())
@@ -95,7 +119,7 @@ std::string CheckGs1(std::span<const std::uint8_t> data, bool validate)
         if (std::string f = CheckAccepted(read.elements); !f.empty())
             return f;
     DecodedData message;
-    if (std::string f = Decode(*symbol, message); !f.empty())
+    if (std::string f = Decode(*symbol, message, e); !f.empty())
         return f;
     const Bytes expected = Gs1EncodationBytes(read.elements);
     if (!message.gs1 || message.bytes != expected)
@@ -103,7 +127,7 @@ std::string CheckGs1(std::span<const std::uint8_t> data, bool validate)
     return "";
 }
 
-std::string CheckEci(std::span<const std::uint8_t> data)
+std::string CheckEci(std::span<const std::uint8_t> data, Encodation e)
 {
     std::vector<EciSegment> segments;
     std::vector<std::size_t> starts;
@@ -124,13 +148,18 @@ std::string CheckEci(std::span<const std::uint8_t> data)
         total += piece.size() - head;
         at = end + 1;
     }
-    const auto symbol = encode(segments, {.tildeEscapes = false});
+    const auto encodeWith = [&](Encodation with) {
+        return encode(segments, {.encodation = with, .tildeEscapes = false});
+    };
+    const auto symbol = encodeWith(e);
+    if (std::string f = CheckAgainstStandard(symbol, e, encodeWith); !f.empty())
+        return f;
     if (!symbol)
         return symbol.error().code == ErrorCode::DataTooLong || symbol.error().code == ErrorCode::InputTooLong
                    ? ""
                    : "ECI segments refused: " + symbol.error().message;
     DecodedData message;
-    if (std::string f = Decode(*symbol, message); !f.empty())
+    if (std::string f = Decode(*symbol, message, e); !f.empty())
         return f;
     Bytes expected;
     std::vector<Eci> ecis;
@@ -144,7 +173,7 @@ std::string CheckEci(std::span<const std::uint8_t> data)
     // A macro codeword stands before the first designator: the reader gives
     // the header's seven bytes back ahead of the designator, so an ECI at the
     // start of the data reads back at the end of the header.
-    constexpr std::size_t MacroHeaderBytes = 7;  // "[)>" RS "05" GS
+    constexpr std::size_t MacroHeaderBytes = 7; // "[)>" RS "05" GS
     if (message.macro != 0 && !ecis.empty() && ecis.front().at == 0)
         ecis.front().at = MacroHeaderBytes;
     if (message.ecis.size() != ecis.size() ||
@@ -154,13 +183,13 @@ std::string CheckEci(std::span<const std::uint8_t> data)
     return "";
 }
 
-std::string CheckAppend(std::span<const std::uint8_t> rest)
+std::string CheckAppend(std::span<const std::uint8_t> rest, Encodation e)
 {
     if (rest.empty())
         return "";
     const int asked = rest[0] % 17;
     const auto data = rest.subspan(1);
-    const auto set = encodeStructuredAppend(data, {.tildeEscapes = false}, {.symbols = asked});
+    const auto set = encodeStructuredAppend(data, {.encodation = e, .tildeEscapes = false}, {.symbols = asked});
     if (!set) {
         if (asked == 1 && set.error().code != ErrorCode::InvalidOption)
             return "a set of one refused as other than an invalid option";
@@ -173,7 +202,7 @@ std::string CheckAppend(std::span<const std::uint8_t> rest)
     int fileId = 0;
     for (std::size_t i = 0; i < set->size(); ++i) {
         DecodedData message;
-        if (std::string f = Decode((*set)[i], message); !f.empty())
+        if (std::string f = Decode((*set)[i], message, e); !f.empty())
             return "symbol " + std::to_string(i + 1) + ": " + f;
         if (message.sequencePosition != static_cast<int>(i) + 1 ||
             message.sequenceCount != static_cast<int>(set->size()) || (i > 0 && message.fileId != fileId))
@@ -186,19 +215,24 @@ std::string CheckAppend(std::span<const std::uint8_t> rest)
     return "";
 }
 
-std::string CheckProgramming(std::span<const std::uint8_t> rest)
+std::string CheckProgramming(std::span<const std::uint8_t> rest, Encodation e)
 {
     if (rest.empty())
         return "";
     const bool programming = rest[0] % 2 == 1;
     const auto data = rest.subspan(1);
-    const auto symbol = encode(data, {.tildeEscapes = false, .readerProgramming = programming});
+    const auto encodeWith = [&](Encodation with) {
+        return encode(data, {.encodation = with, .tildeEscapes = false, .readerProgramming = programming});
+    };
+    const auto symbol = encodeWith(e);
+    if (std::string f = CheckAgainstStandard(symbol, e, encodeWith); !f.empty())
+        return f;
     if (!symbol)
         return symbol.error().code == ErrorCode::DataTooLong || symbol.error().code == ErrorCode::InputTooLong
                    ? ""
                    : "refused: " + symbol.error().message;
     DecodedData message;
-    if (std::string f = Decode(*symbol, message); !f.empty())
+    if (std::string f = Decode(*symbol, message, e); !f.empty())
         return f;
     if (message.readerProgramming != programming ||
         !std::equal(message.bytes.begin(), message.bytes.end(), data.begin(), data.end()))
@@ -214,17 +248,20 @@ std::string CheckMessageInput(std::span<const std::uint8_t> bytes)
         return "";
     try {
         const auto rest = bytes.subspan(1);
+        // The first byte: the road, and above it the encodation.
+        constexpr int Encodations = static_cast<int>(Encodation::Base256) + 1;
+        const auto e = static_cast<Encodation>(bytes[0] / Roads % Encodations);
         switch (bytes[0] % Roads) {
         case Gs1Checked:
-            return CheckGs1(rest, true);
+            return CheckGs1(rest, true, e);
         case Gs1Unchecked:
-            return CheckGs1(rest, false);
+            return CheckGs1(rest, false, e);
         case EciSegments:
-            return CheckEci(rest);
+            return CheckEci(rest, e);
         case Append:
-            return CheckAppend(rest);
+            return CheckAppend(rest, e);
         default:
-            return CheckProgramming(rest);
+            return CheckProgramming(rest, e);
         }
     } catch (const std::exception& error) {
         return std::string("exception: ") + error.what();

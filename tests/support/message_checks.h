@@ -2,7 +2,8 @@
 // macro input whatever its bytes: the checks of the message fuzzer, which
 // its seed corpus replays in every build.
 //
-// CheckMessageInput(bytes): the first byte picks the road, the rest are data:
+// CheckMessageInput(bytes): the first byte picks the road (modulo 5) and the
+// encodation (the quotient modulo 8, Encodation's order), the rest are data:
 //   0 GS1 with validation   accepted data hold only known AIs, characters of
 //                           their sets, right lengths and right check digits
 //                           (checked here apart from the validator); refused
@@ -13,7 +14,9 @@
 //                           first when they are all zero
 //   3 structured append     the next byte the count asked for (modulo 17)
 //   4 reader programming    (next byte odd) or plain, macros on
-// Every symbol must have the smallest size, whole frames, zero syndromes, and
+// Every symbol must have the smallest size (a forced scheme's: the smallest
+// for its capacity), whole frames, zero syndromes, the optimal one no more
+// codewords and no larger area than the standard one, and
 // data codewords that our own reader decodes back to the data: FNC1 first
 // and GS after each variable-length element string, each ECI where its piece
 // begins, the structured append position, count and one file id per set, 234

@@ -276,6 +276,62 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
     return "";
 }
 
+// One encodation other than the standard, under `options`: a symbol, or
+// DataTooLong; the symbol sound (frames, syndromes, reported codewords) and
+// its data reading back to the input; the optimal one never larger than the
+// standard one (`standard`, under the same options) and in the size the
+// options take for its codewords.
+std::string CheckEncodation(std::span<const std::uint8_t> bytes, const Expectation& e, EncodeOptions options,
+                            Encodation encodation, const std::optional<Symbol>& standard,
+                            std::optional<Symbol>& result)
+{
+    options.encodation = encodation;
+    const auto symbol = encode(bytes, options);
+    result = symbol;
+    const bool optimal = encodation == Encodation::Optimal;
+    if (!symbol) {
+        if (symbol.error().code != ErrorCode::DataTooLong && symbol.error().code != ErrorCode::InvalidSize)
+            return "refused with another error than DataTooLong: " + symbol.error().message;
+        return optimal && standard ? "no optimal symbol where the standard one fits" : "";
+    }
+    const SizeRow* size = FindRow(symbol->rows, symbol->cols);
+    if (size == nullptr)
+        return "a size that is none of the 48";
+    const auto codewords = ReadCodewords(symbol->bitPattern(), symbol->rows, symbol->cols);
+    if (!codewords || *codewords != symbol->codewords)
+        return "the pattern does not carry the reported codewords";
+    if (std::string f = CheckSyndromes(*codewords, *size, options.dm144Order); !f.empty())
+        return f;
+    const auto data = std::span(*codewords).first(static_cast<std::size_t>(size->dataCapacity));
+    if (std::string f = CheckData(data, e.expanded, symbol->usedDataCodewords); !f.empty())
+        return f;
+    if (optimal && standard && symbol->rows * symbol->cols > standard->rows * standard->cols)
+        return "the optimal symbol is larger than the standard one";
+    if (optimal && ExpectedSize(symbol->usedDataCodewords, options) != size)
+        return "the options take another size for the optimal codewords";
+    return "";
+}
+
+std::string CheckEveryEncodation(std::span<const std::uint8_t> bytes, const Expectation& e,
+                                 const std::optional<Symbol>& standard)
+{
+    if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+        return "";
+    std::optional<Symbol> optimal, forced;
+    if (std::string f = CheckEncodation(bytes, e, Plain, Encodation::Optimal, standard, optimal); !f.empty())
+        return "optimal encodation: " + f;
+    // A forced scheme's encodation is one of those the optimal one chooses from.
+    for (const Encodation encodation : {Encodation::Ascii, Encodation::C40, Encodation::Text, Encodation::X12,
+                                        Encodation::Edifact, Encodation::Base256}) {
+        const std::string name = "encodation " + std::to_string(static_cast<int>(encodation));
+        if (std::string f = CheckEncodation(bytes, e, Plain, encodation, standard, forced); !f.empty())
+            return name + ": " + f;
+        if (forced && (!optimal || optimal->rows > forced->rows))
+            return name + " gives a smaller symbol than optimal";
+    }
+    return "";
+}
+
 std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional<Symbol>& whole)
 {
     std::vector<char> text(bytes.begin(), bytes.end());
@@ -370,13 +426,22 @@ std::string CheckInput(std::span<const std::uint8_t> bytes)
         std::optional<Symbol> whole;
         if (std::string f = CheckEncodeApi(bytes, e, whole); !f.empty())
             return f;
+        if (std::string f = CheckEveryEncodation(bytes, e, whole); !f.empty())
+            return f;
         if (std::string f = CheckExport(bytes, whole); !f.empty())
             return f;
         if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
             return CheckRawBytes(bytes);
-        for (const EncodeOptions& options : OptionVariants(bytes))
+        for (const EncodeOptions& options : OptionVariants(bytes)) {
             if (std::string f = CheckVariant(bytes, e, options); !f.empty())
                 return "encode with size options: " + f;
+            const auto standard = encode(bytes, options);
+            std::optional<Symbol> optimal;
+            if (std::string f = CheckEncodation(bytes, e, options, Encodation::Optimal,
+                                                standard ? std::optional<Symbol>(*standard) : std::nullopt, optimal);
+                !f.empty())
+                return "optimal encodation with size options: " + f;
+        }
         return CheckRawBytes(bytes);
     } catch (const std::exception& error) {
         return std::string("exception: ") + error.what();

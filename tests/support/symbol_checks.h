@@ -16,6 +16,11 @@
 //   allow (by area, a tie to the square, then the ISO rectangle), no symbol
 //   exactly when none holds the data (DataTooLong; InvalidSize when the
 //   options allow no size at all), and the shape and regions reported.
+// - every other encodation (optimal and each forced scheme): a symbol or
+//   DataTooLong; a symbol sound and its data reading back to the input; the
+//   optimal one never larger than the standard one or any forced one, in
+//   the size the options take for its codewords, and there whenever they
+//   are; the optimal one again under each of the size options above.
 // - KZPB7bitpattern_datamatrix over a NUL-terminated copy (so the text ends at
 //   the first zero byte): the same, plus the getters report the size after a
 //   symbol and keep the old one after null, and the pattern is the one the

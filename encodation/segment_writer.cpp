@@ -1,0 +1,218 @@
+#include "encodation/segment_writer.h"
+
+#include "encodation/c40_text.h"
+#include "encodation/planner.h"
+#include "encodation/symbol_sizes.h"
+#include "encodation/x12_edifact.h"
+
+namespace ecc200 {
+
+namespace {
+
+constexpr std::uint8_t Fnc1Codeword = 232;
+constexpr int UpperShiftOffset = 127;
+constexpr int Base256LongestRun = 6 * Base256LengthStep + Base256ShortLength;
+
+bool IsDigit(Character c)
+{
+    return c >= '0' && c <= '9';
+}
+
+struct Writer {
+    std::span<const Character> in;
+    std::span<const PlannedSegment> plan;
+    int capacity;
+    bool endOfData;
+    std::vector<std::uint8_t>& out;
+
+    int used() const { return static_cast<int>(out.size()); }
+    int room() const { return capacity - used(); }
+
+    // Codewords of an ASCII segment, digit pairs taken from the left.
+    int AsciiCodewords(const PlannedSegment& s) const
+    {
+        int count = 0;
+        for (int i = s.begin; i < s.end; ++i, ++count) {
+            if (i + 1 < s.end && IsDigit(in[i]) && IsDigit(in[i + 1]))
+                ++i;
+            else if (in[i] != Fnc1Character && in[i] > 127)
+                ++count;
+        }
+        return count;
+    }
+
+    void Ascii(const PlannedSegment& s)
+    {
+        for (int i = s.begin; i < s.end; ++i) {
+            const Character c = in[i];
+            if (i + 1 < s.end && IsDigit(c) && IsDigit(in[i + 1])) {
+                out.push_back(static_cast<std::uint8_t>(DigitPairBase + (c - '0') * 10 + (in[i + 1] - '0')));
+                ++i;
+            } else if (c == Fnc1Character) {
+                out.push_back(Fnc1Codeword);
+            } else if (c > 127) {
+                out.push_back(UpperShift);
+                out.push_back(static_cast<std::uint8_t>(c - UpperShiftOffset));
+            } else {
+                out.push_back(static_cast<std::uint8_t>(c + 1));
+            }
+        }
+    }
+
+    // Whether segment `index` is followed only by one last ASCII segment of
+    // 1 .. `most` codewords.
+    bool AsciiTailFollows(std::size_t index, int most) const
+    {
+        if (!endOfData || index + 2 != plan.size() || plan[index + 1].scheme != Scheme::Ascii)
+            return false;
+        const int tail = AsciiCodewords(plan[index + 1]);
+        return tail >= 1 && tail <= most;
+    }
+
+    bool Triplets(std::size_t index)
+    {
+        const PlannedSegment& s = plan[index];
+        const bool x12 = s.scheme == Scheme::X12;
+        out.push_back(x12 ? LatchToX12 : s.scheme == Scheme::C40 ? LatchToC40 : LatchToText);
+        std::uint8_t pending[6];
+        int count = 0;
+        for (int i = s.begin; i < s.end; ++i) {
+            const Character c = in[i];
+            if (x12) {
+                const int v = c == Fnc1Character ? -1 : X12Value(static_cast<std::uint8_t>(c));
+                if (v < 0)
+                    return false;
+                pending[count++] = static_cast<std::uint8_t>(v);
+            } else if (c == Fnc1Character) {
+                pending[count++] = Shift2Code;
+                pending[count++] = Shift2Fnc1;
+            } else {
+                count += CharacterValuesOf(static_cast<std::uint8_t>(c), s.scheme == Scheme::Text, pending + count);
+            }
+            for (; count >= 3; count -= 3) {
+                const int packed = 1600 * pending[0] + 40 * pending[1] + pending[2] + 1;
+                out.push_back(static_cast<std::uint8_t>(packed / 256));
+                out.push_back(static_cast<std::uint8_t>(packed % 256));
+                for (int k = 3; k < count; ++k)
+                    pending[k - 3] = pending[k];
+            }
+        }
+        if (count == 2 && !x12) { // Shift 1 completes the last triplet and stands for nothing
+            const int packed = 1600 * pending[0] + 40 * pending[1] + 1;
+            out.push_back(static_cast<std::uint8_t>(packed / 256));
+            out.push_back(static_cast<std::uint8_t>(packed % 256));
+            count = 0;
+        }
+        if (count != 0 || room() < 0)
+            return false;
+        const bool last = endOfData && index + 1 == plan.size();
+        // One codeword of room is read as ASCII: the pad, or the last data.
+        if ((last && room() < 2) ||
+            (room() >= 1 && AsciiTailFollows(index, 1) && AsciiCodewords(plan[index + 1]) == room()))
+            return true;
+        out.push_back(Unlatch);
+        return true;
+    }
+
+    bool Edifact(std::size_t index)
+    {
+        const PlannedSegment& s = plan[index];
+        out.push_back(LatchToEdifact);
+        std::uint32_t bits = 0;
+        int values = 0;
+        int quadrupletStart = used();
+        auto put = [&](int value) {
+            bits = bits << EdifactValueBits | static_cast<std::uint32_t>(value);
+            if (++values == 4) {
+                out.push_back(static_cast<std::uint8_t>(bits >> 16));
+                out.push_back(static_cast<std::uint8_t>(bits >> 8));
+                out.push_back(static_cast<std::uint8_t>(bits));
+                bits = 0;
+                values = 0;
+                quadrupletStart = used();
+            }
+        };
+        for (int i = s.begin; i < s.end; ++i) {
+            const int v = in[i] == Fnc1Character ? -1 : EdifactValue(static_cast<std::uint8_t>(in[i]));
+            if (v < 0)
+                return false;
+            put(v);
+        }
+        const int roomAtStart = capacity - quadrupletStart;
+        const bool last = endOfData && index + 1 == plan.size();
+        // With one or two codewords left a reader returns to ASCII by itself.
+        if (values == 0 && roomAtStart >= 0 && roomAtStart <= 2 && (last || AsciiTailFollows(index, roomAtStart)))
+            return true;
+        if (roomAtStart < EdifactQuadrupletCodewords)
+            return false;
+        const int filled = values + 1;
+        put(EdifactUnlatchValue);
+        if (values != 0) { // flush the partial quadruplet, zero bits to the codeword's end
+            const int bitCount = filled * EdifactValueBits;
+            bits <<= 24 - bitCount;
+            for (int b = 0; b < (bitCount + 7) / 8; ++b)
+                out.push_back(static_cast<std::uint8_t>(bits >> (16 - 8 * b)));
+        }
+        return true;
+    }
+
+    bool Base256(const PlannedSegment& s)
+    {
+        const int length = s.end - s.begin;
+        if (length > Base256LongestRun)
+            return false;
+        out.push_back(LatchToBase256);
+        const bool fills = endOfData && s.end == static_cast<int>(in.size()) && used() + 1 + length == capacity;
+        if (length <= Base256ShortLength) {
+            out.push_back(Randomize255(length, used() + 1));
+        } else if (fills) {
+            out.push_back(Randomize255(0, used() + 1)); // to the end of the symbol
+        } else {
+            out.push_back(Randomize255(length / Base256LengthStep + Base256ShortLength, used() + 1));
+            out.push_back(Randomize255(length % Base256LengthStep, used() + 1));
+        }
+        for (int i = s.begin; i < s.end; ++i) {
+            if (in[i] == Fnc1Character)
+                return false;
+            out.push_back(Randomize255(in[i], used() + 1));
+        }
+        return true;
+    }
+
+    bool Write(std::size_t index)
+    {
+        const PlannedSegment& s = plan[index];
+        switch (s.scheme) {
+        case Scheme::Ascii:
+            Ascii(s);
+            return true;
+        case Scheme::C40:
+        case Scheme::Text:
+        case Scheme::X12:
+            return Triplets(index);
+        case Scheme::Edifact:
+            return Edifact(index);
+        case Scheme::Base256:
+            return Base256(s);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
+               std::vector<std::uint8_t>& out, std::vector<Segment>* segments)
+{
+    Writer writer{input, plan, capacity, endOfData, out};
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const int begin = writer.used();
+        if (!writer.Write(i) || writer.used() > capacity)
+            return false;
+        if (segments)
+            segments->push_back({plan[i].scheme, plan[i].begin, plan[i].end, begin, writer.used()});
+    }
+    return true;
+}
+
+} // namespace ecc200
