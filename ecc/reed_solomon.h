@@ -16,10 +16,14 @@
 //
 // The division runs by table: for each block size k of the size table, the
 // products of g's coefficients with every byte, built once per process on
-// first use (a std::call_once per k) and read-only after.
+// first use (a std::call_once per k) and read-only after; all blocks of a
+// symbol go through one Divide (ecc/division.h), by the fastest kernel this
+// CPU runs. WriteCheckWordsWith names the kernel (the tests hold each to the
+// portable one); false also when that kernel does not run here.
 #pragma once
 
 #include "core/vocabulary.h"
+#include "ecc/division.h"
 
 #include <cstdint>
 #include <span>
@@ -29,5 +33,7 @@ namespace ecc200 {
 void BuildGenerator(int k, std::span<std::uint8_t> coefficients);
 
 bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, Dm144Order order);
+bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> data, std::span<std::uint8_t> check,
+                         Dm144Order order);
 
 } // namespace ecc200
