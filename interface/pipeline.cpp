@@ -7,6 +7,7 @@
 #include "symbol/module_map.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -77,43 +78,83 @@ std::optional<Error> Unsupported(const EncodeOptions& o)
 
 }  // namespace
 
+namespace {
+
+// What the stages before placement found out: the size and the data
+// codewords that the input took before padding.
+struct Encoded {
+    int sizeIndex = 0;
+    int used = 0;
+};
+
+// Every stage before placement, into `words` (cleared first): the data,
+// padding and check words of the chosen size. May throw std::bad_alloc.
+Result<Encoded> EncodeWords(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
+                            std::vector<std::uint8_t>& words, std::vector<Segment>* segments)
+{
+    if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+        return InputTooLong(bytes.size());
+    if (auto refused = Unsupported(options))
+        return std::move(*refused);
+    std::optional<std::vector<std::uint8_t>> escapedCopy;
+    const auto escaped = Escaped(bytes, escapedCopy);
+    if (!escaped)
+        return OutOfMemory();
+    words.clear();
+    words.reserve(CodewordRoom(escaped->size()));
+    if (!AppendCodewords(*escaped, words, segments))
+        return DataTooLong(bytes, options);
+    const int used = static_cast<int>(words.size());
+    const int sizeIndex = PadToSize(words);
+    if (sizeIndex < 0)
+        return DataTooLong(bytes, options);
+    const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];
+    words.resize(static_cast<std::size_t>(size.total()));
+    const std::span<std::uint8_t> all(words);
+    if (!WriteCheckWords(all.first(static_cast<std::size_t>(size.dataCapacity)),
+                         all.subspan(static_cast<std::size_t>(size.dataCapacity)), options.dm144Order))
+        return OutOfMemory();
+    return Encoded{sizeIndex, used};
+}
+
+}  // namespace
+
 Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
                             bool recordSegments) noexcept
 {
     try {
-        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
-            return InputTooLong(bytes.size());
-        if (auto refused = Unsupported(options))
-            return std::move(*refused);
-        std::optional<std::vector<std::uint8_t>> escapedCopy;
-        const auto escaped = Escaped(bytes, escapedCopy);
-        if (!escaped)
-            return OutOfMemory();
         Symbol symbol;
-        std::vector<std::uint8_t>& words = symbol.codewords;
-        words.reserve(CodewordRoom(escaped->size()));
-        if (!AppendCodewords(*escaped, words, recordSegments ? &symbol.segments : nullptr))
-            return DataTooLong(bytes, options);
-        const int used = static_cast<int>(words.size());
-        const int sizeIndex = PadToSize(words);
-        if (sizeIndex < 0)
-            return DataTooLong(bytes, options);
-        const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];
-        words.resize(static_cast<std::size_t>(size.total()));
-        const std::span<std::uint8_t> all(words);
-        if (!WriteCheckWords(all.first(static_cast<std::size_t>(size.dataCapacity)),
-                             all.subspan(static_cast<std::size_t>(size.dataCapacity)), options.dm144Order))
-            return OutOfMemory();
-        const ModuleMap& map = ModuleMapFor(sizeIndex);
+        const auto encoded = EncodeWords(bytes, options, symbol.codewords, recordSegments ? &symbol.segments : nullptr);
+        if (!encoded)
+            return encoded.error();
+        const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(encoded->sizeIndex)];
+        const ModuleMap& map = ModuleMapFor(encoded->sizeIndex);
         symbol.modules.resize(map.fixed.size());
-        PlaceCodewords(map, words, symbol.modules);
+        PlaceCodewords(map, symbol.codewords, symbol.modules);
         symbol.rows = symbol.cols = map.side;
         symbol.dataCodewords = size.dataCapacity;
-        symbol.usedDataCodewords = used;
+        symbol.usedDataCodewords = encoded->used;
         symbol.blocks = InterleavedBlocks(size.dataCapacity);
         return symbol;
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
+    }
+}
+
+Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& scratch) noexcept
+{
+    try {
+        const auto encoded = EncodeWords(bytes, {}, scratch, nullptr);
+        if (!encoded)
+            return {};
+        const ModuleMap& map = ModuleMapFor(encoded->sizeIndex);
+        auto* modules = static_cast<std::uint8_t*>(std::malloc(map.fixed.size()));
+        if (modules == nullptr)
+            return {};
+        PlaceCodewords(map, scratch, {modules, map.fixed.size()});
+        return {reinterpret_cast<char*>(modules), map.side, map.side};
+    } catch (const std::bad_alloc&) {
+        return {};
     }
 }
 

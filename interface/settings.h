@@ -43,7 +43,12 @@ SymbolDimensions& LastSymbolDimensions();
 
 void ApplyDefaults();
 
-// The interface's own road: EncodeSymbol, then the dimensions recorded.
+// The interface's own roads: EncodeSymbol, or EncodePattern (the pattern of
+// KZPB7bitpattern_datamatrix, null when there is none), then the dimensions
+// recorded. EncodePatternAndRecord keeps its codewords' room between calls,
+// so that a call's only allocation is its result; a call that comes while
+// another thread is inside (which hosts do not do) takes room of its own.
 std::optional<Symbol> EncodeAndRecord(const char* text, int length);
+char* EncodePatternAndRecord(const char* text, int length);
 
 }  // namespace ecc200

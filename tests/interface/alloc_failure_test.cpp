@@ -69,9 +69,19 @@ TEST(AllocationFailure, ModernApiReturnsNothingAndLeaksNothing)
     }
 }
 
+// The exported function keeps its codewords' room from its first call on
+// (taken here, before counting): after that, the pattern from malloc is its
+// only allocation, unless the data hold a tilde escape.
 TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
 {
     std::string input = "ABCDEFGH 12345678 abcdefgh";
+    std::free(KZPB7bitpattern_datamatrix(input.data()));
+    for (std::string escaped : {"~065BCDEFGH", "ABCDEFGH 12345678 abcdefgh"})
+        FailEachAllocation([&] {
+            char* p = KZPB7bitpattern_datamatrix(escaped.data());
+            std::free(p);
+            return p != nullptr;
+        });
     int sizeBefore = -1;
     FailEachAllocation([&] {
         char* p = KZPB7bitpattern_datamatrix(input.data());
