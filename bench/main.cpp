@@ -3,6 +3,7 @@
 //   --results=FILE  write the tables as Markdown (bench/RESULTS.md)
 //   --commit=TEXT   the commit named in that file
 #include "rendering.h"
+#include "stages.h"
 #include "tables.h"
 
 #include <benchmark/benchmark.h>
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
         return 1;
 
     MedianReporter reporter;
-    std::vector<Table> tables(3);
+    std::vector<Table> tables(4);
     tables[0] = {.title = "Encoding: the input classes",
                  .note = "Bytes to module matrix, one symbol per call, all set-up and clean-up included.",
                  .inputs = bench::InputClasses(), .encoders = bench::Encoders(), .heapTable = true, .cells = {}};
@@ -134,9 +135,20 @@ int main(int argc, char** argv)
                          "kept between calls; zint draws its own bitmap (24-bit RGB, 12 px modules, 5-module "
                          "quiet zone). Encoding included in both.",
                  .inputs = bench::RenderInputs(), .encoders = bench::Renderers(), .heapTable = false, .cells = {}};
+    tables[3] = {.kind = bench::Kind::Stages,
+                 .title = "Where the time goes: the stages of one symbol",
+                 .note = "Each stage alone, from the output of the one before (prepared outside the timing): "
+                         "encodation (bytes to data codewords), padding (a copy of those, padded to the size), "
+                         "Reed-Solomon (the check words, by the kernel this CPU runs), placement (all codewords "
+                         "into the size's module map), rendering (the finished symbol drawn at 300 dpi through "
+                         "the GDI+ stand-in, locked and deleted); then the exported function as a whole. What the "
+                         "whole call takes beyond the four encoding stages is its fixed cost: the call, the "
+                         "size's tables looked up, the one allocation of its result.",
+                 .inputs = bench::StageInputs(), .encoders = bench::Stages(), .heapTable = false, .cells = {}};
     Register(tables[0], "classes", reporter);
     Register(tables[1], "sizes", reporter);
     Register(tables[2], "render", reporter);
+    Register(tables[3], "stages", reporter);
 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "tables.h"
 
 #include "rendering.h"
+#include "stages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -115,6 +116,26 @@ void RenderTable(std::ofstream& out, const Table& t)
     out << '\n';
 }
 
+void StageTable(std::ofstream& out, const Table& t)
+{
+    out << "## " << t.title << "\n\n" << t.note << "\n\n";
+    Header(out, t, "input", "encoding stages ÷ whole call");
+    for (std::size_t i = 0; i < t.inputs.size(); ++i) {
+        const auto& row = t.cells[i];
+        const int rows = row.back().rows;
+        out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
+        double stages = 0;
+        for (std::size_t e = 0; e < row.size(); ++e) {
+            out << ' ' << Time(row[e].nanoseconds) << " |";
+            const std::string_view name = t.encoders[e].name;
+            if (name != "rendering" && name != WholeName)
+                stages += row[e].nanoseconds;
+        }
+        out << ' ' << RatioOrDash(stages, row.back().nanoseconds) << " |\n";
+    }
+    out << '\n';
+}
+
 void HeapTable(std::ofstream& out, const Table& t)
 {
     out << "## Heap use of one encoding (" << t.title << ")\n\n"
@@ -149,6 +170,10 @@ bool WriteResults(const std::string& path, const Machine& machine, const std::ve
     for (const Table& t : tables) {
         if (t.kind == Kind::Rendering) {
             RenderTable(out, t);
+            continue;
+        }
+        if (t.kind == Kind::Stages) {
+            StageTable(out, t);
             continue;
         }
         TimeTable(out, t);

@@ -20,7 +20,8 @@ struct Measure {
 
 // Encoding tables compare ecc200 with the fastest peer; the rendering table
 // compares KZPB7createCode with the memset floor and with zint's bitmap.
-enum class Kind { Encoding, Rendering };
+// The stage table shows each stage of one symbol beside the whole call.
+enum class Kind { Encoding, Rendering, Stages };
 
 struct Table {
     Kind kind = Kind::Encoding;
