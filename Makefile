@@ -2,8 +2,9 @@
 #   make test   installs what is missing, builds, runs every stage of
 #               scripts/test.d/ (plain build, sanitizers, ...)
 #   make bench  Release build of bench/, run against the peers, bench/RESULTS.md
-#   make demo   builds the ecc200 tool, writes the default symbol to
-#               build/Datamatrix.png and draws it on the terminal
+#   make demo   installs only what the tool needs, builds only the ecc200
+#               tool, writes the default symbol to build/Datamatrix.png and
+#               draws it on the terminal
 #   make fuzz   runs the fuzzer FUZZ_TARGET (encode, the default, or
 #               create_code) for FUZZ_SECONDS (default 600) on FUZZ_WORKERS
 #               processes (default 1), growing fuzz-corpus/
@@ -20,7 +21,7 @@ deps:
 	@scripts/deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECC200_TESTS=ON -DECC200_BENCH=ON >/dev/null
 	cmake --build build -j $(JOBS)
 
 test: deps
@@ -32,7 +33,12 @@ fuzz: deps
 bench: deps
 	scripts/bench.sh
 
-demo: build
+# The tool's packages alone (scripts/packages/build.txt and cli.txt); no
+# tests, no benchmark.
+demo:
+	@scripts/deps.sh build.txt cli.txt
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DECC200_TESTS=OFF -DECC200_BENCH=OFF -DECC200_TOOL=ON >/dev/null
+	cmake --build build -j $(JOBS) --target ecc200_tool
 	build/cli/ecc200 --info -o build/Datamatrix.png
 	@echo "wrote build/Datamatrix.png"
 	build/cli/ecc200

@@ -64,9 +64,8 @@ std::vector<Input> SizeInputs()
 {
     std::mt19937 rng(Seed + 1);
     std::vector<Input> inputs;
-    for (const ecc200::SymbolSize& size : ecc200::SymbolSizeTable) {
-        const int side = size.mappingSize + 2 * ecc200::RegionsPerSide(size.total());
-        inputs.push_back({std::to_string(side) + "x" + std::to_string(side),
+    for (const ecc200::SymbolSize& size : ecc200::SquareSizes) {
+        inputs.push_back({std::to_string(size.rows) + "x" + std::to_string(size.cols),
                           Random(rng, static_cast<std::size_t>(2 * size.dataCapacity), '0', '9')});
     }
     return inputs;

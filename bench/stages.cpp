@@ -36,10 +36,10 @@ const Prepared& PreparedFor(const std::string& bytes)
     if (added) {
         const std::span<const std::uint8_t> in(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         ecc200::AppendCodewords(in, p.data, nullptr);
-        p.all = p.data;
-        p.sizeIndex = ecc200::PadToSize(p.all);
         auto symbol = ecc200::encode(std::string_view(bytes));
-        if (symbol && p.sizeIndex >= 0) {
+        const ecc200::SymbolSize* size = symbol ? ecc200::FindSize(symbol->rows, symbol->cols) : nullptr;
+        if (size != nullptr) {
+            p.sizeIndex = ecc200::SizeIndex(*size);
             p.symbol = *symbol;
             p.all = symbol->codewords;
             p.rows = symbol->rows;
@@ -63,7 +63,8 @@ int Padding(const std::string& bytes)
 {
     Prepared& p = Mutable(bytes);
     p.scratch.assign(p.data.begin(), p.data.end());
-    return ecc200::PadToSize(p.scratch) == p.sizeIndex ? p.rows : 0;
+    const int capacity = ecc200::SymbolSizeTable[static_cast<std::size_t>(p.sizeIndex)].dataCapacity;
+    return ecc200::PadToCapacity(p.scratch, capacity) ? p.rows : 0;
 }
 
 int ReedSolomon(const std::string& bytes)
@@ -72,7 +73,7 @@ int ReedSolomon(const std::string& bytes)
     const ecc200::SymbolSize& size = ecc200::SymbolSizeTable[static_cast<std::size_t>(p.sizeIndex)];
     p.scratch.resize(static_cast<std::size_t>(size.checkWords));
     const std::span<const std::uint8_t> data(p.all.data(), static_cast<std::size_t>(size.dataCapacity));
-    return ecc200::WriteCheckWords(data, p.scratch, ecc200::Dm144Order::Iso) ? p.rows : 0;
+    return ecc200::WriteCheckWords(data, p.scratch, size.blocks, ecc200::Dm144Order::Iso) ? p.rows : 0;
 }
 
 int Placement(const std::string& bytes)

@@ -81,15 +81,49 @@ std::string Blocks(const Symbol& symbol)
     return out + std::to_string(small) + " (" + Plural(blocks - large, "block") + ")";
 }
 
+// "rectangle, 1 x 2 data regions of 14 x 22 modules"
+std::string ShapeAndRegions(const Symbol& symbol)
+{
+    const char* kind = symbol.rows == symbol.cols ? "square"
+                       : symbol.dmre            ? "rectangle (DMRE, ISO/IEC 21471)"
+                                                : "rectangle";
+    const bool one = symbol.regions.rows * symbol.regions.cols == 1;
+    return std::string(kind) + ", " +
+           (one ? std::string("1 data region")
+                : std::to_string(symbol.regions.rows) + " x " + std::to_string(symbol.regions.cols) + " data regions") +
+           " of " + std::to_string(symbol.regionSize.rows) + " x " + std::to_string(symbol.regionSize.cols) +
+           " modules";
+}
+
+// The library's reason as the tool writes sizes ("16 × 48").
+std::string WithTimesSign(std::string message)
+{
+    for (std::size_t at = message.find(" x "); at != std::string::npos; at = message.find(" x ", at))
+        message.replace(at, 3, " \u00d7 ");
+    return message;
+}
+
 } // namespace
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
 {
     const std::string escaped = settings.tildeEscapes ? std::string(bytes) : escapeTildes(bytes);
-    auto symbol = encode(AsBytes(escaped), {.dm144Order = settings.dm144Order});
-    if (!symbol)
-        throw Failure(ExitStatus::Data, TooLong(escaped, settings.tildeEscapes));
-    return std::move(*symbol);
+    const EncodeOptions options{.dm144Order = settings.dm144Order,
+                                .shape = settings.shape,
+                                .dmre = settings.dmre,
+                                .size = settings.size,
+                                .minSize = settings.minSize};
+    auto symbol = encode(AsBytes(escaped), options);
+    if (symbol)
+        return std::move(*symbol);
+    const Error& error = symbol.error();
+    if (error.code == ErrorCode::InvalidSize || error.code == ErrorCode::InvalidOption)
+        throw Failure(ExitStatus::Usage, WithTimesSign(error.message));
+    const bool sizeOptions =
+        settings.shape != Shape::Square || settings.size != Dimensions{} || settings.minSize != Dimensions{};
+    if (error.code == ErrorCode::DataTooLong && sizeOptions)
+        throw Failure(ExitStatus::Data, WithTimesSign(error.message));
+    throw Failure(ExitStatus::Data, TooLong(escaped, settings.tildeEscapes));
 }
 
 std::string Describe(const Symbol& symbol, const Layout& layout)
@@ -100,7 +134,8 @@ std::string Describe(const Symbol& symbol, const Layout& layout)
     return "size         " + std::to_string(symbol.rows) + " x " + std::to_string(symbol.cols) + " modules, " +
            page(symbol.cols, layout.moduleSize, layout.marginX) + " x " +
            page(symbol.rows, layout.moduleSize, layout.marginY) + " mm, " + std::to_string(pixels.width) + " x " +
-           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "data         " +
+           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "shape        " +
+           ShapeAndRegions(symbol) + "\n" + "data         " +
            std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
            " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";
 }

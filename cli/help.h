@@ -8,7 +8,7 @@ namespace ecc200::cli {
 
 inline constexpr std::string_view HelpDescription =
     "ecc200: encode DATA (default \"Datamatrix\") as a Data Matrix ECC 200 symbol (ISO/IEC 16022),\n"
-    "the smallest of the 24 square sizes 10 x 10 .. 144 x 144 that holds it.\n"
+    "the smallest of the 24 square sizes 10 x 10 .. 144 x 144 that holds it (see Size for rectangles).\n"
     "Tilde escapes apply: ~ddd writes the byte ddd (000-127); write a tilde as ~126, or use --no-tilde.\n"
     "Without -o the symbol is drawn on the terminal, quiet zone included.";
 
@@ -21,6 +21,10 @@ inline constexpr std::string_view HelpFooter =
     "field expect. Other sizes are the same either way. If a reader fails only on the largest\n"
     "symbol, try the other order.\n"
     "\n"
+    "Sizes: --shape rect takes the rectangles 8x18 8x32 12x26 12x36 16x36 16x48, --shape any squares\n"
+    "and rectangles (the smallest by area); --dmre adds the DMRE rectangles of ISO/IEC 21471, 8x48 ..\n"
+    "26x64, which not every reader reads. --size 16x48 asks for exactly that size.\n"
+    "\n"
     "--batch: one input per line (CRLF is fine) or per NUL byte with -0; -o is a pattern in which\n"
     "{n} is the line number, e.g. -o 'label-{n}.png' --zero-pad 5. A line that does not fit is\n"
     "reported and the rest carry on unless --fail-fast.\n"
@@ -29,6 +33,7 @@ inline constexpr std::string_view HelpFooter =
     "  ecc200 'Hello, world'                    draw on the terminal\n"
     "  ecc200 -o label.png --dpi 600 ABC123     600 dpi PNG\n"
     "  ecc200 -i data.bin --no-tilde -o d.svg   bytes of a file as they stand\n"
+    "  ecc200 --shape rect -o part.png SN1234   the smallest rectangle\n"
     "  ecc200 --batch ids.txt -o 'id-{n}.png'   one PNG per line\n"
     "\n"
     "Exit status: 0 done, 1 the data do not fit, 2 bad usage, 3 input or output failed.";

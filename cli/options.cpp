@@ -2,6 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/size_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -61,7 +62,7 @@ const CLI::Validator IsNumber(
     },
     "");
 
-void AddOptions(CLI::App& app, Options& o, Given& n)
+void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
 {
     app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
     app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
@@ -71,7 +72,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
         ->type_name("FILE");
     app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "pbm", "txt", "terminal"}));
-    app.add_flag("--info", o.info, "Print the symbol's size, codewords, segments and check-word blocks");
+    app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
 
     const char* layout = "Layout (millimetres, as the library)";
     struct NumberOption {
@@ -127,6 +128,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n)
         ->needs(list)
         ->group(batch);
     app.get_option("--input")->excludes("DATA");
+    AddSizeOptions(app, sizes);
 }
 
 } // namespace
@@ -139,7 +141,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     app.get_formatter()->column_width(26);
     Options o;
     Given n;
-    AddOptions(app, o, n);
+    SizeGiven sizes;
+    AddOptions(app, o, n, sizes);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -152,6 +155,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                                Checked("--margin-y", n.marginY, true), Checked("--dpi", n.dpi, false)};
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
     o.encodeSettings.tildeEscapes = !n.noTilde;
+    ApplySizeOptions(sizes, o.encodeSettings);
     if (!n.format.empty())
         o.format = FormatFromName(n.format);
     return o;

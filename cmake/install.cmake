@@ -24,6 +24,13 @@ install(TARGETS ${ECC200_INSTALLED} EXPORT ecc200Targets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET ecc200_tool)
   install(TARGETS ecc200_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # Installed stripped, whatever the build kept for debugging (as
+  # cmake --install --strip would, without being asked).
+  if(CMAKE_STRIP)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\"
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ecc200_tool>\"
+                  COMMAND_ERROR_IS_FATAL ANY)")
+  endif()
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES interface/ecc200.h interface/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)

@@ -1,7 +1,7 @@
 // The words every stage of the encoder shares, below all of them: the limits
-// of ECC 200, the 144 x 144 check-word order, the encodation schemes and the
-// segments they cover, and the module grid that assembly fills and rendering
-// draws. Standard headers only; installed with the public headers as
+// of ECC 200, the 144 x 144 check-word order, symbol shapes and dimensions,
+// the encodation schemes and the segments they cover, and the module grid that
+// assembly fills and rendering draws. Standard headers only; installed with the public headers as
 // <ecc200/core/vocabulary.h>, which <ecc200/ecc200.h> builds its Symbol on.
 #pragma once
 
@@ -22,6 +22,17 @@ inline constexpr int LargestSymbolSide = 144; // modules per side of the largest
 // stream with block 8, as many readers in the field expect. Other sizes are
 // the same in both.
 enum class Dm144Order : std::uint8_t { Iso, Industry };
+
+// Which symbol shapes the size choice may take: the squares, the rectangles,
+// or any (the smallest by area, a tie going to the square).
+enum class Shape : std::uint8_t { Square, Rectangle, Any };
+
+// A symbol size in modules, rows x columns; {0, 0} means "not given".
+struct Dimensions {
+    int rows = 0;
+    int cols = 0;
+    friend bool operator==(const Dimensions&, const Dimensions&) = default;
+};
 
 // How one stretch of the (escaped) input was encoded.
 enum class Scheme : std::uint8_t { Ascii, C40, Text, X12, Edifact, Base256 };

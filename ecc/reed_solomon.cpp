@@ -12,24 +12,22 @@
 namespace ecc200 {
 
 namespace {
-constexpr int Dm144Blocks = InterleavedBlocks(MaxDataCodewords);
+constexpr int Dm144Blocks = SquareSizes.back().blocks;
 constexpr int Dm144IndustryRotation = 2;
 constexpr int FieldSize = 256;
 
 // The most data codewords of one block over all sizes: 175, at 120 x 120.
 constexpr int MaxBlockData = [] {
     int most = 0;
-    for (const SymbolSize& size : SymbolSizeTable) {
-        const int blocks = InterleavedBlocks(size.dataCapacity);
-        most = std::max(most, (size.dataCapacity + blocks - 1) / blocks);
-    }
+    for (const SymbolSize& size : SymbolSizeTable)
+        most = std::max(most, (size.dataCapacity + size.blocks - 1) / size.blocks);
     return most;
 }();
 // The most blocks of one size: 10, at 144 x 144.
 constexpr int MaxBlocks = [] {
     int most = 0;
     for (const SymbolSize& size : SymbolSizeTable)
-        most = std::max(most, InterleavedBlocks(size.dataCapacity));
+        most = std::max(most, size.blocks);
     return most;
 }();
 static_assert(Dm144Blocks == 10 && MaxBlockData == 175 && MaxBlocks == Dm144Blocks);
@@ -121,23 +119,24 @@ void BuildGenerator(int k, std::span<std::uint8_t> g)
 }
 
 bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> data, std::span<std::uint8_t> check,
-                         Dm144Order order)
+                         int blocks, Dm144Order order)
 {
     const int capacity = static_cast<int>(data.size());
     const int checkWords = static_cast<int>(check.size());
-    const int blocks = InterleavedBlocks(capacity);
+    if (blocks <= 0 || blocks > MaxBlocks || checkWords % blocks != 0)
+        return false;
     const int k = checkWords / blocks;
     const int steps = (capacity + blocks - 1) / blocks;
-    if (checkWords % blocks != 0 || steps > MaxBlockData || blocks > MaxBlocks)
+    if (steps > MaxBlockData)
         return false;
     if (k == 0)
         return true;
     const std::uint8_t* rows = ProductRowsFor(k);
     if (rows == nullptr)
         return false;
-    // Every n-th codeword from i for block i: D / n of them, except at
-    // 144 x 144, where 1558 = 8 x 156 + 2 x 155 and blocks 8 and 9 start
-    // with a zero, which leaves their remainders as they are.
+    // Every n-th codeword from i for block i: D / n of them, except where n
+    // does not divide D (at 144 x 144, 1558 = 8 x 156 + 2 x 155): the shorter
+    // blocks start with zeros, which leave their remainders as they are.
     std::array<std::uint8_t, MaxBlocks * MaxBlockData> feed;
     for (int i = 0; i < blocks; ++i) {
         std::uint8_t* f = feed.data() + static_cast<std::size_t>(i) * MaxBlockData;
@@ -163,9 +162,9 @@ bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> da
     return true;
 }
 
-bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, Dm144Order order)
+bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks, Dm144Order order)
 {
-    return WriteCheckWordsWith(FastestKernel(), data, check, order);
+    return WriteCheckWordsWith(FastestKernel(), data, check, blocks, order);
 }
 
 }  // namespace ecc200

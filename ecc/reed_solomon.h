@@ -2,17 +2,17 @@
 //
 // BuildGenerator(k): g(x) = (x + alpha^1)...(x + alpha^k) as k + 1 coefficients
 //   g[0..k], g[j] the coefficient of x^j, g[k] = 1.
-// WriteCheckWords(data, check, order): the E = check.size() check words of a
-//   symbol whose data capacity is D = data.size(), interleaved over
-//   InterleavedBlocks(D) blocks n: block i holds the data codewords i, i + n,
+// WriteCheckWords(data, check, n, order): the E = check.size() check words of a
+//   symbol whose data capacity is D = data.size(), interleaved over the size's
+//   n blocks (SymbolSize::blocks): block i holds the data codewords i, i + n,
 //   i + 2n, ...; check word j of block i goes to check[i + j * n]. At
 //   144 x 144 blocks 0..7 hold 156 data codewords and 8..9 hold 155; `order`
 //   chooses where their check words go: Iso puts check word j of block i at
 //   i + 10 j; Industry starts the stream with block 8, putting check word j of
 //   block b at 10 j + (b + 2) mod 10. False, with `check` in no particular
-//   state, when E does not split into the blocks, E / n is the block size of
-//   no symbol size, or a block would hold more data codewords than any
-//   symbol's block (175).
+//   state, when n < 1, E does not split into the blocks, E / n is the block size of
+//   no symbol size, n is more blocks than any size has (10), or a block would
+//   hold more data codewords than any symbol's block (175).
 //
 // The division runs by table: for each block size k of the size table, the
 // products of g's coefficients with every byte, built once per process on
@@ -32,8 +32,9 @@ namespace ecc200 {
 
 void BuildGenerator(int k, std::span<std::uint8_t> coefficients);
 
-bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, Dm144Order order);
+bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks,
+                     Dm144Order order);
 bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> data, std::span<std::uint8_t> check,
-                         Dm144Order order);
+                         int blocks, Dm144Order order);
 
 } // namespace ecc200

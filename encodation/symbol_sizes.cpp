@@ -1,6 +1,96 @@
 #include "encodation/symbol_sizes.h"
 
+#include <utility>
+
 namespace ecc200 {
+
+namespace {
+
+constexpr int FamilyRank(SizeFamily family)
+{
+    return static_cast<int>(family);
+}
+
+constexpr bool Preferred(const SymbolSize& a, const SymbolSize& b)
+{
+    if (a.area() != b.area())
+        return a.area() < b.area();
+    if (a.family != b.family)
+        return FamilyRank(a.family) < FamilyRank(b.family);
+    return a.rows < b.rows;
+}
+
+// Every row of the table in order of preference, sorted once at compile time.
+constexpr std::array<std::uint8_t, SymbolSizeTable.size()> PreferenceOrder = [] {
+    std::array<std::uint8_t, SymbolSizeTable.size()> order{};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        for (std::size_t j = i; j > 0 && Preferred(SymbolSizeTable[order[j]], SymbolSizeTable[order[j - 1]]); --j)
+            std::swap(order[j], order[j - 1]);
+    return order;
+}();
+
+// The squares keep their own order: the preference walks them smallest first.
+static_assert([] {
+    int last = -1;
+    for (const std::uint8_t i : PreferenceOrder)
+        if (i < SquareCount) {
+            if (i <= last)
+                return false;
+            last = i;
+        }
+    return true;
+}());
+
+bool FamilyAllowed(SizeFamily family, const SizeRequest& r)
+{
+    switch (family) {
+    case SizeFamily::Square:
+        return r.shape != Shape::Rectangle;
+    case SizeFamily::Rectangle:
+        return r.shape != Shape::Square;
+    case SizeFamily::Dmre:
+        return r.shape != Shape::Square && r.dmre;
+    }
+    return false;
+}
+
+bool Allowed(const SymbolSize& s, const SizeRequest& r)
+{
+    if (r.size != Dimensions{})
+        return s.rows == r.size.rows && s.cols == r.size.cols && (s.family != SizeFamily::Dmre || r.dmre);
+    return FamilyAllowed(s.family, r) && s.rows >= r.minSize.rows && s.cols >= r.minSize.cols;
+}
+
+} // namespace
+
+const SymbolSize* FindSize(int rows, int cols)
+{
+    for (const SymbolSize& size : SymbolSizeTable)
+        if (size.rows == rows && size.cols == cols)
+            return &size;
+    return nullptr;
+}
+
+SizeList AllowedSizes(const SizeRequest& request)
+{
+    SizeList list;
+    for (const std::uint8_t i : PreferenceOrder)
+        if (Allowed(SymbolSizeTable[i], request))
+            list.sizes[list.count++] = &SymbolSizeTable[i];
+    return list;
+}
+
+const SymbolSize* ChooseSize(int dataCodewords, const SizeRequest& request)
+{
+    for (const std::uint8_t i : PreferenceOrder) {
+        const SymbolSize& size = SymbolSizeTable[i];
+        if (size.dataCapacity >= dataCodewords && Allowed(size, request))
+            return &size;
+    }
+    return nullptr;
+}
 
 std::uint8_t Randomize253(int position)
 {
@@ -11,22 +101,18 @@ std::uint8_t Randomize253(int position)
     return static_cast<std::uint8_t>(value);
 }
 
-int PadToSize(std::vector<std::uint8_t>& codewords)
+bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity)
 {
     const int count = static_cast<int>(codewords.size());
-    for (std::size_t index = 0; index < SymbolSizeTable.size(); ++index) {
-        const int capacity = SymbolSizeTable[index].dataCapacity;
-        if (capacity < count)
-            continue;
-        codewords.resize(static_cast<std::size_t>(capacity));
-        if (count < capacity) {
-            codewords[static_cast<std::size_t>(count)] = PadCodeword;
-            for (int position = count + 2; position <= capacity; ++position)
-                codewords[static_cast<std::size_t>(position - 1)] = Randomize253(position);
-        }
-        return static_cast<int>(index);
+    if (count > capacity)
+        return false;
+    codewords.resize(static_cast<std::size_t>(capacity));
+    if (count < capacity) {
+        codewords[static_cast<std::size_t>(count)] = PadCodeword;
+        for (int position = count + 2; position <= capacity; ++position)
+            codewords[static_cast<std::size_t>(position - 1)] = Randomize253(position);
     }
-    return -1;
+    return true;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

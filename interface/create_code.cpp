@@ -10,9 +10,13 @@ Gdiplus::Bitmap* KZPB7createCode(float dpi)
 {
     const ecc200::EncoderSettings& settings = ecc200::Settings();
     const auto length = strnlen(settings.dataToEncode, ecc200::DataBufferSize);
-    const auto symbol = ecc200::EncodeAndRecord(settings.dataToEncode, static_cast<int>(length));
+    const auto symbol = ecc200::EncodeText(settings.dataToEncode, static_cast<int>(length));
     if (!symbol)
         return nullptr;
     ecc200::EnsureGraphicsStarted();
-    return ecc200::DrawSymbol(*symbol, {settings.moduleSize, settings.marginX, settings.marginY}, dpi);
+    Gdiplus::Bitmap* bitmap =
+        ecc200::DrawSymbol(*symbol, {settings.moduleSize, settings.marginX, settings.marginY}, dpi);
+    if (bitmap != nullptr)
+        ecc200::RecordDimensions(*symbol);
+    return bitmap;
 }

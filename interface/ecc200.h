@@ -1,9 +1,10 @@
 // ecc200: Data Matrix ECC 200 symbols (ISO/IEC 16022) from bytes, C++ API.
 //
 // encode(data) runs the whole road: tilde escapes ("~ddd" writes byte ddd,
-// 0..127), encodation (ASCII, C40, Text, Base256), the smallest of the 24
-// square sizes 10 x 10 .. 144 x 144, randomised padding, Reed-Solomon check
-// words and module placement. It returns the symbol, or an error (a code and a
+// 0..127), encodation (ASCII, C40, Text, Base256), the size (by default the
+// smallest of the 24 squares 10 x 10 .. 144 x 144; see EncodeOptions for the
+// rectangles and a fixed size), randomised padding, Reed-Solomon check words
+// and module placement. It returns the symbol, or an error (a code and a
 // message) when the input is longer than MaxInputBytes, needs more data
 // codewords than the allowed sizes hold, an option is out of range, or memory
 // runs out. It never throws and shares no mutable state: any number of threads
@@ -25,27 +26,25 @@
 
 namespace ecc200 {
 
-// MaxInputBytes, MaxDataCodewords, Dm144Order, Scheme, Segment and the
-// ModuleGrid that Symbol extends come from core/vocabulary.h.
-
-// Which symbol shapes the size choice may take: the squares, the rectangles,
-// or any (the smallest by area, a tie going to the square).
-enum class Shape : std::uint8_t { Square, Rectangle, Any };
+// MaxInputBytes, MaxDataCodewords, Dm144Order, Shape, Dimensions, Scheme,
+// Segment and the ModuleGrid that Symbol extends come from core/vocabulary.h.
 
 // How the data become codewords. Standard is the fixed look-ahead planner (what
 // the KZPB7 functions write); Optimal the fewest codewords of any valid
 // encodation; the others force one scheme wherever it can carry the data.
 enum class Encodation : std::uint8_t { Standard, Optimal, Ascii, C40, Text, X12, Edifact, Base256 };
 
-// A symbol size in modules; {0, 0} means "not given".
-struct Dimensions {
-    int rows = 0;
-    int cols = 0;
-    friend bool operator==(const Dimensions&, const Dimensions&) = default;
-};
-
 inline constexpr int NoEci = -1;
 
+// The sizes: `shape` chooses among the 24 squares, the 6 rectangles of
+// ISO/IEC 16022 (8 x 18 .. 16 x 48) or both, taking the smallest by area that
+// holds the data (a tie goes to the square); `dmre` adds the 18 rectangles of
+// ISO/IEC 21471 (8 x 48 .. 26 x 64), which some readers do not read, to the
+// rectangles. `size` asks for exactly one of the 48 sizes whatever the shape
+// (a DMRE one needs `dmre`): data that do not fit it give DataTooLong, a size
+// that is none of the table's InvalidSize. `minSize` keeps the allowed sizes
+// with at least its rows and at least its columns (InvalidSize when none is);
+// `size` and `minSize` together are InvalidOption.
 struct EncodeOptions {
     Dm144Order dm144Order = Dm144Order::Iso;  // applies to 144 x 144 only
     Shape shape = Shape::Square;
@@ -103,9 +102,13 @@ private:
     Error error_;
 };
 
-// rows x cols modules (ModuleGrid: rows == cols, one of the 24 square sizes;
-// dark(row, column), bitPattern() as '0'/'1' text), and how they came about.
+// rows x cols modules (ModuleGrid: a square, 10 .. 144, or a rectangle,
+// 8 x 18 .. 26 x 64; dark(row, column), bitPattern() as '0'/'1' text), its
+// shape, and how it came about.
 struct Symbol : ModuleGrid {
+    bool dmre = false;        // one of the rectangles of ISO/IEC 21471
+    Dimensions regions{};     // data regions, down x across: 1 x 1 .. 6 x 6, 1 x 2 .. 1 x 6
+    Dimensions regionSize{};  // data modules of one region, its frame excluded
     // The codeword sequence the symbol carries: the padded data codewords,
     // then the interleaved check words.
     std::vector<std::uint8_t> codewords;
@@ -123,6 +126,16 @@ Result<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) 
 // "needs 1702; the largest symbol holds 1558"). No value when the input is
 // longer than MaxInputBytes or memory runs out.
 std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexcept;
+
+// The 48 sizes in the table's order: the 24 squares, the 6 rectangles of
+// ISO/IEC 16022, the 18 of ISO/IEC 21471 (dmre).
+struct SizeInfo {
+    Dimensions size;
+    Dimensions regions;  // down x across
+    int dataCodewords;
+    bool dmre;
+};
+std::span<const SizeInfo> symbolSizes() noexcept;
 
 // The escaped form of raw bytes: every '~' written as "~126", so that the
 // bytes reach the symbol exactly as they stand.

@@ -25,8 +25,11 @@ void KZPB7setDataToEncode(char* text)
     const std::size_t length = strnlen(text, DataBufferSize);
     if (length >= static_cast<std::size_t>(DataBufferSize))
         return;
-    std::memset(Settings().dataToEncode, 0, DataBufferSize);
-    std::memcpy(Settings().dataToEncode, text, length + 1);
+    // The host may pass the buffer itself, or a pointer into it: move the
+    // text (overlap allowed), then clear what lies after its terminator.
+    char* const buffer = Settings().dataToEncode;
+    std::memmove(buffer, text, length);
+    std::memset(buffer + length, 0, DataBufferSize - length);
 }
 
 void KZPB7resetToDefaults() { ecc200::ApplyDefaults(); }

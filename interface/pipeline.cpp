@@ -4,6 +4,7 @@
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
+#include "interface/size_options.h"
 #include "symbol/module_map.h"
 
 #include <algorithm>
@@ -21,10 +22,22 @@ namespace {
 std::size_t CodewordRoom(std::size_t n)
 {
     const std::size_t data = 2 * n + 3;
-    for (const SymbolSize& size : SymbolSizeTable)
+    for (const SymbolSize& size : SquareSizes)
         if (static_cast<std::size_t>(size.dataCapacity) >= data)
             return static_cast<std::size_t>(size.total());
-    return static_cast<std::size_t>(SymbolSizeTable.back().total());
+    return static_cast<std::size_t>(SquareSizes.back().total());
+}
+
+// What the symbol tells of its size.
+void Describe(const SymbolSize& size, Symbol& symbol)
+{
+    symbol.rows = size.rows;
+    symbol.cols = size.cols;
+    symbol.dmre = size.family == SizeFamily::Dmre;
+    symbol.regions = {size.regionsDown(), size.regionsAcross()};
+    symbol.regionSize = {size.regionRows, size.regionCols};
+    symbol.dataCodewords = size.dataCapacity;
+    symbol.blocks = size.blocks;
 }
 
 // The escaped input: the caller's bytes themselves unless they hold a tilde.
@@ -51,27 +64,20 @@ Error InputTooLong(std::size_t bytes)
             "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
 }
 
-Error DataTooLong(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
+// How many data codewords the input needs, when the planner stopped at the
+// limit before knowing: the count from a run with no limit.
+std::optional<int> Needed(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
 {
-    const SymbolSize& largest = SymbolSizeTable.back();
-    const int side = SymbolSide(largest);
-    std::string message = "the data need more data codewords than " + std::to_string(side) + " x " +
-                          std::to_string(side) + " holds (" + std::to_string(largest.dataCapacity) + ")";
-    if (options.tildeEscapes) {
-        if (const auto needed = dataCodewordsNeeded(bytes))
-            message = "needs " + std::to_string(*needed) + " data codewords; " + std::to_string(side) + " x " +
-                      std::to_string(side) + " holds " + std::to_string(largest.dataCapacity);
-    }
-    return {ErrorCode::DataTooLong, std::move(message)};
+    if (!options.tildeEscapes)
+        return std::nullopt;
+    return dataCodewordsNeeded(bytes);
 }
 
 // Options whose stage is not built yet are refused rather than ignored.
 std::optional<Error> Unsupported(const EncodeOptions& o)
 {
     const EncodeOptions plain;
-    if (o.shape != plain.shape || o.dmre || o.size != plain.size || o.minSize != plain.minSize ||
-        o.encodation != plain.encodation || !o.tildeEscapes || o.gs1 || o.eci != plain.eci ||
-        o.readerProgramming)
+    if (o.encodation != plain.encodation || !o.tildeEscapes || o.gs1 || o.eci != plain.eci || o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "option not available in this build"};
     return std::nullopt;
 }
@@ -83,7 +89,7 @@ namespace {
 // What the stages before placement found out: the size and the data
 // codewords that the input took before padding.
 struct Encoded {
-    int sizeIndex = 0;
+    const SymbolSize* size = nullptr;
     int used = 0;
 };
 
@@ -96,6 +102,9 @@ Result<Encoded> EncodeWords(std::span<const std::uint8_t> bytes, const EncodeOpt
         return InputTooLong(bytes.size());
     if (auto refused = Unsupported(options))
         return std::move(*refused);
+    if (auto invalid = CheckSizeOptions(options))
+        return std::move(*invalid);
+    const SizeRequest request = SizeRequestOf(options);
     std::optional<std::vector<std::uint8_t>> escapedCopy;
     const auto escaped = Escaped(bytes, escapedCopy);
     if (!escaped)
@@ -103,18 +112,18 @@ Result<Encoded> EncodeWords(std::span<const std::uint8_t> bytes, const EncodeOpt
     words.clear();
     words.reserve(CodewordRoom(escaped->size()));
     if (!AppendCodewords(*escaped, words, segments))
-        return DataTooLong(bytes, options);
+        return TooLongFor(Needed(bytes, options), request);
     const int used = static_cast<int>(words.size());
-    const int sizeIndex = PadToSize(words);
-    if (sizeIndex < 0)
-        return DataTooLong(bytes, options);
-    const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(sizeIndex)];
-    words.resize(static_cast<std::size_t>(size.total()));
+    const SymbolSize* size = ChooseSize(used, request);
+    if (size == nullptr)
+        return TooLongFor(used, request);
+    PadToCapacity(words, size->dataCapacity);
+    words.resize(static_cast<std::size_t>(size->total()));
     const std::span<std::uint8_t> all(words);
-    if (!WriteCheckWords(all.first(static_cast<std::size_t>(size.dataCapacity)),
-                         all.subspan(static_cast<std::size_t>(size.dataCapacity)), options.dm144Order))
+    if (!WriteCheckWords(all.first(static_cast<std::size_t>(size->dataCapacity)),
+                         all.subspan(static_cast<std::size_t>(size->dataCapacity)), size->blocks, options.dm144Order))
         return OutOfMemory();
-    return Encoded{sizeIndex, used};
+    return Encoded{size, used};
 }
 
 }  // namespace
@@ -127,14 +136,11 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
         const auto encoded = EncodeWords(bytes, options, symbol.codewords, recordSegments ? &symbol.segments : nullptr);
         if (!encoded)
             return encoded.error();
-        const SymbolSize& size = SymbolSizeTable[static_cast<std::size_t>(encoded->sizeIndex)];
-        const ModuleMap& map = ModuleMapFor(encoded->sizeIndex);
+        const ModuleMap& map = ModuleMapFor(SizeIndex(*encoded->size));
         symbol.modules.resize(map.fixed.size());
         PlaceCodewords(map, symbol.codewords, symbol.modules);
-        symbol.rows = symbol.cols = map.side;
-        symbol.dataCodewords = size.dataCapacity;
+        Describe(*encoded->size, symbol);
         symbol.usedDataCodewords = encoded->used;
-        symbol.blocks = InterleavedBlocks(size.dataCapacity);
         return symbol;
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
@@ -147,12 +153,12 @@ Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint
         const auto encoded = EncodeWords(bytes, {}, scratch, nullptr);
         if (!encoded)
             return {};
-        const ModuleMap& map = ModuleMapFor(encoded->sizeIndex);
+        const ModuleMap& map = ModuleMapFor(SizeIndex(*encoded->size));
         auto* modules = static_cast<std::uint8_t*>(std::malloc(map.fixed.size()));
         if (modules == nullptr)
             return {};
         PlaceCodewords(map, scratch, {modules, map.fixed.size()});
-        return {reinterpret_cast<char*>(modules), map.side, map.side};
+        return {reinterpret_cast<char*>(modules), map.rows, map.cols};
     } catch (const std::bad_alloc&) {
         return {};
     }

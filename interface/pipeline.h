@@ -1,11 +1,13 @@
 // The one road from bytes to symbol.
 //
-// EncodeSymbol(bytes): refuses more than MaxInputBytes (4095) before any work,
-// then runs, in this order: ExpandTildeEscapes (only when a tilde is present),
-// the planner (AppendCodewords), PadToSize, WriteCheckWords behind the data,
-// and the size's module map (PlaceCodewords), all in one codeword buffer and
-// one module buffer: the same result as the plain road of the tests
-// (tests/support/plain_road.h), stage by stage with a fresh buffer each. Any
+// EncodeSymbol(bytes, options): refuses more than MaxInputBytes (4095) and
+// size options that name no size (CheckSizeOptions) before any work, then
+// runs, in this order: ExpandTildeEscapes (only when a tilde is present), the
+// planner (AppendCodewords), ChooseSize for the options, PadToCapacity,
+// WriteCheckWords behind the data, and the size's module map
+// (PlaceCodewords), all in one codeword buffer and one module buffer: the same
+// result as the plain road of the tests (tests/support/plain_road.h), stage by
+// stage with a fresh buffer each. Any
 // stage's failure ends the road with no value; every buffer is owned, so
 // nothing leaks on any exit. Pure: the module maps and Reed-Solomon tables are
 // built once and read-only after, so any number of threads may call it.

@@ -24,14 +24,12 @@ void ApplyDefaults()
     settings = DefaultSettings();
 }
 
-std::optional<Symbol> EncodeAndRecord(const char* text, int length)
+std::optional<Symbol> EncodeText(const char* text, int length)
 {
-    std::optional<Symbol> symbol =
-        EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
-    if (symbol)
-        lastSymbol = {symbol->rows, symbol->cols};
-    return symbol;
+    return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
 }
+
+void RecordDimensions(const Symbol& symbol) { lastSymbol = {symbol.rows, symbol.cols}; }
 
 char* EncodePatternAndRecord(const char* text, int length)
 {

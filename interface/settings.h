@@ -43,12 +43,17 @@ SymbolDimensions& LastSymbolDimensions();
 
 void ApplyDefaults();
 
-// The interface's own roads: EncodeSymbol, or EncodePattern (the pattern of
-// KZPB7bitpattern_datamatrix, null when there is none), then the dimensions
-// recorded. EncodePatternAndRecord keeps its codewords' room between calls,
-// so that a call's only allocation is its result; a call that comes while
-// another thread is inside (which hosts do not do) takes room of its own.
-std::optional<Symbol> EncodeAndRecord(const char* text, int length);
+// The interface's own road: EncodeSymbol with the KZPB7 behaviour (tilde
+// escapes, ISO order), and the size of a symbol that reached the host
+// recorded for KZPB7getSymbolRows/Cols.
+std::optional<Symbol> EncodeText(const char* text, int length);
+void RecordDimensions(const Symbol& symbol);
+
+// The road of KZPB7bitpattern_datamatrix: EncodePattern, the pattern (null
+// when there is none) and its size recorded. It keeps its codewords' room
+// between calls, so that a call's only allocation is its result; a call that
+// comes while another thread is inside (which hosts do not do) takes room of
+// its own.
 char* EncodePatternAndRecord(const char* text, int length);
 
 }  // namespace ecc200

@@ -44,8 +44,11 @@ void DrawModules(Gdiplus::Graphics& graphics, const Gdiplus::Brush& black, const
 
 Gdiplus::Bitmap* DrawSymbol(const ModuleGrid& symbol, const PageLayout& layout, float dpi) noexcept
 {
-    const PixelSize size =
+    const PixelSize page =
         BitmapPixelSize(dpi, layout.moduleSize, layout.marginX, layout.marginY, symbol.rows, symbol.cols);
+    // A page past the limit never reaches GDI+: the bitmap asked for is 0 x 0,
+    // which GDI+ refuses (InvalidParameter), as it refuses every empty page.
+    const PixelSize size = FitsBitmapLimit(page) ? page : PixelSize{};
     // GdipAlloc as the wrapper's own operator new would call it, but with its
     // null result seen: that operator new cannot report failure.
     void* memory = Gdiplus::DllExports::GdipAlloc(sizeof(Gdiplus::Bitmap));

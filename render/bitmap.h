@@ -6,7 +6,8 @@
 //   (column x moduleSize + marginX, row x moduleSize + marginY) mm. The object
 //   is allocated with GdipAlloc; the caller deletes it. Null only when that
 //   allocation fails. When the pixel size is impossible (0, negative, NaN,
-//   out of range) or too large for memory, the object holds no native bitmap
+//   out of range), past FitsBitmapLimit (GDI+ is then asked for 0 x 0, never
+//   for the page) or too large for memory, the object holds no native bitmap
 //   and its GetLastStatus() is not Ok; nothing is drawn. GDI+ must already be
 //   started. Never throws.
 #pragma once

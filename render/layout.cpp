@@ -28,6 +28,13 @@ PixelSize BitmapPixelSize(float dpi, float moduleSize, float marginX, float marg
     return {TruncatedPixels(pixelWidth), TruncatedPixels(pixelHeight)};
 }
 
+bool FitsBitmapLimit(PixelSize size)
+{
+    if (size.width <= 0 || size.height <= 0)
+        return false;
+    return size.height <= LargestBitmapBytes / (static_cast<long long>(size.width) * BytesPerArgbPixel);
+}
+
 double MillimetresToPixels(double millimetres, float dpi)
 {
     return millimetres * PixelsPerMillimetre(dpi);

@@ -34,6 +34,14 @@ struct PixelSize {
 
 PixelSize BitmapPixelSize(float dpi, float moduleSize, float marginX, float marginY, int rows, int cols);
 
+// The largest bitmap drawn: 4 bytes a pixel, width x height x 4 within a
+// signed 32-bit byte count. GDI+ counts stride x height in 32 bits: past 4 GiB
+// the count wraps, GDI+ reports Ok for a few bytes and its first fill writes
+// past them. Sides alone are no limit. FitsBitmapLimit is false for 0 too.
+inline constexpr long long LargestBitmapBytes = 2147483647;
+inline constexpr int BytesPerArgbPixel = 4;
+bool FitsBitmapLimit(PixelSize size);
+
 // Millimetres on the page to device pixels at dpi (what a drawing context
 // in millimetre page units does): millimetres x PixelsPerMillimetre(dpi),
 // that factor being dpi / MillimetresPerInch in double.

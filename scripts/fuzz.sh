@@ -23,7 +23,7 @@ case "$target" in
   *) echo "unknown FUZZ_TARGET $target" >&2; exit 2 ;;
 esac
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DECC200_TESTS=OFF -DECC200_TOOL=OFF -DECC200_FUZZ=ON >/dev/null
+  -DECC200_TESTS=OFF -DECC200_TOOL=OFF -DECC200_FUZZ=ON -DECC200_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target encode_fuzzer create_code_fuzzer >/dev/null
 mkdir -p "$corpus/findings" "$corpus/logs"
 fuzzer="$PWD/build-fuzz/fuzz/${target}_fuzzer"

@@ -1,12 +1,14 @@
 // Symbol assembly: the mapping matrix framed into the complete symbol.
 //
-// FixedModules(matrix, regions): splits the rows x cols data area into
-// regions x regions data regions, frames each with the finder pattern (solid
-// left column and bottom row) and the clock track (alternating top row and
-// right column, ISO/IEC 16022 5.1), and sets the matrix's fixed corner modules;
-// every module that shows a codeword bit is left light. The result is a
-// ModuleGrid of (rows + 2 regions) x (cols + 2 regions) modules, in which data
-// module (i, j) sits at (SymbolCoordinate(i), SymbolCoordinate(j)). Empty
+// FixedModules(matrix, regionRows, regionCols): splits the rows x cols data
+// area into v x h data regions of regionRows x regionCols modules
+// (v = rows / regionRows, h = cols / regionCols: one region, several side by
+// side, or a grid), frames each with the finder pattern (solid left column and
+// bottom row) and the clock track (alternating top row and right column,
+// ISO/IEC 16022 5.1), and sets the matrix's fixed corner modules; every module
+// that shows a codeword bit is left light. The result is a ModuleGrid of
+// (rows + 2v) x (cols + 2h) modules, in which data module (i, j) sits at
+// (SymbolCoordinate(i, regionRows), SymbolCoordinate(j, regionCols)). Empty
 // optional when the regions do not divide the data area, or no memory can be
 // had. The module maps (symbol/module_map.h) add the codeword bits.
 #pragma once
@@ -25,6 +27,6 @@ constexpr int SymbolCoordinate(int d, int regionSize)
     return d + 2 * (d / regionSize) + 1;
 }
 
-std::optional<ModuleGrid> FixedModules(const MappingMatrix& matrix, int regions);
+std::optional<ModuleGrid> FixedModules(const MappingMatrix& matrix, int regionRows, int regionCols);
 
 } // namespace ecc200

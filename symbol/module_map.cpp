@@ -28,15 +28,16 @@ constexpr StoreLayout MakeStoreLayout()
     StoreLayout layout;
     for (std::size_t i = 0; i < SizeCount; ++i) {
         const SymbolSize& size = SymbolSizeTable[i];
-        const auto side = static_cast<std::size_t>(SymbolSide(size));
-        layout.moduleOffset[i + 1] = layout.moduleOffset[i] + side * side;
+        layout.moduleOffset[i + 1] = layout.moduleOffset[i] + static_cast<std::size_t>(size.area());
         layout.bitOffset[i + 1] = layout.bitOffset[i] + static_cast<std::size_t>(size.total() * BitsPerCodeword);
     }
     return layout;
 }
 
 constexpr StoreLayout Layout = MakeStoreLayout();
-static_assert(LargestSymbolSide * LargestSymbolSide <= 1 << 16, "module indices fit 16 bits");
+static_assert(std::all_of(SymbolSizeTable.begin(), SymbolSizeTable.end(),
+                          [](const SymbolSize& size) { return size.area() <= 1 << 16; }),
+              "module indices fit 16 bits");
 
 // Every size's part of one store, each written once, under its own once-flag,
 // and only read after; `ready` spares the calls after the first the cost of
@@ -52,26 +53,26 @@ struct Store {
 void Build(Store& store, std::size_t index)
 {
     const SymbolSize& size = SymbolSizeTable[index];
-    const int regions = RegionsPerSide(size.total());
-    const auto matrix = CreateMappingMatrix(size.mappingSize, size.mappingSize);
-    const auto fixed = matrix ? FixedModules(*matrix, regions) : std::nullopt;
+    const auto matrix = CreateMappingMatrix(size.mappingRows(), size.mappingCols());
+    const auto fixed = matrix ? FixedModules(*matrix, size.regionRows, size.regionCols) : std::nullopt;
     if (!fixed)
         throw std::bad_alloc();
     std::uint8_t* modules = store.modules.data() + Layout.moduleOffset[index];
     std::uint16_t* bits = store.bits.data() + Layout.bitOffset[index];
     std::copy(fixed->modules.begin(), fixed->modules.end(), modules);
-    const int regionSize = size.mappingSize / regions;
     for (int i = 0; i < matrix->rowCount; ++i) {
         for (int j = 0; j < matrix->columnCount; ++j) {
             const std::int32_t v = matrix->at(i, j);
             if (v <= DarkCornerModule)
                 continue;
-            const int module = SymbolCoordinate(i, regionSize) * fixed->cols + SymbolCoordinate(j, regionSize);
+            const int module = SymbolCoordinate(i, size.regionRows) * fixed->cols + SymbolCoordinate(j, size.regionCols);
             bits[(PlacedCodeword(v) - 1) * BitsPerCodeword + PlacedBit(v) - 1] = static_cast<std::uint16_t>(module);
         }
     }
-    store.maps[index] = {
-        fixed->cols, {modules, fixed->modules.size()}, {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
+    store.maps[index] = {fixed->rows,
+                         fixed->cols,
+                         {modules, fixed->modules.size()},
+                         {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Module maps: the placement and assembly of one square size, done once.
+// Module maps: the placement and assembly of one size, done once.
 //
 // ModuleMapFor(index): for the size SymbolSizeTable[index], the complete
 //   symbol with every codeword bit light (finder patterns, clock tracks, the
@@ -9,7 +9,7 @@
 //   wait), and read-only after; throws std::bad_alloc when the building runs
 //   out of memory (a later call retries).
 // PlaceCodewords(map, codewords, modules): the symbol of exactly the size's
-//   total codewords, written into side x side bytes.
+//   total codewords, written into rows x cols bytes.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,9 @@
 namespace ecc200 {
 
 struct ModuleMap {
-    int side = 0;                               // modules per row and column
-    std::span<const std::uint8_t> fixed;        // side x side, '0' / '1'
+    int rows = 0;                               // modules
+    int cols = 0;
+    std::span<const std::uint8_t> fixed;        // rows x cols, '0' / '1'
     std::span<const std::uint16_t> bitModule;  // 8 per codeword
 };
 

@@ -56,9 +56,13 @@ void PlaceModule(MappingMatrix& m, int row, int column, int codeword, int bit)
     if (column < 0) {
         column += m.columnCount;
         row += 4 - ((m.columnCount + 4) % 8);
+        // 24 rows and 36 or 44 columns (DMRE 26 x 40, 26 x 48): a module
+        // wrapped off the left edge below the last row continues at the top.
+        if (row >= m.rowCount)
+            row -= m.rowCount;
     }
-    // The square sizes never leave the matrix; other dimensions may, and
-    // such a module is dropped rather than written outside the cells.
+    // The sizes of the table never leave the matrix; other dimensions may,
+    // and such a module is dropped rather than written outside the cells.
     if (Inside(m, row, column))
         Cell(m, row, column) = PlacementValue(codeword, bit);
 }

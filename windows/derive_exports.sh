@@ -10,11 +10,14 @@
 # decoration. Types, calling conventions and decorations come from the
 # compilers, so the pairs follow the header whenever it changes.
 #
+# A declaration listed in windows/msvc_entry_points.txt gets, under its
+# Microsoft name, the function named there instead of the MinGW one.
+#
 # Usage: [CLANGXX=..] [LLVM_NM=..] [JQ=..] derive_exports.sh SOURCE_DIR MINGW_CXX OUT_DIR
 # writes into OUT_DIR
-#   ecc200_msvc_aliases.def: "MSVC name" = MinGW name, one alias each (for ld)
+#   ecc200_msvc_aliases.def: "MSVC name" = MinGW name (or the listed function), one each (for ld)
 #   ecc200_msvc_import.def:  the MSVC names alone (for llvm-dlltool: ecc200.lib)
-#   ecc200_exports.inc:      ECC200_EXPORT("qualified name", "MinGW name", "MSVC name")
+#   ecc200_exports.inc:      ECC200_EXPORT("qualified name", "MinGW name", "MSVC name", "own MSVC entry or empty")
 set -euo pipefail
 source_dir=$1 mingw_cxx=$2 out_dir=$3
 clangxx=${CLANGXX:-clang++} llvm_nm=${LLVM_NM:-llvm-nm} jq=${JQ:-jq}
@@ -51,6 +54,11 @@ referenced_symbol() {
   printf '%s\n' "$symbols"
 }
 
+# The function behind the Microsoft name of $1, when it has one of its own.
+own_entry() {
+  sed 's/#.*//' "$source_dir/windows/msvc_entry_points.txt" | awk -v name="$1" '$1 == name {print $2}'
+}
+
 names=$(exported_names)
 [ -n "$names" ] || { echo "derive_exports: no exported declarations in $header" >&2; exit 1; }
 
@@ -69,9 +77,10 @@ while IFS= read -r name; do
   msvc_name=$(referenced_symbol "$work/msvc.obj")
   # 32-bit COFF prefixes C and Itanium-mangled names with '_'; export names do not carry it.
   mingw_name=$(referenced_symbol "$work/mingw.obj" | sed 's/^_//')
-  printf '  "%s" = %s\n' "$msvc_name" "$mingw_name" >> "$work/def"
+  entry=$(own_entry "$name")
+  printf '  "%s" = %s\n' "$msvc_name" "${entry:-$mingw_name}" >> "$work/def"
   printf '  "%s"\n' "$msvc_name" >> "$work/import"
-  printf 'ECC200_EXPORT("%s", "%s", "%s")\n' "$name" "$mingw_name" "$msvc_name" >> "$work/table"
+  printf 'ECC200_EXPORT("%s", "%s", "%s", "%s")\n' "$name" "$mingw_name" "$msvc_name" "$entry" >> "$work/table"
 done <<< "$names"
 
 mv "$work/def" "$out_dir/ecc200_msvc_aliases.def"

@@ -9,6 +9,18 @@
 # the header at build time; tests/windows checks the export table against it.
 
 option(ECC200_WINDOWS_TESTS "Build the Windows tests (run under Wine)" ON)
+# They need GoogleTest's sources, lld-link (the host built with Microsoft's
+# ABI) and zxing-cpp on the build machine (the native PNG reader).
+if(ECC200_WINDOWS_TESTS)
+  set(ECC200_GTEST_SOURCE_DIR /usr/src/googletest/googletest CACHE PATH "GoogleTest sources to build for Windows")
+  find_program(ECC200_LLD_LINK lld-link)
+  find_file(ECC200_HOST_ZXING ZXingConfig.cmake PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/cmake/ZXing
+            /usr/lib/x86_64-linux-gnu/cmake/ZXing /usr/lib/cmake/ZXing NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT EXISTS ${ECC200_GTEST_SOURCE_DIR}/CMakeLists.txt OR NOT ECC200_LLD_LINK OR NOT ECC200_HOST_ZXING)
+    set(ECC200_WINDOWS_TESTS OFF)
+    list(APPEND ECC200_LEFT_OUT "the Windows tests (no GoogleTest sources, lld-link or zxing-cpp here)")
+  endif()
+endif()
 
 # ecc200.dll with the import library libecc200.dll.a, and the programs that
 # use it, all in bin/ so that Windows finds the DLL beside them.
@@ -27,10 +39,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env CLANGXX=${ECC200_CLANGXX} LLVM_NM=${ECC200_LLVM_NM} JQ=${ECC200_JQ}
           bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/derive_exports.sh
           ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CXX_COMPILER} ${CMAKE_CURRENT_BINARY_DIR}
-  DEPENDS interface/kzpb7.h windows/derive_exports.sh
+  DEPENDS interface/kzpb7.h windows/derive_exports.sh windows/msvc_entry_points.txt
   COMMENT "Deriving Microsoft-decorated export aliases from interface/kzpb7.h"
   VERBATIM)
-target_sources(ecc200 PRIVATE ${ECC200_EXPORTS_DEF})
+target_sources(ecc200 PRIVATE ${ECC200_EXPORTS_DEF} windows/msvc_bitmap.cpp)
 add_custom_target(ecc200_exports_table DEPENDS ${ECC200_EXPORTS_TABLE})
 
 # ecc200.lib, the import library in Microsoft's format for hosts built with

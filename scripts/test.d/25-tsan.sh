@@ -6,7 +6,7 @@
 # ThreadSanitizer too). Each case runs in a fresh process; any reported race
 # fails the run.
 set -euo pipefail
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECC200_SANITIZE_THREAD=ON >/dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECC200_SANITIZE_THREAD=ON -DECC200_WERROR=ON >/dev/null
 cmake --build build-tsan -j "$JOBS"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 (cd build-tsan && ctest --output-on-failure -j "$JOBS" -L threads)

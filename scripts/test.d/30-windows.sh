@@ -11,8 +11,11 @@ bash scripts/deps-windows.sh || status=$?
 [ "$status" -eq 0 ] || exit "$status"
 
 build=build-windows
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DECC200_TESTS=OFF -DECC200_TOOL=OFF >/dev/null
+# Nothing but the toolchain file (as a user builds the DLL), the build type and
+# warnings as errors: what cannot be built for Windows is left out by itself.
+config=$(cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DECC200_WERROR=ON)
+grep -- '-- ecc200: ' <<< "$config" || true
 cmake --build "$build" -j "$JOBS"
 
 export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$PWD/$build/wineprefix"

@@ -29,7 +29,7 @@ done
 run() {
   local binary="${1%%$'\t'*}" name="${1#*$'\t'}"
   local log="build/valgrind/$(basename "$binary").${name//\//_}.log"
-  if ! valgrind -q --error-exitcode=1 --leak-check=full "$binary" --gtest_filter="$name" >"$log" 2>&1; then
+  if ! valgrind -q --error-exitcode=1 --leak-check=full --suppressions=tests/support/valgrind.supp "$binary" --gtest_filter="$name" >"$log" 2>&1; then
     echo "valgrind: $(basename "$binary") $name FAILED" >&2
     echo "$name" >>build/valgrind/failed
     grep -E '^==[0-9]+==|Failure' "$log" | head -40 >&2

@@ -43,6 +43,12 @@ if(NOT OUT STREQUAL "16 x 16 same, 307 x 307 pixels\n")
   message(FATAL_ERROR "consumer (pkg-config) printed: ${OUT}")
 endif()
 
+# The installed tool is stripped: no symbol table, no debug information.
+run(readelf -S ${PREFIX}/bin/ecc200)
+if(OUT MATCHES "\\.(symtab|debug_[a-z]+)")
+  message(FATAL_ERROR "installed tool not stripped: it has a .${CMAKE_MATCH_1} section")
+endif()
+
 run(${PREFIX}/bin/ecc200 --version)
 if(NOT OUT MATCHES "^ecc200 [0-9]")
   message(FATAL_ERROR "installed tool printed: ${OUT}")

@@ -54,12 +54,16 @@ TEST(Galois, MultiplyMatchesPolynomialProduct)
 using test::ChooseSizeAndPad;
 using test::PlainEncodeBlock;
 
-// The table-driven road: WriteCheckWords into a fresh buffer of E bytes.
+// The table-driven road: WriteCheckWords into a fresh buffer of E bytes, in
+// n blocks (0: those of the square of that data capacity, else one).
 std::optional<std::vector<std::uint8_t>> CheckWords(std::span<const std::uint8_t> data, int checkWords,
-                                                    Dm144Order order = Dm144Order::Iso)
+                                                    Dm144Order order = Dm144Order::Iso, int blocks = 0)
 {
+    for (const SymbolSize& size : SquareSizes)
+        if (blocks == 0 && static_cast<std::size_t>(size.dataCapacity) == data.size())
+            blocks = size.blocks;
     std::vector<std::uint8_t> check(static_cast<std::size_t>(checkWords));
-    if (!WriteCheckWords(data, check, order))
+    if (!WriteCheckWords(data, check, blocks > 0 ? blocks : 1, order))
         return std::nullopt;
     return check;
 }
@@ -91,19 +95,19 @@ TEST(ReedSolomon, EveryBlockSizeMatchesThePlainShiftRegister)
     EXPECT_FALSE(CheckWords(RandomBytes(rng, 176), 5)); // longer than any symbol's block
 }
 
-// Whole symbols at all 24 sizes and in both 144 x 144 orders, against the
+// Whole symbols at all 48 sizes and in both 144 x 144 orders, against the
 // plain blocks interleaved one by one.
 TEST(ReedSolomon, EverySizeMatchesThePlainMethod)
 {
     std::mt19937 rng(16022);
     for (const SymbolSize& size : SymbolSizeTable) {
-        SCOPED_TRACE(size.dataCapacity);
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
         for (int round = 0; round < 3; ++round) {
             const auto data = RandomBytes(rng, static_cast<std::size_t>(size.dataCapacity));
             for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
-                const auto plain = test::ComputeCheckWords(data, size.checkWords, order);
+                const auto plain = test::ComputeCheckWords(data, size.checkWords, order, size.blocks);
                 ASSERT_TRUE(plain);
-                ASSERT_EQ(*CheckWords(data, size.checkWords, order), *plain);
+                ASSERT_EQ(*CheckWords(data, size.checkWords, order, size.blocks), *plain);
             }
         }
     }
@@ -169,12 +173,12 @@ TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
 {
     std::mt19937 rng(2026);
     for (const SymbolSize& size : SymbolSizeTable) {
-        SCOPED_TRACE(size.dataCapacity);
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
         std::vector<std::uint8_t> data(static_cast<std::size_t>(size.dataCapacity));
         for (auto& d : data)
             d = static_cast<std::uint8_t>(rng());
-        const auto check = *CheckWords(data, size.checkWords);
-        const int n = InterleavedBlocks(size.dataCapacity);
+        const int n = size.blocks;
+        const auto check = *CheckWords(data, size.checkWords, Dm144Order::Iso, n);
         const int k = size.checkWords / n;
         for (int block = 0; block < n; ++block) {
             std::vector<std::uint8_t> word;
@@ -190,7 +194,7 @@ TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
             }
         }
         // All-zero data give all-zero check words.
-        const auto zero = *CheckWords(std::vector<std::uint8_t>(data.size(), 0), size.checkWords);
+        const auto zero = *CheckWords(std::vector<std::uint8_t>(data.size(), 0), size.checkWords, Dm144Order::Iso, n);
         EXPECT_EQ(std::count(zero.begin(), zero.end(), 0), size.checkWords);
     }
 }
@@ -210,7 +214,7 @@ TEST(ReedSolomon, ChangingOneCodewordTouchesOnlyItsBlock)
 }
 
 // Every kernel this CPU runs gives the portable kernel's check words byte for
-// byte: every size of the table, both 144 x 144 orders, random data and the
+// byte: every size of the table (squares, rectangles, DMRE), both orders, random data and the
 // data that drive the registers hardest (all 255, a single leading byte).
 // A kernel that does not run here is refused, not run.
 TEST(ReedSolomon, EveryKernelMatchesThePortableOneByteForByte)
@@ -224,7 +228,7 @@ TEST(ReedSolomon, EveryKernelMatchesThePortableOneByteForByte)
         SCOPED_TRACE(k.name);
         std::vector<std::uint8_t> check(3);
         if (!KernelRuns(k.kernel)) {
-            EXPECT_FALSE(WriteCheckWordsWith(k.kernel, RandomBytes(rng, 3), check, Dm144Order::Iso));
+            EXPECT_FALSE(WriteCheckWordsWith(k.kernel, RandomBytes(rng, 3), check, 1, Dm144Order::Iso));
             continue;
         }
         for (const SymbolSize& size : SymbolSizeTable) {
@@ -237,8 +241,8 @@ TEST(ReedSolomon, EveryKernelMatchesThePortableOneByteForByte)
                 for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
                     std::vector<std::uint8_t> portable(static_cast<std::size_t>(size.checkWords), 0xAA);
                     std::vector<std::uint8_t> fast(portable.size(), 0x55);
-                    ASSERT_TRUE(WriteCheckWordsWith(DivisionKernel::Portable, data, portable, order));
-                    ASSERT_TRUE(WriteCheckWordsWith(k.kernel, data, fast, order));
+                    ASSERT_TRUE(WriteCheckWordsWith(DivisionKernel::Portable, data, portable, size.blocks, order));
+                    ASSERT_TRUE(WriteCheckWordsWith(k.kernel, data, fast, size.blocks, order));
                     ASSERT_EQ(fast, portable);
                 }
             }

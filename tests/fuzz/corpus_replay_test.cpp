@@ -64,5 +64,35 @@ TEST(FuzzCorpus, ChecksCatchDamage)
     EXPECT_NE(CheckPattern(symbol->bitPattern(), n, n, expanded, 1, Dm144Order::Iso), "") << "smaller size fits";
 }
 
+// The same for a rectangle of two regions: the frame between them counts, and
+// a size the options do not take is caught.
+TEST(FuzzCorpus, ChecksCatchDamageInARectangle)
+{
+    const std::string input = "0123456789ABCDEFGHIJ";
+    const EncodeOptions options{.size = {16, 36}};
+    const auto symbol = encode(input, options);
+    ASSERT_TRUE(symbol);
+    ASSERT_EQ(symbol->regions, (Dimensions{1, 2}));
+    const auto expanded = Bytes(input);
+    const int needed = symbol->usedDataCodewords;
+    const int rows = symbol->rows, cols = symbol->cols, inner = symbol->regionSize.cols + 2;
+    ASSERT_EQ(CheckPattern(symbol->bitPattern(), rows, cols, expanded, needed, Dm144Order::Iso, options), "");
+    EXPECT_NE(CheckPattern(symbol->bitPattern(), rows, cols, expanded, needed, Dm144Order::Iso), "")
+        << "a rectangle where the options ask for a square";
+    struct Case {
+        const char* name;
+        int row, col;
+    };
+    const Case cases[] = {{"SolidBetweenRegions", 2, inner}, {"ClockBetweenRegions", 1, inner - 1},
+                          {"BottomFinder", rows - 1, cols / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged(symbol->bitPattern());
+        char& module = damaged[static_cast<std::size_t>(c.row * cols + c.col)];
+        module = module == '1' ? '0' : '1';
+        EXPECT_NE(CheckPattern(damaged, rows, cols, expanded, needed, Dm144Order::Iso, options), "");
+    }
+}
+
 }  // namespace
 }  // namespace ecc200::test

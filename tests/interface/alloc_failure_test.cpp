@@ -1,39 +1,87 @@
 // Every allocation of one encoding made to fail in turn: each time the
-// result is the null (or empty) result, and nothing is left allocated.
+// result is the null (or empty) result, and nothing is left allocated. The
+// allocations are those of operator new and malloc (the pattern that
+// KZPB7bitpattern_datamatrix returns is malloc'd).
 #include "interface/ecc200.h"
 #include "interface/kzpb7.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 namespace {
-std::atomic<long> allocationsLeft{-1};  // -1: never fail
-std::atomic<long> live{0};
-std::atomic<bool> counting{false};
+// Plain variables: the tests allocate from one thread, and malloc reads them
+// before any atomic's (instrumented) member functions could be called.
+long allocationsLeft = -1;  // -1: never fail
+long live = 0;
+bool counting = false;
+bool mallocFailed = false;  // the failure made was one of malloc
+
+// malloc is called before the sanitizer has set itself up (by the loader, by
+// the sanitizer's own start): these two stay uninstrumented.
+#define ECC200_UNINSTRUMENTED __attribute__((no_sanitize_address, no_sanitize_thread))
+
+// True when the allocation being made is the one to fail.
+ECC200_UNINSTRUMENTED bool FailThisAllocation()
+{
+    if (!counting || allocationsLeft < 0)
+        return false;
+    return allocationsLeft-- == 0;
+}
+
+// The allocator behind this program's own malloc: the sanitizer's when there
+// is one (its malloc is a weak alias of this), the C library's otherwise.
+// Named, not looked up with dlsym, which may itself allocate. Called through
+// a pointer, so the compiler does not pair the operator new below with malloc
+// and its operator delete with free.
+extern "C" void* __interceptor_malloc(std::size_t) __attribute__((weak));
+extern "C" void* __libc_malloc(std::size_t);
+
+using MallocFunction = void* (*)(std::size_t);
+MallocFunction NextMalloc()
+{
+    return __interceptor_malloc != nullptr ? __interceptor_malloc : __libc_malloc;
+}
 }  // namespace
 
-void* operator new(std::size_t size)
+// Visible to the shared library too (our build hides symbols by default), so
+// its allocations come here as well.
+#define ECC200_REPLACEMENT __attribute__((visibility("default")))
+
+extern "C" ECC200_REPLACEMENT ECC200_UNINSTRUMENTED void* malloc(std::size_t size)
 {
-    if (counting && allocationsLeft.load() >= 0 && allocationsLeft-- == 0)
+    if (FailThisAllocation()) {
+        mallocFailed = true;
+        return nullptr;
+    }
+    return NextMalloc()(size);
+}
+
+// The loader's own allocations (a library loaded for the first exception)
+// come through this malloc too, which hides from LeakSanitizer that the
+// loader made them; they are the loader's to keep.
+extern "C" ECC200_REPLACEMENT const char* __lsan_default_suppressions() { return "leak:dl_open_worker\n"; }
+
+ECC200_REPLACEMENT void* operator new(std::size_t size)
+{
+    if (FailThisAllocation())
         throw std::bad_alloc();
-    void* p = std::malloc(size ? size : 1);
+    void* p = NextMalloc()(size ? size : 1);
     if (p == nullptr)
         throw std::bad_alloc();
     if (counting)
         ++live;
     return p;
 }
-void operator delete(void* p) noexcept
+ECC200_REPLACEMENT void operator delete(void* p) noexcept
 {
     if (p && counting)
         --live;
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+ECC200_REPLACEMENT void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -45,12 +93,13 @@ int FailEachAllocation(Encode encode)
     for (int n = 0;; ++n) {
         live = 0;
         allocationsLeft = n;
+        mallocFailed = false;
         counting = true;
         const bool succeeded = encode();
         counting = false;
-        const bool reachedFailure = allocationsLeft.load() < 0;
+        const bool reachedFailure = allocationsLeft < 0;
         allocationsLeft = -1;
-        EXPECT_EQ(live.load(), 0) << "leak with allocation " << n << " failing";
+        EXPECT_EQ(live, 0) << "leak with allocation " << n << " failing";
         if (!reachedFailure) {
             EXPECT_TRUE(succeeded);
             return n;
@@ -69,30 +118,60 @@ TEST(AllocationFailure, ModernApiReturnsNothingAndLeaksNothing)
     }
 }
 
-// The exported function keeps its codewords' room from its first call on
-// (taken here, before counting): after that, the pattern from malloc is its
-// only allocation, unless the data hold a tilde escape.
+// The rectangles too, chosen and exact (their module maps built under failure
+// on first use), and a failure that gives its reason.
+TEST(AllocationFailure, SizeOptionsReturnNothingAndLeakNothing)
+{
+    const ecc200::EncodeOptions options[] = {
+        {.shape = ecc200::Shape::Rectangle},
+        {.dmre = true, .size = {26, 40}},
+        {.shape = ecc200::Shape::Any, .dmre = true, .minSize = {20, 20}},
+    };
+    for (const ecc200::EncodeOptions& o : options) {
+        const int tried = FailEachAllocation([&] { return ecc200::encode("ABCDEF abcdef 123456", o).has_value(); });
+        EXPECT_GT(tried, 3);
+    }
+    const std::string tooLong(60, '!');
+    FailEachAllocation([&] {
+        const auto refused = ecc200::encode(tooLong, {.size = {16, 48}});
+        return refused.error().code == ecc200::ErrorCode::DataTooLong;
+    });
+}
+
+// Each failure, the returned pattern's own malloc included, leaves the size
+// of the last symbol as it was. Both sizes are encoded once beforehand, so
+// the tables built once per size and the codewords' room that the exported
+// road keeps are in place: the pattern is then the call's one allocation,
+// and data with a tilde escape add only their escaped copy.
 TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
 {
-    std::string input = "ABCDEFGH 12345678 abcdefgh";
+    std::string input = "ABCDEFGH 12345678 abcdefgh";  // 20 x 20
+    char small[] = "A";                                 // 10 x 10
     std::free(KZPB7bitpattern_datamatrix(input.data()));
-    for (std::string escaped : {"~065BCDEFGH", "ABCDEFGH 12345678 abcdefgh"})
-        FailEachAllocation([&] {
-            char* p = KZPB7bitpattern_datamatrix(escaped.data());
-            std::free(p);
-            return p != nullptr;
-        });
-    int sizeBefore = -1;
-    FailEachAllocation([&] {
+    std::free(KZPB7bitpattern_datamatrix(small));
+    ASSERT_EQ(KZPB7getSymbolRows(), 10);
+    bool patternMallocFailed = false;
+    const int tried = FailEachAllocation([&] {
         char* p = KZPB7bitpattern_datamatrix(input.data());
         const bool ok = p != nullptr;
-        if (!ok && sizeBefore >= 0) {
-            EXPECT_EQ(KZPB7getSymbolRows(), sizeBefore);
+        patternMallocFailed = patternMallocFailed || mallocFailed;
+        if (!ok) {
+            EXPECT_EQ(KZPB7getSymbolRows(), 10);
+            EXPECT_EQ(KZPB7getSymbolCols(), 10);
         }
         std::free(p);
-        sizeBefore = KZPB7getSymbolRows();
         return ok;
     });
+    EXPECT_EQ(tried, 1);
+    EXPECT_TRUE(patternMallocFailed) << "the pattern's own allocation was never made to fail";
+    EXPECT_EQ(KZPB7getSymbolRows(), 20);
+    std::string escaped = "~065BCDEFGH 12345678 abcdefgh";
+    EXPECT_EQ(FailEachAllocation([&] {
+                  char* p = KZPB7bitpattern_datamatrix(escaped.data());
+                  std::free(p);
+                  return p != nullptr;
+              }),
+              2);
 }
 
 }  // namespace

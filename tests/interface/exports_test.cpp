@@ -66,6 +66,33 @@ TEST(Exports, DataStorageLimitAndStableAddress)
     EXPECT_EQ(Text(buffer), "Datamatrix");
 }
 
+// The host may hand back the stored buffer itself, or a pointer into it.
+TEST(Exports, DataFromInsideTheBufferIsStoredExactly)
+{
+    struct Case {
+        const char* name;
+        int offset;  // into the stored buffer
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"TheBufferItself", 0, "Data to keep, 0123456789"},
+        {"SixBytesIn", 6, "o keep, 0123456789"},
+        {"TheTerminator", 24, ""},
+    };
+    char* const buffer = KZPB7getDataToEncode();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char stored[] = "Data to keep, 0123456789";
+        KZPB7setDataToEncode(stored);
+        KZPB7setDataToEncode(buffer + c.offset);
+        EXPECT_EQ(KZPB7getDataToEncode(), buffer);
+        EXPECT_EQ(Text(buffer), c.expected);
+        // Everything after the text is cleared.
+        EXPECT_EQ(std::string(buffer + c.expected.size(), 40), std::string(40, '\0'));
+    }
+    KZPB7resetToDefaults();
+}
+
 TEST(Exports, BitPatternOfTheExamples)
 {
     char digits[] = "123456";

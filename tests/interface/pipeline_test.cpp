@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace ecc200 {
@@ -54,14 +55,17 @@ std::optional<ModuleGrid> PlainRoad(std::string_view text, Dm144Order order)
         *test::ComputeCheckWords(words, test::CheckWordsForCapacity(static_cast<int>(words.size())), order);
     words.insert(words.end(), check.begin(), check.end());
     const test::MappingSize mapping = test::MappingSizeForTotal(static_cast<int>(words.size()));
-    return test::AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols));
+    const auto square = std::find_if(SquareSizes.begin(), SquareSizes.end(),
+                                     [&](const SymbolSize& s) { return s.mappingRows() == mapping.rows; });
+    return test::AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols), square->regionRows,
+                          square->regionCols);
 }
 
 TEST(Pipeline, MatchesThePlainRoadAtEverySize)
 {
     std::mt19937 rng(7);
     std::vector<std::string> inputs{"", "Datamatrix", "~049~050~051 tilde ~", std::string(3117, '1')};
-    for (const SymbolSize& size : SymbolSizeTable) {
+    for (const SymbolSize& size : SquareSizes) {
         inputs.push_back(test::RandomPrintable(static_cast<std::uint32_t>(rng()), static_cast<std::size_t>(size.dataCapacity)));
         std::string digits(static_cast<std::size_t>(2 * size.dataCapacity), '0');
         for (char& d : digits)
@@ -79,6 +83,29 @@ TEST(Pipeline, MatchesThePlainRoadAtEverySize)
                 EXPECT_EQ(fast->modules, plain->modules);
             }
         }
+    }
+}
+
+// The same for every rectangle asked for exactly, the plain road given the size.
+TEST(Pipeline, MatchesThePlainRoadForEveryRectangle)
+{
+    std::mt19937 rng(21471);
+    for (const SymbolSize& size : SymbolSizeTable) {
+        if (size.family == SizeFamily::Square)
+            continue;
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
+        const std::string input =
+            test::RandomPrintable(static_cast<std::uint32_t>(rng()), static_cast<std::size_t>(size.dataCapacity) / 2);
+        auto words = *EncodeCodewords(*ExpandTildeEscapes(test::Bytes(input)));
+        ASSERT_TRUE(PadToCapacity(words, size.dataCapacity));
+        const auto check = *test::ComputeCheckWords(words, size.checkWords, Dm144Order::Iso, size.blocks);
+        words.insert(words.end(), check.begin(), check.end());
+        const auto plain = test::AssembleSymbol(words, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()),
+                                          size.regionRows, size.regionCols);
+        const auto fast = encode(input, {.dmre = true, .size = {size.rows, size.cols}});
+        ASSERT_TRUE(fast && plain);
+        EXPECT_EQ(fast->codewords, words);
+        EXPECT_EQ(fast->modules, plain->modules);
     }
 }
 
@@ -149,6 +176,92 @@ TEST(Pipeline, FailuresSayWhy)
     const auto fits = encode("Datamatrix");
     ASSERT_TRUE(fits);
     EXPECT_EQ(fits.error().code, ErrorCode::None);
+}
+
+// What the size options choose, and what the symbol tells of its shape.
+TEST(Pipeline, SizeOptionsChooseTheSymbol)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        EncodeOptions options;
+        int rows, cols;
+        bool dmre;
+        Dimensions regions, regionSize;
+    };
+    const Case cases[] = {
+        {"DefaultSquare", "Datamatrix", {}, 16, 16, false, {1, 1}, {14, 14}},
+        {"Rectangle", "Datamatrix", {.shape = Shape::Rectangle}, 8, 32, false, {1, 2}, {6, 14}},
+        {"OneRegionRectangle", "Data Matrix", {.shape = Shape::Rectangle}, 12, 26, false, {1, 1}, {10, 24}},
+        {"AnyTakesTheSmallerArea", "Datamatrix", {.shape = Shape::Any}, 16, 16, false, {1, 1}, {14, 14}},
+        {"TwoRegionsSideBySide", std::string(60, '7'), {.shape = Shape::Rectangle}, 16, 36, false, {1, 2}, {14, 16}},
+        {"Dmre", std::string(36, '7'), {.shape = Shape::Rectangle, .dmre = true}, 8, 48, true, {1, 2}, {6, 22}},
+        {"Exact", "A", {.size = {16, 48}}, 16, 48, false, {1, 2}, {14, 22}},
+        {"ExactSquare", "A", {.dm144Order = Dm144Order::Industry, .size = {144, 144}}, 144, 144, false, {6, 6}, {22, 22}},
+        {"ExactDmre", "A", {.dmre = true, .size = {8, 144}}, 8, 144, true, {1, 6}, {6, 22}},
+        {"Minimum", "A", {.minSize = {18, 18}}, 18, 18, false, {1, 1}, {16, 16}},
+        {"MinimumRect", "A", {.shape = Shape::Rectangle, .minSize = {12, 30}}, 12, 36, false, {1, 2}, {10, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto symbol = encode(c.input, c.options);
+        ASSERT_TRUE(symbol) << symbol.error().message;
+        EXPECT_EQ(symbol->rows, c.rows);
+        EXPECT_EQ(symbol->cols, c.cols);
+        EXPECT_EQ(symbol->dmre, c.dmre);
+        EXPECT_EQ(symbol->regions, c.regions);
+        EXPECT_EQ(symbol->regionSize, c.regionSize);
+        EXPECT_EQ(symbol->modules.size(), static_cast<std::size_t>(c.rows * c.cols));
+        const auto back = test::ReadWithZxing(test::RenderModules(symbol->bitPattern(), symbol->rows, symbol->cols));
+        EXPECT_EQ(back, c.input);
+    }
+    // The squares are what they were whatever else is allowed, and 144 x 144
+    // alone follows the check-word order.
+    EXPECT_EQ(encode("Datamatrix", {.dmre = true})->modules, encode("Datamatrix")->modules);
+    EXPECT_EQ(encode("A", {.dm144Order = Dm144Order::Industry, .dmre = true, .size = {8, 144}})->modules,
+              encode("A", {.dmre = true, .size = {8, 144}})->modules);
+    EXPECT_NE(encode("A", {.dm144Order = Dm144Order::Industry, .size = {144, 144}})->modules,
+              encode("A", {.size = {144, 144}})->modules);
+}
+
+TEST(Pipeline, SizeOptionFailuresSayWhy)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        EncodeOptions options;
+        ErrorCode code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"ExactTooSmall", std::string(114, '5'), {.size = {16, 48}}, ErrorCode::DataTooLong,
+         "needs 57 data codewords; 16 x 48 holds 49"},
+        {"RectangleTooSmall", std::string(100, '!'), {.shape = Shape::Rectangle}, ErrorCode::DataTooLong,
+         "needs 100 data codewords; 16 x 48 holds 49"},
+        {"DmreTooSmall", std::string(119 * 2, '1'), {.shape = Shape::Rectangle, .dmre = true}, ErrorCode::DataTooLong,
+         "needs 119 data codewords; 26 x 64 holds 118"},
+        {"MinimumRectangle", std::string(60, '!'), {.shape = Shape::Rectangle, .minSize = {16, 36}},
+         ErrorCode::DataTooLong, "needs 60 data codewords; 16 x 48 holds 49"},
+        {"OverPlannerLimit", std::string(3404, '1'), {.shape = Shape::Rectangle}, ErrorCode::DataTooLong,
+         "needs 1702 data codewords; 16 x 48 holds 49"},
+        {"NotASize", "A", {.size = {15, 15}}, ErrorCode::InvalidSize, "15 x 15 is not a Data Matrix size"},
+        {"Transposed", "A", {.size = {18, 8}}, ErrorCode::InvalidSize, "18 x 8 is not a Data Matrix size"},
+        {"DmreNotAllowed", "A", {.size = {8, 48}}, ErrorCode::InvalidSize,
+         "8 x 48 is a DMRE size (ISO/IEC 21471), not allowed without DMRE"},
+        {"NoneLargeEnough", "A", {.minSize = {145, 145}}, ErrorCode::InvalidSize, "no square is at least 145 x 145"},
+        {"NoRectangleTallEnough", "A", {.shape = Shape::Rectangle, .dmre = true, .minSize = {30, 8}},
+         ErrorCode::InvalidSize, "no rectangle (DMRE allowed) is at least 30 x 8"},
+        {"ExactAndMinimum", "A", {.size = {16, 16}, .minSize = {12, 12}}, ErrorCode::InvalidOption,
+         "an exact size and a minimum size together"},
+        {"UnknownShape", "A", {.shape = static_cast<Shape>(7)}, ErrorCode::InvalidOption, "unknown shape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto symbol = encode(c.input, c.options);
+        ASSERT_FALSE(symbol);
+        EXPECT_EQ(symbol.error().code, c.code);
+        EXPECT_EQ(symbol.error().message, c.message);
+    }
 }
 
 }  // namespace

@@ -53,6 +53,6 @@ std::string SizeName(const ::testing::TestParamInfo<ecc200::SymbolSize>& info)
     return "Capacity" + std::to_string(info.param.dataCapacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSizes, CreateCodeReaders, ::testing::ValuesIn(ecc200::SymbolSizeTable), SizeName);
+INSTANTIATE_TEST_SUITE_P(AllSizes, CreateCodeReaders, ::testing::ValuesIn(ecc200::SquareSizes), SizeName);
 
 } // namespace

@@ -4,6 +4,7 @@
 // then one black fill per dark module in millimetres, then the brushes and
 // the context released.
 #include "render/bitmap_checks.h"
+#include "render/page_sizes.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ struct CallLog {
     Gdiplus::GpBrush* blackBrush = nullptr;
     Gdiplus::Unit unit = Gdiplus::UnitDisplay;
     bool failAllocation = false;
+    std::vector<ecc200::PixelSize> bitmapsAsked; // of GdipCreateBitmapFromScan0
+    bool refuseBitmaps = false;                  // answer OutOfMemory without creating anything
 } calls;
 
 template <typename Function> Function Next(const char* name)
@@ -44,6 +47,18 @@ extern "C" {
 INTERPOSED void* GdipAlloc(std::size_t size)
 {
     return calls.failAllocation ? nullptr : Next<void* (*)(std::size_t)>("GdipAlloc")(size);
+}
+
+INTERPOSED Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                            GpBitmap** bitmap)
+{
+    calls.bitmapsAsked.push_back({width, height});
+    if (calls.refuseBitmaps) {
+        *bitmap = nullptr;
+        return OutOfMemory;
+    }
+    return Next<Status (*)(INT, INT, INT, PixelFormat, BYTE*, GpBitmap**)>("GdipCreateBitmapFromScan0")(
+        width, height, stride, format, scan0, bitmap);
 }
 
 INTERPOSED Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush)
@@ -146,6 +161,52 @@ TEST(DrawingCalls, FailedBitmapDrawsNothingAndReleasesEverything)
     // The fills are still made, on no context, and change nothing.
     EXPECT_EQ(calls.fills.size(), 144u);
     EXPECT_EQ(calls.releases, (std::vector<std::string>{"black", "white", "graphics"}));
+}
+
+// What GDI+ is asked for: the page itself when it fits the bitmap limit,
+// otherwise 0 x 0, so no size whose byte count wraps ever reaches it. The
+// bitmaps are refused here, so no page is allocated.
+TEST(DrawingCalls, PagesPastTheLimitNeverReachGdiplus)
+{
+    using namespace ecc200::test;
+    calls.refuseBitmaps = true;
+    for (const PageCase& page : PageScan) {
+        SCOPED_TRACE(page.name);
+        const float marginX = MarginFor(page.width), marginY = MarginFor(page.height);
+        const auto size = ecc200::BitmapPixelSize(PageScanDpi, 0, marginX, marginY, 16, 16);
+        ASSERT_EQ(size.width, page.width);
+        ASSERT_EQ(size.height, page.height);
+        SetLayout(0, marginX, marginY);
+        calls.bitmapsAsked.clear();
+        OwnedBitmap bitmap(KZPB7createCode(PageScanDpi));
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_NE(bitmap->GetLastStatus(), Gdiplus::Ok);
+        ASSERT_EQ(calls.bitmapsAsked.size(), 1u);
+        const ecc200::PixelSize expected = PageFits(page) ? size : ecc200::PixelSize{};
+        EXPECT_EQ(calls.bitmapsAsked[0].width, expected.width);
+        EXPECT_EQ(calls.bitmapsAsked[0].height, expected.height);
+    }
+    // The two pages that brought hosts down: 144 x 144 modules at 5,405 dpi
+    // (32,770 pixels a side), and margins of 1e6 mm at 300 dpi.
+    calls.refuseBitmaps = false;
+    struct Layout {
+        const char* name;
+        std::string data;
+        float dpi, moduleSize, margin;
+    };
+    for (const Layout& c : {Layout{"Largest symbol at 5405 dpi", std::string(3116, '7'), 5405, 1, 5},
+                            Layout{"Margins of 1e6 mm", "Datamatrix", 300, 0, 1e6F}}) {
+        SCOPED_TRACE(c.name);
+        SetData(c.data);
+        SetLayout(c.moduleSize, c.margin, c.margin);
+        calls.bitmapsAsked.clear();
+        OwnedBitmap bitmap(KZPB7createCode(c.dpi));
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_NE(bitmap->GetLastStatus(), Gdiplus::Ok);
+        EXPECT_EQ(bitmap->GetWidth(), 0u);
+        ASSERT_EQ(calls.bitmapsAsked.size(), 1u);
+        EXPECT_EQ(calls.bitmapsAsked[0].width, 0);
+    }
 }
 
 TEST(DrawingCalls, NoMemoryForTheBitmapObjectGivesNullAndNoDrawing)

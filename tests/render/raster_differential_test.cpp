@@ -21,7 +21,7 @@ constexpr DrawLayout Layouts[] = {
 
 TEST(RasterDifferential, EverySizeAtSeveralResolutionsMatchesThePlainRasterisation)
 {
-    for (const ecc200::SymbolSize& size : ecc200::SymbolSizeTable) {
+    for (const ecc200::SymbolSize& size : ecc200::SquareSizes) {
         SCOPED_TRACE("capacity " + std::to_string(size.dataCapacity));
         for (const DrawLayout& layout : Layouts)
             ExpectLayoutPixels(DigitsFor(size.dataCapacity), layout);

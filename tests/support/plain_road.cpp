@@ -9,7 +9,7 @@ namespace ecc200::test {
 
 std::optional<std::vector<std::uint8_t>> ChooseSizeAndPad(std::span<const std::uint8_t> data)
 {
-    for (const SymbolSize& size : SymbolSizeTable) {
+    for (const SymbolSize& size : SquareSizes) {
         if (static_cast<std::size_t>(size.dataCapacity) < data.size())
             continue;
         std::vector<std::uint8_t> padded(data.begin(), data.end());
@@ -23,7 +23,7 @@ std::optional<std::vector<std::uint8_t>> ChooseSizeAndPad(std::span<const std::u
 
 int CheckWordsForCapacity(int capacity)
 {
-    for (const SymbolSize& size : SymbolSizeTable)
+    for (const SymbolSize& size : SquareSizes)
         if (size.dataCapacity == capacity)
             return size.checkWords;
     return 0;
@@ -31,9 +31,9 @@ int CheckWordsForCapacity(int capacity)
 
 MappingSize MappingSizeForTotal(int total)
 {
-    for (const SymbolSize& size : SymbolSizeTable)
+    for (const SymbolSize& size : SquareSizes)
         if (size.total() == total)
-            return {.found = true, .rows = size.mappingSize, .cols = size.mappingSize};
+            return {.found = true, .rows = size.mappingRows(), .cols = size.mappingCols()};
     return {};
 }
 
@@ -52,10 +52,13 @@ std::vector<std::uint8_t> PlainEncodeBlock(std::span<const std::uint8_t> data, i
 }
 
 std::optional<std::vector<std::uint8_t>> ComputeCheckWords(std::span<const std::uint8_t> data, int checkWords,
-                                                           Dm144Order order)
+                                                           Dm144Order order, int blocks)
 {
     const int capacity = static_cast<int>(data.size());
-    const int n = InterleavedBlocks(capacity);
+    int n = blocks > 0 ? blocks : 1;
+    for (const SymbolSize& size : SquareSizes)
+        if (blocks == 0 && size.dataCapacity == capacity)
+            n = size.blocks;
     if (checkWords < 0 || checkWords % n != 0)
         return std::nullopt;
     const int k = checkWords / n;
@@ -72,13 +75,12 @@ std::optional<std::vector<std::uint8_t>> ComputeCheckWords(std::span<const std::
     return check;
 }
 
-std::optional<ModuleGrid> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix)
+std::optional<ModuleGrid> AssembleSymbol(std::span<const std::uint8_t> codewords, const MappingMatrix& matrix,
+                                         int regionRows, int regionCols)
 {
-    const int regions = RegionsPerSide(static_cast<int>(codewords.size()));
-    auto grid = FixedModules(matrix, regions);
+    auto grid = FixedModules(matrix, regionRows, regionCols);
     if (!grid)
         return std::nullopt;
-    const int regionSize = matrix.rowCount / regions;
     for (int i = 0; i < matrix.rowCount; ++i) {
         for (int j = 0; j < matrix.columnCount; ++j) {
             const std::int32_t v = matrix.at(i, j);
@@ -89,8 +91,8 @@ std::optional<ModuleGrid> AssembleSymbol(std::span<const std::uint8_t> codewords
                 return std::nullopt;
             const bool dark = (codewords[static_cast<std::size_t>(n - 1)] >> (BitsPerCodeword - PlacedBit(v))) & 1;
             const auto at =
-                static_cast<std::size_t>(SymbolCoordinate(i, regionSize)) * static_cast<std::size_t>(grid->cols) +
-                static_cast<std::size_t>(SymbolCoordinate(j, regionSize));
+                static_cast<std::size_t>(SymbolCoordinate(i, regionRows)) * static_cast<std::size_t>(grid->cols) +
+                static_cast<std::size_t>(SymbolCoordinate(j, regionCols));
             grid->modules[at] = dark ? DarkModule : LightModule;
         }
     }

@@ -11,34 +11,57 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace ecc200::test {
 
 namespace {
 
-// The square sizes as ISO/IEC 16022 Table 7 gives them, kept apart from the
-// encoder's own table so that a wrong row there shows here.
+// The sizes as ISO/IEC 16022 Table 7 (squares, then rectangles) and ISO/IEC
+// 21471 (DMRE) give them, kept apart from the encoder's own table so that a
+// wrong row there shows here.
+enum Kind { Square, Rect, Dmre };
 struct SizeRow {
-    int modules;
+    int rows, cols;
+    int regionRows, regionCols;  // data modules of one region
     int dataCapacity;
     int checkWords;
     int blocks;
+    Kind kind;
 };
-constexpr std::array<SizeRow, 24> Sizes{{
-    {10, 3, 5, 1},        {12, 5, 7, 1},        {14, 8, 10, 1},       {16, 12, 12, 1},
-    {18, 18, 14, 1},      {20, 22, 18, 1},      {22, 30, 20, 1},      {24, 36, 24, 1},
-    {26, 44, 28, 1},      {32, 62, 36, 1},      {36, 86, 42, 1},      {40, 114, 48, 1},
-    {44, 144, 56, 1},     {48, 174, 68, 1},     {52, 204, 84, 2},     {64, 280, 112, 2},
-    {72, 368, 144, 4},    {80, 456, 192, 4},    {88, 576, 224, 4},    {96, 696, 272, 4},
-    {104, 816, 336, 6},   {120, 1050, 408, 6},  {132, 1304, 496, 8},  {144, 1558, 620, 10},
+constexpr std::array<SizeRow, 48> Sizes{{
+    {10, 10, 8, 8, 3, 5, 1, Square},         {12, 12, 10, 10, 5, 7, 1, Square},
+    {14, 14, 12, 12, 8, 10, 1, Square},      {16, 16, 14, 14, 12, 12, 1, Square},
+    {18, 18, 16, 16, 18, 14, 1, Square},     {20, 20, 18, 18, 22, 18, 1, Square},
+    {22, 22, 20, 20, 30, 20, 1, Square},     {24, 24, 22, 22, 36, 24, 1, Square},
+    {26, 26, 24, 24, 44, 28, 1, Square},     {32, 32, 14, 14, 62, 36, 1, Square},
+    {36, 36, 16, 16, 86, 42, 1, Square},     {40, 40, 18, 18, 114, 48, 1, Square},
+    {44, 44, 20, 20, 144, 56, 1, Square},    {48, 48, 22, 22, 174, 68, 1, Square},
+    {52, 52, 24, 24, 204, 84, 2, Square},    {64, 64, 14, 14, 280, 112, 2, Square},
+    {72, 72, 16, 16, 368, 144, 4, Square},   {80, 80, 18, 18, 456, 192, 4, Square},
+    {88, 88, 20, 20, 576, 224, 4, Square},   {96, 96, 22, 22, 696, 272, 4, Square},
+    {104, 104, 24, 24, 816, 336, 6, Square}, {120, 120, 18, 18, 1050, 408, 6, Square},
+    {132, 132, 20, 20, 1304, 496, 8, Square}, {144, 144, 22, 22, 1558, 620, 10, Square},
+    {8, 18, 6, 16, 5, 7, 1, Rect},           {8, 32, 6, 14, 10, 11, 1, Rect},
+    {12, 26, 10, 24, 16, 14, 1, Rect},       {12, 36, 10, 16, 22, 18, 1, Rect},
+    {16, 36, 14, 16, 32, 24, 1, Rect},       {16, 48, 14, 22, 49, 28, 1, Rect},
+    {8, 48, 6, 22, 18, 15, 1, Dmre},         {8, 64, 6, 14, 24, 18, 1, Dmre},
+    {8, 80, 6, 18, 32, 22, 1, Dmre},         {8, 96, 6, 22, 38, 28, 1, Dmre},
+    {8, 120, 6, 18, 49, 32, 1, Dmre},        {8, 144, 6, 22, 63, 36, 1, Dmre},
+    {12, 64, 10, 14, 43, 27, 1, Dmre},       {12, 88, 10, 20, 64, 36, 1, Dmre},
+    {16, 64, 14, 14, 62, 36, 1, Dmre},       {20, 36, 18, 16, 44, 28, 1, Dmre},
+    {20, 44, 18, 20, 56, 34, 1, Dmre},       {20, 64, 18, 14, 84, 42, 1, Dmre},
+    {22, 48, 20, 22, 72, 38, 1, Dmre},       {24, 48, 22, 22, 80, 41, 1, Dmre},
+    {24, 64, 22, 14, 108, 46, 1, Dmre},      {26, 40, 24, 18, 70, 38, 1, Dmre},
+    {26, 48, 24, 22, 90, 42, 1, Dmre},       {26, 64, 24, 14, 118, 50, 1, Dmre},
 }};
 constexpr int LargestModules = 144;
 
 // Where check word j of block b stands among the check words.
 std::size_t CheckWordIndex(int b, int j, int blocks, Dm144Order order, int modules)
 {
-    if (order == Dm144Order::Industry && modules == LargestModules)
+    if (order == Dm144Order::Industry && modules == LargestModules * LargestModules)
         return static_cast<std::size_t>(blocks * j + (b + 2) % blocks);
     return static_cast<std::size_t>(b + blocks * j);
 }
@@ -71,7 +94,7 @@ std::string CheckSyndromes(std::span<const std::uint8_t> codewords, const SizeRo
         for (int p = b; p < size.dataCapacity; p += n)
             block.push_back(codewords[static_cast<std::size_t>(p)]);
         for (int j = 0; j < k; ++j)
-            block.push_back(check[CheckWordIndex(b, j, n, order, size.modules)]);
+            block.push_back(check[CheckWordIndex(b, j, n, order, size.rows * size.cols)]);
         for (int i = 1; i <= k; ++i) {
             std::uint8_t s = 0;
             for (const std::uint8_t c : block)
@@ -83,19 +106,50 @@ std::string CheckSyndromes(std::span<const std::uint8_t> codewords, const SizeRo
     return "";
 }
 
-const SizeRow* FindSize(int modules)
+const SizeRow* FindRow(int rows, int cols)
 {
-    const auto it = std::find_if(Sizes.begin(), Sizes.end(), [&](const SizeRow& s) { return s.modules == modules; });
+    const auto it = std::find_if(Sizes.begin(), Sizes.end(),
+                                 [&](const SizeRow& s) { return s.rows == rows && s.cols == cols; });
     return it == Sizes.end() ? nullptr : &*it;
 }
 
-std::string CheckSizeChoice(const SizeRow& size, int needed)
+// The options' rules, written out again: an exact size as it stands (DMRE
+// only with dmre); else the shape's kinds, at least the minimum's rows and
+// columns, and of those that hold the data the smallest area, a tie going to
+// the square, then the ISO rectangle, then fewer rows.
+bool Allowed(const SizeRow& s, const EncodeOptions& o)
+{
+    if (o.size != Dimensions{})
+        return s.rows == o.size.rows && s.cols == o.size.cols && (s.kind != Dmre || o.dmre);
+    const bool kind = s.kind == Square ? o.shape != Shape::Rectangle
+                                       : o.shape != Shape::Square && (s.kind == Rect || o.dmre);
+    return kind && s.rows >= o.minSize.rows && s.cols >= o.minSize.cols;
+}
+
+const SizeRow* ExpectedSize(int needed, const EncodeOptions& o)
+{
+    const SizeRow* best = nullptr;
+    for (const SizeRow& s : Sizes) {
+        if (!Allowed(s, o) || s.dataCapacity < needed)
+            continue;
+        const auto key = [](const SizeRow& r) { return std::tuple(r.rows * r.cols, r.kind, r.rows); };
+        if (best == nullptr || key(s) < key(*best))
+            best = &s;
+    }
+    return best;
+}
+
+std::string CheckSizeChoice(const SizeRow& size, int needed, const EncodeOptions& options)
 {
     if (needed > size.dataCapacity)
         return "the data need " + std::to_string(needed) + " codewords, the size holds " +
                std::to_string(size.dataCapacity);
-    if (&size != &Sizes.front() && (&size - 1)->dataCapacity >= needed)
-        return "a smaller size holds the " + std::to_string(needed) + " codewords";
+    const SizeRow* expected = ExpectedSize(needed, options);
+    if (expected != &size)
+        return expected == nullptr ? "the options allow no size for " + std::to_string(needed) + " codewords"
+                                   : "the options take " + std::to_string(expected->rows) + " x " +
+                                         std::to_string(expected->cols) + " for " + std::to_string(needed) +
+                                         " codewords";
     return "";
 }
 
@@ -135,19 +189,64 @@ std::string Expect(std::span<const std::uint8_t> bytes, Expectation& e)
     return "";
 }
 
-std::string CheckSymbol(const Symbol& symbol, const Expectation& e, Dm144Order order)
+std::string CheckSymbol(const Symbol& symbol, const Expectation& e, const EncodeOptions& options)
 {
-    if (std::string f = CheckPattern(symbol.bitPattern(), symbol.rows, symbol.cols, e.expanded, e.needed, order);
+    if (std::string f = CheckPattern(symbol.bitPattern(), symbol.rows, symbol.cols, e.expanded, e.needed,
+                                     options.dm144Order, options);
         !f.empty())
         return f;
-    const SizeRow& size = *FindSize(symbol.rows);
+    const SizeRow& size = *FindRow(symbol.rows, symbol.cols);
     const auto readBack = ReadCodewords(symbol.bitPattern(), symbol.rows, symbol.cols);
     if (symbol.codewords != *readBack)
         return "the reported codewords are not those the pattern carries";
     if (symbol.dataCodewords != size.dataCapacity || symbol.usedDataCodewords != e.needed ||
         symbol.blocks != size.blocks)
         return "the reported counts are wrong";
+    const Dimensions regions{size.rows / (size.regionRows + 2), size.cols / (size.regionCols + 2)};
+    if (symbol.dmre != (size.kind == Dmre) || symbol.regions != regions ||
+        symbol.regionSize != Dimensions{size.regionRows, size.regionCols})
+        return "the reported shape or regions are wrong";
     return "";
+}
+
+// Besides the defaults, every shape with and without DMRE, one exact size and
+// one minimum size, both picked from the input's bytes so that the fuzzer
+// walks all 48.
+std::vector<EncodeOptions> OptionVariants(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t h = 2166136261U;  // FNV-1a
+    for (const std::uint8_t b : bytes)
+        h = (h ^ b) * 16777619U;
+    const SizeRow& exact = Sizes[h % Sizes.size()];
+    const SizeRow& minimum = Sizes[(h / Sizes.size()) % Sizes.size()];
+    const auto shape = static_cast<Shape>((h >> 16) % 3);
+    return {
+        {.shape = Shape::Rectangle},
+        {.shape = Shape::Rectangle, .dmre = true},
+        {.shape = Shape::Any},
+        {.shape = Shape::Any, .dmre = true},
+        {.dm144Order = (h >> 24) % 2 ? Dm144Order::Industry : Dm144Order::Iso,
+         .dmre = true,
+         .size = {exact.rows, exact.cols}},
+        {.shape = shape, .dmre = ((h >> 20) & 1) != 0, .minSize = {minimum.rows, minimum.cols}},
+    };
+}
+
+std::string CheckVariant(std::span<const std::uint8_t> bytes, const Expectation& e, const EncodeOptions& o)
+{
+    const auto symbol = encode(bytes, o);
+    const bool anyAllowed = std::any_of(Sizes.begin(), Sizes.end(), [&](const SizeRow& s) { return Allowed(s, o); });
+    const SizeRow* expected = e.fits ? ExpectedSize(e.needed, o) : nullptr;
+    if (!symbol) {
+        const ErrorCode code = anyAllowed ? ErrorCode::DataTooLong : ErrorCode::InvalidSize;
+        if (expected != nullptr)
+            return "no symbol (" + symbol.error().message + ") where " + std::to_string(expected->rows) + " x " +
+                   std::to_string(expected->cols) + " holds the data";
+        return symbol.error().code == code ? "" : "the wrong reason: " + symbol.error().message;
+    }
+    if (expected == nullptr)
+        return "a symbol for data that no allowed size holds";
+    return CheckSymbol(*symbol, e, o);
 }
 
 std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectation& e, std::optional<Symbol>& iso)
@@ -157,14 +256,15 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
         return iso ? "encode gave a symbol for an input that does not fit" : "";
     if (!iso)
         return "encode gave no symbol for an input of " + std::to_string(e.needed) + " codewords";
-    if (std::string f = CheckSymbol(*iso, e, Dm144Order::Iso); !f.empty())
+    if (std::string f = CheckSymbol(*iso, e, {}); !f.empty())
         return "encode: " + f;
     if (iso->rows != LargestModules)
         return "";
-    const auto industry = encode(bytes, {.dm144Order = Dm144Order::Industry});
+    const EncodeOptions industryOrder{.dm144Order = Dm144Order::Industry};
+    const auto industry = encode(bytes, industryOrder);
     if (!industry)
         return "encode gave no symbol in the industry order";
-    if (std::string f = CheckSymbol(*industry, e, Dm144Order::Industry); !f.empty())
+    if (std::string f = CheckSymbol(*industry, e, industryOrder); !f.empty())
         return "encode (industry order): " + f;
     return "";
 }
@@ -186,7 +286,7 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
             return "KZPB7bitpattern_datamatrix gave null for " + std::to_string(e.needed) + " codewords";
         return rows == rowsBefore && cols == colsBefore ? "" : "a null result changed the symbol size";
     }
-    if (!e.fits || FindSize(rows) == nullptr || rows != cols) {
+    if (!e.fits || FindRow(rows, cols) == nullptr || rows != cols) {
         std::free(pattern);
         return e.fits ? "the getters report " + std::to_string(rows) + " x " + std::to_string(cols)
                       : "KZPB7bitpattern_datamatrix gave a pattern for an input that does not fit";
@@ -207,16 +307,16 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
 }  // namespace
 
 std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
-                         int needed, Dm144Order order)
+                         int needed, Dm144Order order, const EncodeOptions& options)
 {
-    const SizeRow* size = FindSize(rows);
-    if (rows != cols || size == nullptr)
-        return "the size " + std::to_string(rows) + " x " + std::to_string(cols) + " is not one of the 24";
+    const SizeRow* size = FindRow(rows, cols);
+    if (size == nullptr)
+        return "the size " + std::to_string(rows) + " x " + std::to_string(cols) + " is not one of the 48";
     if (modules.size() != static_cast<std::size_t>(rows * cols))
         return "the pattern has " + std::to_string(modules.size()) + " bytes";
     if (modules.find_first_not_of("01") != std::string_view::npos)
         return "the pattern holds a byte other than '0' and '1'";
-    if (std::string f = CheckSizeChoice(*size, needed); !f.empty())
+    if (std::string f = CheckSizeChoice(*size, needed, options); !f.empty())
         return f;
     const auto codewords = ReadCodewords(modules, rows, cols);
     if (!codewords)
@@ -237,7 +337,14 @@ std::string CheckInput(std::span<const std::uint8_t> bytes)
         std::optional<Symbol> whole;
         if (std::string f = CheckEncodeApi(bytes, e, whole); !f.empty())
             return f;
-        return CheckExport(bytes, whole);
+        if (std::string f = CheckExport(bytes, whole); !f.empty())
+            return f;
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+            return "";
+        for (const EncodeOptions& options : OptionVariants(bytes))
+            if (std::string f = CheckVariant(bytes, e, options); !f.empty())
+                return "encode with size options: " + f;
+        return "";
     } catch (const std::exception& error) {
         return std::string("exception: ") + error.what();
     }

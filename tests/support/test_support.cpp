@@ -90,42 +90,36 @@ std::optional<std::string> ReadWithDmtx(const GreyImage& image)
 
 std::optional<std::vector<std::uint8_t>> ReadCodewords(std::string_view modules, int rows, int cols)
 {
-    const SymbolSize* size = nullptr;
-    for (const SymbolSize& s : SymbolSizeTable) {
-        const int r = RegionsPerSide(s.total());
-        if (s.mappingSize + 2 * r == rows && rows == cols)
-            size = &s;
-    }
+    const SymbolSize* size = FindSize(rows, cols);
     if (size == nullptr || modules.size() != static_cast<std::size_t>(rows * cols))
         return std::nullopt;
-    const int regions = RegionsPerSide(size->total());
-    const int b = size->mappingSize / regions;
+    const int h = size->regionRows, w = size->regionCols;
     auto dark = [&](int y, int x) { return modules[static_cast<std::size_t>(y * cols + x)] == '1'; };
-    for (int p = 0; p < regions; ++p) {
-        for (int q = 0; q < regions; ++q) {
-            const int top = p * (b + 2), left = q * (b + 2);
-            const int bottom = top + b + 1, right = left + b + 1;
-            for (int k = 0; k < b + 2; ++k) {
-                if (!dark(top + k, left) || !dark(bottom, left + k))
+    for (int p = 0; p < size->regionsDown(); ++p) {
+        for (int q = 0; q < size->regionsAcross(); ++q) {
+            const int top = p * (h + 2), left = q * (w + 2);
+            const int bottom = top + h + 1, right = left + w + 1;
+            for (int k = 0; k < h + 2; ++k)
+                if (!dark(top + k, left) || dark(top + k, right) != ((top + k) % 2 == 1))
                     return std::nullopt;
-                if (dark(top, left + k) != ((left + k) % 2 == 0) || dark(top + k, right) != ((top + k) % 2 == 1))
+            for (int k = 0; k < w + 2; ++k)
+                if (!dark(bottom, left + k) || dark(top, left + k) != ((left + k) % 2 == 0))
                     return std::nullopt;
-            }
         }
     }
     // The placement depends on the size alone: build each size's once.
     static const std::vector<MappingMatrix> matrices = [] {
         std::vector<MappingMatrix> all;
         for (const SymbolSize& s : SymbolSizeTable)
-            all.push_back(*CreateMappingMatrix(s.mappingSize, s.mappingSize));
+            all.push_back(*CreateMappingMatrix(s.mappingRows(), s.mappingCols()));
         return all;
     }();
-    const MappingMatrix* matrix = &matrices[static_cast<std::size_t>(size - SymbolSizeTable.data())];
+    const MappingMatrix* matrix = &matrices[static_cast<std::size_t>(SizeIndex(*size))];
     std::vector<std::uint8_t> codewords(static_cast<std::size_t>(size->total()), 0);
     for (int i = 0; i < matrix->rowCount; ++i) {
         for (int j = 0; j < matrix->columnCount; ++j) {
             const std::int32_t v = matrix->at(i, j);
-            const bool isDark = dark(i + 2 * (i / b) + 1, j + 2 * (j / b) + 1);
+            const bool isDark = dark(i + 2 * (i / h) + 1, j + 2 * (j / w) + 1);
             if (v <= DarkCornerModule) {
                 if (isDark != (v == DarkCornerModule))
                     return std::nullopt;

@@ -21,14 +21,15 @@ std::string PatternRow(const ModuleGrid& p, int row)
 ModuleGrid Assemble(const SymbolSize& size, std::uint8_t fill)
 {
     const std::vector<std::uint8_t> codewords(static_cast<std::size_t>(size.total()), fill);
-    return *AssembleSymbol(codewords, *CreateMappingMatrix(size.mappingSize, size.mappingSize));
+    return *AssembleSymbol(codewords, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()), size.regionRows,
+                           size.regionCols);
 }
 
 TEST(Assembly, WorkedExample123456)
 {
     const char* expected[] = {"1010101010", "1100101101", "1100000100", "1100011101", "1100001000",
                               "1000001111", "1110110000", "1111011001", "1001110100", "1111111111"};
-    const auto p = AssembleSymbol(Codewords("142 164 186 114 25 5 88 102"), *CreateMappingMatrix(8, 8));
+    const auto p = AssembleSymbol(Codewords("142 164 186 114 25 5 88 102"), *CreateMappingMatrix(8, 8), 8, 8);
     ASSERT_TRUE(p);
     ASSERT_EQ(p->rows, 10);
     ASSERT_EQ(p->cols, 10);
@@ -50,17 +51,36 @@ TEST(Assembly, FourRegionsAt32x32)
     EXPECT_EQ(PatternRow(p, 15), std::string(32, '1'));
 }
 
+// 8 x 32: two regions of 6 x 14 side by side, one frame pair between them
+// (columns 15 and 16) and none across.
+TEST(Assembly, TwoRegionsSideBySideAt8x32)
+{
+    const ModuleGrid p = Assemble(*FindSize(8, 32), 0);
+    ASSERT_EQ(p.rows, 8);
+    ASSERT_EQ(p.cols, 32);
+    EXPECT_EQ(PatternRow(p, 0), "10101010101010101010101010101010");
+    EXPECT_EQ(PatternRow(p, 7), std::string(32, '1'));
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_TRUE(p.dark(y, 16));
+        EXPECT_EQ(p.dark(y, 15), y % 2 == 1);
+    }
+    EXPECT_EQ(PatternRow(p, 3), "10000000000000011000000000000001");
+    EXPECT_EQ(PatternRow(p, 4), "10000000000000001000000000000000");
+}
+
 TEST(Assembly, FixedCornerModulesAndSolidData)
 {
     for (const SymbolSize& size : SymbolSizeTable) {
-        SCOPED_TRACE(size.mappingSize);
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
         const ModuleGrid zeros = Assemble(size, 0), ones = Assemble(size, 255);
-        const int r = RegionsPerSide(size.total()), b = size.mappingSize / r;
-        const bool hasCorner = size.mappingSize % 8 == 2 || size.mappingSize % 8 == 6;
+        ASSERT_EQ(zeros.rows, size.rows);
+        ASSERT_EQ(zeros.cols, size.cols);
+        const int h = size.regionRows, w = size.regionCols;
+        const bool hasCorner = size.mappingRows() * size.mappingCols() % 8 == 4;
         int darkZeros = 0, lightOnes = 0;
         for (int y = 0; y < zeros.rows; ++y) {
             for (int x = 0; x < zeros.cols; ++x) {
-                const bool frame = y % (b + 2) == 0 || y % (b + 2) == b + 1 || x % (b + 2) == 0 || x % (b + 2) == b + 1;
+                const bool frame = y % (h + 2) == 0 || y % (h + 2) == h + 1 || x % (w + 2) == 0 || x % (w + 2) == w + 1;
                 if (frame) {
                     EXPECT_EQ(zeros.dark(y, x), ones.dark(y, x));
                     continue;
@@ -74,7 +94,9 @@ TEST(Assembly, FixedCornerModulesAndSolidData)
         // Outer edges: top 1010.., bottom solid, left solid, right 0101.. downward.
         std::string top, right;
         for (int i = 0; i < zeros.cols / 2; ++i)
-            top += "10", right += "01";
+            top += "10";
+        for (int i = 0; i < zeros.rows / 2; ++i)
+            right += "01";
         EXPECT_EQ(PatternRow(zeros, 0), top);
         EXPECT_EQ(PatternRow(zeros, zeros.rows - 1), std::string(static_cast<std::size_t>(zeros.cols), '1'));
         std::string left, rightColumn;
@@ -93,11 +115,12 @@ TEST(Assembly, ReadBackGivesTheCodewordsAtEverySize)
 {
     std::mt19937 rng(16022);
     for (const SymbolSize& size : SymbolSizeTable) {
-        SCOPED_TRACE(size.mappingSize);
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
         std::vector<std::uint8_t> codewords(static_cast<std::size_t>(size.total()));
         for (auto& c : codewords)
             c = static_cast<std::uint8_t>(rng());
-        const auto p = AssembleSymbol(codewords, *CreateMappingMatrix(size.mappingSize, size.mappingSize));
+        const auto p = AssembleSymbol(codewords, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()),
+                                      size.regionRows, size.regionCols);
         ASSERT_TRUE(p);
         const auto back = test::ReadCodewords({reinterpret_cast<const char*>(p->modules.data()), p->modules.size()},
                                               p->rows, p->cols);

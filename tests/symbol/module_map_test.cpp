@@ -21,8 +21,8 @@ TEST(ModuleMap, EverySizeMatchesThePlainAssembly)
     std::mt19937 rng(144);
     for (std::size_t index = 0; index < SymbolSizeTable.size(); ++index) {
         const SymbolSize& size = SymbolSizeTable[index];
-        SCOPED_TRACE(size.mappingSize);
-        const auto matrix = CreateMappingMatrix(size.mappingSize, size.mappingSize);
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
+        const auto matrix = CreateMappingMatrix(size.mappingRows(), size.mappingCols());
         ASSERT_TRUE(matrix);
         const ModuleMap& map = ModuleMapFor(static_cast<int>(index));
         ASSERT_EQ(map.bitModule.size(), static_cast<std::size_t>(size.total() * 8));
@@ -30,9 +30,10 @@ TEST(ModuleMap, EverySizeMatchesThePlainAssembly)
             std::vector<std::uint8_t> codewords(static_cast<std::size_t>(size.total()));
             for (auto& c : codewords)
                 c = static_cast<std::uint8_t>(fill < 0 ? rng() : static_cast<unsigned>(fill));
-            const auto plain = test::AssembleSymbol(codewords, *matrix);
+            const auto plain = test::AssembleSymbol(codewords, *matrix, size.regionRows, size.regionCols);
             ASSERT_TRUE(plain);
-            ASSERT_EQ(map.side, plain->rows);
+            ASSERT_EQ(map.rows, plain->rows);
+            ASSERT_EQ(map.cols, plain->cols);
             std::vector<std::uint8_t> modules(map.fixed.size());
             PlaceCodewords(map, codewords, modules);
             ASSERT_EQ(modules, plain->modules) << "fill " << fill;
@@ -44,7 +45,7 @@ TEST(ModuleMap, EverySizeMatchesThePlainAssembly)
 // thread sees the same, complete map.
 TEST(ModuleMap, FirstUseFromManyThreads)
 {
-    const int largest = static_cast<int>(SymbolSizeTable.size()) - 1;
+    const int largest = static_cast<int>(SquareSizes.size()) - 1;
     std::vector<const ModuleMap*> seen(8);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < seen.size(); ++t)
@@ -53,7 +54,7 @@ TEST(ModuleMap, FirstUseFromManyThreads)
         thread.join();
     for (std::size_t t = 0; t < seen.size(); ++t) {
         EXPECT_EQ(seen[t], seen[t % 2]);
-        EXPECT_EQ(seen[t]->side, t % 2 == 0 ? 144 : 132);
+        EXPECT_EQ(seen[t]->rows, t % 2 == 0 ? 144 : 132);
     }
 }
 

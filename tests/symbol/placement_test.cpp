@@ -87,8 +87,8 @@ TEST(Placement, EverySizePlacesEveryBitOnce)
     const std::set<int> fixedCorner = {10, 14, 18, 22};
     const std::map<int, int> corner1 = {{12, 8}, {20, 23}, {28, 46}, {36, 77}, {44, 116}, {108, 716}, {132, 1073}};
     const std::map<int, int> corner2 = {{14, 8}, {22, 23}};
-    for (const SymbolSize& size : SymbolSizeTable) {
-        const int s = size.mappingSize;
+    for (const SymbolSize& size : SquareSizes) {
+        const int s = size.mappingRows();
         SCOPED_TRACE(s);
         const auto m = CreateMappingMatrix(s, s);
         ASSERT_TRUE(m);
@@ -113,6 +113,35 @@ TEST(Placement, EverySizePlacesEveryBitOnce)
         EXPECT_EQ(c2, corner2.contains(s) ? corner2.at(s) : 0);
         EXPECT_EQ(CreateMappingMatrix(s, s)->cells, m->cells);  // the data never enter
     }
+}
+
+// The rectangles too: every bit of every codeword exactly once, the fixed
+// corner only where the area leaves four modules over. 24 x 36 and 24 x 44
+// (DMRE 26 x 40, 26 x 48) need the wrap from below the last row to the top:
+// codeword 23, anchored at (20, 0), ends at the top right.
+TEST(Placement, EveryRectanglePlacesEveryBitOnce)
+{
+    for (const SymbolSize& size : SymbolSizeTable) {
+        if (size.family == SizeFamily::Square)
+            continue;
+        SCOPED_TRACE(std::to_string(size.rows) + "x" + std::to_string(size.cols));
+        const auto m = CreateMappingMatrix(size.mappingRows(), size.mappingCols());
+        ASSERT_TRUE(m);
+        std::set<int> seen;
+        int fixed = 0;
+        for (const int v : m->cells) {
+            if (v <= 1)
+                ++fixed;
+            else
+                EXPECT_TRUE(seen.insert(v).second) << "placed twice: " << v;
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), 8 * size.total());
+        EXPECT_EQ(fixed, size.mappingRows() * size.mappingCols() - 8 * size.total());
+    }
+    const auto m = CreateMappingMatrix(24, 36);
+    EXPECT_EQ(m->at(0, 34), 236);
+    EXPECT_EQ(m->at(0, 35), 237);
+    EXPECT_EQ(m->at(20, 0), 238);
 }
 
 TEST(Placement, RefusedAndUnsafeDimensions)

@@ -1,6 +1,8 @@
 # Reads ecc200.dll and the Windows programs with objdump -p:
 #  - the DLL exports exactly the MinGW and the Microsoft decorated name of
 #    every entry of TABLE (derived from interface/kzpb7.h), nothing else;
+#  - the two names are one entry point, except where TABLE gives the
+#    Microsoft name one of its own (KZPB7createCode): two entry points then;
 #  - CPlomvar::operator= returns with "ret $0x4": thiscall, the callee pops
 #    its one stack argument, as Microsoft's compiler expects;
 #  - the DLL and PROGRAMS import only Windows' own DLLs and ecc200.dll (the
@@ -36,12 +38,18 @@ endfunction()
 # Expected export names.
 file(STRINGS ${TABLE} table_lines)
 set(expected "")
+set(pairs "")
 set(assign_symbol "")
 foreach(line IN LISTS table_lines)
-  if(NOT line MATCHES "^ECC200_EXPORT\\(\"([^\"]+)\", \"([^\"]+)\", \"([^\"]+)\"\\)$")
+  if(NOT line MATCHES "^ECC200_EXPORT\\(\"([^\"]+)\", \"([^\"]+)\", \"([^\"]+)\", (\"[^\"]*\")\\)$")
     message(FATAL_ERROR "unreadable line in ${TABLE}: ${line}")
   endif()
   list(APPEND expected "${CMAKE_MATCH_2}" "${CMAKE_MATCH_3}")
+  if(CMAKE_MATCH_4 STREQUAL "\"\"")  # quoted, so an empty entry still matches
+    list(APPEND pairs "${CMAKE_MATCH_2}|${CMAKE_MATCH_3}|same")
+  else()
+    list(APPEND pairs "${CMAKE_MATCH_2}|${CMAKE_MATCH_3}|own")
+  endif()
   if(CMAKE_MATCH_1 STREQUAL "CPlomvar::operator=")
     set(assign_symbol "_${CMAKE_MATCH_2}")
   endif()
@@ -59,12 +67,37 @@ string(REGEX REPLACE "\n\n.*" "" names_text "${names_text}")
 string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" entries "${names_text}")
 set(found "")
 foreach(entry IN LISTS entries)
-  string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
-  list(APPEND found "${name}")
+  string(REGEX MATCH "^\\[ *([0-9]+)\\] (.+)$" unused "${entry}")
+  list(APPEND found "${CMAKE_MATCH_2}")
+  set(index_of_${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
 endforeach()
 ecc200_expect_same_list("${found}" "${expected}" "the names in the export table of ${DLL}")
 list(LENGTH found count)
 message(STATUS "${count} exports match the names derived from the header")
+
+# The entry point of each name: its index into the export address table.
+string(REGEX MATCHALL "\\[ *[0-9]+\\] \\+base\\[ *[0-9]+\\] +[0-9a-f]+ Export RVA" addresses "${dll_text}")
+foreach(line IN LISTS addresses)
+  string(REGEX MATCH "^\\[ *([0-9]+)\\] \\+base\\[ *[0-9]+\\] +([0-9a-f]+)" unused "${line}")
+  set(rva_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+foreach(pair IN LISTS pairs)
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 mingw)
+  list(GET pair 1 msvc)
+  list(GET pair 2 kind)
+  set(a "${rva_${index_of_${mingw}}}")
+  set(b "${rva_${index_of_${msvc}}}")
+  if(a STREQUAL "" OR b STREQUAL "")
+    message(FATAL_ERROR "no export address for ${mingw} or ${msvc}")
+  endif()
+  if(kind STREQUAL "same" AND NOT a STREQUAL b)
+    message(FATAL_ERROR "${msvc} (${b}) is not an alias of ${mingw} (${a})")
+  elseif(kind STREQUAL "own" AND a STREQUAL b)
+    message(FATAL_ERROR "${msvc} should be an entry point of its own, but is ${mingw} (${a})")
+  endif()
+endforeach()
+message(STATUS "one entry point per alias pair; own entry points where the table gives them")
 
 if(assign_symbol STREQUAL "")
   message(FATAL_ERROR "no CPlomvar::operator= in ${TABLE}")

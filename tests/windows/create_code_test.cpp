@@ -2,6 +2,7 @@
 // at module centres and in the margins, the failure of an impossible size, and
 // one PNG per resolution written with GDI+'s own encoder for the native reader.
 #include "loaded_dll.h"
+#include "tests/render/page_sizes.h"
 #include "windows/demo/gdiplus_encoder.h"
 
 #include <cstdint>
@@ -121,6 +122,59 @@ TEST_F(Ecc200Dll, CreateCodeFailures)
     EXPECT_EQ(api.createCode(300.0F), nullptr);
     EXPECT_EQ(api.getSymbolRows(), 16);
     EXPECT_EQ(api.getSymbolCols(), 16);
+}
+
+// GDI+ accepts pages whose 32-bit byte count wraps past 4 GiB and then
+// writes past the few bytes it allocated; the library refuses every page past
+// the 2 GiB limit before GDI+ sees it. Each page comes back as an object, not
+// Ok and 0 pixels wide past the limit; within it, Ok with the page's size, or
+// a failure where a 32-bit process cannot have 2 GiB at once.
+TEST_F(Ecc200Dll, CreateCodeRefusesPagesPastTheLimit)
+{
+    using namespace ecc200::test;
+    for (const PageCase& page : PageScan) {
+        SCOPED_TRACE(page.name);
+        api.setModuleSize(0);
+        api.setMarginX(MarginFor(page.width));
+        api.setMarginY(MarginFor(page.height));
+        const OwnedBitmap bitmap{api.createCode(PageScanDpi)};
+        ASSERT_NE(bitmap, nullptr);
+        const Gdiplus::Status status = bitmap->GetLastStatus(); // read once: reading resets it
+        if (!PageFits(page)) {
+            EXPECT_NE(status, Gdiplus::Ok);
+            EXPECT_EQ(bitmap->GetWidth(), 0U);
+        } else if (status == Gdiplus::Ok) {
+            EXPECT_EQ(bitmap->GetWidth(), static_cast<UINT>(page.width));
+            EXPECT_EQ(bitmap->GetHeight(), static_cast<UINT>(page.height));
+        }
+    }
+    // The two pages that brought hosts down: 144 x 144 modules at 5,405 dpi
+    // (32,770 pixels a side), and margins of 1e6 mm at 300 dpi.
+    std::string digits(3116, '7');
+    api.setDataToEncode(digits.data());
+    api.setModuleSize(1);
+    api.setMarginX(5);
+    api.setMarginY(5);
+    const OwnedBitmap largest{api.createCode(5405)};
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(api.getSymbolRows(), 144);
+    EXPECT_NE(largest->GetLastStatus(), Gdiplus::Ok);
+    api.resetToDefaults();
+    api.setModuleSize(0);
+    api.setMarginX(1e6F);
+    api.setMarginY(1e6F);
+    const OwnedBitmap margins{api.createCode(300)};
+    ASSERT_NE(margins, nullptr);
+    EXPECT_NE(margins->GetLastStatus(), Gdiplus::Ok);
+    // Sides alone are no limit: a page wider than 32,767 pixels is drawn.
+    api.resetToDefaults();
+    api.setMarginX(MarginFor(40000) - 8); // 16 modules of 1 mm, margins of about 2 m
+    const OwnedBitmap wide{api.createCode(PageScanDpi)};
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->GetLastStatus(), Gdiplus::Ok);
+    EXPECT_GT(wide->GetWidth(), 40000U - 2);
+    Gdiplus::Color centre;
+    EXPECT_EQ(wide->GetPixel(static_cast<INT>(wide->GetWidth() / 2), 60, &centre), Gdiplus::Ok);
 }
 
 // GDI+ may start a thread of its own on the first KZPB7createCode; the

@@ -39,9 +39,20 @@ TEST(Exports, EveryDeclarationUnderBothNames)
         EXPECT_EQ(std::strncmp(e.mingw, "_Z", 2), 0); // the Itanium C++ ABI's
         const FARPROC mingw = GetProcAddress(dll.module(), e.mingw);
         EXPECT_NE(mingw, nullptr);
-        EXPECT_EQ(GetProcAddress(dll.module(), e.msvc), mingw);
+        // One entry point under both names, but for KZPB7createCode, whose
+        // Microsoft name returns the bitmap in Microsoft's layout.
+        if (e.name == std::string("KZPB7createCode")) {
+            EXPECT_STREQ(e.msvcEntry, "ecc200MsvcCreateCode");
+            EXPECT_NE(GetProcAddress(dll.module(), e.msvc), nullptr);
+            EXPECT_NE(GetProcAddress(dll.module(), e.msvc), mingw);
+        } else {
+            EXPECT_STREQ(e.msvcEntry, "");
+            EXPECT_EQ(GetProcAddress(dll.module(), e.msvc), mingw);
+        }
     }
     EXPECT_EQ(derived, expected);
+    // The function behind the Microsoft name is exported by that name alone.
+    EXPECT_EQ(GetProcAddress(dll.module(), "ecc200MsvcCreateCode"), nullptr);
 }
 
 TEST_F(Ecc200Dll, DefaultsAtLoad)

@@ -19,10 +19,11 @@ struct ExportNames {
     const char* name; // qualified name in interface/kzpb7.h
     const char* mingw;
     const char* msvc;
+    const char* msvcEntry; // empty: msvc is an alias of mingw; else its own entry point
 };
 
 inline constexpr ExportNames Exports[] = {
-#define ECC200_EXPORT(name, mingw, msvc) {name, mingw, msvc},
+#define ECC200_EXPORT(name, mingw, msvc, entry) {name, mingw, msvc, entry},
 #include "ecc200_exports.inc"
 #undef ECC200_EXPORT
 };
@@ -30,6 +31,9 @@ inline constexpr ExportNames Exports[] = {
 // CPlomvar::operator= is a member function: this in ECX, the argument on the
 // stack, popped by the callee, the same for both compilers.
 using CPlomvarAssign = CPlomvar&(__attribute__((thiscall)) *)(CPlomvar*, const CPlomvar&);
+
+// KZPB7createCode by its Microsoft name: an object in Microsoft's layout.
+using MsvcCreateCode = void* (*)(float);
 
 class LoadedDll {
   public:
@@ -46,20 +50,38 @@ class LoadedDll {
     bool loadedBefore() const { return loadedBefore_; }
     int missing() const { return missing_; }
 
-    // The function under both names; null (with a test failure) unless both
-    // are exported and are the same function.
+    // The function under its MinGW name; null (with a test failure) unless
+    // both names are exported, as one function or, where the table says so,
+    // as two.
     template <class Function> Function find(std::string_view name) const
+    {
+        return reinterpret_cast<Function>(lookUp(name, false));
+    }
+    // The function behind the Microsoft name, where it is one of its own.
+    template <class Function> Function findMsvc(std::string_view name) const
+    {
+        return reinterpret_cast<Function>(lookUp(name, true));
+    }
+
+  private:
+    // Through void (*)(), the documented way past -Wcast-function-type.
+    using AnyFunction = void (*)();
+    AnyFunction lookUp(std::string_view name, bool msvcEntry) const
     {
         for (const ExportNames& e : Exports) {
             if (name != e.name)
                 continue;
             const FARPROC mingw = GetProcAddress(module_, e.mingw);
             const FARPROC msvc = GetProcAddress(module_, e.msvc);
+            const bool own = *e.msvcEntry != '\0';
             EXPECT_NE(mingw, nullptr) << e.mingw;
-            EXPECT_EQ(msvc, mingw) << e.msvc << " is not an alias of " << e.mingw;
-            // Through void (*)(), the documented way past -Wcast-function-type.
-            if (msvc != nullptr && msvc == mingw)
-                return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(msvc));
+            EXPECT_NE(msvc, nullptr) << e.msvc;
+            if (own)
+                EXPECT_NE(msvc, mingw) << e.msvc << " should be an entry point of its own";
+            else
+                EXPECT_EQ(msvc, mingw) << e.msvc << " is not an alias of " << e.mingw;
+            if (mingw != nullptr && msvc != nullptr && (msvc == mingw) != own)
+                return reinterpret_cast<AnyFunction>(msvcEntry ? msvc : mingw);
             ++missing_;
             return nullptr;
         }
@@ -68,7 +90,6 @@ class LoadedDll {
         return nullptr;
     }
 
-  private:
     bool loadedBefore_;
     HMODULE module_;
     mutable int missing_ = 0;
@@ -84,7 +105,8 @@ struct Kzpb7 {
           ECC200_FIND(getDataToEncode, KZPB7getDataToEncode), ECC200_FIND(setDataToEncode, KZPB7setDataToEncode),
           ECC200_FIND(resetToDefaults, KZPB7resetToDefaults), ECC200_FIND(getSymbolRows, KZPB7getSymbolRows),
           ECC200_FIND(getSymbolCols, KZPB7getSymbolCols), ECC200_FIND(bitpatternDatamatrix, KZPB7bitpattern_datamatrix),
-          ECC200_FIND(createCode, KZPB7createCode), assign(dll.find<CPlomvarAssign>("CPlomvar::operator="))
+          ECC200_FIND(createCode, KZPB7createCode), assign(dll.find<CPlomvarAssign>("CPlomvar::operator=")),
+          msvcCreateCode(dll.findMsvc<MsvcCreateCode>("KZPB7createCode"))
 #undef ECC200_FIND
     {
     }
@@ -103,6 +125,7 @@ struct Kzpb7 {
     decltype(&KZPB7bitpattern_datamatrix) bitpatternDatamatrix;
     decltype(&KZPB7createCode) createCode;
     CPlomvarAssign assign;
+    MsvcCreateCode msvcCreateCode; // the bitmap in Microsoft's layout (windows/msvc_bitmap.h)
 };
 
 // A fresh ecc200.dll and its functions for each test.

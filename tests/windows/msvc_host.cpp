@@ -103,10 +103,11 @@ extern "C" void __stdcall HostMain()
     CPlomvar& assigned = (target = source);
     Expect(&assigned == &target, "CPlomvar::operator= returns its object");
 
-    // The bitmap, built by MinGW's C++ ABI, read the way the inline members of
+    // The bitmap, in Microsoft's layout, read the way the inline members of
     // Microsoft's Gdiplus::Image read it: the native image right after the
-    // vtable pointer, the last status after that. This host cannot destroy it
-    // (Microsoft's virtual destructor is not in MinGW's vtable), so it leaks.
+    // vtable pointer, the last status after that. msvc_bitmap_host.cpp
+    // deletes and clones such bitmaps through GDI+'s C++ wrapper; this host,
+    // with no class definition at hand, leaves them to the end of the process.
     struct MicrosoftImageFields {
         void* vtable;
         void* nativeImage;
