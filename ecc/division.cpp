@@ -36,59 +36,95 @@ void DividePortable(const BlockDivision& d)
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 
 // One step of V registers: the leading byte out, the rest one byte down,
-// the product row of the new leading coefficient added.
+// the product row of the leading coefficient `f` added. The coefficient of
+// the step after is found from the row's first byte by a scalar load, which
+// is quicker than waiting for the registers: it is the next data byte, plus
+// the remainder's second byte before this step, plus that first byte. The
+// chain of dependent steps is then one address and one byte load long.
 template <int V>
-[[gnu::always_inline]] inline void Step(Bytes16 (&r)[V], const std::uint8_t* rows, std::size_t stride,
-                                        std::uint8_t byte)
+[[gnu::always_inline]] inline std::uint8_t Step(Bytes16 (&r)[V], const std::uint8_t* rows, std::uint8_t f,
+                                                std::uint8_t nextByte)
 {
-    const std::uint8_t* row = rows + static_cast<std::size_t>(static_cast<std::uint8_t>(byte ^ r[0][0])) * stride;
+    constexpr std::size_t Stride = V * DivisionVectorBytes;
+    const std::uint8_t* row = rows + static_cast<std::size_t>(f) * Stride;
+    const auto next = static_cast<std::uint8_t>(nextByte ^ r[0][1] ^ row[0]);
     for (int v = 0; v < V; ++v) {
-        const Bytes16 next = v + 1 < V ? r[v + 1] : Bytes16{};
+        const Bytes16 following = v + 1 < V ? r[v + 1] : Bytes16{};
         const Bytes16 shifted =
-            __builtin_shufflevector(r[v], next, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+            __builtin_shufflevector(r[v], following, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
         Bytes16 product;
         std::memcpy(&product, row + v * DivisionVectorBytes, sizeof product);
         r[v] = shifted ^ product;
     }
+    return next;
 }
 
-// C blocks from `first` on, side by side.
-template <int V, int C>
-[[gnu::always_inline]] inline void Chains(const BlockDivision& d, int first)
+// C blocks from `first` on, side by side; the rows V registers wide.
+template <int V, int C> [[gnu::always_inline]] inline void Chains(const BlockDivision& d, int first)
 {
     Bytes16 r[C][V] = {};
     const std::uint8_t* feed[C];
-    for (int c = 0; c < C; ++c)
-        feed[c] = d.feed + static_cast<std::size_t>(first + c) * d.feedStride;
-    for (std::size_t s = 0; s < d.steps; ++s)
-        for (int c = 0; c < C; ++c)
-            Step<V>(r[c], d.rows, d.rowStride, feed[c][s]);
+    std::uint8_t f[C];
     for (int c = 0; c < C; ++c) {
+        feed[c] = d.feed + static_cast<std::size_t>(first + c) * d.feedStride;
+        f[c] = feed[c][0];
+    }
+    for (std::size_t s = 1; s < d.steps; ++s)
+        for (int c = 0; c < C; ++c)
+            f[c] = Step<V>(r[c], d.rows, f[c], feed[c][s]);
+    for (int c = 0; c < C; ++c) {
+        Step<V>(r[c], d.rows, f[c], 0);
         std::uint8_t* out = d.remainders + static_cast<std::size_t>(first + c) * d.rowStride;
         for (int v = 0; v < V; ++v)
             std::memcpy(out + v * DivisionVectorBytes, &r[c][v], sizeof r[c][v]);
     }
 }
 
+// The most blocks side by side: beyond this, the registers they hold spill
+// more than the overlap of their chains gains.
+constexpr int MaxChains = 5;
+
+template <int V, int C> [[gnu::always_inline]] inline void ChainsOf(const BlockDivision& d, int first, int count)
+{
+    if constexpr (C > 1) {
+        if (count < C) {
+            ChainsOf<V, C - 1>(d, first, count);
+            return;
+        }
+    }
+    Chains<V, C>(d, first);
+}
+
+// The blocks in as few groups of at most MaxChains as will do, as even as
+// they can be (10 blocks: 5 + 5; 8: 4 + 4; 6: 3 + 3).
 template <int V> [[gnu::always_inline]] inline void AllBlocks(const BlockDivision& d)
 {
-    int b = 0;
-    for (; b + 3 <= d.blocks; b += 3)
-        Chains<V, 3>(d, b);
-    if (d.blocks - b == 2)
-        Chains<V, 2>(d, b);
-    else if (d.blocks - b == 1)
-        Chains<V, 1>(d, b);
+    const int groups = (d.blocks + MaxChains - 1) / MaxChains;
+    for (int g = 0, b = 0; g < groups; ++g) {
+        const int count = (d.blocks - b) / (groups - g);
+        ChainsOf<V, MaxChains>(d, b, count);
+        b += count;
+    }
 }
 
 [[gnu::always_inline]] inline void DivideVectors(const BlockDivision& d)
 {
     switch (d.rowStride / DivisionVectorBytes) {
-    case 1: AllBlocks<1>(d); break;
-    case 2: AllBlocks<2>(d); break;
-    case 3: AllBlocks<3>(d); break;
-    case 4: AllBlocks<4>(d); break;
-    default: AllBlocks<5>(d); break;
+    case 1:
+        AllBlocks<1>(d);
+        break;
+    case 2:
+        AllBlocks<2>(d);
+        break;
+    case 3:
+        AllBlocks<3>(d);
+        break;
+    case 4:
+        AllBlocks<4>(d);
+        break;
+    default:
+        AllBlocks<5>(d);
+        break;
     }
 }
 
@@ -99,8 +135,14 @@ template <int V> [[gnu::always_inline]] inline void AllBlocks(const BlockDivisio
 #else
 #define ECC200_REALIGN
 #endif
-__attribute__((target("ssse3"))) ECC200_REALIGN void DivideSsse3(const BlockDivision& d) { DivideVectors(d); }
-__attribute__((target("avx2"))) ECC200_REALIGN void DivideAvx2(const BlockDivision& d) { DivideVectors(d); }
+__attribute__((target("ssse3"))) ECC200_REALIGN void DivideSsse3(const BlockDivision& d)
+{
+    DivideVectors(d);
+}
+__attribute__((target("avx2"))) ECC200_REALIGN void DivideAvx2(const BlockDivision& d)
+{
+    DivideVectors(d);
+}
 #undef ECC200_REALIGN
 #endif
 
@@ -151,10 +193,11 @@ DivisionKernel FastestKernel()
 
 bool Divide(DivisionKernel kernel, const BlockDivision& d)
 {
-    if (d.k < 0 || d.rowStride % DivisionVectorBytes != 0 ||
-        d.rowStride > MaxVectors * DivisionVectorBytes || static_cast<std::size_t>(d.k) > d.rowStride ||
-        d.steps > MaxDivisionSteps || !KernelRuns(kernel))
+    if (d.k < 0 || d.rowStride % DivisionVectorBytes != 0 || d.rowStride > MaxVectors * DivisionVectorBytes ||
+        static_cast<std::size_t>(d.k) > d.rowStride || d.steps > MaxDivisionSteps || !KernelRuns(kernel))
         return false;
+    if (d.steps == 0)
+        kernel = DivisionKernel::Portable; // nothing to divide: zero remainders
     switch (kernel) {
 #ifdef ECC200_DIVISION_SIMD
     case DivisionKernel::Ssse3:

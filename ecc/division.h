@@ -13,9 +13,11 @@
 // DivisionKernel: Portable is the plain byte loop, one block after another;
 // it runs everywhere and is the oracle the others are tested against.
 // Ssse3 and Avx2 hold each remainder in 16-byte registers (a shift by one
-// byte is one alignment instruction) and run up to three blocks side by side,
-// whose chains of dependent steps then overlap; the same code compiled for
-// either instruction set, chosen at run time. KernelRuns(kernel): this build
+// byte is one alignment instruction), find each step's leading coefficient
+// by a scalar load from the row before (a chain of one address and one byte
+// load per step) and run up to five blocks side by side, in even groups,
+// whose chains then overlap; the same code compiled for either instruction
+// set, chosen at run time. KernelRuns(kernel): this build
 // and this CPU can run it. FastestKernel(): the best that runs here, found
 // once.
 #pragma once
