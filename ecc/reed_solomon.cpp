@@ -136,19 +136,26 @@ bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> da
         return false;
     // Every n-th codeword from i for block i: D / n of them, except where n
     // does not divide D (at 144 x 144, 1558 = 8 x 156 + 2 x 155): the shorter
-    // blocks start with zeros, which leave their remainders as they are.
+    // blocks start with zeros, which leave their remainders as they are. The
+    // blocks from `longer` on are the shorter ones. A single block is the
+    // data as they stand.
     std::array<std::uint8_t, MaxBlocks * MaxBlockData> feed;
-    for (int i = 0; i < blocks; ++i) {
-        std::uint8_t* f = feed.data() + static_cast<std::size_t>(i) * MaxBlockData;
-        const int lead = steps - (capacity - i + blocks - 1) / blocks;
-        for (int s = 0; s < lead; ++s)
-            f[s] = 0;
-        for (int pos = i, s = lead; pos < capacity; pos += blocks, ++s)
-            f[s] = data[static_cast<std::size_t>(pos)];
+    const std::uint8_t* feedFrom = data.data();
+    if (blocks > 1) {
+        feedFrom = feed.data();
+        const int longer = capacity - (steps - 1) * blocks;
+        for (int i = 0; i < blocks; ++i) {
+            std::uint8_t* f = feed.data() + static_cast<std::size_t>(i) * MaxBlockData;
+            int s = 0;
+            if (i >= longer)
+                f[s++] = 0;
+            for (int pos = i; pos < capacity; pos += blocks, ++s)
+                f[s] = data[static_cast<std::size_t>(pos)];
+        }
     }
     std::array<std::uint8_t, MaxBlocks * RowStride(MaxCheckWordsPerBlock)> remainders;
-    const BlockDivision division{rows,        RowStride(k), k, blocks, static_cast<std::size_t>(steps),
-                                 feed.data(), MaxBlockData, remainders.data()};
+    const BlockDivision division{rows,     RowStride(k), k, blocks, static_cast<std::size_t>(steps),
+                                 feedFrom, MaxBlockData, remainders.data()};
     if (!Divide(kernel, division))
         return false;
     for (int i = 0; i < blocks; ++i) {
