@@ -4,10 +4,12 @@
 #include "cli/interrupt.h"
 #include "cli/job.h"
 #include "cli/progress.h"
+#include "cli/sink.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <semaphore>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -18,6 +20,13 @@ namespace {
 
 constexpr std::string_view Number = "{n}";
 
+// Threads at once in the file system's part of a label (the new file, its
+// bytes, its link into the folder). Writers into one folder beyond a few
+// only queue in the kernel for the folder, and the queue grows slower the
+// longer it is: 20,000 small files into one folder take least time from
+// about four threads. The others go on encoding meanwhile.
+constexpr std::ptrdiff_t FolderWriters = 4;
+
 struct Shared {
     const Options& options;
     Format format;
@@ -27,6 +36,19 @@ struct Shared {
     std::atomic<bool> stop{false};
     std::atomic<std::size_t> failed{0};
     std::atomic<int> worst{0};
+    std::counting_semaphore<FolderWriters> writers{FolderWriters};
+};
+
+// Holds one of the writers' places while it lives.
+class WriterPlace {
+  public:
+    explicit WriterPlace(std::counting_semaphore<FolderWriters>& places) : places_(places) { places_.acquire(); }
+    ~WriterPlace() { places_.release(); }
+    WriterPlace(const WriterPlace&) = delete;
+    WriterPlace& operator=(const WriterPlace&) = delete;
+
+  private:
+    std::counting_semaphore<FolderWriters>& places_;
 };
 
 void Encode(Shared& s, const Record& record)
@@ -34,7 +56,14 @@ void Encode(Shared& s, const Record& record)
     const Options& o = s.options;
     const Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
     CheckPage(symbol, o.outputSettings, s.format);
-    WriteOutput(OutputName(o.output, record.number, o.zeroPad), s.format, symbol, o.outputSettings, Sync::None);
+    // The whole file in memory first, then into the folder among at most
+    // FolderWriters threads.
+    Sink bytes;
+    WriteSymbol(s.format, symbol, o.outputSettings, bytes);
+    const WriterPlace place(s.writers);
+    OutputFile file(OutputName(o.output, record.number, o.zeroPad), Sync::None);
+    file.sink().write(bytes.bytes().data(), bytes.bytes().size());
+    file.commit();
 }
 
 void Fail(Shared& s, const Record& record, ExitStatus status, const char* message)
