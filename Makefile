@@ -5,9 +5,10 @@
 #   make demo   installs only what the tool needs, builds only the ecc200
 #               tool, writes the default symbol to build/Datamatrix.png and
 #               draws it on the terminal
-#   make fuzz   runs the fuzzer FUZZ_TARGET (encode, the default, or
-#               create_code) for FUZZ_SECONDS (default 600) on FUZZ_WORKERS
-#               processes (default 1), growing fuzz-corpus/
+#   make fuzz   runs the fuzzer FUZZ_TARGET (encode, the default,
+#               create_code, or message: GS1, ECI, structured append, reader
+#               programming, macros) for FUZZ_SECONDS (default 600) on
+#               FUZZ_WORKERS processes (default 1), growing fuzz-corpus/
 JOBS ?= $(shell nproc)
 export JOBS
 FUZZ_SECONDS ?= 600

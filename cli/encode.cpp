@@ -3,6 +3,7 @@
 #include "cli/failure.h"
 #include "render/layout.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ecc200::cli {
@@ -85,8 +86,8 @@ std::string Blocks(const Symbol& symbol)
 std::string ShapeAndRegions(const Symbol& symbol)
 {
     const char* kind = symbol.rows == symbol.cols ? "square"
-                       : symbol.dmre            ? "rectangle (DMRE, ISO/IEC 21471)"
-                                                : "rectangle";
+                       : symbol.dmre              ? "rectangle (DMRE, ISO/IEC 21471)"
+                                                  : "rectangle";
     const bool one = symbol.regions.rows * symbol.regions.cols == 1;
     return std::string(kind) + ", " +
            (one ? std::string("1 data region")
@@ -103,27 +104,104 @@ std::string WithTimesSign(std::string message)
     return message;
 }
 
+EncodeOptions LibraryOptions(const EncodeSettings& s)
+{
+    // Without tilde escapes the bytes reach the library escaped by us.
+    return {.dm144Order = s.dm144Order,
+            .shape = s.shape,
+            .dmre = s.dmre,
+            .size = s.size,
+            .minSize = s.minSize,
+            .gs1 = s.gs1,
+            .gs1Validation = s.gs1Validation,
+            .eci = s.utf8 ? EciUtf8 : s.eci,
+            .readerProgramming = s.readerProgramming,
+            .macros = s.macros};
+}
+
+[[noreturn]] void Refuse(const Error& error, std::string_view escaped, const EncodeSettings& settings)
+{
+    switch (error.code) {
+    case ErrorCode::InvalidGs1:
+        throw Failure(ExitStatus::Data, "invalid GS1 data: " + error.message);
+    case ErrorCode::InvalidOption:
+    case ErrorCode::InvalidSize:
+        throw Failure(ExitStatus::Usage, WithTimesSign(error.message));
+    case ErrorCode::OutOfMemory:
+        throw Failure(ExitStatus::Io, "out of memory while encoding the data");
+    default:
+        break;
+    }
+    const bool sizeOptions =
+        settings.shape != Shape::Square || settings.size != Dimensions{} || settings.minSize != Dimensions{};
+    const bool plain = !settings.gs1 && !settings.utf8 && settings.eci == NoEci && !settings.readerProgramming &&
+                       settings.structuredAppend < 0 && !sizeOptions;
+    throw Failure(ExitStatus::Data, plain ? TooLong(escaped, settings.tildeEscapes) : WithTimesSign(error.message));
+}
+
+// The length of the UTF-8 sequence a lead byte opens, 0 for no lead byte.
+int SequenceLength(unsigned char lead)
+{
+    return lead < 0x80                   ? 1
+           : lead >= 0xC2 && lead < 0xE0 ? 2
+           : lead >= 0xE0 && lead < 0xF0 ? 3
+           : lead >= 0xF0 && lead < 0xF5 ? 4
+                                         : 0;
+}
+
+void CheckUtf8(std::string_view text, const EncodeSettings& settings)
+{
+    if (!settings.utf8)
+        return;
+    for (std::size_t at = 0; at < text.size();) {
+        const int n = SequenceLength(static_cast<unsigned char>(text[at]));
+        bool ok = n > 0 && at + static_cast<std::size_t>(n) <= text.size();
+        for (int k = 1; ok && k < n; ++k)
+            ok = (static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
+        if (!ok)
+            throw Failure(ExitStatus::Data, "--utf8: the data are not UTF-8 (byte " + std::to_string(at + 1) + ")");
+        at += static_cast<std::size_t>(n);
+    }
+}
+
 } // namespace
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
 {
     const std::string escaped = settings.tildeEscapes ? std::string(bytes) : escapeTildes(bytes);
-    const EncodeOptions options{.dm144Order = settings.dm144Order,
-                                .shape = settings.shape,
-                                .dmre = settings.dmre,
-                                .size = settings.size,
-                                .minSize = settings.minSize};
-    auto symbol = encode(AsBytes(escaped), options);
-    if (symbol)
-        return std::move(*symbol);
-    const Error& error = symbol.error();
-    if (error.code == ErrorCode::InvalidSize || error.code == ErrorCode::InvalidOption)
-        throw Failure(ExitStatus::Usage, WithTimesSign(error.message));
-    const bool sizeOptions =
-        settings.shape != Shape::Square || settings.size != Dimensions{} || settings.minSize != Dimensions{};
-    if (error.code == ErrorCode::DataTooLong && sizeOptions)
-        throw Failure(ExitStatus::Data, WithTimesSign(error.message));
-    throw Failure(ExitStatus::Data, TooLong(escaped, settings.tildeEscapes));
+    CheckUtf8(escaped, settings);
+    auto symbol = encode(AsBytes(escaped), LibraryOptions(settings));
+    if (!symbol)
+        Refuse(symbol.error(), escaped, settings);
+    return std::move(*symbol);
+}
+
+std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& settings)
+{
+    CheckUtf8(bytes, settings);
+    EncodeOptions options = LibraryOptions(settings);
+    options.tildeEscapes = settings.tildeEscapes;
+    auto set = encodeStructuredAppend(AsBytes(bytes), options, {settings.structuredAppend, settings.fileId});
+    if (!set)
+        Refuse(set.error(), bytes, settings);
+    return std::move(*set);
+}
+
+std::string DescribeElements(std::string_view bytes, const EncodeSettings& settings)
+{
+    EncodeOptions options = LibraryOptions(settings);
+    options.tildeEscapes = settings.tildeEscapes;
+    const auto elements = readGs1(bytes, options);
+    if (!elements)
+        Refuse(elements.error(), bytes, settings);
+    std::string out;
+    for (const Gs1ElementString& e : *elements) {
+        std::string ai = "(" + e.ai + ")";
+        ai.resize(std::max<std::size_t>(ai.size() + 1, 7), ' ');
+        out += (out.empty() ? "elements     " : "             ") + ai + e.data +
+               (e.title.empty() ? "" : "  " + e.title) + "\n";
+    }
+    return out;
 }
 
 std::string Describe(const Symbol& symbol, const Layout& layout)
@@ -135,9 +213,9 @@ std::string Describe(const Symbol& symbol, const Layout& layout)
            page(symbol.cols, layout.moduleSize, layout.marginX) + " x " +
            page(symbol.rows, layout.moduleSize, layout.marginY) + " mm, " + std::to_string(pixels.width) + " x " +
            std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "shape        " +
-           ShapeAndRegions(symbol) + "\n" + "data         " +
-           std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
-           " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";
+           ShapeAndRegions(symbol) + "\n" + "data         " + std::to_string(symbol.usedDataCodewords) + " of " +
+           std::to_string(symbol.dataCodewords) + " data codewords\n" + "segments     " + Segments(symbol) + "\n" +
+           "check words  " + Blocks(symbol) + "\n";
 }
 
 } // namespace ecc200::cli

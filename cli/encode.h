@@ -10,6 +10,13 @@
 // Describe(symbol, layout): the lines of --info (size in modules, millimetres
 // and pixels, shape and data regions, data codewords used of the capacity,
 // segments, check-word blocks).
+//
+// GS1 (--gs1), ECI (--eci, --utf8), reader programming and macros go to the
+// library as options. Invalid GS1 data and text that --utf8 finds not UTF-8
+// throw Failure(Data) with the library's message; an option out of range
+// Failure(Usage). EncodeSet: the structured append set (--structured-append).
+// DescribeElements: --info's lines for GS1 data, one per element string with
+// the AI's title.
 #pragma once
 
 #include "cli/raster.h"
@@ -25,11 +32,21 @@ struct EncodeSettings {
     Dm144Order dm144Order = Dm144Order::Iso;
     Shape shape = Shape::Square;
     bool dmre = false;
-    Dimensions size{};    // exact; {0, 0} for the smallest allowed
+    Dimensions size{}; // exact; {0, 0} for the smallest allowed
     Dimensions minSize{};
+    bool gs1 = false;
+    bool gs1Validation = true;
+    int eci = NoEci;
+    bool utf8 = false; // ECI 26, and the data must be UTF-8
+    bool readerProgramming = false;
+    bool macros = true;
+    int structuredAppend = -1; // symbols: 2..16, 0 as few as needed; -1 none
+    int fileId = 0;
 };
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings);
+std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& settings);
+std::string DescribeElements(std::string_view bytes, const EncodeSettings& settings);
 
 std::string Describe(const Symbol& symbol, const Layout& layout);
 

@@ -35,7 +35,11 @@ inline constexpr std::string_view HelpFooter =
     "  ecc200 -i data.bin --no-tilde -o d.svg   bytes of a file as they stand\n"
     "  ecc200 --shape rect -o part.png SN1234   the smallest rectangle\n"
     "  ecc200 --batch ids.txt -o 'id-{n}.png'   one PNG per line\n"
+    "  ecc200 --gs1 -o pack.png '[01]09506000134352[17]201225[10]ABC123[21]12345'\n"
+    "                                           GS1 DataMatrix, checked element strings\n"
+    "  ecc200 --structured-append 0 -i big.txt -o 'part-{n}.png'   one message over several symbols\n"
     "\n"
-    "Exit status: 0 done, 1 the data do not fit, 2 bad usage, 3 input or output failed.";
+    "Exit status: 0 done, 1 the data do not fit or are invalid GS1 data, 2 bad usage, 3 input or output\n"
+    "failed.";
 
 } // namespace ecc200::cli

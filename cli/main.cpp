@@ -19,23 +19,44 @@ namespace {
 
 constexpr int SignalExitBase = 128;
 
-void PrintInfo(const Symbol& symbol, const Options& o)
+void PrintInfo(const Symbol& symbol, const Options& o, const std::string& more)
 {
     // With -o - the symbol takes standard output, so the facts go to standard error.
     Sink sink(o.output == "-" ? STDERR_FILENO : STDOUT_FILENO);
-    sink.put(Describe(symbol, o.outputSettings.layout));
+    sink.put(more + Describe(symbol, o.outputSettings.layout));
     if (const int error = sink.finish(); error != 0)
         ThrowIo("write", "-", error);
 }
 
+// --structured-append: the set, symbol {n} of it to the -o pattern.
+ExitStatus RunSet(const Options& o, const std::string& data)
+{
+    if (o.output.find("{n}") == std::string::npos || o.output == "-")
+        throw Failure(ExitStatus::Usage, "--structured-append needs -o with {n} in the name, e.g. -o 'part-{n}.png'");
+    const Format format = ResolveFormat(OutputName(o.output, 1, 0), o.format);
+    const std::vector<Symbol> set = EncodeSet(data, o.encodeSettings);
+    for (const Symbol& symbol : set)
+        CheckPage(symbol, o.outputSettings, format);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (o.info)
+            PrintInfo(set[i], o, "symbol       " + std::to_string(i + 1) + " of " + std::to_string(set.size()) + "\n");
+        WriteOutput(OutputName(o.output, i + 1, o.zeroPad), format, set[i], o.outputSettings);
+    }
+    return ExitStatus::Ok;
+}
+
 ExitStatus RunOne(const Options& o)
 {
-    const Format format = ResolveFormat(o.output, o.format);
+    const bool set = o.encodeSettings.structuredAppend >= 0;
+    const std::size_t limit = static_cast<std::size_t>(MaxInputBytes) * (set ? MaxStructuredAppendSymbols : 1);
     const std::string data =
-        o.inputFile.empty() ? o.data.value_or(std::string(DefaultData)) : ReadData(o.inputFile, MaxInputBytes);
+        o.inputFile.empty() ? o.data.value_or(std::string(DefaultData)) : ReadData(o.inputFile, limit);
+    if (set)
+        return RunSet(o, data);
+    const Format format = ResolveFormat(o.output, o.format);
     const Symbol symbol = EncodeData(data, o.encodeSettings);
     if (o.info) {
-        PrintInfo(symbol, o);
+        PrintInfo(symbol, o, o.encodeSettings.gs1 ? DescribeElements(data, o.encodeSettings) : "");
         if (o.output.empty())
             return ExitStatus::Ok;
     }

@@ -28,6 +28,8 @@ struct Given {
     std::string format;
     std::string dm144 = "iso";
     bool noTilde = false;
+    bool noGs1Validation = false;
+    bool noMacros = false;
 };
 
 // A default as the help shows it: "1.0", "300".
@@ -62,6 +64,45 @@ const CLI::Validator IsNumber(
     },
     "");
 
+// GS1, ECI, reader programming, macros and structured append.
+void AddMessageOptions(CLI::App& app, EncodeSettings& s, Given& n)
+{
+    const char* group = "GS1 and message";
+    auto* gs1 = app.add_flag("--gs1", s.gs1,
+                             "GS1 element strings: [01]...[10]..., (01)...(10)... or raw with GS between; "
+                             "checked against the GS1 Barcode Syntax Dictionary")
+                    ->group(group);
+    app.add_flag("--no-gs1-validation", n.noGs1Validation, "GS1: encode element strings the dictionary does not know")
+        ->needs(gs1)
+        ->group(group);
+    auto* eci = app.add_option("--eci", s.eci, "ECI designator N (0-999999) before the data, e.g. 26 for UTF-8")
+                    ->check(IsNumber)
+                    ->check(CLI::Range(0, MaxEci))
+                    ->type_name("N")
+                    ->group(group);
+    app.add_flag("--utf8", s.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8")
+        ->excludes(eci)
+        ->group(group);
+    app.add_flag("--reader-programming", s.readerProgramming, "A reader programming symbol (codeword 234 first)")
+        ->excludes(gs1)
+        ->group(group);
+    app.add_flag("--no-macros", n.noMacros, "Write [)>RS05GS/[)>RS06GS ... RS EOT as they stand, not as a macro")
+        ->group(group);
+    auto* append = app.add_option("--structured-append", s.structuredAppend,
+                                  "Split the data over N symbols (2-16; 0: as few as needed), written to "
+                                  "the -o pattern with {n}")
+                       ->check(IsNumber)
+                       ->check(CLI::Range(0, MaxStructuredAppendSymbols))
+                       ->type_name("N")
+                       ->group(group);
+    app.add_option("--file-id", s.fileId, "Structured append: the set's file identification (1-64516)")
+        ->check(IsNumber)
+        ->check(CLI::Range(1, MaxStructuredAppendFileId))
+        ->type_name("ID")
+        ->needs(append)
+        ->group(group);
+}
+
 void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
 {
     app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
@@ -79,7 +120,7 @@ void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
         const char* name;
         double Given::*value;
         const char* help;
-        int decimals;  // of the default in the help
+        int decimals; // of the default in the help
         const char* type;
     };
     static constexpr NumberOption Numbers[] = {
@@ -101,11 +142,13 @@ void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
 
     const char* formats = "Formats";
     app.add_option("--depth", o.outputSettings.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
-        ->check(IsNumber)  // IsMember lets an empty value through, which converts to 0
+        ->check(IsNumber) // IsMember lets an empty value through, which converts to 0
         ->check(CLI::IsMember({1, 8}))
         ->type_name("1|8")
         ->group(formats);
     app.add_flag("--plain", o.outputSettings.plainPbm, "PBM: plain P1 instead of binary P4")->group(formats);
+
+    AddMessageOptions(app, o.encodeSettings, n);
 
     const char* batch = "Batch";
     auto* list = app.add_option("--batch", o.batchFile, "One symbol per line of FILE (- for standard input)")
@@ -113,7 +156,8 @@ void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
                      ->group(batch)
                      ->excludes("DATA")
                      ->excludes("--input")
-                     ->excludes("--info");
+                     ->excludes("--info")
+                     ->excludes("--structured-append");
     app.add_flag("-0,--null", o.nulSeparated, "Batch: inputs separated by NUL bytes, not lines")
         ->needs(list)
         ->group(batch);
@@ -155,6 +199,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                                Checked("--margin-y", n.marginY, true), Checked("--dpi", n.dpi, false)};
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
     o.encodeSettings.tildeEscapes = !n.noTilde;
+    o.encodeSettings.gs1Validation = !n.noGs1Validation;
+    o.encodeSettings.macros = !n.noMacros;
     ApplySizeOptions(sizes, o.encodeSettings);
     if (!n.format.empty())
         o.format = FormatFromName(n.format);

@@ -3,7 +3,8 @@
 # its <gdiplus.h>, in include/ecc200/gdiplus, outside Windows), the static core (the C++ API of <ecc200/ecc200.h>, which the
 # shared library does not export), the public headers as <ecc200/...>, a
 # CMake package (find_package(ecc200): ecc200::ecc200, ecc200::ecc200_core)
-# and pkg-config files (ecc200, ecc200-core).
+# and pkg-config files (ecc200, ecc200-core), the NOTICE and the licence of
+# the GS1 dictionary data in share/doc/ecc200.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -13,6 +14,12 @@ target_include_directories(ecc200 PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INC
 target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 set(ECC200_INSTALLED ecc200 ecc200_core ecc200_gdiplus)
+if(TARGET ecc200_c)
+  # The C API: libecc200_c.so and <ecc200/ecc200_c.h>.
+  target_include_directories(ecc200_c PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  list(APPEND ECC200_INSTALLED ecc200_c ecc200_output)
+  install(FILES interface/ecc200_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+endif()
 if(NOT WIN32)
   target_include_directories(ecc200_gdiplus PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus>)
   install(FILES platform/gdiplus/gdiplus.h platform/gdiplus/gdiplus_flat.h platform/gdiplus/gdiplus_types.h
@@ -34,6 +41,9 @@ if(TARGET ecc200_tool)
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES interface/ecc200.h interface/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+# The GS1 table the library carries comes from the GS1 Barcode Syntax
+# Dictionary: its attribution and licence go with it.
+install(FILES NOTICE LICENSES/Apache-2.0.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES core/vocabulary.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/core)
 
 install(EXPORT ecc200Targets NAMESPACE ecc200:: DESTINATION ${ECC200_CMAKE_DIR})
@@ -47,7 +57,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake ${CMAKE_CURRENT_BIN
 # From lib/pkgconfig (or lib/<triplet>/pkgconfig) back up to the prefix.
 file(RELATIVE_PATH ECC200_PC_UP /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" ECC200_PC_UP "${ECC200_PC_UP}")
-foreach(pc ecc200 ecc200-core)
+set(ECC200_PC_FILES ecc200 ecc200-core)
+if(TARGET ecc200_c)
+  list(APPEND ECC200_PC_FILES ecc200-c)
+endif()
+foreach(pc ${ECC200_PC_FILES})
   configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()

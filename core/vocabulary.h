@@ -38,7 +38,9 @@ struct Dimensions {
 enum class Scheme : std::uint8_t { Ascii, C40, Text, X12, Edifact, Base256 };
 struct Segment {
     Scheme scheme;
-    int inputBegin, inputEnd;       // byte offsets into the escaped input
+    // Byte offsets into the escaped input (GS1: into the element strings as
+    // encoded, GS standing for FNC1; ECI segments: counted through them all).
+    int inputBegin, inputEnd;
     int codewordBegin, codewordEnd; // offsets into the data codewords, latch included
     bool operator==(const Segment&) const = default;
 };

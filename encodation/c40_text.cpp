@@ -1,5 +1,7 @@
 #include "encodation/c40_text.h"
 
+#include "encodation/fnc1.h"
+
 namespace ecc200 {
 
 namespace {
@@ -72,6 +74,15 @@ constexpr ValueTable MakeValueTable(const CharacterSets& sets)
 constexpr ValueTable C40Values = MakeValueTable(C40Sets);
 constexpr ValueTable TextValues = MakeValueTable(TextSets);
 
+// The same with GS standing for FNC1.
+constexpr ValueTable WithFnc1(ValueTable table)
+{
+    table[GroupSeparator] = CharacterValues{2, {Shift2, Fnc1Shift2Value}};
+    return table;
+}
+constexpr ValueTable C40ValuesFnc1 = WithFnc1(C40Values);
+constexpr ValueTable TextValuesFnc1 = WithFnc1(TextValues);
+
 constexpr bool CoversAscii(const ValueTable& table)
 {
     for (const CharacterValues& v : table)
@@ -90,7 +101,7 @@ struct PendingValue {
 };
 
 void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segment,
-                   std::vector<std::uint8_t>& codewords)
+                   std::vector<std::uint8_t>& codewords, bool fnc1)
 {
     PendingValue pending[4];
     int pendingCount = 0;
@@ -116,7 +127,8 @@ void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segmen
     for (int k = 0; k < pendingCount; ++k) {
         if (k > 0 && pending[k].character == pending[k - 1].character)
             continue;
-        codewords.push_back(static_cast<std::uint8_t>(segment[pending[k].character] + 1));
+        const std::uint8_t c = segment[pending[k].character];
+        codewords.push_back(fnc1 && c == GroupSeparator ? Fnc1 : static_cast<std::uint8_t>(c + 1));
     }
 }
 
@@ -125,14 +137,14 @@ void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segmen
 const CharacterSets C40CharacterSets = C40Sets;
 const CharacterSets TextCharacterSets = TextSets;
 
-void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords)
+void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords, bool fnc1)
 {
-    EncodeSegment(C40Values, segment, codewords);
+    EncodeSegment(fnc1 ? C40ValuesFnc1 : C40Values, segment, codewords, fnc1);
 }
 
-void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords)
+void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords, bool fnc1)
 {
-    EncodeSegment(TextValues, segment, codewords);
+    EncodeSegment(fnc1 ? TextValuesFnc1 : TextValues, segment, codewords, fnc1);
 }
 
 }  // namespace ecc200

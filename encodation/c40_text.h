@@ -10,6 +10,8 @@
 //
 // The two schemes differ only in their character sets: C40 has the capitals in
 // its basic set and the small letters in Shift 3, Text the other way round.
+// With `fnc1` the byte GS (29) stands for FNC1: Shift 2 value 27 in the
+// triplets, codeword 232 where it is left for ASCII (encodation/fnc1.h).
 // Appending may throw std::bad_alloc; the planner turns that into failure.
 #pragma once
 
@@ -34,7 +36,9 @@ struct CharacterSets {
 extern const CharacterSets C40CharacterSets;
 extern const CharacterSets TextCharacterSets;
 
-void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords);
-void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords);
+void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords,
+                      bool fnc1 = false);
+void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords,
+                       bool fnc1 = false);
 
 }  // namespace ecc200

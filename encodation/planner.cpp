@@ -1,6 +1,7 @@
 #include "encodation/planner.h"
 
 #include "encodation/c40_text.h"
+#include "encodation/fnc1.h"
 #include "encodation/symbol_sizes.h"
 
 #include <new>
@@ -46,6 +47,7 @@ struct Planner {
     std::span<const std::uint8_t> in;
     std::vector<std::uint8_t>& out;
     std::vector<Segment>* segments;
+    bool fnc1 = false;  // GS stands for FNC1
     std::size_t p = 0;
     EncodationMode mode = EncodationMode::Ascii;
 
@@ -102,6 +104,9 @@ struct Planner {
             out.push_back(LatchToText);
             mode = EncodationMode::Text;
             return;
+        } else if (fnc1 && in[p] == GroupSeparator) {
+            out.push_back(Fnc1);
+            ++p;
         } else {
             out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
         }
@@ -138,9 +143,9 @@ struct Planner {
         const std::size_t cwBegin = out.size() - 1;  // the latch written before
         const auto segment = in.subspan(begin, p - begin);
         if (c40)
-            EncodeC40Segment(segment, out);
+            EncodeC40Segment(segment, out, fnc1);
         else
-            EncodeTextSegment(segment, out);
+            EncodeTextSegment(segment, out, fnc1);
         Record(c40 ? Scheme::C40 : Scheme::Text, begin, cwBegin);
     }
 };
@@ -155,9 +160,9 @@ std::uint8_t Randomize255(int value, int position)
 }
 
 bool AppendCodewords(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out,
-                     std::vector<Segment>* segments, int limit)
+                     std::vector<Segment>* segments, int limit, bool fnc1)
 {
-    Planner planner{input, out, segments};
+    Planner planner{input, out, segments, fnc1};
     while (planner.p < input.size()) {
         if (planner.mode == EncodationMode::Ascii)
             planner.AsciiStep();

@@ -4,7 +4,8 @@
 // look-ahead thresholds: digit pairs, Upper Shift for 1..3 extended bytes
 // (128..255), one Base256 run for 4 or more, a latch to C40 at 5 capitals or
 // to Text at 5 small letters, else one ASCII character. C40 and Text segments
-// end in ASCII (unlatch 254). X12, EDIFACT, FNC1, ECI and macros are never used.
+// end in ASCII (unlatch 254). X12, EDIFACT, ECI and macros are never used;
+// FNC1 only for GS1 data, where `fnc1` makes GS stand for it (encodation/fnc1.h).
 //
 // Returns the k <= MaxDataCodewords (1558) codewords of the whole input (none
 // for empty input); empty optional when the input needs more than 1558 or no
@@ -43,6 +44,6 @@ std::optional<std::vector<std::uint8_t>> EncodeCodewords(std::span<const std::ui
 // `out` in no particular state, where EncodeCodewords gives no value. May
 // throw std::bad_alloc.
 bool AppendCodewords(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out,
-                     std::vector<Segment>* segments, int limit = MaxDataCodewords);
+                     std::vector<Segment>* segments, int limit = MaxDataCodewords, bool fnc1 = false);
 
 }  // namespace ecc200

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpora, one file a case, named after what it covers: the
 encode fuzzer's into fuzz/corpus/, the createCode fuzzer's (four floats, dpi,
-module size, margin x and y, then the data) into fuzz/corpus-create-code/.
+module size, margin x and y, then the data) into fuzz/corpus-create-code/, the
+message fuzzer's (the road's byte, then data; tests/support/message_checks.h)
+into fuzz/corpus-message/.
 Run again after adding a case; crash inputs found by a fuzzer are kept beside
 these as regression-*."""
 import math
@@ -76,9 +78,59 @@ def create_code_seeds():
         yield name, struct.pack("<4f", dpi, module, mx, my) + data
 
 
+GS1_CHECKED, GS1_UNCHECKED, ECI, APPEND, PROGRAMMING = range(5)
+
+
+def message_seeds():
+    gs1 = {
+        "pharma-bracketed": b"[01]09506000134352[17]201225[10]ABC123[21]12345",
+        "pharma-parenthesised": b"(01)09506000134352(17)201225(10)ABC123(21)12345",
+        "pharma-raw": b"010950600013435217201225" b"10ABC123\x1d" b"2112345",
+        "sscc": b"[00]376104250021234569",
+        "udi": b"[01]09506000134352[11]240101[17]290101[10]A1B2C3[21]SN0001",
+        "c40-run": b"[01]09506000134352[10]ABCDEFGHIJKLMNOPQRST[21]XYZWVUTSR",
+        "text-run": b"[01]09506000134352[10]abcdefghijklmnop[21]qrstuvw",
+        "c40-ends-in-fnc1": b"[10]ABCDE[21]12345[01]09506000134352",
+        "check-digit": b"(01)09506000134353",
+        "not-a-date": b"[01]09506000134352[17]201331",
+        "requires": b"[21]12345",
+        "excludes": b"[01]09506000134352[02]09506000134352[37]1",
+        "unknown-ai": b"[01]09506000134352[23]5",
+        "coupon": b"[8110]0614141123456151101233251231" b"90010",
+        "iban": b"[8007]GB82WEST12345698765432[415]9506000134352[8020]X",
+        "digsig": b"[00]376104250021234569[8030]ab-_9==",
+        "bad-bracket": b"[01]09506000134352[1]",
+        "empty": b"",
+    }
+    for name, data in gs1.items():
+        yield f"gs1-{name}", bytes([GS1_CHECKED]) + data
+    yield "gs1-unchecked-check-digit", bytes([GS1_UNCHECKED]) + b"(01)09506000134353"
+    yield "gs1-unchecked-unknown", bytes([GS1_UNCHECKED]) + b"[99]X\x1d[0A]\x80\x81\x82\x83\x84"
+    yield "gs1-unchecked-raw", bytes([GS1_UNCHECKED]) + b"01123\x1d" b"99X"
+
+    def eci(value):
+        return value.to_bytes(3, "big")
+    yield "eci-utf8", bytes([ECI]) + eci(26) + "Grüße €".encode()
+    yield "eci-none-then-latin1", bytes([ECI]) + eci(0) + b"abc\xff" + eci(3) + b"caf\xe9"
+    yield "eci-two-codewords", bytes([ECI]) + eci(1000) + b"x\xff" + eci(16382) + b"y"
+    yield "eci-three-codewords", bytes([ECI]) + eci(999999) + b"ABCDEFGH"
+    yield "eci-empty-pieces", bytes([ECI]) + b"\xff\xff\xff"
+    yield "append-two", bytes([APPEND, 2]) + b"HELLO WORLD 1234567890"
+    yield "append-sixteen", bytes([APPEND, 16]) + bytes(range(32, 127)) * 4
+    yield "append-fewest", bytes([APPEND, 0]) + b"7" * 5000
+    yield "append-one-refused", bytes([APPEND, 1]) + b"ABC"
+    yield "append-one-byte", bytes([APPEND, 0]) + b"A"
+    yield "programming", bytes([PROGRAMMING, 1]) + b"SETUP123"
+    yield "macro-05", bytes([PROGRAMMING, 0]) + b"[)>\x1e05\x1d1JUN123456789\x1e\x04"
+    yield "macro-06", bytes([PROGRAMMING, 0]) + b"[)>\x1e06\x1d25S12345\x1dQ10\x1e\x04"
+    yield "macro-with-programming", bytes([PROGRAMMING, 1]) + b"[)>\x1e05\x1dX\x1e\x04"
+    yield "macro-no-trailer", bytes([PROGRAMMING, 0]) + b"[)>\x1e05\x1dX"
+
+
 def main():
     here = pathlib.Path(__file__).resolve().parent
-    for folder, cases in (("corpus", seeds()), ("corpus-create-code", create_code_seeds())):
+    for folder, cases in (("corpus", seeds()), ("corpus-create-code", create_code_seeds()),
+                          ("corpus-message", message_seeds())):
         (here / folder).mkdir(exist_ok=True)
         for name, data in cases:
             (here / folder / name).write_bytes(data)

@@ -34,7 +34,12 @@ namespace ecc200 {
 // encodation; the others force one scheme wherever it can carry the data.
 enum class Encodation : std::uint8_t { Standard, Optimal, Ascii, C40, Text, X12, Edifact, Base256 };
 
+// Extended Channel Interpretation: the ECI designator names how readers are
+// to interpret the bytes that follow (26: UTF-8; 3: ISO/IEC 8859-1, the
+// readers' default). Values 0..999999; NoEci writes none.
 inline constexpr int NoEci = -1;
+inline constexpr int MaxEci = 999999;
+inline constexpr int EciUtf8 = 26;
 
 // The sizes: `shape` chooses among the 24 squares, the 6 rectangles of
 // ISO/IEC 16022 (8 x 18 .. 16 x 48) or both, taking the smallest by area that
@@ -53,11 +58,16 @@ struct EncodeOptions {
     Dimensions minSize{};               // the smallest allowed size at least this large
     Encodation encodation = Encodation::Standard;
     bool tildeEscapes = true;           // "~ddd" writes byte ddd, as the KZPB7 functions do
-    bool gs1 = false;                   // GS1 element strings, FNC1 first
+    // GS1 element strings, bracketed "[01]09506000134352[10]ABC", parenthesised
+    // "(01)09506000134352(10)ABC" or raw with GS (29) after variable-length
+    // ones: FNC1 first, FNC1 after each variable-length element string.
+    bool gs1 = false;
     bool gs1Validation = true;          // check GS1 data against the syntax dictionary
     int eci = NoEci;                    // ECI designator at the start, 0..999999
-    bool readerProgramming = false;     // codeword 234 first
-    bool macros = true;                 // 05/06 macro headers when the data allow it
+    bool readerProgramming = false;     // codeword 234 first (not with GS1)
+    // Data that begin with "[)>" RS "05" GS (or "06") and end with RS EOT are
+    // written with macro codeword 236 (237) in place of header and trailer.
+    bool macros = true;
 };
 
 // Why no symbol came back.
@@ -121,6 +131,48 @@ struct Symbol : ModuleGrid {
 
 Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;
 Result<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) noexcept;
+
+// Data in stretches of different interpretation: each segment's bytes behind
+// its own ECI designator (none for NoEci, which only the first may have).
+// options.eci must be NoEci and options.gs1 false; tilde escapes apply to each
+// segment. Segment offsets of the Symbol count through all segments' bytes.
+struct EciSegment {
+    int eci = NoEci;
+    std::string_view bytes;
+};
+Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options = {}) noexcept;
+
+// Structured append (ISO/IEC 16022 5.6): the data split over 2 to 16
+// symbols, each opening with codeword 233, its position and the count, and
+// the file identification shared by the set. The symbols come back in order.
+// With `symbols` 0 the data take as few symbols as they need, split evenly;
+// an error when more than 16 would be needed, or when the data do not fit in
+// the count asked for. GS1 data get FNC1 in every symbol; an ECI designator
+// is repeated in every symbol. Not with reader programming; never macros.
+// Input up to MaxStructuredAppendSymbols x MaxInputBytes bytes.
+inline constexpr int MinStructuredAppendSymbols = 2;
+inline constexpr int MaxStructuredAppendSymbols = 16;
+inline constexpr int MaxStructuredAppendFileId = 254 * 254;
+struct StructuredAppend {
+    int symbols = 0;  // 2..16, or 0 for as few as needed
+    int fileId = 0;   // 1..MaxStructuredAppendFileId, or 0 for one derived from the data
+};
+Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t> data,
+                                                   const EncodeOptions& options = {},
+                                                   const StructuredAppend& append = {}) noexcept;
+Result<std::vector<Symbol>> encodeStructuredAppend(std::string_view data, const EncodeOptions& options = {},
+                                                   const StructuredAppend& append = {}) noexcept;
+
+// The GS1 element strings of `data` (in any of the forms options.gs1 reads),
+// in order, with the dictionary's title of each AI ("" for an AI it does not
+// know, with options.gs1Validation false); InvalidGs1 with the first problem
+// otherwise. Tilde escapes apply as options.tildeEscapes says.
+struct Gs1ElementString {
+    std::string ai;
+    std::string data;
+    std::string title;
+};
+Result<std::vector<Gs1ElementString>> readGs1(std::string_view data, const EncodeOptions& options = {}) noexcept;
 
 // Data codewords the input needs, with no upper limit (for messages such as
 // "needs 1702; the largest symbol holds 1558"). No value when the input is

@@ -1,9 +1,9 @@
 #include "interface/pipeline.h"
 
-#include "ecc/reed_solomon.h"
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
 #include "encodation/tilde_escapes.h"
+#include "interface/message.h"
 #include "interface/size_options.h"
 #include "symbol/module_map.h"
 
@@ -18,130 +18,79 @@ namespace {
 
 // Room for the whole codeword sequence of an input of n escaped bytes: no
 // byte takes more than two data codewords (Upper Shift), a Base256 run adds
-// three, so the sequence is at most the total of the size holding 2n + 3.
+// three, the header (structured append, FNC1 or macro, ECI) up to nine, so
+// the sequence is at most the total of the size holding 2n + 12.
 std::size_t CodewordRoom(std::size_t n)
 {
-    const std::size_t data = 2 * n + 3;
+    const std::size_t data = 2 * n + 12;
     for (const SymbolSize& size : SquareSizes)
         if (static_cast<std::size_t>(size.dataCapacity) >= data)
             return static_cast<std::size_t>(size.total());
     return static_cast<std::size_t>(SquareSizes.back().total());
 }
 
-// What the symbol tells of its size.
-void Describe(const SymbolSize& size, Symbol& symbol)
+Error OutOfMemory()
 {
-    symbol.rows = size.rows;
-    symbol.cols = size.cols;
-    symbol.dmre = size.family == SizeFamily::Dmre;
-    symbol.regions = {size.regionsDown(), size.regionsAcross()};
-    symbol.regionSize = {size.regionRows, size.regionCols};
-    symbol.dataCodewords = size.dataCapacity;
-    symbol.blocks = size.blocks;
+    return {ErrorCode::OutOfMemory, "out of memory"};
 }
-
-// The escaped input: the caller's bytes themselves unless they hold a tilde.
-std::optional<std::span<const std::uint8_t>> Escaped(std::span<const std::uint8_t> bytes,
-                                                     std::optional<std::vector<std::uint8_t>>& copy)
-{
-    if (std::find(bytes.begin(), bytes.end(), TildeEscape) == bytes.end())
-        return bytes;
-    copy = ExpandTildeEscapes(bytes);
-    if (!copy)
-        return std::nullopt;
-    return *copy;
-}
-
-}  // namespace
-
-namespace {
-
-Error OutOfMemory() { return {ErrorCode::OutOfMemory, "out of memory"}; }
 
 Error InputTooLong(std::size_t bytes)
 {
-    return {ErrorCode::InputTooLong,
-            "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
+    return {ErrorCode::InputTooLong, "data are " + std::to_string(bytes) + " bytes; at most " +
+                                         std::to_string(MaxInputBytes) + " can be encoded"};
 }
 
-// How many data codewords the input needs, when the planner stopped at the
-// limit before knowing: the count from a run with no limit.
-std::optional<int> Needed(std::span<const std::uint8_t> bytes, const EncodeOptions& options)
+Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
 {
-    if (!options.tildeEscapes)
-        return std::nullopt;
-    return dataCodewordsNeeded(bytes);
+    std::size_t total = 0;
+    for (const MessagePiece& piece : pieces)
+        total += piece.bytes.size();
+    if (total > static_cast<std::size_t>(MaxInputBytes))
+        return InputTooLong(total);
+    if (auto refused = Unsupported(options))
+        return std::move(*refused);
+    if (auto invalid = CheckMessageOptions(options))
+        return std::move(*invalid);
+    if (auto invalid = CheckSizeOptions(options))
+        return std::move(*invalid);
+    std::vector<std::vector<std::uint8_t>> storage;
+    if (auto invalid = PrepareMessage(pieces, options, storage))
+        return std::move(*invalid);
+    total = 0;
+    for (const MessagePiece& piece : pieces)
+        total += piece.bytes.size();
+    std::vector<std::uint8_t> words;
+    std::vector<Segment> segments;
+    words.reserve(CodewordRoom(total));
+    const SizeRequest request = SizeRequestOf(options);
+    if (!AppendMessage(pieces, options, nullptr, words, recordSegments ? &segments : nullptr))
+        return TooLongFor(MessageCodewords(pieces, options, nullptr), request);
+    const int used = static_cast<int>(words.size());
+    auto symbol = FinishSymbol(std::move(words), std::move(segments), options);
+    if (!symbol)
+        return TooLongFor(used, request);
+    return std::move(*symbol);
 }
 
-// Options whose stage is not built yet are refused rather than ignored.
-std::optional<Error> Unsupported(const EncodeOptions& o)
+} // namespace
+
+// Options whose stage is not built yet are refused rather than ignored: the
+// encodation schemes other than the standard planner.
+std::optional<Error> Unsupported(const EncodeOptions& options)
 {
-    const EncodeOptions plain;
-    if (o.encodation != plain.encodation || !o.tildeEscapes || o.gs1 || o.eci != plain.eci || o.readerProgramming)
+    if (options.encodation != EncodeOptions{}.encodation)
         return Error{ErrorCode::InvalidOption, "option not available in this build"};
     return std::nullopt;
 }
-
-}  // namespace
-
-namespace {
-
-// What the stages before placement found out: the size and the data
-// codewords that the input took before padding.
-struct Encoded {
-    const SymbolSize* size = nullptr;
-    int used = 0;
-};
-
-// Every stage before placement, into `words` (cleared first): the data,
-// padding and check words of the chosen size. May throw std::bad_alloc.
-Result<Encoded> EncodeWords(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
-                            std::vector<std::uint8_t>& words, std::vector<Segment>* segments)
-{
-    if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
-        return InputTooLong(bytes.size());
-    if (auto refused = Unsupported(options))
-        return std::move(*refused);
-    if (auto invalid = CheckSizeOptions(options))
-        return std::move(*invalid);
-    const SizeRequest request = SizeRequestOf(options);
-    std::optional<std::vector<std::uint8_t>> escapedCopy;
-    const auto escaped = Escaped(bytes, escapedCopy);
-    if (!escaped)
-        return OutOfMemory();
-    words.clear();
-    words.reserve(CodewordRoom(escaped->size()));
-    if (!AppendCodewords(*escaped, words, segments))
-        return TooLongFor(Needed(bytes, options), request);
-    const int used = static_cast<int>(words.size());
-    const SymbolSize* size = ChooseSize(used, request);
-    if (size == nullptr)
-        return TooLongFor(used, request);
-    PadToCapacity(words, size->dataCapacity);
-    words.resize(static_cast<std::size_t>(size->total()));
-    const std::span<std::uint8_t> all(words);
-    if (!WriteCheckWords(all.first(static_cast<std::size_t>(size->dataCapacity)),
-                         all.subspan(static_cast<std::size_t>(size->dataCapacity)), size->blocks, options.dm144Order))
-        return OutOfMemory();
-    return Encoded{size, used};
-}
-
-}  // namespace
 
 Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
                             bool recordSegments) noexcept
 {
     try {
-        Symbol symbol;
-        const auto encoded = EncodeWords(bytes, options, symbol.codewords, recordSegments ? &symbol.segments : nullptr);
-        if (!encoded)
-            return encoded.error();
-        const ModuleMap& map = ModuleMapFor(SizeIndex(*encoded->size));
-        symbol.modules.resize(map.fixed.size());
-        PlaceCodewords(map, symbol.codewords, symbol.modules);
-        Describe(*encoded->size, symbol);
-        symbol.usedDataCodewords = encoded->used;
-        return symbol;
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+            return InputTooLong(bytes.size());
+        MessagePiece piece{options.eci, bytes};
+        return EncodePieces({&piece, 1}, options, recordSegments);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
     }
@@ -149,11 +98,23 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
 
 Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& scratch) noexcept
 {
+    const EncodeOptions& options = ExportedOptions;
     try {
-        const auto encoded = EncodeWords(bytes, {}, scratch, nullptr);
-        if (!encoded)
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes) || Unsupported(options) ||
+            CheckMessageOptions(options) || CheckSizeOptions(options))
             return {};
-        const ModuleMap& map = ModuleMapFor(SizeIndex(*encoded->size));
+        MessagePiece piece{options.eci, bytes};
+        std::vector<std::vector<std::uint8_t>> storage;
+        if (PrepareMessage({&piece, 1}, options, storage))
+            return {};
+        scratch.clear();
+        scratch.reserve(CodewordRoom(piece.bytes.size()));
+        if (!AppendMessage({&piece, 1}, options, nullptr, scratch, nullptr))
+            return {};
+        const SymbolSize* size = CompleteCodewords(scratch, options);
+        if (size == nullptr)
+            return {};
+        const ModuleMap& map = ModuleMapFor(SizeIndex(*size));
         auto* modules = static_cast<std::uint8_t*>(std::malloc(map.fixed.size()));
         if (modules == nullptr)
             return {};
@@ -172,6 +133,25 @@ Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& o
 Result<Symbol> encode(std::string_view data, const EncodeOptions& options) noexcept
 {
     return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}, options, true);
+}
+
+Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options) noexcept
+{
+    try {
+        if (options.eci != NoEci || options.gs1)
+            return Error{ErrorCode::InvalidOption, "ECI segments take their ECI each, and no GS1 option"};
+        std::vector<MessagePiece> pieces;
+        for (const EciSegment& s : segments) {
+            if (s.eci == NoEci ? !pieces.empty() : (s.eci < 0 || s.eci > MaxEci))
+                return Error{ErrorCode::InvalidOption, "segment " + std::to_string(pieces.size() + 1) + ": ECI " +
+                                                           std::to_string(s.eci) + " is out of range (0 to " +
+                                                           std::to_string(MaxEci) + ")"};
+            pieces.push_back({s.eci, {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()}});
+        }
+        return EncodePieces(pieces, options, true);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
 }
 
 std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexcept
@@ -207,4 +187,4 @@ std::string escapeTildes(std::string_view raw)
     return out;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

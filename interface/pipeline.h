@@ -1,10 +1,14 @@
 // The one road from bytes to symbol.
 //
-// EncodeSymbol(bytes, options): refuses more than MaxInputBytes (4095) and
-// size options that name no size (CheckSizeOptions) before any work, then
-// runs, in this order: ExpandTildeEscapes (only when a tilde is present), the
-// planner (AppendCodewords), ChooseSize for the options, PadToCapacity,
-// WriteCheckWords behind the data, and the size's module map
+// EncodeSymbol(bytes, options): refuses more than MaxInputBytes (4095),
+// options not built yet (Unsupported), message options out of range
+// (CheckMessageOptions) and size options that name no size
+// (CheckSizeOptions) before any work, then
+// runs, in this order: ExpandTildeEscapes (only when a tilde is present and
+// options.tildeEscapes), ReadGs1 (options.gs1), the message header (FNC1,
+// reader programming or a macro; the ECI designator) and the planner
+// (AppendCodewords; interface/message.h), ChooseSize for the options,
+// PadToCapacity, WriteCheckWords behind the data, and the size's module map
 // (PlaceCodewords), all in one codeword buffer and one module buffer: the same
 // result as the plain road of the tests (tests/support/plain_road.h), stage by
 // stage with a fresh buffer each. Any
@@ -27,7 +31,10 @@ namespace ecc200 {
 Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
                             bool recordSegments) noexcept;
 
-// The road of the exported functions (default options): the same stages, the
+// What the KZPB7 functions encode with: the defaults, without macro headers.
+inline constexpr EncodeOptions ExportedOptions{.macros = false};
+
+// The road of the exported functions (ExportedOptions): the same stages, the
 // codewords in `scratch` (which the caller keeps between calls, so that its
 // room is taken once) and the modules written straight into the one block
 // of the result, from std::malloc, the caller's to free. Null modules when
@@ -38,5 +45,9 @@ struct Pattern {
     int cols = 0;
 };
 Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& scratch) noexcept;
+
+// The options this build cannot honour yet, refused by every road (a single
+// symbol, ECI segments, structured append) before any other check.
+std::optional<Error> Unsupported(const EncodeOptions& options);
 
 }  // namespace ecc200

@@ -26,7 +26,8 @@ void ApplyDefaults()
 
 std::optional<Symbol> EncodeText(const char* text, int length)
 {
-    return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)}, {}, false);
+    return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)},
+                        ExportedOptions, false);
 }
 
 void RecordDimensions(const Symbol& symbol) { lastSymbol = {symbol.rows, symbol.cols}; }
@@ -41,7 +42,7 @@ char* EncodePatternAndRecord(const char* text, int length)
     if (!inUse.test_and_set(std::memory_order_acquire)) {
         if (kept.capacity() == 0) {
             try { // room for the largest symbol at once, so that it never grows
-                kept.reserve(static_cast<std::size_t>(SymbolSizeTable.back().total()));
+                kept.reserve(static_cast<std::size_t>(SquareSizes.back().total()));
             } catch (const std::bad_alloc&) {
             }
         }

@@ -21,4 +21,12 @@ if [ -x "$tool" ] && "$tool" --help 2>/dev/null | grep -q -- '--batch'; then
 else
   printf '## The tool: not measured\n\nThis build has no `ecc200` tool with `--batch` yet, so the batch runs are not in these tables.\n' >> bench/RESULTS.md
 fi
+# ecc200 through Python against the peers' Python bindings, when this build
+# has the module (python/, Debian's python3-pybind11).
+if ls build-bench/python/ecc200/_ecc200*.so >/dev/null 2>&1; then
+  PYTHONPATH=build-bench/python /usr/bin/python3 -W ignore::DeprecationWarning bench/python_bench.py \
+    --results bench/RESULTS.md >/dev/null
+else
+  printf '\n## Python: not measured\n\nThis build has no Python module (python3-pybind11 missing).\n' >> bench/RESULTS.md
+fi
 echo "wrote bench/RESULTS.md"

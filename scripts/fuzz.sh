@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan + UBSan, their own build folder)
-# and runs one. Usage: [FUZZ_TARGET=encode|create_code] scripts/fuzz.sh SECONDS [WORKERS] [CORPUS]
+# and runs one. Usage: [FUZZ_TARGET=encode|create_code|message] scripts/fuzz.sh SECONDS [WORKERS] [CORPUS]
 #   FUZZ_TARGET  encode (default): bytes through encode and the bit pattern
 #                export, seeds in fuzz/corpus/; create_code: KZPB7createCode
-#                with fuzzed settings, seeds in fuzz/corpus-create-code/
+#                with fuzzed settings, seeds in fuzz/corpus-create-code/;
+#                message: GS1, ECI, structured append, reader programming and
+#                macros (the first byte picks), seeds in fuzz/corpus-message/
 #   SECONDS      how long each worker runs
 #   WORKERS      parallel fuzzing processes (default 1)
 #   CORPUS       where the grown corpus goes (default fuzz-corpus/TARGET,
@@ -20,11 +22,12 @@ corpus="${3:-fuzz-corpus/$target}"
 case "$target" in
   encode) seeds=fuzz/corpus max_len=4200 ;;
   create_code) seeds=fuzz/corpus-create-code max_len=4316 ;;  # 16 bytes of settings, then data
+  message) seeds=fuzz/corpus-message max_len=8200 ;;  # the road's byte, then data
   *) echo "unknown FUZZ_TARGET $target" >&2; exit 2 ;;
 esac
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DECC200_TESTS=OFF -DECC200_TOOL=OFF -DECC200_FUZZ=ON -DECC200_WERROR=ON >/dev/null
-cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target encode_fuzzer create_code_fuzzer >/dev/null
+cmake --build build-fuzz -j "${JOBS:-$(nproc)}" --target encode_fuzzer create_code_fuzzer message_fuzzer >/dev/null
 mkdir -p "$corpus/findings" "$corpus/logs"
 fuzzer="$PWD/build-fuzz/fuzz/${target}_fuzzer"
 seeds="$PWD/$seeds"

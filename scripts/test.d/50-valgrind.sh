@@ -26,10 +26,17 @@ for binary in build/tests/*_tests; do
     esac
   done < <("$binary" --gtest_list_tests | sed 's/ *#.*//')
 done
+# Plain test programs (build/tests/*_check, such as the C API's, written in
+# C) run whole, as one case each.
+for program in build/tests/*_check; do
+  [ -x "$program" ] && cases+=("$program"$'\t'all)
+done
 run() {
   local binary="${1%%$'\t'*}" name="${1#*$'\t'}"
   local log="build/valgrind/$(basename "$binary").${name//\//_}.log"
-  if ! valgrind -q --error-exitcode=1 --leak-check=full --suppressions=tests/support/valgrind.supp "$binary" --gtest_filter="$name" >"$log" 2>&1; then
+  local args=(--gtest_filter="$name")
+  [ "$name" = all ] && args=()
+  if ! valgrind -q --error-exitcode=1 --leak-check=full --suppressions=tests/support/valgrind.supp "$binary" "${args[@]}" >"$log" 2>&1; then
     echo "valgrind: $(basename "$binary") $name FAILED" >&2
     echo "$name" >>build/valgrind/failed
     grep -E '^==[0-9]+==|Failure' "$log" | head -40 >&2

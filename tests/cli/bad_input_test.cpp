@@ -40,6 +40,9 @@ TEST(ToolBadInput, EveryNumericOptionAtEveryOddValue)
         {"--depth", {"-o", "x.png"}, {}},
         {"--zero-pad", {"--batch", "list.txt", "-o", "x-{n}.txt"}, {"0"}},
         {"--jobs", {"--batch", "list.txt", "-o", "x-{n}.txt"}, {}},
+        {"--eci", {"-o", "x.png"}, {"0"}},
+        {"--structured-append", {"-o", "x-{n}.txt"}, {"0"}},
+        {"--file-id", {"--structured-append", "0", "-o", "x-{n}.txt"}, {}},
     };
     for (const Option& option : options) {
         for (const std::string value : {"0", "-1", "nan", "inf", "-inf", "1e30", "abc", ""}) {

@@ -3,6 +3,7 @@
 // allocations are those of operator new and malloc (the pattern that
 // KZPB7bitpattern_datamatrix returns is malloc'd).
 #include "interface/ecc200.h"
+#include "interface/ecc200_c.h"
 #include "interface/kzpb7.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,8 @@ TEST(AllocationFailure, SizeOptionsReturnNothingAndLeakNothing)
 // of the last symbol as it was. Both sizes are encoded once beforehand, so
 // the tables built once per size and the codewords' room that the exported
 // road keeps are in place: the pattern is then the call's one allocation,
-// and data with a tilde escape add only their escaped copy.
+// and data with a tilde escape add only their escaped copy and the list of
+// prepared pieces that holds it.
 TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
 {
     std::string input = "ABCDEFGH 12345678 abcdefgh";  // 20 x 20
@@ -171,7 +173,38 @@ TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
                   std::free(p);
                   return p != nullptr;
               }),
-              2);
+              3);
+}
+
+// The C API: a failing allocation is ECC200_OUT_OF_MEMORY with its message,
+// no symbol and nothing left allocated, in encoding and in drawing the SVG.
+TEST(AllocationFailure, CApiReportsOutOfMemoryAndLeaksNothing)
+{
+    const std::string input = "ABCDEF abcdef 123456";
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data());
+    FailEachAllocation([&] {
+        ecc200_symbol* symbol = nullptr;
+        ecc200_error error{};
+        const ecc200_status status = ecc200_encode(data, input.size(), nullptr, &symbol, &error);
+        if (status != ECC200_OK) {
+            EXPECT_EQ(status, ECC200_OUT_OF_MEMORY);
+            EXPECT_STREQ(error.message, "out of memory");
+            EXPECT_EQ(symbol, nullptr);
+        }
+        ecc200_symbol_free(symbol);
+        return status == ECC200_OK;
+    });
+    ecc200_symbol* symbol = nullptr;
+    ASSERT_EQ(ecc200_encode(data, input.size(), nullptr, &symbol, nullptr), ECC200_OK);
+    FailEachAllocation([&] {
+        char* svg = nullptr;
+        std::size_t length = 0;
+        const ecc200_status status = ecc200_render_svg_alloc(symbol, nullptr, &svg, &length, nullptr);
+        EXPECT_TRUE(status == ECC200_OK || status == ECC200_OUT_OF_MEMORY) << status;
+        ecc200_free(svg);
+        return status == ECC200_OK;
+    });
+    ecc200_symbol_free(symbol);
 }
 
 }  // namespace

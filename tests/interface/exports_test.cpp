@@ -155,6 +155,24 @@ TEST(Exports, BitPatternEncodesItsArgumentNotTheStoredData)
     KZPB7resetToDefaults();
 }
 
+TEST(Exports, MacroAndGs1LookingDataStayPlainAscii)
+{
+    // The exported functions write no macro codeword, no FNC1 and no ECI:
+    // these data come out exactly as plain bytes always did.
+    const std::string inputs[] = {"[)>\x1e" "05\x1d" "1JUN123\x1e\x04", "[)>\x1e" "06\x1d" "X\x1e\x04",
+                                  "[01]09506000134352[10]ABC"};
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        std::string text = input;
+        const Pattern pattern{KZPB7bitpattern_datamatrix(text.data())};
+        ASSERT_NE(pattern.bytes, nullptr);
+        const int rows = KZPB7getSymbolRows(), cols = KZPB7getSymbolCols();
+        const auto words = ecc200::test::ReadCodewords({pattern.bytes, static_cast<std::size_t>(rows * cols)}, rows, cols);
+        ASSERT_TRUE(words);
+        EXPECT_EQ((*words)[0], '[' + 1);
+    }
+}
+
 TEST(Exports, CopyAssignmentReturnsItself)
 {
     CPlomvar a, b;

@@ -264,5 +264,60 @@ TEST(Pipeline, SizeOptionFailuresSayWhy)
     }
 }
 
+// Every built option gives a symbol through every road; the encodations not
+// built yet are refused by each road with the same reason, not ignored.
+TEST(Pipeline, OnlyOptionsNotBuiltAreRefused)
+{
+    struct Built {
+        const char* name;
+        EncodeOptions options;
+    };
+    const Built built[] = {
+        {"Defaults", {}},
+        {"Industry144", {.dm144Order = Dm144Order::Industry}},
+        {"Rectangle", {.shape = Shape::Rectangle}},
+        {"Dmre", {.shape = Shape::Rectangle, .dmre = true}},
+        {"ExactSize", {.size = {32, 32}}},
+        {"MinimumSize", {.minSize = {24, 24}}},
+        {"NoTildeEscapes", {.tildeEscapes = false}},
+        {"Eci", {.eci = EciUtf8}},
+        {"ReaderProgrammingInOneSymbol", {.readerProgramming = true}},
+        {"NoMacros", {.macros = false}},
+    };
+    const std::string data = "ABCDEFGHIJ0123456789";
+    for (const Built& b : built) {
+        SCOPED_TRACE(b.name);
+        const auto one = encode(data, b.options);
+        EXPECT_TRUE(one) << one.error().message;
+        if (b.options.eci == NoEci) {
+            const EciSegment segments[] = {{EciUtf8, data}};
+            const auto segmented = encode(segments, b.options);
+            EXPECT_TRUE(segmented) << segmented.error().message;
+        }
+        if (!b.options.readerProgramming) {
+            const auto set = encodeStructuredAppend(data, b.options);
+            EXPECT_TRUE(set) << set.error().message;
+        }
+    }
+    for (const bool validation : {true, false}) {
+        const EncodeOptions gs1{.gs1 = true, .gs1Validation = validation};
+        EXPECT_TRUE(encode("[01]09506000134352[10]ABC", gs1));
+        EXPECT_TRUE(encodeStructuredAppend("[01]09506000134352[10]ABC", gs1));
+    }
+
+    for (const Encodation e : {Encodation::Optimal, Encodation::Ascii, Encodation::C40, Encodation::Text,
+                               Encodation::X12, Encodation::Edifact, Encodation::Base256}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        const EncodeOptions options{.encodation = e};
+        const EciSegment segments[] = {{EciUtf8, data}};
+        const Error errors[] = {encode(data, options).error(), encode(segments, options).error(),
+                                encodeStructuredAppend(data, options).error()};
+        for (const Error& error : errors) {
+            EXPECT_EQ(error.code, ErrorCode::InvalidOption);
+            EXPECT_EQ(error.message, "option not available in this build");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ecc200

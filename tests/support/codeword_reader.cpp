@@ -16,6 +16,14 @@ constexpr int AsciiUpperShift = 235;
 constexpr int TextLatch = 239;
 constexpr int SegmentUnlatch = 254;
 constexpr int ExtendedOffset = 128;
+constexpr int Fnc1 = 232;
+constexpr int StructuredAppend = 233;
+constexpr int ReaderProgramming = 234;
+constexpr int Macro05 = 236;
+constexpr int Macro06 = 237;
+constexpr int EciDesignator = 241;
+constexpr int Shift2Fnc1 = 27;
+constexpr std::uint8_t GroupSeparator = 29;
 
 // C40 / Text triplets: two codewords carry 1600 c1 + 40 c2 + c3 + 1.
 constexpr int TripletLimit = 1600 * 40;
@@ -42,7 +50,11 @@ struct Reader {
     std::span<const std::uint8_t> in;
     std::size_t pos = 0;
     std::vector<std::uint8_t> out;
+    bool messages = false;  // FNC1 and ECI may appear
+    std::size_t dataStart = 0;
+    DecodedData* message = nullptr;
 
+    bool Eci();
     bool C40OrText(bool text);
     bool Base256();
     bool Pads() const;
@@ -53,6 +65,7 @@ struct Reader {
 // value stands for nothing this library writes.
 struct SetState {
     bool text;
+    bool fnc1 = false;   // Shift 2 value 27 is FNC1
     int shift = 0;       // 0 basic, 1..3 the shift set the value is read in
     bool upper = false;  // Upper Shift read, applies to the next character
 };
@@ -86,6 +99,9 @@ bool ReadValue(SetState& s, int v, std::vector<std::uint8_t>& out)
         else if (v == Shift2UpperShift && !s.upper) {
             s.upper = true;
             return true;
+        } else if (v == Shift2Fnc1 && s.fnc1 && !s.upper) {
+            out.push_back(GroupSeparator);
+            return true;
         }
     } else {
         if (v == 0)
@@ -104,7 +120,7 @@ bool ReadValue(SetState& s, int v, std::vector<std::uint8_t>& out)
 
 bool Reader::C40OrText(bool text)
 {
-    SetState state{.text = text};
+    SetState state{.text = text, .fnc1 = messages};
     while (pos < in.size()) {
         if (in[pos] == SegmentUnlatch) {
             ++pos;
@@ -181,13 +197,86 @@ bool Reader::Ascii(bool& padded)
         --pos;
         padded = true;
         return Pads();
+    } else if (messages && c == Fnc1) {
+        if (pos - 1 == dataStart)
+            message->gs1 = true;
+        else
+            out.push_back(GroupSeparator);
+    } else if (messages && c == EciDesignator) {
+        return Eci();
     } else {
         return false;
     }
     return true;
 }
 
+// The ECI value after 241 in one, two or three codewords.
+bool Reader::Eci()
+{
+    constexpr int TwoLead = 128, ThreeLead = 192, Span = 254;
+    auto next = [&](int& value) {
+        if (pos >= in.size() || in[pos] < 1 || in[pos] > Span)
+            return false;
+        value = in[pos++];
+        return true;
+    };
+    int c1 = 0, c2 = 0, c3 = 0;
+    if (!next(c1))
+        return false;
+    int value = c1 - 1;
+    if (c1 >= ThreeLead) {
+        if (!next(c2) || !next(c3) || c1 > 207)
+            return false;
+        value = (c1 - ThreeLead) * Span * Span + (c2 - 1) * Span + (c3 - 1) + 16383;
+    } else if (c1 >= TwoLead) {
+        if (!next(c2))
+            return false;
+        value = (c1 - TwoLead) * Span + (c2 - 1) + 127;
+    }
+    message->ecis.push_back({out.size(), value});
+    return true;
+}
+
 }  // namespace
+
+std::optional<DecodedData> DecodeMessageCodewords(std::span<const std::uint8_t> codewords)
+{
+    DecodedData message;
+    Reader reader{.in = codewords, .messages = true, .message = &message};
+    if (!codewords.empty() && codewords[0] == StructuredAppend) {
+        if (codewords.size() < 4)
+            return std::nullopt;
+        const int sequence = codewords[1];
+        message.sequencePosition = (sequence >> 4) + 1;
+        message.sequenceCount = 17 - (sequence & 0x0F);
+        message.fileId = (codewords[2] - 1) * 254 + codewords[3];
+        reader.pos = 4;
+    }
+    reader.dataStart = reader.pos;
+    if (reader.pos < codewords.size()) {
+        const int first = codewords[reader.pos];
+        if (first == ReaderProgramming) {
+            message.readerProgramming = true;
+            ++reader.pos;
+        } else if (first == Macro05 || first == Macro06) {
+            message.macro = first == Macro05 ? 5 : 6;
+            const char header[] = {'[', ')', '>', 30, '0', static_cast<char>('0' + message.macro), 29};
+            reader.out.assign(header, header + sizeof header);
+            ++reader.pos;
+        }
+    }
+    bool padded = false;
+    while (reader.pos < codewords.size() && !padded)
+        if (!reader.Ascii(padded))
+            return std::nullopt;
+    if (message.macro != 0) {
+        reader.out.push_back(30);
+        reader.out.push_back(4);
+    }
+    message.bytes = std::move(reader.out);
+    message.dataCodewords = static_cast<int>(reader.pos);
+    return message;
+}
 
 std::optional<DecodedData> DecodeDataCodewords(std::span<const std::uint8_t> codewords)
 {
@@ -196,7 +285,10 @@ std::optional<DecodedData> DecodeDataCodewords(std::span<const std::uint8_t> cod
     while (reader.pos < codewords.size() && !padded)
         if (!reader.Ascii(padded))
             return std::nullopt;
-    return DecodedData{std::move(reader.out), static_cast<int>(reader.pos)};
+    DecodedData decoded;
+    decoded.bytes = std::move(reader.out);
+    decoded.dataCodewords = static_cast<int>(reader.pos);
+    return decoded;
 }
 
 }  // namespace ecc200::test

@@ -11,7 +11,8 @@
 // of 129 for its position. Strict about what this library writes: a C40 or
 // Text segment must end with the unlatch 254 (a shift still pending there
 // stands for nothing), and codewords of schemes it never writes (X12,
-// EDIFACT, FNC1, ECI, macros, Structured Append) make it fail. No value on
+// EDIFACT) make it fail, as do FNC1, ECI, macros and Structured Append in
+// DecodeDataCodewords. No value on
 // any codeword that does not read.
 #pragma once
 
@@ -22,11 +23,32 @@
 
 namespace ecc200::test {
 
+struct Eci {
+    std::size_t at;  // offset in `bytes` from which it applies
+    int value;
+};
+
 struct DecodedData {
     std::vector<std::uint8_t> bytes;
     int dataCodewords = 0;  // codewords before the first pad (the whole stream when unpadded)
+    // Read by DecodeMessageCodewords only:
+    bool gs1 = false;                // FNC1 in the first data position
+    bool readerProgramming = false;  // 234 first
+    int macro = 0;                   // 5 or 6: header and trailer restored in `bytes`
+    std::vector<Eci> ecis;
+    int sequencePosition = 0;        // structured append: 1-based position, count, file id
+    int sequenceCount = 0;
+    int fileId = 0;
 };
 
 std::optional<DecodedData> DecodeDataCodewords(std::span<const std::uint8_t> codewords);
+
+// The same reader, also taking what a message may hold around and among its
+// data (ISO/IEC 16022 5.4 to 5.6): a structured append header (233, position
+// and count, file identification) first; then FNC1 (232: GS1 data), reader
+// programming (234) or a macro (236, 237); ECI designators (241) anywhere
+// in ASCII; FNC1 past the first position (232, or Shift 2 value 27 in C40 and
+// Text) read as GS (29).
+std::optional<DecodedData> DecodeMessageCodewords(std::span<const std::uint8_t> codewords);
 
 }  // namespace ecc200::test

@@ -221,14 +221,15 @@ std::vector<EncodeOptions> OptionVariants(std::span<const std::uint8_t> bytes)
     const SizeRow& minimum = Sizes[(h / Sizes.size()) % Sizes.size()];
     const auto shape = static_cast<Shape>((h >> 16) % 3);
     return {
-        {.shape = Shape::Rectangle},
-        {.shape = Shape::Rectangle, .dmre = true},
-        {.shape = Shape::Any},
-        {.shape = Shape::Any, .dmre = true},
+        {.shape = Shape::Rectangle, .macros = false},
+        {.shape = Shape::Rectangle, .dmre = true, .macros = false},
+        {.shape = Shape::Any, .macros = false},
+        {.shape = Shape::Any, .dmre = true, .macros = false},
         {.dm144Order = (h >> 24) % 2 ? Dm144Order::Industry : Dm144Order::Iso,
          .dmre = true,
-         .size = {exact.rows, exact.cols}},
-        {.shape = shape, .dmre = ((h >> 20) & 1) != 0, .minSize = {minimum.rows, minimum.cols}},
+         .size = {exact.rows, exact.cols},
+         .macros = false},
+        {.shape = shape, .dmre = ((h >> 20) & 1) != 0, .minSize = {minimum.rows, minimum.cols}, .macros = false},
     };
 }
 
@@ -249,9 +250,12 @@ std::string CheckVariant(std::span<const std::uint8_t> bytes, const Expectation&
     return CheckSymbol(*symbol, e, o);
 }
 
+const EncodeOptions Plain{.macros = false};
+
 std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectation& e, std::optional<Symbol>& iso)
 {
-    iso = encode(bytes);
+    // The plain road: no macro codeword, as the KZPB7 functions write.
+    iso = encode(bytes, Plain);
     if (!e.fits)
         return iso ? "encode gave a symbol for an input that does not fit" : "";
     if (!iso)
@@ -260,7 +264,7 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
         return "encode: " + f;
     if (iso->rows != LargestModules)
         return "";
-    const EncodeOptions industryOrder{.dm144Order = Dm144Order::Industry};
+    const EncodeOptions industryOrder{.dm144Order = Dm144Order::Industry, .macros = false};
     const auto industry = encode(bytes, industryOrder);
     if (!industry)
         return "encode gave no symbol in the industry order";
@@ -294,7 +298,7 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
     const std::string modules(pattern, static_cast<std::size_t>(rows * cols));
     std::free(pattern);
     // For the same text the pattern must be the one already checked in full.
-    const auto api = length == bytes.size() ? whole : encode(prefix);
+    const auto api = length == bytes.size() ? whole : encode(prefix, Plain);
     if (!api || api->bitPattern() != modules)
         return "KZPB7bitpattern_datamatrix and encode give different patterns";
     if (length == bytes.size())
@@ -306,8 +310,8 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
 
 }  // namespace
 
-std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
-                         int needed, Dm144Order order, const EncodeOptions& options)
+std::string CheckStructure(std::string_view modules, int rows, int cols, int needed, Dm144Order order,
+                           const EncodeOptions& options, std::vector<std::uint8_t>& data)
 {
     const SizeRow* size = FindRow(rows, cols);
     if (size == nullptr)
@@ -325,7 +329,17 @@ std::string CheckPattern(std::string_view modules, int rows, int cols, std::span
         return "the placement carries " + std::to_string(codewords->size()) + " codewords";
     if (std::string f = CheckSyndromes(*codewords, *size, order); !f.empty())
         return f;
-    return CheckData(std::span(*codewords).first(static_cast<std::size_t>(size->dataCapacity)), expected, needed);
+    data.assign(codewords->begin(), codewords->begin() + size->dataCapacity);
+    return "";
+}
+
+std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
+                         int needed, Dm144Order order, const EncodeOptions& options)
+{
+    std::vector<std::uint8_t> data;
+    if (std::string f = CheckStructure(modules, rows, cols, needed, order, options, data); !f.empty())
+        return f;
+    return CheckData(data, expected, needed);
 }
 
 std::string CheckInput(std::span<const std::uint8_t> bytes)

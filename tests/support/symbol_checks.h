@@ -2,7 +2,7 @@
 // fuzzer runs on each input and that the corpus replay runs in every build.
 //
 // CheckInput(bytes) runs both roads:
-// - ecc200::encode(bytes): null exactly when the input is longer than 4095
+// - ecc200::encode(bytes) (without macros, as the KZPB7 road): null exactly when the input is longer than 4095
 //   bytes or needs more than 1558 data codewords (ecc200::dataCodewordsNeeded);
 //   otherwise the smallest square size that holds the data, its pattern
 //   rows x cols bytes '0'/'1' with every region's frame intact (finder
@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ecc200::test {
 
@@ -38,5 +39,10 @@ std::string CheckInput(std::span<const std::uint8_t> bytes);
 // its data-codeword count, `options` those the size was chosen by.
 std::string CheckPattern(std::string_view modules, int rows, int cols, std::span<const std::uint8_t> expected,
                          int needed, Dm144Order order, const EncodeOptions& options = {});
+
+// All of CheckPattern but the data: size, the right size for `needed`,
+// frames, syndromes; `data` receives the padded data codewords.
+std::string CheckStructure(std::string_view modules, int rows, int cols, int needed, Dm144Order order,
+                           const EncodeOptions& options, std::vector<std::uint8_t>& data);
 
 }  // namespace ecc200::test

@@ -63,7 +63,35 @@ std::optional<std::string> ReadWithZxing(const GreyImage& image)
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::optional<std::string> ReadWithDmtx(const GreyImage& image)
+std::optional<ZxingReading> ReadWithZxingFully(const GreyImage& image)
+{
+    const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+    const auto hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::DataMatrix).setIsPure(false);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    const auto& bytes = result.bytes();
+    return ZxingReading{std::string(bytes.begin(), bytes.end()),
+                        result.text(),
+                        result.symbologyIdentifier(),
+                        result.hasECI(),
+                        result.readerInit(),
+                        result.sequenceIndex(),
+                        result.sequenceSize(),
+                        result.sequenceId()};
+}
+
+std::string ReadBackFailure(const Symbol& symbol, std::string_view expected, bool gs1)
+{
+    const GreyImage image = RenderModules(symbol.bitPattern(), symbol.rows, symbol.cols);
+    const auto zxing = ReadWithZxing(image);
+    const auto dmtx = ReadWithDmtx(image, gs1);
+    if (zxing != expected || dmtx != expected)
+        return "zxing-cpp: " + (zxing ? *zxing : "(nothing)") + "; libdmtx: " + (dmtx ? *dmtx : "(nothing)");
+    return "";
+}
+
+std::optional<std::string> ReadWithDmtx(const GreyImage& image, bool gs1)
 {
     DmtxImage* img = dmtxImageCreate(const_cast<unsigned char*>(image.pixels.data()), image.width, image.height,
                                      DmtxPack8bppK);
@@ -72,6 +100,9 @@ std::optional<std::string> ReadWithDmtx(const GreyImage& image)
     std::optional<std::string> text;
     DmtxDecode* dec = dmtxDecodeCreate(img, 1);
     if (dec != nullptr) {
+        constexpr int GroupSeparator = 29;
+        if (gs1)
+            dmtxDecodeSetProp(dec, DmtxPropFnc1, GroupSeparator);
         DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 5000);
         DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout);
         if (reg != nullptr) {
@@ -85,6 +116,12 @@ std::optional<std::string> ReadWithDmtx(const GreyImage& image)
         dmtxDecodeDestroy(&dec);
     }
     dmtxImageDestroy(&img);
+    if (gs1 && text) {
+        // libdmtx gives every FNC1 back, the first one too.
+        if (text->empty() || (*text)[0] != 29)
+            return std::nullopt;
+        text->erase(0, 1);
+    }
     return text;
 }
 

@@ -30,8 +30,27 @@ struct GreyImage {
 GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale = 4, int quiet = 4);
 
 // What each reader gives back: the raw bytes of the message, or nothing.
+// zxing-cpp gives FNC1 past the first position back as GS (29). libdmtx does
+// so with `gs1`, which also requires FNC1 first (nothing when it is not there).
 std::optional<std::string> ReadWithZxing(const GreyImage& image);
-std::optional<std::string> ReadWithDmtx(const GreyImage& image);
+std::optional<std::string> ReadWithDmtx(const GreyImage& image, bool gs1 = false);
+
+// Everything zxing-cpp reports of one symbol.
+struct ZxingReading {
+    std::string bytes;                // the message; GS for FNC1 past the first position, no ECI designators
+    std::string text;                 // the message in UTF-8, as its ECI designators say
+    std::string symbologyIdentifier;  // "]d1"; "]d2" for GS1
+    bool hasEci = false;
+    bool readerInit = false;          // reader programming
+    int sequenceIndex = -1;           // structured append: 0-based position, or -1
+    int sequenceSize = -1;
+    std::string sequenceId;
+};
+std::optional<ZxingReading> ReadWithZxingFully(const GreyImage& image);
+
+// The symbol drawn and read by both peers: "" when each gives back exactly
+// `expected` (`gs1`: as GS1 data, FNC1 first), else what each read.
+std::string ReadBackFailure(const Symbol& symbol, std::string_view expected, bool gs1 = false);
 
 // Our own reader of a bit pattern: checks every region's frame and collects
 // the codewords back through the placement. Nothing when a frame is broken.

@@ -1,0 +1,230 @@
+/* ecc200: Data Matrix ECC 200 symbols (ISO/IEC 16022) from bytes, C API.
+ *
+ * A thin layer over the C++ API of <ecc200/ecc200.h> for C and for the
+ * languages that bind to C (link libecc200_c). No C++ type, no exception and
+ * no process-wide state cross it: every function is safe to call from any
+ * number of threads at once, on different symbols.
+ *
+ *   ecc200_options options = {0};            (zero: every default)
+ *   ecc200_symbol* symbol = NULL;
+ *   ecc200_error error;
+ *   if (ecc200_encode(data, length, &options, &symbol, &error) != ECC200_OK)
+ *       puts(error.message);                 (the reason, for people)
+ *   ... ecc200_symbol_rows(symbol), ecc200_symbol_modules(symbol) ...
+ *   ecc200_symbol_free(symbol);
+ *
+ * Ownership: a symbol from ecc200_encode is released with ecc200_symbol_free;
+ * a buffer the library allocates (the _alloc functions) with ecc200_free.
+ * Every pointer argument may be NULL where a result is not wanted (the error)
+ * or a default is meant (the options); a NULL where a value is required gives
+ * ECC200_INVALID_ARGUMENT.
+ */
+#ifndef ECC200_C_H
+#define ECC200_C_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#if defined(ECC200_BUILDING_C_API)
+#define ECC200_C_API __declspec(dllexport)
+#else
+#define ECC200_C_API __declspec(dllimport)
+#endif
+#else
+#define ECC200_C_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ECC200_VERSION_MAJOR 1
+#define ECC200_VERSION_MINOR 0
+#define ECC200_VERSION_PATCH 0
+#define ECC200_VERSION_STRING "1.0.0"
+/* One number that orders versions: major * 10000 + minor * 100 + patch. */
+#define ECC200_VERSION (ECC200_VERSION_MAJOR * 10000 + ECC200_VERSION_MINOR * 100 + ECC200_VERSION_PATCH)
+
+/* The version of the library linked at run time, "major.minor.patch" (a
+ * static string), and its number in the form of ECC200_VERSION. */
+ECC200_C_API const char* ecc200_version(void);
+ECC200_C_API int ecc200_version_number(void);
+
+typedef enum ecc200_status {
+    ECC200_OK = 0,
+    ECC200_INPUT_TOO_LONG = 1, /* more than ECC200_MAX_INPUT_BYTES bytes */
+    ECC200_DATA_TOO_LONG = 2,  /* needs more data codewords than the allowed sizes hold */
+    ECC200_INVALID_SIZE = 3,   /* a size the options name is none of the table's, or not allowed */
+    ECC200_INVALID_OPTION = 4, /* an option out of range, contradicting another, or not built */
+    ECC200_INVALID_GS1 = 5,    /* GS1 data that break a rule of the syntax dictionary */
+    ECC200_OUT_OF_MEMORY = 6,
+    ECC200_INVALID_ARGUMENT = 7, /* a required pointer is NULL, an index out of range */
+    ECC200_BUFFER_TOO_SMALL = 8  /* the caller's buffer cannot hold the result: see the size */
+} ecc200_status;
+
+#define ECC200_MAX_INPUT_BYTES 4095
+#define ECC200_MESSAGE_SIZE 256
+
+/* What one call reports besides its status: the same status and a message
+ * for people ("needs 57 data codewords; 16 x 48 holds 49"), NUL-terminated,
+ * empty on success. It lives in the caller's struct: nothing is global. */
+typedef struct ecc200_error {
+    ecc200_status status;
+    char message[ECC200_MESSAGE_SIZE];
+} ecc200_error;
+
+/* A yes/no option whose zero value is the library's default for it. */
+typedef enum ecc200_switch { ECC200_DEFAULT = 0, ECC200_ON = 1, ECC200_OFF = 2 } ecc200_switch;
+
+/* Order of the ten blocks' check words in a 144 x 144 symbol: ISO/IEC 16022's
+ * (the default) or the industry order that many readers expect. */
+typedef enum ecc200_dm144_order { ECC200_DM144_ISO = 0, ECC200_DM144_INDUSTRY = 1 } ecc200_dm144_order;
+
+typedef enum ecc200_shape {
+    ECC200_SHAPE_SQUARE = 0,    /* the 24 squares (the default) */
+    ECC200_SHAPE_RECTANGLE = 1, /* the rectangles */
+    ECC200_SHAPE_ANY = 2        /* the smallest by area, a tie going to the square */
+} ecc200_shape;
+
+typedef enum ecc200_encodation {
+    ECC200_ENCODATION_STANDARD = 0, /* the fixed look-ahead planner (the default) */
+    ECC200_ENCODATION_OPTIMAL = 1,  /* the fewest codewords of any valid encodation */
+    ECC200_ENCODATION_ASCII = 2,
+    ECC200_ENCODATION_C40 = 3,
+    ECC200_ENCODATION_TEXT = 4,
+    ECC200_ENCODATION_X12 = 5,
+    ECC200_ENCODATION_EDIFACT = 6,
+    ECC200_ENCODATION_BASE256 = 7
+} ecc200_encodation;
+
+/* Every option of the C++ EncodeOptions. A struct of zeros ({0}) is the
+ * defaults; a NULL options pointer means the same. Sizes are in modules,
+ * 0 x 0 meaning "not given". The choices are ints holding the enums' values
+ * (any int may arrive from C or another language; one outside its enum gives
+ * ECC200_INVALID_OPTION). */
+typedef struct ecc200_options {
+    int dm144_order;        /* ecc200_dm144_order; applies to 144 x 144 only */
+    int shape;              /* ecc200_shape */
+    int dmre;               /* ecc200_switch: also the rectangles of ISO/IEC 21471 (default off) */
+    int rows, cols;         /* exactly this size: the data must fit it */
+    int min_rows, min_cols; /* the smallest allowed size at least this large */
+    int encodation;         /* ecc200_encodation */
+    int tilde_escapes;      /* ecc200_switch: "~ddd" writes byte ddd (default: the C++ API's) */
+    int gs1;                /* ecc200_switch: GS1 element strings, FNC1 first (default off) */
+    int gs1_validation;     /* ecc200_switch: check GS1 data against the dictionary (default on) */
+    int eci;                /* ecc200_switch: ON puts the ECI designator eci_designator first */
+    int eci_designator;     /* 0..999999, with eci ON */
+    int reader_programming; /* ecc200_switch: codeword 234 first (default off) */
+    int macros;             /* ecc200_switch: 05/06 macro headers when the data allow (default on) */
+    int reserved[8];        /* room to grow; must be zero */
+} ecc200_options;
+
+/* A finished symbol (opaque). */
+typedef struct ecc200_symbol ecc200_symbol;
+
+/* Encodes length bytes at data (data may be NULL when length is 0). On
+ * ECC200_OK, *symbol is a new symbol the caller releases with
+ * ecc200_symbol_free; on any other status *symbol is NULL and error (when
+ * given) holds the status and its message. */
+ECC200_C_API ecc200_status ecc200_encode(const unsigned char* data, size_t length, const ecc200_options* options,
+                                         ecc200_symbol** symbol, ecc200_error* error);
+
+/* Releases a symbol; NULL is ignored. */
+ECC200_C_API void ecc200_symbol_free(ecc200_symbol* symbol);
+
+/* Size in modules: rows in 8..144, cols in 10..144 (rows == cols for the
+ * squares); 0 for a NULL symbol. No quiet zone is included: leave one of at
+ * least one module, better two, around the symbol. */
+ECC200_C_API int ecc200_symbol_rows(const ecc200_symbol* symbol);
+ECC200_C_API int ecc200_symbol_cols(const ecc200_symbol* symbol);
+
+/* rows x cols bytes, 1 dark / 0 light, row-major from the top left, owned by
+ * the symbol; NULL for a NULL symbol. ecc200_symbol_dark: one module, 1 dark,
+ * 0 light or outside the symbol. */
+ECC200_C_API const unsigned char* ecc200_symbol_modules(const ecc200_symbol* symbol);
+ECC200_C_API int ecc200_symbol_dark(const ecc200_symbol* symbol, int row, int col);
+
+/* The codeword sequence the symbol carries (padded data codewords, then the
+ * interleaved check words), owned by the symbol; *count (when given) gets its
+ * length. data_codewords: the capacity of the size; used_data_codewords: of
+ * which the encoded data itself; blocks: interleaved Reed-Solomon blocks. */
+ECC200_C_API const unsigned char* ecc200_symbol_codewords(const ecc200_symbol* symbol, size_t* count);
+ECC200_C_API int ecc200_symbol_data_codewords(const ecc200_symbol* symbol);
+ECC200_C_API int ecc200_symbol_used_data_codewords(const ecc200_symbol* symbol);
+ECC200_C_API int ecc200_symbol_blocks(const ecc200_symbol* symbol);
+
+typedef enum ecc200_scheme {
+    ECC200_SCHEME_ASCII = 0,
+    ECC200_SCHEME_C40 = 1,
+    ECC200_SCHEME_TEXT = 2,
+    ECC200_SCHEME_X12 = 3,
+    ECC200_SCHEME_EDIFACT = 4,
+    ECC200_SCHEME_BASE256 = 5
+} ecc200_scheme;
+
+/* How one stretch of the (escaped) input was encoded: byte offsets into the
+ * input, offsets into the data codewords (latch included). */
+typedef struct ecc200_segment {
+    ecc200_scheme scheme;
+    int input_begin, input_end;
+    int codeword_begin, codeword_end;
+} ecc200_segment;
+
+ECC200_C_API size_t ecc200_symbol_segment_count(const ecc200_symbol* symbol);
+/* Copies segment index into *segment; ECC200_INVALID_ARGUMENT when either
+ * pointer is NULL or index >= ecc200_symbol_segment_count. */
+ECC200_C_API ecc200_status ecc200_symbol_segment(const ecc200_symbol* symbol, size_t index, ecc200_segment* segment);
+
+/* Drawing. Colours are 0xRRGGBBAA; 0 means the default (opaque black for
+ * dark, opaque white for light). Zero fields are the defaults. */
+typedef enum ecc200_pixel_format {
+    ECC200_PIXELS_GREY = 0, /* one byte a pixel: 0 dark, 255 light; colours ignored */
+    ECC200_PIXELS_RGBA = 1  /* four bytes a pixel, R G B A, from the colours */
+} ecc200_pixel_format;
+
+#define ECC200_NO_QUIET_ZONE (-1)
+
+typedef struct ecc200_render_options {
+    int scale;            /* pixels a module side, 1..1000 (0: 1); in SVG, user units */
+    int quiet_zone;       /* modules each side, 0..1000 (0: 2; ECC200_NO_QUIET_ZONE: none) */
+    uint32_t dark, light; /* 0xRRGGBBAA (0: the default) */
+    int format;           /* ecc200_pixel_format */
+    int reserved[4];      /* must be zero */
+} ecc200_render_options;
+
+/* A raster: height rows of width pixels, stride bytes apart (no padding:
+ * stride is width x bytes a pixel), size = stride x height bytes. */
+typedef struct ecc200_image {
+    int width, height;
+    size_t stride;
+    size_t size;
+} ecc200_image;
+
+/* Draws symbol into the caller's buffer of capacity bytes. *image (required)
+ * gets the layout in every case but a bad argument; ECC200_BUFFER_TOO_SMALL
+ * when capacity < image->size (buffer may then be NULL: a query). */
+ECC200_C_API ecc200_status ecc200_render_raster(const ecc200_symbol* symbol, const ecc200_render_options* options,
+                                                unsigned char* buffer, size_t capacity, ecc200_image* image,
+                                                ecc200_error* error);
+/* The same into a new buffer, *pixels, released with ecc200_free. */
+ECC200_C_API ecc200_status ecc200_render_raster_alloc(const ecc200_symbol* symbol, const ecc200_render_options* options,
+                                                      unsigned char** pixels, ecc200_image* image, ecc200_error* error);
+
+/* An SVG document (UTF-8, NUL-terminated): *length (required) gets its
+ * length without the NUL; ECC200_BUFFER_TOO_SMALL when capacity <= *length
+ * (buffer may then be NULL: a query). */
+ECC200_C_API ecc200_status ecc200_render_svg(const ecc200_symbol* symbol, const ecc200_render_options* options,
+                                             char* buffer, size_t capacity, size_t* length, ecc200_error* error);
+/* The same into a new string, *svg, released with ecc200_free. */
+ECC200_C_API ecc200_status ecc200_render_svg_alloc(const ecc200_symbol* symbol, const ecc200_render_options* options,
+                                                   char** svg, size_t* length, ecc200_error* error);
+
+/* Releases a buffer from an _alloc function; NULL is ignored. */
+ECC200_C_API void ecc200_free(void* buffer);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ECC200_C_H */

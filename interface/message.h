@@ -1,0 +1,67 @@
+// One symbol's message: the escaped input made ready for encodation, and its
+// data codewords, header included.
+//
+// PrepareMessage(pieces, options, storage): in place, each piece's bytes
+// tilde-escaped (when options.tildeEscapes), and GS1 data read into the bytes
+// the planner encodes (encodation/gs1.h). The pieces then point into the
+// caller's bytes or into `storage`. Error when the GS1 data break a rule.
+//
+// AppendMessage(pieces, options, sequence, words, segments, limit): in order,
+// the structured append header (when `sequence` is given), FNC1 (GS1) or
+// reader programming 234 or a macro codeword (when the only piece is framed
+// by one and options.macros), then each piece behind its ECI designator.
+// False when more than `limit` codewords would be needed.
+//
+// CompleteCodewords(words, options): pads the data codewords to the smallest
+// allowed size that holds them and adds the check words behind; that size, or
+// null when none holds them. FinishSymbol(words, segments, options): the
+// same, then the modules, as a Symbol.
+// All may throw std::bad_alloc.
+#pragma once
+
+#include "encodation/symbol_sizes.h"
+#include "interface/ecc200.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ecc200 {
+
+struct MessagePiece {
+    int eci = NoEci;
+    std::span<const std::uint8_t> bytes;
+};
+
+struct SequenceHeader {
+    int position = 1; // 1-based
+    int count = 2;
+    int fileId = 1;
+};
+
+std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
+
+std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
+                                    std::vector<std::vector<std::uint8_t>>& storage);
+
+bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
+                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit = MaxDataCodewords);
+
+// Data codewords the message needs, with no upper limit.
+int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
+                     const SequenceHeader* sequence);
+
+// Room for the whole symbol is best reserved in `words`.
+const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>& words, const EncodeOptions& options);
+
+// Pads the data codewords (room for the whole symbol best reserved) to the
+// smallest size that holds them and completes the symbol; none when none does.
+std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
+                                   const EncodeOptions& options);
+
+// The allowed size that holds the most data codewords (the first of equals);
+// the options' size checks have passed.
+const SymbolSize& LargestSize(const EncodeOptions& options);
+
+} // namespace ecc200

@@ -1,0 +1,32 @@
+"""Builds the compiled module ecc200._ecc200 with the project's own CMake build (the core and the
+module target of python/CMakeLists.txt, for the interpreter running this), then packages it."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.environ.get("ECC200_SOURCE_DIR", os.path.dirname(HERE))
+
+
+class CMakeBuild(build_ext):
+    def build_extension(self, ext):
+        build = os.path.join(os.path.abspath(self.build_temp), "cmake")
+        jobs = os.environ.get("JOBS", "4")
+        subprocess.run(["cmake", "-S", SOURCE, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
+                        "-DECC200_TESTS=OFF", "-DECC200_TOOL=OFF", "-DECC200_BENCH=OFF",
+                        "-DECC200_PYTHON=ON", f"-DPython_EXECUTABLE={sys.executable}"],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", build, "--target", "ecc200_python", "-j", jobs], check=True)
+        built = os.path.join(build, "python", "ecc200")
+        module = next(name for name in os.listdir(built) if name.startswith("_ecc200") and name.endswith(".so"))
+        target = self.get_ext_fullpath(ext.name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(os.path.join(built, module), target)
+
+
+setup(ext_modules=[Extension("ecc200._ecc200", sources=[])], cmdclass={"build_ext": CMakeBuild})

@@ -1,0 +1,384 @@
+// The Python module ecc200._ecc200: the C++ API under the GIL-free encoder,
+// the symbol as a read-only NumPy view of its modules, the library's errors as
+// Python exceptions. The Python package (ecc200/__init__.py) builds on it.
+#include "binding.h"
+
+#include "interface/module_drawing.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace ecc200::python {
+
+namespace {
+
+// One input: its bytes (held by the Python object, or copied when it could
+// change while the GIL is released) and whether it is text beyond ASCII.
+struct Input {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::string copy;
+    bool copied = false;
+    bool unicode = false;
+
+    // The bytes, read where they are now (a moved Input's copy has moved).
+    std::span<const std::uint8_t> bytes() const
+    {
+        if (copied)
+            return {reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size()};
+        return {data, size};
+    }
+};
+
+Input InputOf(py::handle object)
+{
+    Input in;
+    if (PyBytes_Check(object.ptr())) {
+        in.data = reinterpret_cast<const std::uint8_t*>(PyBytes_AS_STRING(object.ptr()));
+        in.size = static_cast<std::size_t>(PyBytes_GET_SIZE(object.ptr()));
+    } else if (PyUnicode_Check(object.ptr())) {
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_AsUTF8AndSize(object.ptr(), &size);
+        if (!text)
+            throw py::error_already_set();
+        in.data = reinterpret_cast<const std::uint8_t*>(text);
+        in.size = static_cast<std::size_t>(size);
+        in.unicode = !PyUnicode_IS_ASCII(object.ptr());
+    } else if (PyObject_CheckBuffer(object.ptr())) {
+        // A bytearray or memoryview may change under another thread: copied.
+        Py_buffer view;
+        if (PyObject_GetBuffer(object.ptr(), &view, PyBUF_SIMPLE) != 0)
+            throw py::error_already_set();
+        try {
+            in.copy.assign(static_cast<const char*>(view.buf), static_cast<std::size_t>(view.len));
+        } catch (...) {
+            PyBuffer_Release(&view);
+            throw;
+        }
+        PyBuffer_Release(&view);
+        in.copied = true;
+    } else {
+        throw py::type_error("data must be str (encoded as UTF-8) or bytes-like, not " +
+                             std::string(Py_TYPE(object.ptr())->tp_name));
+    }
+    return in;
+}
+
+// The exception types, made once when the module loads (index: ErrorCode).
+PyObject* ErrorTypes[7] = {};
+
+PyObject* TypeOf(ecc200::ErrorCode code)
+{
+    const auto index = static_cast<std::size_t>(code);
+    return index < std::size(ErrorTypes) && ErrorTypes[index] ? ErrorTypes[index] : ErrorTypes[0];
+}
+
+[[noreturn]] void Raise(const ecc200::Error& error, const std::string& prefix = "")
+{
+    PyErr_SetString(TypeOf(error.code), (prefix + error.message).c_str());
+    throw py::error_already_set();
+}
+
+ecc200::Result<PySymbol> Encode(const Input& in, const Options& o) noexcept
+{
+    ecc200::EncodeOptions options = o.options;
+    if (o.automaticEci && in.unicode)
+        options.eci = Utf8Eci;
+    auto result = ecc200::encode(in.bytes(), options);
+    if (!result)
+        return result.error();
+    try {
+        PySymbol out{std::move(*result), {}};
+        out.modules.resize(out.symbol.modules.size());
+        std::transform(out.symbol.modules.begin(), out.symbol.modules.end(), out.modules.begin(),
+                       [](std::uint8_t m) { return static_cast<std::uint8_t>(m == '1'); });
+        return out;
+    } catch (const std::bad_alloc&) {
+        return ecc200::Error{ecc200::ErrorCode::OutOfMemory, "out of memory"};
+    }
+}
+
+} // namespace
+
+std::unique_ptr<PySymbol> EncodeOne(py::handle data, const Options& options)
+{
+    const Input in = InputOf(data);
+    auto result = [&] {
+        py::gil_scoped_release release;
+        return Encode(in, options);
+    }();
+    if (!result)
+        Raise(result.error());
+    return std::make_unique<PySymbol>(std::move(*result));
+}
+
+namespace {
+
+// Every input on `workers` threads (0: one a core), in input order; the
+// first failure raises, naming its item.
+py::list EncodeMany(py::handle items, const Options& options, int workers)
+{
+    // The list holds the objects whose bytes the inputs point into.
+    const auto list = py::reinterpret_steal<py::list>(PySequence_List(items.ptr()));
+    if (!list)
+        throw py::error_already_set();
+    std::vector<Input> inputs;
+    inputs.reserve(list.size());
+    for (py::handle item : list)
+        inputs.push_back(InputOf(item));
+    // Each worker also makes its symbols' objects: under the GIL only the
+    // Python wrappers are left to make, one by one.
+    std::vector<std::unique_ptr<PySymbol>> symbols(inputs.size());
+    std::vector<ecc200::Error> errors(inputs.size());
+    {
+        py::gil_scoped_release release;
+        std::atomic<std::size_t> next{0};
+        // Items are taken in runs of Chunk: one atomic step per run, and each
+        // thread writes results of its own, not its neighbours' cache lines.
+        constexpr std::size_t Chunk = 32;
+        auto work = [&] {
+            for (std::size_t begin; (begin = next.fetch_add(Chunk)) < inputs.size();) {
+                const std::size_t end = std::min(begin + Chunk, inputs.size());
+                for (std::size_t i = begin; i < end; ++i) {
+                    auto result = Encode(inputs[i], options);
+                    try {
+                        if (result)
+                            symbols[i] = std::make_unique<PySymbol>(std::move(*result));
+                        else
+                            errors[i] = result.error();
+                    } catch (const std::bad_alloc&) {
+                        errors[i] = {ecc200::ErrorCode::OutOfMemory, "out of memory"};
+                    }
+                }
+            }
+        };
+        const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+        const std::size_t runs = (inputs.size() + Chunk - 1) / Chunk;
+        const std::size_t count = std::min<std::size_t>(workers > 0 ? static_cast<std::size_t>(workers) : cores, runs);
+        std::vector<std::thread> threads;
+        try {
+            for (std::size_t t = 1; t < count; ++t)
+                threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked: the ones started and this one share the work.
+        }
+        work();
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    py::list out(inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (!symbols[i])
+            Raise(errors[i], "item " + std::to_string(i) + ": ");
+        out[i] = Wrap(std::move(symbols[i]));
+    }
+    return out;
+}
+
+ecc200::ModuleRaster LayoutOf(int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
+{
+    if (scale < 1 || scale > ecc200::MaxScale)
+        throw py::value_error("scale must be 1..1000 pixels a module, not " + std::to_string(scale));
+    if (border < 0 || border > ecc200::MaxQuietZone)
+        throw py::value_error("border must be 0..1000 modules, not " + std::to_string(border));
+    return {scale, border, dark, light, rgba};
+}
+
+// Below this many bytes drawing takes less than handing the GIL over and back.
+constexpr std::size_t DrawWithoutGil = std::size_t{1} << 18;
+
+} // namespace
+
+py::object Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
+{
+    const ecc200::ModuleRaster layout = LayoutOf(scale, border, dark, light, rgba);
+    const auto shape = ecc200::RasterShapeOf(s.symbol, layout);
+    if (!shape)
+        throw py::value_error("the image would be larger than 2 GiB");
+    auto& api = py::detail::npy_api::get();
+    const Py_intptr_t dims[3] = {shape->height, shape->width, 4};
+    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_UBYTE_); // stolen below
+    auto pixels = py::reinterpret_steal<py::object>(
+        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, rgba ? 3 : 2, dims, nullptr, nullptr, 0, nullptr));
+    if (!pixels)
+        throw py::error_already_set();
+    const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(py::detail::array_proxy(pixels.ptr())->data),
+                                      shape->size);
+    if (shape->size < DrawWithoutGil) {
+        ecc200::DrawRaster(s.symbol, layout, out);
+    } else {
+        py::gil_scoped_release release;
+        ecc200::DrawRaster(s.symbol, layout, out);
+    }
+    return pixels;
+}
+
+// A read-only array of rows x cols bools over the symbol's own modules,
+// made through NumPy's own constructor: the path of py::array costs more than
+// the encoding of a small symbol.
+py::object ModulesOf(const PySymbol& s, py::handle self)
+{
+    auto& api = py::detail::npy_api::get();
+    const Py_intptr_t shape[2] = {s.symbol.rows, s.symbol.cols};
+    const Py_intptr_t strides[2] = {s.symbol.cols, 1};
+    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_BOOL_); // stolen below
+    auto view = py::reinterpret_steal<py::object>(api.PyArray_NewFromDescr_(
+        api.PyArray_Type_, descr, 2, shape, strides, const_cast<std::uint8_t*>(s.modules.data()), 0, nullptr));
+    if (!view)
+        throw py::error_already_set();
+    if (api.PyArray_SetBaseObject_(view.ptr(), self.inc_ref().ptr()) != 0)
+        throw py::error_already_set();
+    return view;
+}
+
+namespace {
+
+py::list SegmentsOf(const PySymbol& s)
+{
+    static constexpr const char* Names[] = {"ascii", "c40", "text", "x12", "edifact", "base256"};
+    py::list out;
+    for (const ecc200::Segment& g : s.symbol.segments)
+        out.append(py::make_tuple(Names[static_cast<std::size_t>(g.scheme)], g.inputBegin, g.inputEnd, g.codewordBegin,
+                                  g.codewordEnd));
+    return out;
+}
+
+Options MakeOptions(int dm144, int shape, bool dmre, int rows, int cols, int minRows, int minCols, int encodation,
+                    int tilde, bool gs1, bool gs1Validation, int eci, bool readerProgramming, bool macros)
+{
+    Options o;
+    o.options.dm144Order = static_cast<ecc200::Dm144Order>(dm144);
+    o.options.shape = static_cast<ecc200::Shape>(shape);
+    o.options.dmre = dmre;
+    o.options.size = {rows, cols};
+    o.options.minSize = {minRows, minCols};
+    o.options.encodation = static_cast<ecc200::Encodation>(encodation);
+    if (tilde >= 0)
+        o.options.tildeEscapes = tilde != 0;
+    o.options.gs1 = gs1;
+    o.options.gs1Validation = gs1Validation;
+    o.automaticEci = eci == AutomaticEci;
+    o.options.eci = eci >= 0 ? eci : ecc200::NoEci;
+    o.options.readerProgramming = readerProgramming;
+    o.options.macros = macros;
+    return o;
+}
+
+// The C++ options as a dict, by the C++ fields' names (for the tests).
+py::dict FieldsOf(const Options& o)
+{
+    const ecc200::EncodeOptions& e = o.options;
+    py::dict out;
+    out["dm144Order"] = static_cast<int>(e.dm144Order);
+    out["shape"] = static_cast<int>(e.shape);
+    out["dmre"] = e.dmre;
+    out["size"] = py::make_tuple(e.size.rows, e.size.cols);
+    out["minSize"] = py::make_tuple(e.minSize.rows, e.minSize.cols);
+    out["encodation"] = static_cast<int>(e.encodation);
+    out["tildeEscapes"] = e.tildeEscapes;
+    out["gs1"] = e.gs1;
+    out["gs1Validation"] = e.gs1Validation;
+    out["eci"] = e.eci;
+    out["automaticEci"] = o.automaticEci;
+    out["readerProgramming"] = e.readerProgramming;
+    out["macros"] = e.macros;
+    return out;
+}
+
+void AddErrors(py::module_& m)
+{
+    struct Kind {
+        ecc200::ErrorCode code;
+        const char* name;
+        PyObject* extraBase;
+        const char* doc;
+    };
+    const Kind kinds[] = {
+        {ecc200::ErrorCode::None, "Error", nullptr, "Base class of every error of ecc200."},
+        {ecc200::ErrorCode::InputTooLong, "InputTooLong", nullptr, "The data are longer than MAX_INPUT_BYTES."},
+        {ecc200::ErrorCode::DataTooLong, "DataTooLong", nullptr,
+         "The data need more data codewords than the allowed sizes hold."},
+        {ecc200::ErrorCode::InvalidSize, "InvalidSize", PyExc_ValueError,
+         "A size the options name is none of the table's, or not allowed."},
+        {ecc200::ErrorCode::InvalidOption, "InvalidOption", PyExc_ValueError,
+         "An option out of range, contradicting another, or not available in this build."},
+        {ecc200::ErrorCode::InvalidGs1, "InvalidGS1", PyExc_ValueError,
+         "GS1 data that break a rule of the GS1 syntax dictionary."},
+        {ecc200::ErrorCode::OutOfMemory, "OutOfMemory", PyExc_MemoryError, "Memory ran out while encoding."},
+    };
+    for (const Kind& kind : kinds) {
+        const std::string qualified = std::string("ecc200.") + kind.name;
+        py::object bases =
+            kind.code == ecc200::ErrorCode::None
+                ? py::reinterpret_borrow<py::object>(PyExc_Exception)
+                : (kind.extraBase ? py::object(py::make_tuple(py::handle(ErrorTypes[0]), py::handle(kind.extraBase)))
+                                  : py::reinterpret_borrow<py::object>(ErrorTypes[0]));
+        PyObject* type = PyErr_NewExceptionWithDoc(qualified.c_str(), kind.doc, bases.ptr(), nullptr);
+        if (!type)
+            throw py::error_already_set();
+        ErrorTypes[static_cast<std::size_t>(kind.code)] = type; // kept for the life of the process
+        m.attr(kind.name) = py::handle(type);
+    }
+}
+
+} // namespace
+
+} // namespace ecc200::python
+
+PYBIND11_MODULE(_ecc200, m)
+{
+    using namespace ecc200::python;
+    m.doc() = "Data Matrix ECC 200 symbols (ISO/IEC 16022): the compiled core of the ecc200 package.";
+    m.attr("MAX_INPUT_BYTES") = ecc200::MaxInputBytes;
+    m.attr("AUTOMATIC_ECI") = AutomaticEci;
+    AddErrors(m);
+
+    py::class_<Options>(m, "Options", "Encoding options, checked and ready (made by ecc200.encode).")
+        .def(py::init(&MakeOptions))
+        .def_property_readonly("_fields", &FieldsOf);
+
+    py::class_<PySymbol>(m, "Symbol", py::buffer_protocol(), "A Data Matrix ECC 200 symbol.")
+        .def_buffer([](PySymbol& s) {
+            return py::buffer_info(s.modules.data(), 1, "?", 2, {s.symbol.rows, s.symbol.cols}, {s.symbol.cols, 1},
+                                   true);
+        })
+        .def_property_readonly(
+            "rows", [](const PySymbol& s) { return s.symbol.rows; }, "Rows of modules.")
+        .def_property_readonly(
+            "cols", [](const PySymbol& s) { return s.symbol.cols; }, "Columns of modules.")
+        .def_property_readonly(
+            "codewords",
+            [](const PySymbol& s) {
+                return py::bytes(reinterpret_cast<const char*>(s.symbol.codewords.data()), s.symbol.codewords.size());
+            },
+            "The codewords the symbol carries: padded data codewords, then interleaved check words.")
+        .def_property_readonly(
+            "data_codewords", [](const PySymbol& s) { return s.symbol.dataCodewords; },
+            "Data capacity of the size, in codewords.")
+        .def_property_readonly(
+            "used_data_codewords", [](const PySymbol& s) { return s.symbol.usedDataCodewords; },
+            "Data codewords the encoded data take, before padding.")
+        .def_property_readonly(
+            "blocks", [](const PySymbol& s) { return s.symbol.blocks; }, "Interleaved Reed-Solomon blocks.")
+        .def_property_readonly("_segments", &SegmentsOf)
+        .def(
+            "_svg",
+            [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light) {
+                return ecc200::ModuleSvg(s.symbol, LayoutOf(scale, border, dark, light, true));
+            },
+            py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"))
+        .def("__repr__", [](const PySymbol& s) {
+            return "<ecc200.Symbol " + std::to_string(s.symbol.rows) + "x" + std::to_string(s.symbol.cols) + ">";
+        });
+
+    AddFastCalls(m);
+    m.def("_encode_many", &EncodeMany, py::arg("items"), py::arg("options"), py::arg("workers"));
+}

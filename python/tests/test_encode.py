@@ -1,0 +1,228 @@
+"""ecc200.encode and encode_many: the symbol's fields, the options, the errors."""
+
+import threading
+
+import numpy as np
+import pytest
+
+import ecc200
+
+# Known symbols: input, size, data codewords, blocks (ISO/IEC 16022 Table 7).
+SIZES = [
+    ("empty", b"", 10, 3, 1),
+    ("Datamatrix", b"Datamatrix", 16, 12, 1),
+    ("6 digits", b"123456", 10, 3, 1),
+    ("3116 digits", b"7" * 3116, 144, 1558, 10),
+]
+
+
+@pytest.mark.parametrize("name, data, side, capacity, blocks", SIZES, ids=[s[0] for s in SIZES])
+def test_fields(name, data, side, capacity, blocks):
+    symbol = ecc200.encode(data)
+    assert (symbol.rows, symbol.cols) == (side, side)
+    assert symbol.data_codewords == capacity and symbol.blocks == blocks
+    assert 0 <= symbol.used_data_codewords <= capacity
+    assert isinstance(symbol.codewords, bytes) and len(symbol.codewords) >= capacity
+    assert repr(symbol) == f"<ecc200.Symbol {side}x{side}>"
+
+
+def test_modules_are_a_read_only_view_without_copy():
+    symbol = ecc200.encode("Datamatrix")
+    modules = symbol.modules
+    assert modules.shape == (16, 16) and modules.dtype == np.bool_
+    assert not modules.flags.writeable and not modules.flags.owndata
+    assert modules.base is symbol
+    # Every access views the same memory; the buffer protocol gives it too.
+    assert np.shares_memory(modules, symbol.modules)
+    assert np.shares_memory(modules, np.asarray(symbol))
+    with pytest.raises(ValueError):
+        modules[0, 0] = True
+    # The finder pattern: left column and bottom row dark, top row alternating.
+    assert modules[:, 0].all() and modules[-1, :].all()
+    assert list(modules[0, :4]) == [True, False, True, False]
+    # The view outlives every other reference to its symbol.
+    del symbol
+    assert modules[:, 0].all()
+
+
+def test_segments_cover_the_input():
+    symbol = ecc200.encode("Datamatrix")
+    segments = symbol.segments
+    assert segments[0].input_begin == 0 and segments[-1].input_end == 10
+    assert all(a.input_end == b.input_begin for a, b in zip(segments, segments[1:]))
+    assert {s.scheme for s in segments} <= {"ascii", "c40", "text", "x12", "edifact", "base256"}
+    assert segments[-1].codeword_end == symbol.used_data_codewords
+
+
+def test_str_bytes_and_buffers_give_the_same_symbol():
+    reference = ecc200.encode(b"ABC123").modules
+    for data in ["ABC123", bytearray(b"ABC123"), memoryview(b"ABC123"), np.frombuffer(b"ABC123", np.uint8)]:
+        assert np.array_equal(ecc200.encode(data).modules, reference), type(data)
+
+
+def test_144_order():
+    iso = ecc200.encode(b"7" * 3116)
+    industry = ecc200.encode(b"7" * 3116, dm144_order="industry")
+    assert iso.codewords[:1558] == industry.codewords[:1558]
+    assert not np.array_equal(iso.modules, industry.modules)
+
+
+ERRORS = [
+    ("input too long", b"A" * 4096, {}, ecc200.InputTooLong, "4096 bytes"),
+    ("data too long", b"A" * 4095, {}, ecc200.DataTooLong, "1558"),
+    ("bad shape", b"A", {"shape": "oval"}, ecc200.InvalidOption, "shape"),
+    ("bad encodation", b"A", {"encodation": "morse"}, ecc200.InvalidOption, "encodation"),
+    ("bad order", b"A", {"dm144_order": 144}, ecc200.InvalidOption, "dm144_order"),
+    ("bad size text", b"A", {"size": "16 by 16"}, ecc200.InvalidSize, "size"),
+    ("negative size", b"A", {"min_size": (-1, 10)}, ecc200.InvalidSize, "min_size"),
+    ("bad eci", b"A", {"eci": 1000000}, ecc200.InvalidOption, "eci"),
+    ("bad flag", b"A", {"gs1": "yes"}, ecc200.InvalidOption, "gs1"),
+    ("no such size", b"A", {"size": "13x13"}, ecc200.InvalidSize, "13 x 13"),
+    ("too small a size", b"A" * 40, {"size": "10x10"}, ecc200.Error, "."),
+]
+
+
+@pytest.mark.parametrize("name, data, options, error, words", ERRORS, ids=[e[0] for e in ERRORS])
+def test_errors(name, data, options, error, words):
+    with pytest.raises(error, match=words) as raised:
+        ecc200.encode(data, **options)
+    assert isinstance(raised.value, ecc200.Error)
+
+
+def test_error_classes():
+    for kind in [ecc200.InvalidOption, ecc200.InvalidSize, ecc200.InvalidGS1]:
+        assert issubclass(kind, ecc200.Error) and issubclass(kind, ValueError)
+    assert issubclass(ecc200.OutOfMemory, MemoryError)
+    assert issubclass(ecc200.DataTooLong, ecc200.Error) and issubclass(ecc200.InputTooLong, ecc200.Error)
+    with pytest.raises(TypeError, match="str"):
+        ecc200.encode(12345)
+
+
+# Options the library may not have built yet: either a symbol, or refused by name, never ignored.
+PASSED_THROUGH = [
+    ("rectangle", {"shape": "rectangle"}, lambda s: s.rows < s.cols),
+    ("any shape", {"shape": "any"}, lambda s: True),
+    ("exact size", {"size": "18x18"}, lambda s: (s.rows, s.cols) == (18, 18)),
+    ("minimum size", {"min_size": 24}, lambda s: s.rows >= 24),
+    ("optimal", {"encodation": "optimal"}, lambda s: True),
+    ("base256", {"encodation": "base256"}, lambda s: any(g.scheme == "base256" for g in s.segments)),
+    ("eci", {"eci": 3}, lambda s: True),
+    ("no tilde", {"tilde": False}, lambda s: True),
+    ("reader programming", {"reader_programming": True}, lambda s: True),
+]
+
+
+@pytest.mark.parametrize("name, options, holds", PASSED_THROUGH, ids=[p[0] for p in PASSED_THROUGH])
+def test_options_reach_the_library(name, options, holds):
+    try:
+        symbol = ecc200.encode("ABC123", **options)
+    except ecc200.InvalidOption as refused:
+        assert str(refused)
+    else:
+        assert holds(symbol)
+
+
+def test_encode_many_matches_encode_in_order():
+    items = [f"LABEL-{n:06d}" for n in range(2000)] + [b"\x00\xff" * 20, ""]
+    symbols = ecc200.encode_many(items)
+    assert len(symbols) == len(items)
+    for item, symbol in zip(items[::97], symbols[::97]):
+        assert np.array_equal(symbol.modules, ecc200.encode(item).modules)
+    assert len(ecc200.encode_many(iter(items[:10]), workers=3)) == 10
+    assert ecc200.encode_many([]) == []
+
+
+def test_encode_many_names_the_failing_item():
+    with pytest.raises(ecc200.InputTooLong, match="^item 2: "):
+        ecc200.encode_many(["a", "b", "x" * 5000, "d"])
+    with pytest.raises(ecc200.InvalidOption, match="workers"):
+        ecc200.encode_many(["a"], workers=0)
+    with pytest.raises(TypeError):
+        ecc200.encode_many(["a", 3])
+    with pytest.raises(TypeError, match="not iterable"):
+        ecc200.encode_many(5)
+
+
+def test_threads_encode_at_once():
+    expected = ecc200.encode("1000 printable " * 60).codewords
+    seen = []
+
+    def work():
+        for _ in range(50):
+            seen.append(ecc200.encode("1000 printable " * 60).codewords == expected)
+
+    threads = [threading.Thread(target=work) for _ in range(8)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert len(seen) == 400 and all(seen)
+
+
+def test_keywords_signature_and_unknown_names():
+    import inspect
+
+    parameters = inspect.signature(ecc200.encode).parameters
+    assert list(parameters)[:3] == ["data", "shape", "size"] and parameters["shape"].default == "square"
+    assert "workers" in inspect.signature(ecc200.encode_many).parameters
+    with pytest.raises(TypeError, match="unexpected keyword argument 'colour'"):
+        ecc200.encode("A", colour="red")
+    with pytest.raises(TypeError, match="encode_many"):
+        ecc200.encode_many(["A"], colour="red")
+    # Options given as their defaults make the default symbol, cached or not.
+    for _ in range(2):
+        same = ecc200.encode("ABC", shape="square", dm144_order="iso", size=None)
+        assert np.array_equal(same.modules, ecc200.encode("ABC").modules)
+    # An unhashable option value is checked, not cached.
+    with pytest.raises(ecc200.InvalidSize):
+        ecc200.encode("ABC", size=[0, 0])
+
+
+def test_text_beyond_ascii_is_utf8_with_its_eci():
+    # Text beyond ASCII is UTF-8 behind ECI 26 unless eci= says otherwise; until the library
+    # builds ECI it is refused by name, never encoded without the designator.
+    try:
+        symbol = ecc200.encode("Grüße, 東京")
+    except ecc200.InvalidOption as refused:
+        assert str(refused)
+    else:
+        from conftest import read_with_zxing
+
+        assert read_with_zxing(symbol.raster(scale=3)) == "Grüße, 東京".encode()
+    # The same bytes, given as bytes, are encoded as they stand.
+    raw = ecc200.encode("Grüße, 東京".encode())
+    assert raw.rows >= 10 and raw.used_data_codewords >= len("Grüße, 東京".encode())
+
+
+# Each keyword reaches its own field of the C++ options (by the C++ names), and no other.
+OPTION_FIELDS = [
+    ("dm144_order", "industry", {"dm144Order": 1}),
+    ("shape", "rectangle", {"shape": 1}),
+    ("shape", "any", {"shape": 2}),
+    ("dmre", True, {"dmre": True}),
+    ("size", "16x48", {"size": (16, 48)}),
+    ("size", 24, {"size": (24, 24)}),
+    ("min_size", (12, 36), {"minSize": (12, 36)}),
+    ("encodation", "optimal", {"encodation": 1}),
+    ("encodation", "base256", {"encodation": 7}),
+    ("tilde", False, {"tildeEscapes": False}),
+    ("tilde", True, {"tildeEscapes": True}),
+    ("gs1", True, {"gs1": True}),
+    ("gs1_validation", False, {"gs1Validation": False}),
+    ("eci", 3, {"eci": 3, "automaticEci": False}),
+    ("eci", 0, {"eci": 0, "automaticEci": False}),
+    ("reader_programming", True, {"readerProgramming": True}),
+    ("macros", False, {"macros": False}),
+]
+
+
+@pytest.mark.parametrize("keyword, value, changed", OPTION_FIELDS,
+                         ids=[f"{k}={v}" for k, v, _ in OPTION_FIELDS])
+def test_each_keyword_reaches_its_field(keyword, value, changed):
+    defaults = ecc200._options_of({}, "encode")._fields
+    # The library's defaults, but for the escapes (the library's own default, whichever it is).
+    assert {k: v for k, v in defaults.items() if k != "tildeEscapes"} == {
+        "dm144Order": 0, "shape": 0, "dmre": False, "size": (0, 0), "minSize": (0, 0), "encodation": 0,
+        "gs1": False, "gs1Validation": True, "eci": -1, "automaticEci": True, "readerProgramming": False,
+        "macros": True}
+    assert ecc200._options_of({keyword: value}, "encode")._fields == {**defaults, **changed}

@@ -1,0 +1,237 @@
+"""What a symbol is drawn as, read back by zxing-cpp and libdmtx: rasters, PNG, PBM, SVG, PDF,
+EPS (rasterised by rsvg-convert, pdftoppm and Ghostscript), Pillow, text and the terminal."""
+
+import io
+import shutil
+import subprocess
+import zlib
+
+import numpy as np
+import pytest
+from PIL import Image
+
+import ecc200
+
+from conftest import read_with_dmtx, read_with_zxing
+
+INPUTS = [
+    ("Datamatrix", b"Datamatrix"),
+    ("digits", b"0123456789" * 5),
+    ("label", b"SHIP TO: ACME Corp., 1 Main St., Springfield 12345"),
+    ("bytes 128-255", bytes(range(128, 256))),
+    ("1000 printable", bytes(32 + i % 94 for i in range(1000))),  # no tilde: escapes may apply
+]
+
+
+@pytest.mark.parametrize("name, data", INPUTS, ids=[i[0] for i in INPUTS])
+def test_raster_round_trip(name, data, readers):
+    symbol = ecc200.encode(data)
+    pixels = symbol.raster(scale=4)
+    assert pixels.shape == ((symbol.rows + 4) * 4, (symbol.cols + 4) * 4) and pixels.dtype == np.uint8
+    assert set(np.unique(pixels)) <= {0, 255}
+    for reader_name, read in readers.items():
+        if reader_name == "libdmtx" and len(data) > 500:
+            continue  # libdmtx's reader is slow at the large sizes; zxing-cpp reads them
+        assert read(pixels) == data, reader_name
+
+
+def test_encode_many_round_trip(readers):
+    items = [f"TUBE-{n:05d}" for n in range(0, 5000, 250)] + [bytearray(b"mutable bytes"), b"\xe9t\xe9"]
+    for item, symbol in zip(items, ecc200.encode_many(items)):
+        expected = item.encode() if isinstance(item, str) else bytes(item)
+        assert read_with_zxing(symbol.raster(scale=3)) == expected
+        assert read_with_dmtx(symbol.raster(scale=3)) == expected
+
+
+def test_raster_layout_and_colours():
+    symbol = ecc200.encode("Datamatrix")
+    plain = symbol.raster(scale=1, border=0)
+    assert np.array_equal(plain == 0, symbol.modules)
+    rgba = symbol.raster(scale=2, border=1, dark="#102030", light=None)
+    assert rgba.shape == (36, 36, 4)
+    assert tuple(rgba[0, 0]) == (255, 255, 255, 0)  # the quiet zone, transparent
+    assert tuple(rgba[2, 2]) == (0x10, 0x20, 0x30, 255)  # module (0, 0), dark
+    for bad in [dict(scale=0), dict(scale=1001), dict(border=-1), dict(dark="#12345"), dict(light=(1, 2))]:
+        with pytest.raises(ValueError):
+            symbol.raster(**bad)
+
+
+def test_raster_matches_the_plain_drawing():
+    # The plain method, in NumPy: each module a scale x scale square, the quiet zone around.
+    for data in [b"", b"Datamatrix", b"7" * 3116]:
+        symbol = ecc200.encode(data)
+        for scale in [1, 2, 3, 7, 8, 9, 16]:
+            for border in [0, 1, 2]:
+                light = np.pad(~symbol.modules, border, constant_values=True)
+                grey = np.kron(light, np.ones((scale, scale), bool)).astype(np.uint8) * 255
+                assert np.array_equal(symbol.raster(scale=scale, border=border), grey), (len(data), scale, border)
+                rgba = symbol.raster(scale=scale, border=border, dark="#ff000080", light="#0000ff")
+                expected = np.where(grey[..., None] == 0, [255, 0, 0, 128], [0, 0, 255, 255])
+                assert np.array_equal(rgba, expected), (len(data), scale, border)
+
+
+def _decode_png(data):
+    image = Image.open(io.BytesIO(data))
+    image.load()
+    return image
+
+
+def test_png(tmp_path):
+    symbol = ecc200.encode("Datamatrix")
+    path = tmp_path / "d.png"
+    symbol.save(path, scale=5, dpi=300)
+    image = _decode_png(path.read_bytes())
+    assert image.size == (100, 100) and image.mode == "1"
+    assert round(image.info["dpi"][0]) == 300
+    grey = np.array(image.convert("L"))
+    assert np.array_equal(grey, symbol.raster(scale=5))
+    assert read_with_zxing(grey) == b"Datamatrix" and read_with_dmtx(grey) == b"Datamatrix"
+    coloured = _decode_png(symbol.png(scale=3, dark="#800000", light="#ffffc0"))
+    assert coloured.mode == "RGBA" and coloured.getpixel((6, 6)) == (128, 0, 0, 255)
+    assert read_with_zxing(np.array(coloured.convert("L"))) == b"Datamatrix"
+
+
+def test_pbm_txt_and_file_objects(tmp_path):
+    symbol = ecc200.encode("Datamatrix")
+    symbol.save(tmp_path / "d.pbm", scale=2)
+    image = Image.open(tmp_path / "d.pbm")
+    assert image.size == (40, 40)
+    assert np.array_equal(np.array(image.convert("L")), symbol.raster(scale=2))
+    symbol.save(tmp_path / "d.txt")
+    rows = (tmp_path / "d.txt").read_text().splitlines()
+    assert rows == ["".join("1" if m else "0" for m in row) for row in symbol.modules]
+    out = io.BytesIO()
+    symbol.save(out, kind="png")
+    assert out.getvalue() == symbol.png()
+    with pytest.raises(ValueError, match="format"):
+        symbol.save(tmp_path / "d.gif")
+    with pytest.raises(ValueError, match="kind"):
+        symbol.save(io.BytesIO())
+
+
+def _rasterise(tool, path, tmp_path):
+    """A vector file drawn at 72 dpi by an independent renderer, as a grey array."""
+    out = tmp_path / "page.png"
+    if tool == "rsvg-convert":
+        command = ["rsvg-convert", "-o", str(out), str(path)]
+    elif tool == "pdftoppm":
+        command = ["pdftoppm", "-r", "72", "-png", "-singlefile", str(path), str(out)[:-4]]
+    else:
+        command = ["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray", "-r72",
+                   f"-sOutputFile={out}", str(path)]
+    subprocess.run(command, check=True, capture_output=True)
+    return np.array(Image.open(out).convert("L"))
+
+
+VECTORS = [("svg", "rsvg-convert"), ("pdf", "pdftoppm"), ("eps", "gs")]
+
+
+@pytest.mark.parametrize("kind, tool", VECTORS, ids=[v[0] for v in VECTORS])
+def test_vector_formats_round_trip(kind, tool, tmp_path):
+    if shutil.which(tool) is None:
+        pytest.skip(f"{tool} is not installed")
+    for name, data in INPUTS[:4]:
+        symbol = ecc200.encode(data)
+        path = tmp_path / f"symbol.{kind}"
+        symbol.save(path, scale=4)
+        pixels = _rasterise(tool, path, tmp_path)
+        # 4 pixels (points) a module at 72 dpi: the same image as the raster.
+        assert pixels.shape == ((symbol.rows + 4) * 4, (symbol.cols + 4) * 4), name
+        assert read_with_zxing(pixels) == data, name
+        assert read_with_dmtx(pixels) == data, name
+
+
+def test_vector_sizes():
+    symbol = ecc200.encode("Datamatrix")
+    svg = symbol.svg(scale=3)
+    assert 'width="60" height="60"' in svg and 'viewBox="0 0 20 20"' in svg and "crispEdges" in svg
+    in_mm = symbol.svg(scale=10, dpi=254)  # 200 pixels at 254 dpi: 20 mm
+    assert 'width="20.0000mm" height="20.0000mm"' in in_mm
+    assert b"/MediaBox [0 0 60 60]" in symbol.pdf(scale=3)
+    assert b"/MediaBox [0 0 30 30]" in symbol.pdf(scale=3, dpi=144)
+    assert "%%BoundingBox: 0 0 60 60" in symbol.eps(scale=3)
+    assert "<rect" not in symbol.svg(light=None)
+
+
+def test_to_pil_terminal_and_text():
+    symbol = ecc200.encode("Datamatrix")
+    image = symbol.to_pil(scale=3, dpi=600)
+    assert image.mode == "L" and image.size == (60, 60) and image.info["dpi"] == (600.0, 600.0)
+    assert symbol.to_pil(dark="#00f").mode == "RGBA"
+    lines = symbol.terminal(colour=False).splitlines()
+    assert len(lines) == 10 and all(len(line) == 20 for line in lines)
+    assert set("".join(lines)) <= set(" \u2580\u2584\u2588")
+    assert symbol.terminal().startswith("\x1b[30;107m")
+    assert symbol.text().count("\n") == 16
+
+
+def test_png_is_valid_zlib():
+    data = ecc200.encode("Datamatrix").png()
+    assert data.startswith(b"\x89PNG\r\n\x1a\n")
+    start = data.index(b"IDAT") + 4
+    length = int.from_bytes(data[start - 8:start - 4], "big")
+    assert len(zlib.decompress(data[start:start + length])) == 20 * (1 + 3)
+
+
+ROUND_TRIP_OPTIONS = [
+    ("rectangle", {"shape": "rectangle"}),
+    ("any shape", {"shape": "any"}),
+    ("16x48", {"size": "16x48"}),
+    ("at least 32x32", {"min_size": 32}),
+    ("dmre", {"shape": "rectangle", "dmre": True, "size": "8x48"}),
+    ("optimal", {"encodation": "optimal"}),
+    ("c40", {"encodation": "c40"}),
+    ("text", {"encodation": "text"}),
+    ("x12", {"encodation": "x12"}),
+    ("edifact", {"encodation": "edifact"}),
+    ("base256", {"encodation": "base256"}),
+    ("industry order", {"dm144_order": "industry"}),
+]
+
+
+@pytest.mark.parametrize("name, options", ROUND_TRIP_OPTIONS, ids=[o[0] for o in ROUND_TRIP_OPTIONS])
+def test_options_round_trip(name, options):
+    data = b"ABC123 LABEL 0042"
+    try:
+        symbol = ecc200.encode(data, **options)
+    except ecc200.InvalidOption as refused:
+        pytest.skip(f"not in this build: {refused}")
+    pixels = symbol.raster(scale=4)
+    assert read_with_zxing(pixels) == data
+    if not options.get("dmre"):  # libdmtx reads none of the rectangles of ISO/IEC 21471
+        assert read_with_dmtx(pixels) == data
+
+
+# What the codewords of GS1, ECI, reader programming and macros mean, read back; options this
+# build does not have yet are skipped, by the library's refusal.
+def _encode_or_skip(data, **options):
+    try:
+        return ecc200.encode(data, **options)
+    except ecc200.InvalidOption as refused:
+        pytest.skip(f"not in this build: {refused}")
+
+
+def test_gs1_round_trip():
+    symbol = _encode_or_skip("[01]09506000134352[10]ABC[17]250101", gs1=True)
+    assert symbol.codewords[0] == 232  # FNC1 first: a GS1 symbol
+    import zxingcpp
+
+    result = zxingcpp.read_barcode(symbol.raster(scale=3), formats=zxingcpp.DataMatrix)
+    assert result.symbology_identifier == "]d2"
+    # A variable-length element string (10) ends in FNC1, which readers give as GS.
+    assert bytes(result.bytes) == b"010950600013435210ABC\x1d17250101"
+    with pytest.raises(ecc200.InvalidGS1, match="check digit"):
+        ecc200.encode("[01]09506000134353", gs1=True)
+
+
+def test_eci_reader_programming_and_macros_read_back():
+    latin = _encode_or_skip("ABC", eci=3)
+    assert read_with_zxing(latin.raster(scale=3)) == b"ABC"
+    programming = _encode_or_skip("ABC", reader_programming=True)
+    assert programming.codewords[0] == 234 and read_with_zxing(programming.raster(scale=3)) == b"ABC"
+    message = b"[)>\x1e05\x1d0104012345123452\x1e\x04"
+    macro = ecc200.encode(message)
+    if macro.codewords[0] == 236:  # the macro 05 codeword stands for header and trailer
+        assert ecc200.encode(message, macros=False).codewords[0] != 236
+    for read in (read_with_zxing, read_with_dmtx):
+        assert read(macro.raster(scale=3)) == message
