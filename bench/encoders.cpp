@@ -14,24 +14,51 @@ namespace bench {
 
 namespace {
 
-// zint restricted to square sizes, as ecc200 and libdmtx build them.
-int Zint(const std::string& bytes, int inputMode)
+// zint restricted to square sizes, as ecc200 and libdmtx build them, unless
+// told otherwise (0: any shape; DM_DMRE).
+int Zint(const std::string& bytes, int inputMode, int shape = DM_SQUARE)
 {
     zint_symbol* symbol = ZBarcode_Create();
     if (symbol == nullptr)
         return 0;
     symbol->symbology = BARCODE_DATAMATRIX;
     symbol->input_mode = inputMode;
-    symbol->option_3 = DM_SQUARE;
-    const int status = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
+    symbol->option_3 = shape;
+    const int status =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     const int rows = status < ZINT_ERROR ? symbol->rows : 0;
     ZBarcode_Delete(symbol);
     return rows;
 }
 
-int ZintDefault(const std::string& bytes) { return Zint(bytes, DATA_MODE); }
-int ZintFast(const std::string& bytes) { return Zint(bytes, DATA_MODE | FAST_MODE); }
+int ZintDefault(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE);
+}
+int ZintFast(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE | FAST_MODE);
+}
+int ZintAny(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE, 0);
+}
+int ZintAnyFast(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE | FAST_MODE, 0);
+}
+int ZintDmre(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE, DM_DMRE);
+}
+int ZintDmreFast(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE | FAST_MODE, DM_DMRE);
+}
+int ZintGs1(const std::string& bytes)
+{
+    return Zint(bytes, GS1_MODE);
+}
 
 // libdmtx always draws an image; one pixel per module and no margin make
 // that image the module matrix.
@@ -42,7 +69,7 @@ int Dmtx(const std::string& bytes)
         return 0;
     dmtxEncodeSetProp(encode, DmtxPropModuleSize, 1);
     dmtxEncodeSetProp(encode, DmtxPropMarginSize, 0);
-    std::string copy = bytes;  // the API takes a mutable buffer
+    std::string copy = bytes; // the API takes a mutable buffer
     const bool ok = dmtxEncodeDataMatrix(encode, static_cast<int>(copy.size()),
                                          reinterpret_cast<unsigned char*>(copy.data())) == DmtxPass;
     const int rows = ok ? encode->region.symbolRows : 0;
@@ -81,15 +108,56 @@ int Modern(const std::string& bytes)
     return symbol ? symbol->rows : 0;
 }
 
-}  // namespace
+int EncodeWith(const std::string& bytes, const ecc200::EncodeOptions& options)
+{
+    const auto symbol = ecc200::encode(std::string_view(bytes), options);
+    return symbol ? symbol->rows : 0;
+}
+
+int AnyShape(const std::string& bytes)
+{
+    return EncodeWith(bytes, {.shape = ecc200::Shape::Any});
+}
+int Dmre(const std::string& bytes)
+{
+    return EncodeWith(bytes, {.shape = ecc200::Shape::Any, .dmre = true});
+}
+int Gs1(const std::string& bytes)
+{
+    return EncodeWith(bytes, {.gs1 = true});
+}
+
+} // namespace
+
+const std::vector<Encoder>& RectangleEncoders()
+{
+    static const std::vector<Encoder> encoders{{"zint", true, ZintAny},
+                                               {"zint FAST_MODE", true, ZintAnyFast},
+                                               {"zxing-cpp", true, Zxing},
+                                               {AnyShapeName, false, AnyShape}};
+    return encoders;
+}
+
+const std::vector<Encoder>& DmreEncoders()
+{
+    static const std::vector<Encoder> encoders{
+        {"zint DM_DMRE", true, ZintDmre}, {"zint DM_DMRE FAST_MODE", true, ZintDmreFast}, {DmreName, false, Dmre}};
+    return encoders;
+}
+
+const std::vector<Encoder>& Gs1Encoders()
+{
+    static const std::vector<Encoder> encoders{{"zint GS1_MODE", true, ZintGs1}, {Gs1Name, false, Gs1}};
+    return encoders;
+}
 
 const std::vector<Encoder>& Encoders()
 {
     static const std::vector<Encoder> encoders{
-        {"zint", true, ZintDefault},   {"zint FAST_MODE", true, ZintFast}, {"libdmtx", true, Dmtx},
-        {"zxing-cpp", true, Zxing},    {ExportedName, false, Exported},    {"ecc200::encode", false, Modern},
+        {"zint", true, ZintDefault}, {"zint FAST_MODE", true, ZintFast}, {"libdmtx", true, Dmtx},
+        {"zxing-cpp", true, Zxing},  {ExportedName, false, Exported},    {"ecc200::encode", false, Modern},
     };
     return encoders;
 }
 
-}  // namespace bench
+} // namespace bench

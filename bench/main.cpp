@@ -26,7 +26,7 @@ struct Cell {
 
 // Collects the median of each benchmark's repetitions, and prints as usual.
 class MedianReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, Cell> cells;
     int repetitions = 0;
 
@@ -110,7 +110,7 @@ std::string Flag(int& argc, char** argv, std::string_view flag)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -121,20 +121,30 @@ int main(int argc, char** argv)
         return 1;
 
     MedianReporter reporter;
-    std::vector<Table> tables(4);
+    std::vector<Table> tables(7);
     tables[0] = {.title = "Encoding: the input classes",
                  .note = "Bytes to module matrix, one symbol per call, all set-up and clean-up included.",
-                 .inputs = bench::InputClasses(), .encoders = bench::Encoders(), .heapTable = true, .cells = {}};
+                 .inputs = bench::InputClasses(),
+                 .encoders = bench::Encoders(),
+                 .heapTable = true,
+                 .cells = {}};
     tables[1] = {.title = "Encoding: one input per symbol size",
                  .note = "Digits that fill each square size's data capacity exactly.",
-                 .inputs = bench::SizeInputs(), .encoders = bench::Encoders(), .heapTable = false, .cells = {}};
+                 .inputs = bench::SizeInputs(),
+                 .encoders = bench::Encoders(),
+                 .heapTable = false,
+                 .cells = {}};
     tables[2] = {.kind = bench::Kind::Rendering,
                  .title = "Rendering: KZPB7createCode at 300 dpi",
                  .note = "The stored data to a finished 32-bit bitmap (module 1 mm, margins 5 mm), locked "
-                         "for reading as a host does, then deleted; the floor is one memset of the same number of 32-bit pixels into a buffer "
+                         "for reading as a host does, then deleted; the floor is one memset of the same number of "
+                         "32-bit pixels into a buffer "
                          "kept between calls; zint draws its own bitmap (24-bit RGB, 12 px modules, 5-module "
                          "quiet zone). Encoding included in both.",
-                 .inputs = bench::RenderInputs(), .encoders = bench::Renderers(), .heapTable = false, .cells = {}};
+                 .inputs = bench::RenderInputs(),
+                 .encoders = bench::Renderers(),
+                 .heapTable = false,
+                 .cells = {}};
     tables[3] = {.kind = bench::Kind::Stages,
                  .title = "Where the time goes: the stages of one symbol",
                  .note = "Each stage alone, from the output of the one before (prepared outside the timing): "
@@ -144,18 +154,49 @@ int main(int argc, char** argv)
                          "the GDI+ stand-in, locked and deleted); then the exported function as a whole. What the "
                          "whole call takes beyond the four encoding stages is its fixed cost: the call, the "
                          "size's tables looked up, the one allocation of its result.",
-                 .inputs = bench::StageInputs(), .encoders = bench::Stages(), .heapTable = false, .cells = {}};
+                 .inputs = bench::StageInputs(),
+                 .encoders = bench::Stages(),
+                 .heapTable = false,
+                 .cells = {}};
+    tables[4] = {.title = "Encoding: rectangles",
+                 .note = "Each encoder choosing among squares and rectangles (zint's default shape, zxing-cpp's, "
+                         "ecc200::encode with Shape::Any: the smallest symbol by area); the size is ecc200's.",
+                 .inputs = bench::RectangleInputs(),
+                 .encoders = bench::RectangleEncoders(),
+                 .heapTable = true,
+                 .ours = bench::AnyShapeName,
+                 .cells = {}};
+    tables[5] = {.title = "Encoding: DMRE",
+                 .note = "The rectangles of ISO/IEC 21471 allowed too (zint DM_DMRE, ecc200::encode with dmre); "
+                         "of the peers only zint makes them.",
+                 .inputs = bench::DmreInputs(),
+                 .encoders = bench::DmreEncoders(),
+                 .heapTable = true,
+                 .ours = bench::DmreName,
+                 .cells = {}};
+    tables[6] = {.title = "Encoding: GS1 with validation",
+                 .note = "Bracketed element strings read, checked against the GS1 syntax (check digits, dates, "
+                         "lengths, character sets, pairings) and encoded with FNC1 first: zint's GS1_MODE, which "
+                         "also validates, and ecc200::encode with gs1 (validation on, the default). Squares.",
+                 .inputs = bench::Gs1Inputs(),
+                 .encoders = bench::Gs1Encoders(),
+                 .heapTable = true,
+                 .ours = bench::Gs1Name,
+                 .cells = {}};
     Register(tables[0], "classes", reporter);
     Register(tables[1], "sizes", reporter);
     Register(tables[2], "render", reporter);
     Register(tables[3], "stages", reporter);
+    Register(tables[4], "rectangles", reporter);
+    Register(tables[5], "dmre", reporter);
+    Register(tables[6], "gs1", reporter);
 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (results.empty())
         return 0;
-    const bench::Machine machine{std::thread::hardware_concurrency(), CpuModel(),
-                                 commit.empty() ? "unknown" : commit, reporter.repetitions};
+    const bench::Machine machine{std::thread::hardware_concurrency(), CpuModel(), commit.empty() ? "unknown" : commit,
+                                 reporter.repetitions};
     if (!bench::WriteResults(results, machine, tables)) {
         std::fprintf(stderr, "cannot write %s\n", results.c_str());
         return 1;

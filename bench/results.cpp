@@ -34,7 +34,7 @@ std::string Ratio(double ratio)
     return text;
 }
 
-// ecc200's exported function against the fastest peer on one input.
+// ecc200 (the table's `ours`) against the fastest peer on one input.
 std::string FastestPeerRatio(const Table& t, const std::vector<Measure>& row)
 {
     double fastest = std::numeric_limits<double>::max();
@@ -45,7 +45,7 @@ std::string FastestPeerRatio(const Table& t, const std::vector<Measure>& row)
             fastest = row[e].nanoseconds;
             name = t.encoders[e].name;
         }
-        if (std::string(t.encoders[e].name) == ExportedName)
+        if (std::string(t.encoders[e].name) == t.ours)
             ours = row[e].nanoseconds;
     }
     if (ours <= 0 || name.empty())
@@ -67,11 +67,14 @@ void Header(std::ofstream& out, const Table& t, const char* first, const char* l
 void TimeTable(std::ofstream& out, const Table& t)
 {
     out << "## " << t.title << "\n\n" << t.note << "\n\n";
-    Header(out, t, "input", "fastest peer ÷ ecc200 KZPB7");
+    const std::string ratio = std::string("fastest peer ÷ ") + t.ours;
+    Header(out, t, "input", ratio.c_str());
     for (std::size_t i = 0; i < t.inputs.size(); ++i) {
         const auto& row = t.cells[i];
         const int rows = row.back().rows;
-        out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
+        out << "| " << t.inputs[i].name << " | "
+            << (t.inputs[i].size.empty() ? std::to_string(rows) + "×" + std::to_string(rows) : t.inputs[i].size)
+            << " |";
         for (const Measure& m : row)
             out << ' ' << Time(m.nanoseconds) << " |";
         out << ' ' << FastestPeerRatio(t, row) << " |\n";
@@ -144,7 +147,9 @@ void HeapTable(std::ofstream& out, const Table& t)
     Header(out, t, "input", nullptr);
     for (std::size_t i = 0; i < t.inputs.size(); ++i) {
         const int rows = t.cells[i].back().rows;
-        out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
+        out << "| " << t.inputs[i].name << " | "
+            << (t.inputs[i].size.empty() ? std::to_string(rows) + "×" + std::to_string(rows) : t.inputs[i].size)
+            << " |";
         for (const Measure& m : t.cells[i])
             out << ' ' << m.heap.allocations << " / " << m.heap.peakBytes << " |";
         out << '\n';
@@ -152,7 +157,7 @@ void HeapTable(std::ofstream& out, const Table& t)
     out << '\n';
 }
 
-}  // namespace
+} // namespace
 
 bool WriteResults(const std::string& path, const Machine& machine, const std::vector<Table>& tables)
 {
@@ -165,8 +170,8 @@ bool WriteResults(const std::string& path, const Machine& machine, const std::ve
         << "Each time is the median CPU time per symbol over " << machine.repetitions
         << " repetitions in one run; ratios are what compare across machines "
            "(the machine was shared with other work, so absolute times are noisy).\n"
-        << "The size column is ecc200's symbol; ratio = fastest peer's time ÷ ecc200's exported "
-           "function's time (above 1 means ecc200 is faster).\n\n";
+        << "The size column is ecc200's symbol; ratio = fastest peer's time ÷ the time of the ecc200 "
+           "encoder the column names (above 1 means ecc200 is faster).\n\n";
     for (const Table& t : tables) {
         if (t.kind == Kind::Rendering) {
             RenderTable(out, t);
@@ -183,4 +188,4 @@ bool WriteResults(const std::string& path, const Machine& machine, const std::ve
     return static_cast<bool>(out);
 }
 
-}  // namespace bench
+} // namespace bench

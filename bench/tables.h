@@ -12,9 +12,9 @@
 namespace bench {
 
 struct Measure {
-    double nanoseconds = 0;  // median CPU time per symbol; 0 until measured
-    int rows = 0;            // the symbol's module rows (bitmap width in pixels when
-                             // rendering); 0 when the encoder failed
+    double nanoseconds = 0; // median CPU time per symbol; 0 until measured
+    int rows = 0;           // the symbol's module rows (bitmap width in pixels when
+                            // rendering); 0 when the encoder failed
     HeapUse heap;
 };
 
@@ -30,7 +30,8 @@ struct Table {
     std::vector<Input> inputs;
     std::vector<Encoder> encoders;
     bool heapTable = false;                  // also write the heap use of each cell
-    std::vector<std::vector<Measure>> cells;  // [input][encoder]
+    const char* ours = ExportedName;         // the encoder the peers are compared with
+    std::vector<std::vector<Measure>> cells; // [input][encoder]
 };
 
 struct Machine {
@@ -43,4 +44,4 @@ struct Machine {
 // Writes every table as Markdown to `path`; false when the file cannot be written.
 bool WriteResults(const std::string& path, const Machine& machine, const std::vector<Table>& tables);
 
-}  // namespace bench
+} // namespace bench
