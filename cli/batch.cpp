@@ -30,9 +30,8 @@ constexpr std::ptrdiff_t FolderWriters = 4;
 struct Shared {
     const Options& options;
     Format format;
-    const std::vector<Record>& records;
+    BatchRecords& records;
     Progress& progress;
-    std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     std::atomic<std::size_t> failed{0};
     std::atomic<int> worst{0};
@@ -81,11 +80,10 @@ void Fail(Shared& s, const Record& record, ExitStatus status, const char* messag
 
 void Work(Shared& s)
 {
+    Record record;
     while (!s.stop && Interrupted() == 0) {
-        const std::size_t k = s.next.fetch_add(1);
-        if (k >= s.records.size())
+        if (!s.records.next(record))
             return;
-        const Record& record = s.records[k];
         try {
             Encode(s, record);
         } catch (const Failure& f) {
@@ -120,26 +118,40 @@ ExitStatus RunBatch(const Options& o)
     if (o.output.find(Number) == std::string::npos || o.output == "-")
         throw Failure(ExitStatus::Usage, "--batch needs -o with {n} in the name, e.g. -o 'label-{n}.png'");
     const Format format = ResolveFormat(OutputName(o.output, 1, 0), o.format);
-    const std::string text = ReadAll(o.batchFile);
-    const std::vector<Record> records = Records(text, o.nulSeparated ? '\0' : '\n');
+    const char separator = o.nulSeparated ? '\0' : '\n';
+    BatchRecords records(o.batchFile, separator);
+    const bool bar = ::isatty(STDERR_FILENO) == 1;
+    // The bar's total: the list counted once beforehand, where it can be
+    // read twice (not standard input).
+    std::size_t total = 0;
+    if (bar && o.batchFile != "-") {
+        BatchRecords counting(o.batchFile, separator);
+        for (Record r; counting.next(r);)
+            ++total;
+    }
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t jobs = std::min<std::size_t>(o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores,
-                                                   std::max<std::size_t>(records.size(), 1));
-    Progress progress(records.size(), ::isatty(STDERR_FILENO) == 1);
+    const std::size_t jobs = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores;
+    Progress progress(total, bar);
     Shared shared{o, format, records, progress};
     {
         std::vector<std::jthread> workers;
         for (std::size_t t = 0; t < jobs; ++t)
             workers.emplace_back([&shared] { Work(shared); });
     }
+    records.error();
     const std::size_t failed = shared.failed;
-    const std::size_t attempted = std::min(shared.next.load(), records.size());
+    const std::size_t attempted = records.taken();
+    for (Record rest; records.next(rest);) { // the lines left unread, counted
+    }
+    records.error();
+    const std::size_t inputs = records.taken();
+    const bool whole = inputs == attempted;
     char summary[160];
-    std::snprintf(summary, sizeof summary, "%zu %s: %zu written, %zu failed%s, in %.2f s", records.size(),
-                  records.size() == 1 ? "input" : "inputs", attempted - failed, failed,
-                  attempted == records.size() ? ""
-                  : Interrupted() != 0        ? " (interrupted)"
-                                              : " (stopped at the first failure)",
+    std::snprintf(summary, sizeof summary, "%zu %s: %zu written, %zu failed%s, in %.2f s", inputs,
+                  inputs == 1 ? "input" : "inputs", attempted - failed, failed,
+                  whole                ? ""
+                  : Interrupted() != 0 ? " (interrupted)"
+                                       : " (stopped at the first failure)",
                   progress.seconds());
     progress.message(summary);
     return static_cast<ExitStatus>(shared.worst.load());
