@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <string_view>
@@ -95,6 +96,26 @@ std::string CpuModel()
     return "unknown CPU";
 }
 
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg has them.
+std::string LoadAverages()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(loadavg >> one >> five >> fifteen))
+        return "unknown";
+    return one + ", " + five + ", " + fifteen;
+}
+
+std::string UtcNow()
+{
+    const std::time_t now = std::time(nullptr);
+    char text[32];
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
 std::string Flag(int& argc, char** argv, std::string_view flag)
 {
     std::string value;
@@ -114,6 +135,8 @@ std::string Flag(int& argc, char** argv, std::string_view flag)
 
 int main(int argc, char** argv)
 {
+    const std::string started = UtcNow();
+    const std::string load = LoadAverages();
     const std::string results = Flag(argc, argv, "--results=");
     const std::string commit = Flag(argc, argv, "--commit=");
     benchmark::Initialize(&argc, argv);
@@ -196,7 +219,7 @@ int main(int argc, char** argv)
     if (results.empty())
         return 0;
     const bench::Machine machine{std::thread::hardware_concurrency(), CpuModel(), commit.empty() ? "unknown" : commit,
-                                 reporter.repetitions};
+                                 reporter.repetitions, started, load};
     if (!bench::WriteResults(results, machine, tables)) {
         std::fprintf(stderr, "cannot write %s\n", results.c_str());
         return 1;

@@ -39,6 +39,8 @@ struct Machine {
     std::string cpu;
     std::string commit;
     int repetitions = 0;
+    std::string started; // UTC date and time when the run began
+    std::string load;    // the load averages (1, 5, 15 minutes) when it began
 };
 
 // Writes every table as Markdown to `path`; false when the file cannot be written.

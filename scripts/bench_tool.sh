@@ -57,6 +57,7 @@ for fmt in png svg eps; do
   awk -v f="$zfmt" -v z="$(median "$csv" zint)" -v e="$(median "$csv" ecc200)" \
     'BEGIN { printf "| %s | %.2f s | %.2f s | %.1f× |\n", f, z, e, z / e }' >>"$results"
 done
+printf '\n' >>"$results"
 
 # Every thread count, then the floor for the files the default run left.
 threads="1 2 4 8 $cores"
