@@ -40,9 +40,9 @@ demo:
 	@scripts/deps.sh build.txt cli.txt
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DECC200_TESTS=OFF -DECC200_BENCH=OFF -DECC200_TOOL=ON >/dev/null
 	cmake --build build -j $(JOBS) --target ecc200_tool
-	build/cli/ecc200 --info -o build/Datamatrix.png
+	build/cli/ecc200 --info -o build/Datamatrix.png Datamatrix
 	@echo "wrote build/Datamatrix.png"
-	build/cli/ecc200
+	build/cli/ecc200 Datamatrix
 
 clean:
 	rm -rf build build-*

@@ -1,24 +1,26 @@
 #include "cli/batch.h"
 
+#include "cli/batch_names.h"
 #include "cli/input.h"
 #include "cli/interrupt.h"
 #include "cli/job.h"
 #include "cli/progress.h"
 #include "cli/sink.h"
+#include "cli/verify.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <semaphore>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace ecc200::cli {
 
 namespace {
-
-constexpr std::string_view Number = "{n}";
 
 // Threads at once in the file system's part of a label (the new file, its
 // bytes, its link into the folder). Writers into one folder beyond a few
@@ -30,10 +32,14 @@ constexpr std::ptrdiff_t FolderWriters = 4;
 struct Shared {
     const Options& options;
     Format format;
-    BatchRecords& records;
+    const std::vector<Record>& records;
     Progress& progress;
+    const std::unordered_map<std::size_t, std::size_t>& collisions;
+    std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     std::atomic<std::size_t> failed{0};
+    std::atomic<std::size_t> skipped{0};
+    std::atomic<std::size_t> verified{0};
     std::atomic<int> worst{0};
     std::counting_semaphore<FolderWriters> writers{FolderWriters};
 };
@@ -53,14 +59,28 @@ class WriterPlace {
 void Encode(Shared& s, const Record& record)
 {
     const Options& o = s.options;
-    const Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
-    CheckPage(symbol, o.outputSettings, s.format);
+    if (record.bytes.empty() && o.skipBlank) {
+        s.skipped.fetch_add(1);
+        return;
+    }
+    const Symbol symbol = EncodeRecord(record, o, s.format, [&](const std::string& warning) {
+        s.progress.message("line " + std::to_string(record.number) + ": warning: " + warning);
+    });
+    if (const auto earlier = s.collisions.find(record.number); earlier != s.collisions.end())
+        throw Failure(ExitStatus::Usage, "the file name '" +
+                                             OutputName(o.output, record.number, o.zeroPad, record.bytes) +
+                                             "' is also that of line " + std::to_string(earlier->second));
+    if (o.verify) {
+        Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, s.format,
+               o.encodeSettings.dm144Order);
+        s.verified.fetch_add(1);
+    }
     // The whole file in memory first, then into the folder among at most
     // FolderWriters threads.
     Sink bytes;
     WriteSymbol(s.format, symbol, o.outputSettings, bytes);
     const WriterPlace place(s.writers);
-    OutputFile file(OutputName(o.output, record.number, o.zeroPad), Sync::None);
+    OutputFile file(OutputName(o.output, record.number, o.zeroPad, record.bytes), Sync::None);
     file.sink().write(bytes.bytes().data(), bytes.bytes().size());
     file.commit();
 }
@@ -80,10 +100,11 @@ void Fail(Shared& s, const Record& record, ExitStatus status, const char* messag
 
 void Work(Shared& s)
 {
-    Record record;
     while (!s.stop && Interrupted() == 0) {
-        if (!s.records.next(record))
+        const std::size_t k = s.next.fetch_add(1);
+        if (k >= s.records.size())
             return;
+        const Record& record = s.records[k];
         try {
             Encode(s, record);
         } catch (const Failure& f) {
@@ -97,63 +118,59 @@ void Work(Shared& s)
 
 } // namespace
 
-std::string OutputName(const std::string& pattern, std::size_t number, int zeroPad)
+Symbol EncodeRecord(const Record& record, const Options& o, Format format,
+                    const std::function<void(const std::string&)>& warn)
 {
-    std::string digits = std::to_string(number);
-    if (digits.size() < static_cast<std::size_t>(zeroPad))
-        digits.insert(0, static_cast<std::size_t>(zeroPad) - digits.size(), '0');
-    std::string out;
-    for (std::size_t at = 0;;) {
-        const auto found = pattern.find(Number, at);
-        out += pattern.substr(at, found == std::string::npos ? std::string::npos : found - at);
-        if (found == std::string::npos)
-            return out;
-        out += digits;
-        at = found + Number.size();
-    }
+    if (record.bytes.empty() && !o.allowEmpty)
+        throw Failure(ExitStatus::Usage, "no data (a blank line; --skip-blank leaves such lines out)");
+    for (const std::string& warning : EscapeWarnings(record.bytes, o.encodeSettings))
+        warn(warning);
+    Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
+    CheckPage(symbol, o.outputSettings, format);
+    return symbol;
+}
+
+std::string BatchSummary(const BatchCounts& c, double seconds)
+{
+    char line[256];
+    std::snprintf(line, sizeof line, "%zu %s: %zu written%s, %zu failed%s%s, in %.2f s", c.records,
+                  c.records == 1 ? "input" : "inputs", c.written, c.verify ? " and verified" : "", c.failed,
+                  c.skipped > 0 ? (", " + std::to_string(c.skipped) + " blank skipped").c_str() : "",
+                  c.attempted == c.records ? ""
+                  : Interrupted() != 0     ? " (interrupted)"
+                                           : " (stopped at the first failure)",
+                  seconds);
+    return line;
 }
 
 ExitStatus RunBatch(const Options& o)
 {
-    if (o.output.find(Number) == std::string::npos || o.output == "-")
-        throw Failure(ExitStatus::Usage, "--batch needs -o with {n} in the name, e.g. -o 'label-{n}.png'");
-    const Format format = ResolveFormat(OutputName(o.output, 1, 0), o.format);
-    const char separator = o.nulSeparated ? '\0' : '\n';
-    BatchRecords records(o.batchFile, separator);
-    const bool bar = ::isatty(STDERR_FILENO) == 1;
-    // The bar's total: the list counted once beforehand, where it can be
-    // read twice (not standard input).
-    std::size_t total = 0;
-    if (bar && o.batchFile != "-") {
-        BatchRecords counting(o.batchFile, separator);
-        for (Record r; counting.next(r);)
-            ++total;
+    if (!HasNameField(o.output) && o.output != "-") {
+        const Format format = ResolveFormat(o.output, o.format);
+        if (format == Format::Pdf || format == Format::Ps)
+            return RunBatchDocument(o, format);
     }
+    if (!HasNameField(o.output) || o.output == "-")
+        throw Failure(ExitStatus::Usage, "--batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', "
+                                         "or one PDF or PostScript file for all, e.g. -o labels.pdf");
+    const Format format = ResolveFormat(OutputName(o.output, 1, 0, "x"), o.format);
+    const std::string text = ReadAll(o.batchFile);
+    const std::vector<Record> records = Records(text, o.nulSeparated ? '\0' : '\n');
+    const auto collisions = NameCollisions(o.output, records, o.zeroPad);
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t jobs = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores;
-    Progress progress(total, bar);
-    Shared shared{o, format, records, progress};
+    const std::size_t jobs = std::min<std::size_t>(o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores,
+                                                   std::max<std::size_t>(records.size(), 1));
+    Progress progress(records.size(), ::isatty(STDERR_FILENO) == 1);
+    Shared shared{o, format, records, progress, collisions};
     {
         std::vector<std::jthread> workers;
         for (std::size_t t = 0; t < jobs; ++t)
             workers.emplace_back([&shared] { Work(shared); });
     }
-    records.error();
-    const std::size_t failed = shared.failed;
-    const std::size_t attempted = records.taken();
-    for (Record rest; records.next(rest);) { // the lines left unread, counted
-    }
-    records.error();
-    const std::size_t inputs = records.taken();
-    const bool whole = inputs == attempted;
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "%zu %s: %zu written, %zu failed%s, in %.2f s", inputs,
-                  inputs == 1 ? "input" : "inputs", attempted - failed, failed,
-                  whole                ? ""
-                  : Interrupted() != 0 ? " (interrupted)"
-                                       : " (stopped at the first failure)",
-                  progress.seconds());
-    progress.message(summary);
+    const std::size_t attempted = std::min(shared.next.load(), records.size());
+    const BatchCounts counts{records.size(), attempted,      attempted - shared.failed - shared.skipped,
+                             shared.failed,  shared.skipped, o.verify};
+    progress.message(BatchSummary(counts, progress.seconds()));
     return static_cast<ExitStatus>(shared.worst.load());
 }
 

@@ -1,28 +1,52 @@
 #include "cli/encode.h"
 
 #include "cli/failure.h"
+#include "encodation/tilde_escapes.h"
 #include "render/layout.h"
 
 #include <algorithm>
+#include <new>
+
+#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace ecc200::cli {
 
 namespace {
+
+constexpr std::size_t MaxEscapeWarnings = 5;
+constexpr std::size_t TildeEscapeText = 4; // "~ddd"
+
+// Bytes for a message: printable ASCII as it is, others as \xNN.
+std::string Printable(std::string_view bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 std::span<const std::uint8_t> AsBytes(std::string_view s)
 {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string TooLong(std::string_view escaped, bool tildeEscapes)
+std::string TooLong(std::string_view bytes, const EncodeOptions& options)
 {
     const std::string largest = std::to_string(LargestSymbolSide) + " \u00d7 " + std::to_string(LargestSymbolSide);
-    if (escaped.size() > static_cast<std::size_t>(MaxInputBytes))
-        return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" +
-               (tildeEscapes ? "" : " (with --no-tilde each ~ counts as 4)") + ", the most the encoder takes; " +
+    if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+        return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" + ", the most the encoder takes; " +
                "the largest symbol, " + largest + ", holds " + std::to_string(MaxDataCodewords) + " data codewords";
-    const auto needed = dataCodewordsNeeded(AsBytes(escaped));
+    const auto needed = dataCodewordsNeeded(AsBytes(bytes), options);
     if (!needed)
         return "out of memory while encoding the data";
     return "needs " + std::to_string(*needed) + " data codewords; the largest symbol, " + largest + ", holds " +
@@ -106,12 +130,12 @@ std::string WithTimesSign(std::string message)
 
 EncodeOptions LibraryOptions(const EncodeSettings& s)
 {
-    // Without tilde escapes the bytes reach the library escaped by us.
     return {.dm144Order = s.dm144Order,
             .shape = s.shape,
             .dmre = s.dmre,
             .size = s.size,
             .minSize = s.minSize,
+            .tildeEscapes = s.tildeEscapes,
             .gs1 = s.gs1,
             .gs1Validation = s.gs1Validation,
             .eci = s.utf8 ? EciUtf8 : s.eci,
@@ -119,7 +143,7 @@ EncodeOptions LibraryOptions(const EncodeSettings& s)
             .macros = s.macros};
 }
 
-[[noreturn]] void Refuse(const Error& error, std::string_view escaped, const EncodeSettings& settings)
+[[noreturn]] void Refuse(const Error& error, std::string_view bytes, const EncodeSettings& settings)
 {
     switch (error.code) {
     case ErrorCode::InvalidGs1:
@@ -136,7 +160,7 @@ EncodeOptions LibraryOptions(const EncodeSettings& s)
         settings.shape != Shape::Square || settings.size != Dimensions{} || settings.minSize != Dimensions{};
     const bool plain = !settings.gs1 && !settings.utf8 && settings.eci == NoEci && !settings.readerProgramming &&
                        settings.structuredAppend < 0 && !sizeOptions;
-    throw Failure(ExitStatus::Data, plain ? TooLong(escaped, settings.tildeEscapes) : WithTimesSign(error.message));
+    throw Failure(ExitStatus::Data, plain ? TooLong(bytes, LibraryOptions(settings)) : WithTimesSign(error.message));
 }
 
 // The length of the UTF-8 sequence a lead byte opens, 0 for no lead byte.
@@ -168,20 +192,20 @@ void CheckUtf8(std::string_view text, const EncodeSettings& settings)
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
 {
-    const std::string escaped = settings.tildeEscapes ? std::string(bytes) : escapeTildes(bytes);
-    CheckUtf8(escaped, settings);
-    auto symbol = encode(AsBytes(escaped), LibraryOptions(settings));
+    if (settings.utf8)
+        CheckUtf8(CarriedBytes(bytes, settings), settings);
+    auto symbol = encode(AsBytes(bytes), LibraryOptions(settings));
     if (!symbol)
-        Refuse(symbol.error(), escaped, settings);
+        Refuse(symbol.error(), bytes, settings);
     return std::move(*symbol);
 }
 
 std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& settings)
 {
-    CheckUtf8(bytes, settings);
-    EncodeOptions options = LibraryOptions(settings);
-    options.tildeEscapes = settings.tildeEscapes;
-    auto set = encodeStructuredAppend(AsBytes(bytes), options, {settings.structuredAppend, settings.fileId});
+    if (settings.utf8)
+        CheckUtf8(CarriedBytes(bytes, settings), settings);
+    auto set = encodeStructuredAppend(AsBytes(bytes), LibraryOptions(settings),
+                                      {settings.structuredAppend, settings.fileId});
     if (!set)
         Refuse(set.error(), bytes, settings);
     return std::move(*set);
@@ -189,9 +213,7 @@ std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& sett
 
 std::string DescribeElements(std::string_view bytes, const EncodeSettings& settings)
 {
-    EncodeOptions options = LibraryOptions(settings);
-    options.tildeEscapes = settings.tildeEscapes;
-    const auto elements = readGs1(bytes, options);
+    const auto elements = readGs1(bytes, LibraryOptions(settings));
     if (!elements)
         Refuse(elements.error(), bytes, settings);
     std::string out;
@@ -204,18 +226,59 @@ std::string DescribeElements(std::string_view bytes, const EncodeSettings& setti
     return out;
 }
 
+std::string CarriedBytes(std::string_view bytes, const EncodeSettings& settings)
+{
+    if (!settings.tildeEscapes)
+        return std::string(bytes);
+    const auto expanded = ExpandTildeEscapes(AsBytes(bytes));
+    if (!expanded)
+        throw std::bad_alloc();
+    return {expanded->begin(), expanded->end()};
+}
+
+std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSettings& settings)
+{
+    std::vector<std::string> out;
+    if (!settings.tildeEscapes)
+        return out;
+    const std::vector<std::size_t> irregular = irregularTildeEscapes(bytes);
+    for (const std::size_t at : irregular) {
+        if (out.size() == MaxEscapeWarnings) {
+            out.push_back("and " + std::to_string(irregular.size() - MaxEscapeWarnings) + " more such escapes");
+            break;
+        }
+        const std::string where = " at byte " + std::to_string(at + 1);
+        if (at + TildeEscapeText > bytes.size()) {
+            out.push_back("'~'" + where + " has fewer than three bytes after it: it stays a tilde");
+            continue;
+        }
+        const std::string_view escape = bytes.substr(at, TildeEscapeText);
+        const bool digits = escape.find_first_not_of("0123456789", 1) == std::string_view::npos;
+        // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string&&
+        // for an overlapping copy (GCC bug 105329).
+        std::string warning = "'";
+        warning += Printable(escape);
+        warning += "'";
+        warning += where;
+        warning += digits ? " is over ~127 and writes no byte" : " is not three digits and writes another byte";
+        warning += " (escapes are ~000 to ~127)";
+        out.push_back(std::move(warning));
+    }
+    return out;
+}
+
 std::string Describe(const Symbol& symbol, const Layout& layout)
 {
-    const PixelSize pixels =
-        BitmapPixelSize(layout.dpi, layout.moduleSize, layout.marginX, layout.marginY, symbol.rows, symbol.cols);
+    const Turned turned(symbol, layout);
+    const PixelSize pixels = turned.imageSize();
+    const PageGeometry g = turned.page();
     const auto page = [](int modules, float size, float margin) { return Shortest(PageSize(modules, size, margin)); };
     return "size         " + std::to_string(symbol.rows) + " x " + std::to_string(symbol.cols) + " modules, " +
-           page(symbol.cols, layout.moduleSize, layout.marginX) + " x " +
-           page(symbol.rows, layout.moduleSize, layout.marginY) + " mm, " + std::to_string(pixels.width) + " x " +
-           std::to_string(pixels.height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "shape        " +
-           ShapeAndRegions(symbol) + "\n" + "data         " + std::to_string(symbol.usedDataCodewords) + " of " +
-           std::to_string(symbol.dataCodewords) + " data codewords\n" + "segments     " + Segments(symbol) + "\n" +
-           "check words  " + Blocks(symbol) + "\n";
+           page(turned.view.cols, g.moduleSize, g.marginX) + " x " + page(turned.view.rows, g.moduleSize, g.marginY) +
+           " mm, " + std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + " pixels at " +
+           Shortest(layout.dpi) + " dpi\n" + "shape        " + ShapeAndRegions(symbol) + "\n" + "data         " +
+           std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
+           " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";
 }
 
 } // namespace ecc200::cli

@@ -1,8 +1,7 @@
 // From the user's bytes to a symbol, and what --info tells about it.
 //
-// EncodeData(bytes, settings): with tilde escapes on, the bytes go to
-// ecc200::encode as they stand ("~ddd" writes byte ddd); with them off every
-// '~' is first written as "~126". Data that do not fit throw Failure(Data)
+// EncodeData(bytes, settings): the bytes go to ecc200::encode as they stand,
+// or with --tilde with its escapes ("~ddd" writes byte ddd). Data that do not fit throw Failure(Data)
 // with a message that gives the codewords needed against the 1558 of the
 // largest symbol, or against the exact or largest allowed size when size
 // options are given ("needs 57 data codewords; 16 × 48 holds 49"); size
@@ -24,11 +23,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ecc200::cli {
 
 struct EncodeSettings {
-    bool tildeEscapes = true;
+    bool tildeEscapes = false;
     Dm144Order dm144Order = Dm144Order::Iso;
     Shape shape = Shape::Square;
     bool dmre = false;
@@ -47,6 +47,13 @@ struct EncodeSettings {
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings);
 std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& settings);
 std::string DescribeElements(std::string_view bytes, const EncodeSettings& settings);
+
+// The bytes the symbol carries: the data, with --tilde after its escapes.
+std::string CarriedBytes(std::string_view bytes, const EncodeSettings& settings);
+
+// With escapes on, one line per escape that stands for no byte (at most a
+// few, then a count), for the user to see; none with escapes off.
+std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSettings& settings);
 
 std::string Describe(const Symbol& symbol, const Layout& layout);
 

@@ -15,6 +15,7 @@ enum class ExitStatus : int {
     Data = 1,  // the data do not fit into a symbol
     Usage = 2, // bad options or numbers
     Io = 3,    // unreadable input, unwritable output
+    Verify = 4, // --verify: a symbol did not read back
 };
 
 class Failure : public std::runtime_error {

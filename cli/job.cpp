@@ -4,7 +4,9 @@
 #include "cli/failure.h"
 #include "render/layout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace ecc200::cli {
@@ -23,35 +25,91 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format)
                          (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
     if (special)
         return Format::Png;
-    throw Failure(ExitStatus::Usage, "cannot tell the format of '" + output +
-                                         "' from its name: end it in .png, .svg, .pbm or .txt, or give --format");
+    throw Failure(ExitStatus::Usage,
+                  "cannot tell the format of '" + output +
+                      "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give --format");
+}
+
+// A pixel count for a message: three significant digits ("0.472", "1.18e-10").
+std::string Approximately(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", value);
+    return text;
+}
+
+// The bounds of a vector page (<ecc200/output.h>), in the tool's options.
+void CheckVectorPage(const Turned& turned, const Layout& l)
+{
+    const PageGeometry page = turned.page();
+    const bool pixels = l.scale > 0;
+    const auto mm = [](double v) { return v < 1e6 ? Shortest(static_cast<float>(v)) : Approximately(v); };
+    if (!(page.moduleSize >= MinVectorModule))
+        throw Failure(ExitStatus::Usage, "a module of " + Approximately(page.moduleSize) + " mm is under the " +
+                                             mm(MinVectorModule) + " mm a vector page draws: " +
+                                             (pixels ? "lower --dpi or raise --scale" : "raise --module-size"));
+    const double width = PageSize(turned.view.cols, page.moduleSize, page.marginX);
+    const double height = PageSize(turned.view.rows, page.moduleSize, page.marginY);
+    if (width > MaxVectorPage || height > MaxVectorPage)
+        throw Failure(ExitStatus::Usage, "the page would be " + mm(width) + " x " + mm(height) + " mm, more than " +
+                                             mm(MaxVectorPage) + " mm a side: " +
+                                             (pixels ? "raise --dpi, or lower --scale or --quiet-zone"
+                                                     : "lower --module-size or the margins"));
+    if (std::max(width, height) / page.moduleSize > MaxVectorModules)
+        throw Failure(ExitStatus::Usage, "the page would be more than " + std::to_string(MaxVectorModules) +
+                                             " modules a side: lower " +
+                                             (pixels ? std::string("--quiet-zone") : "--margin-x or --margin-y"));
 }
 
 void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format)
 {
     const Layout& l = settings.layout;
-    if (!std::isfinite(PageSize(symbol.cols, l.moduleSize, l.marginX)) ||
-        !std::isfinite(PageSize(symbol.rows, l.moduleSize, l.marginY)))
+    const Turned turned(symbol, l);
+    const PageGeometry page = turned.page();
+    if (!std::isfinite(PageSize(turned.view.cols, page.moduleSize, page.marginX)) ||
+        !std::isfinite(PageSize(turned.view.rows, page.moduleSize, page.marginY)) || !(page.moduleSize > 0))
         throw Failure(ExitStatus::Usage,
                       "the page would be too large for any number: lower --module-size or the margins");
+    if (!HasColours(format) && (l.foreground != Black || l.background != White))
+        throw Failure(ExitStatus::Usage, "this format has no colours: --fg and --bg need png, svg, eps, ps or pdf");
+    const auto opaque = [](const Colour& c) { return c.alpha == 0 || c.alpha == White.alpha; };
+    if ((format == Format::Eps || format == Format::Ps) && !(opaque(l.foreground) && opaque(l.background)))
+        throw Failure(ExitStatus::Usage, std::string(format == Format::Eps ? "EPS" : "PostScript") +
+                                             " draws only opaque or fully transparent colours (alpha 00 or ff)");
+    if (IsVector(format))
+        CheckVectorPage(turned, l);
     if (!IsRaster(format))
         return;
-    const PixelSize pixels = BitmapPixelSize(l.dpi, l.moduleSize, l.marginX, l.marginY, symbol.rows, symbol.cols);
-    const std::string size = "at " + Shortest(l.dpi) + " dpi the image would be " + std::to_string(pixels.width) +
-                             " x " + std::to_string(pixels.height) + " pixels";
-    if (pixels.width < 1 || pixels.height < 1) {
-        // No pixels counted also when there are too many to count in an int.
-        const double wide = MillimetresToPixels(PageSize(symbol.cols, l.moduleSize, l.marginX), l.dpi);
-        const double high = MillimetresToPixels(PageSize(symbol.rows, l.moduleSize, l.marginY), l.dpi);
-        if (wide >= 1 && high >= 1)
-            throw Failure(ExitStatus::Usage, "at " + Shortest(l.dpi) + " dpi the image would be more than " +
-                                                 std::to_string(MaxImageSide) +
-                                                 " pixels a side: lower --dpi, --module-size or the margins");
-        throw Failure(ExitStatus::Usage, size + ": raise --dpi or --module-size");
-    }
+    const double module = ModulePixels(turned.pixels);
+    if (!(module >= 1.0))
+        throw Failure(ExitStatus::Usage, "at " + Shortest(l.dpi) + " dpi a module of " + Shortest(l.moduleSize) +
+                                             " mm is " + Approximately(module) +
+                                             " pixels, under one: raise --dpi or --module-size, or give --scale N "
+                                             "(whole pixels a module)");
+    const PixelSize pixels = turned.imageSize();
+    const std::string at = l.scale > 0 ? "at --scale " + std::to_string(l.scale) : "at " + Shortest(l.dpi) + " dpi";
+    const std::string lower = l.scale > 0 ? "lower --scale or --quiet-zone" : "lower --dpi or --module-size";
+    if (pixels.width < 1 || pixels.height < 1)
+        throw Failure(ExitStatus::Usage, at + " the image would be more than " + std::to_string(MaxImageSide) +
+                                             " pixels a side: " + lower + " or the margins");
     if (pixels.width > MaxImageSide || pixels.height > MaxImageSide)
-        throw Failure(ExitStatus::Usage,
-                      size + ", more than " + std::to_string(MaxImageSide) + " a side: lower --dpi or --module-size");
+        throw Failure(ExitStatus::Usage, at + " the image would be " + std::to_string(pixels.width) + " x " +
+                                             std::to_string(pixels.height) + " pixels, more than " +
+                                             std::to_string(MaxImageSide) + " a side: " + lower);
+}
+
+std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const OutputSettings& settings, Format format)
+{
+    if (format == Format::Txt || format == Format::Terminal)
+        return std::nullopt;
+    const Turned turned(symbol, settings.layout);
+    const PageGeometry page = turned.page();
+    const double modules = std::min(page.marginX, page.marginY) / static_cast<double>(page.moduleSize);
+    if (modules >= 1.0)
+        return std::nullopt;
+    return "the quiet zone is " + Shortest(static_cast<float>(modules)) +
+           " modules; readers need at least one module of light space around the symbol: raise the margins (or "
+           "--quiet-zone), unless the label leaves that space";
 }
 
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings,

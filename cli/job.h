@@ -5,7 +5,8 @@
 // else the extension; else png for "-", /dev/... or an existing device or
 // pipe; else Failure(Usage).
 // CheckPage(symbol, settings, format): the page in millimetres must be finite,
-// and a raster format needs 1 .. MaxImageSide pixels a side: Failure(Usage).
+// colours need a format that has them, and a raster format needs modules of
+// at least one pixel and 1 .. MaxImageSide pixels a side: Failure(Usage).
 // WriteOutput(path, ..., sync): through OutputFile, so nothing half-written
 // stays: Failure(Io).
 #pragma once
@@ -22,6 +23,8 @@ inline constexpr int MaxImageSide = 100000;
 
 Format ResolveFormat(const std::string& output, std::optional<Format> format);
 void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format);
+// The warning for a quiet zone under one module (none for txt and terminal).
+std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const OutputSettings& settings, Format format);
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings,
                  Sync sync = Sync::EachFile);
 

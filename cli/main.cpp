@@ -1,16 +1,20 @@
 // ecc200: Data Matrix ECC 200 symbols from the command line. See --help and
 // docs/ecc200.1.
 #include "cli/batch.h"
+#include "cli/batch_names.h"
 #include "cli/failure.h"
 #include "cli/input.h"
 #include "cli/interrupt.h"
 #include "cli/job.h"
 #include "cli/options.h"
 #include "cli/sink.h"
+#include "cli/verify.h"
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <new>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace ecc200::cli {
@@ -28,12 +32,51 @@ void PrintInfo(const Symbol& symbol, const Options& o, const std::string& more)
         ThrowIo("write", "-", error);
 }
 
-// --structured-append: the set, symbol {n} of it to the -o pattern.
-ExitStatus RunSet(const Options& o, const std::string& data)
+// The data: DATA or -d, else -i FILE, else standard input when it is open
+// and not a terminal (one final line end dropped: piped text is a line).
+std::string ReadInput(const Options& o, std::size_t limit)
 {
-    if (o.output.find("{n}") == std::string::npos || o.output == "-")
-        throw Failure(ExitStatus::Usage, "--structured-append needs -o with {n} in the name, e.g. -o 'part-{n}.png'");
-    const Format format = ResolveFormat(OutputName(o.output, 1, 0), o.format);
+    if (o.data)
+        return *o.data;
+    if (!o.inputFile.empty())
+        return ReadData(o.inputFile, limit);
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1 || ::isatty(STDIN_FILENO) == 1)
+        throw Failure(ExitStatus::Usage, "no data: give DATA, -d DATA or -i FILE, or pipe the data in");
+    // Two bytes more than the limit, so that a line end dropped never brings
+    // data that are too long under it.
+    std::string data = ReadData("-", limit + 2);
+    if (!data.empty() && data.back() == '\n')
+        data.pop_back();
+    if (!data.empty() && data.back() == '\r')
+        data.pop_back();
+    return data;
+}
+
+void Warn(const std::string& message)
+{
+    std::fprintf(stderr, "ecc200: warning: %s\n", message.c_str());
+}
+
+// The terminal drawing on standard output: in colour when that is a terminal
+// (unless --color never), and then no wider than the terminal.
+void PrepareTerminal(const Symbol& symbol, Options& o)
+{
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    if (o.colour == ColourMode::Auto && terminal)
+        o.outputSettings.terminalColours = true;
+    winsize size{};
+    if (!terminal || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return;
+    const int columns = TerminalColumns(symbol, o.outputSettings.layout);
+    if (columns > size.ws_col)
+        throw Failure(ExitStatus::Usage, "the symbol is " + std::to_string(columns) +
+                                             " columns wide and the terminal " + std::to_string(size.ws_col) +
+                                             ": widen the terminal, or write a file with -o");
+}
+
+// --structured-append: the set, symbol {n} of it to the -o pattern.
+ExitStatus RunSet(const Options& o, const std::string& data, Format format)
+{
     const std::vector<Symbol> set = EncodeSet(data, o.encodeSettings);
     for (const Symbol& symbol : set)
         CheckPage(symbol, o.outputSettings, format);
@@ -45,22 +88,34 @@ ExitStatus RunSet(const Options& o, const std::string& data)
     return ExitStatus::Ok;
 }
 
-ExitStatus RunOne(const Options& o)
+ExitStatus RunOne(Options o)
 {
     const bool set = o.encodeSettings.structuredAppend >= 0;
+    if (set && (o.output.find("{n}") == std::string::npos || o.output == "-"))
+        throw Failure(ExitStatus::Usage, "--structured-append needs -o with {n} in the name, e.g. -o 'part-{n}.png'");
+    // A name of no known format is an error before any data are read.
+    const Format format = ResolveFormat(set ? OutputName(o.output, 1, 0) : o.output, o.format);
     const std::size_t limit = static_cast<std::size_t>(MaxInputBytes) * (set ? MaxStructuredAppendSymbols : 1);
-    const std::string data =
-        o.inputFile.empty() ? o.data.value_or(std::string(DefaultData)) : ReadData(o.inputFile, limit);
+    const std::string data = ReadInput(o, limit);
+    if (data.empty() && !o.allowEmpty)
+        throw Failure(ExitStatus::Usage, "no data: the data are empty (--allow-empty encodes an empty symbol)");
+    for (const std::string& warning : EscapeWarnings(data, o.encodeSettings))
+        Warn(warning);
     if (set)
-        return RunSet(o, data);
-    const Format format = ResolveFormat(o.output, o.format);
+        return RunSet(o, data, format);
     const Symbol symbol = EncodeData(data, o.encodeSettings);
     if (o.info) {
         PrintInfo(symbol, o, o.encodeSettings.gs1 ? DescribeElements(data, o.encodeSettings) : "");
         if (o.output.empty())
             return ExitStatus::Ok;
     }
+    if (format == Format::Terminal && (o.output.empty() || o.output == "-"))
+        PrepareTerminal(symbol, o);
     CheckPage(symbol, o.outputSettings, format);
+    if (const auto warning = QuietZoneWarning(symbol, o.outputSettings, format))
+        Warn(*warning);
+    if (o.verify)
+        Verify(symbol, CarriedBytes(data, o.encodeSettings), o.outputSettings, format, o.encodeSettings.dm144Order);
     WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.outputSettings);
     return ExitStatus::Ok;
 }

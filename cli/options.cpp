@@ -18,6 +18,8 @@ namespace {
 
 constexpr int MaxZeroPad = 20;
 constexpr int MaxJobs = 1024;
+constexpr int MaxScale = 10000;
+constexpr int MaxQuietZone = 10000;
 
 // Numbers as the user gave them, converted to the float the library takes.
 struct Given {
@@ -27,10 +29,41 @@ struct Given {
     double dpi = DefaultDpi;
     std::string format;
     std::string dm144 = "iso";
+    bool tilde = false;
     bool noTilde = false;
     bool noGs1Validation = false;
     bool noMacros = false;
+    std::optional<std::string> dataOption; // -d
+    int scale = 0;
+    std::optional<int> quietZone;
+    std::optional<std::string> foreground;
+    std::optional<std::string> background;
+    int rotate = 0;
+    std::string colour = "auto";
 };
+
+Colour CheckedColour(const char* name, const std::optional<std::string>& text, Colour fallback)
+{
+    if (!text)
+        return fallback;
+    const auto colour = parseColour(*text);
+    if (!colour)
+        throw Failure(ExitStatus::Usage,
+                      std::string(name) + " must be RRGGBB or RRGGBBAA in hexadecimal, not '" + *text + "'");
+    return *colour;
+}
+
+// Extra words on the command line: an unknown option is named; data are not
+// repeated (they may be long, or private).
+[[noreturn]] void ThrowExtras(const std::vector<std::string>& extras)
+{
+    for (const std::string& word : extras)
+        if (word.size() > 1 && word[0] == '-' && word != "--")
+            throw Failure(ExitStatus::Usage,
+                          "unknown option " + word.substr(0, word.find('=')) + " (see ecc200 --help)");
+    throw Failure(ExitStatus::Usage,
+                  "more than one DATA argument: quote data with spaces as one argument (see ecc200 --help)");
+}
 
 // A default as the help shows it: "1.0", "300".
 std::string Fixed(double value, int decimals)
@@ -65,12 +98,15 @@ const CLI::Validator IsNumber(
     "");
 
 // GS1, ECI, reader programming, macros and structured append.
+// --verify compares what the readers give back with the bytes carried, which
+// GS1, ECI and structured append symbols do not give back as such.
 void AddMessageOptions(CLI::App& app, EncodeSettings& s, Given& n)
 {
     const char* group = "GS1 and message";
     auto* gs1 = app.add_flag("--gs1", s.gs1,
                              "GS1 element strings: [01]...[10]..., (01)...(10)... or raw with GS between; "
                              "checked against the GS1 Barcode Syntax Dictionary")
+                    ->excludes("--verify")
                     ->group(group);
     app.add_flag("--no-gs1-validation", n.noGs1Validation, "GS1: encode element strings the dictionary does not know")
         ->needs(gs1)
@@ -79,12 +115,15 @@ void AddMessageOptions(CLI::App& app, EncodeSettings& s, Given& n)
                     ->check(IsNumber)
                     ->check(CLI::Range(0, MaxEci))
                     ->type_name("N")
+                    ->excludes("--verify")
                     ->group(group);
     app.add_flag("--utf8", s.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8")
         ->excludes(eci)
+        ->excludes("--verify")
         ->group(group);
     app.add_flag("--reader-programming", s.readerProgramming, "A reader programming symbol (codeword 234 first)")
         ->excludes(gs1)
+        ->excludes("--verify")
         ->group(group);
     app.add_flag("--no-macros", n.noMacros, "Write [)>RS05GS/[)>RS06GS ... RS EOT as they stand, not as a macro")
         ->group(group);
@@ -94,6 +133,7 @@ void AddMessageOptions(CLI::App& app, EncodeSettings& s, Given& n)
                        ->check(IsNumber)
                        ->check(CLI::Range(0, MaxStructuredAppendSymbols))
                        ->type_name("N")
+                       ->excludes("--verify")
                        ->group(group);
     app.add_option("--file-id", s.fileId, "Structured append: the set's file identification (1-64516)")
         ->check(IsNumber)
@@ -103,17 +143,30 @@ void AddMessageOptions(CLI::App& app, EncodeSettings& s, Given& n)
         ->group(group);
 }
 
-void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
+void AddInputOptions(CLI::App& app, Options& o, Given& n)
 {
-    app.add_option("DATA", o.data, "The data to encode (default \"Datamatrix\")");
+    app.add_option("DATA", o.data, "The data to encode, byte for byte (else -d, -i or standard input)");
+    app.add_option("-d,--data", n.dataOption, "The data to encode, as DATA")->type_name("DATA")->excludes("DATA");
     app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
-        ->type_name("FILE");
-    app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands: no ~ddd escapes");
+        ->type_name("FILE")
+        ->excludes("DATA")
+        ->excludes("--data");
+    app.add_flag("--tilde", n.tilde, "Read ~ddd as the byte ddd (000-127), as the KZPB7 functions do");
+    app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands (the default)")->excludes("--tilde");
+    app.add_flag("--allow-empty", o.allowEmpty, "Encode empty data (else an error)");
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
         ->type_name("FILE");
-    app.add_option("-f,--format", n.format, "Output format: png, svg, pbm, txt or terminal")
-        ->check(CLI::IsMember({"png", "svg", "pbm", "txt", "terminal"}));
+    app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
+        ->check(CLI::IsMember({"png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"}));
     app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
+    app.add_flag("--verify", o.verify,
+                 "Decode every symbol written (zxing-cpp, libdmtx) and keep no file that does not read back");
+    app.add_option("--color", n.colour, "Terminal drawing in colour: auto (when a terminal), always, never")
+        ->check(CLI::IsMember({"auto", "always", "never"}));
+}
+
+void AddLayoutOptions(CLI::App& app, Given& n)
+{
 
     const char* layout = "Layout (millimetres, as the library)";
     struct NumberOption {
@@ -139,7 +192,35 @@ void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
     app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
         ->check(CLI::IsMember({"iso", "industry"}))
         ->group(layout);
+    const char* pixels = "Whole pixels and the page";
+    auto* scale = app.add_option("--scale", n.scale, "Raster: N whole pixels a module (the quiet zone in modules)")
+                      ->check(IsNumber)
+                      ->check(CLI::Range(1, MaxScale))
+                      ->type_name("N")
+                      ->group(pixels);
+    app.add_option("--quiet-zone", n.quietZone, "Light modules each side (default 2 with --scale)")
+        ->check(IsNumber)
+        ->check(CLI::Range(0, MaxQuietZone))
+        ->type_name("M")
+        ->group(pixels)
+        ->excludes("--margin-x")
+        ->excludes("--margin-y");
+    scale->excludes("--module-size")->excludes("--margin-x")->excludes("--margin-y");
+    app.add_option("--fg", n.foreground, "Colour of the dark modules, RRGGBB or RRGGBBAA (default 000000)")
+        ->type_name("COLOUR")
+        ->group(pixels);
+    app.add_option("--bg", n.background, "Colour of the rest, RRGGBB or RRGGBBAA; 00 alpha: transparent")
+        ->type_name("COLOUR")
+        ->group(pixels);
+    app.add_option("--rotate", n.rotate, "Turn the page clockwise: 0, 90, 180 or 270 degrees")
+        ->check(IsNumber)
+        ->check(CLI::IsMember({0, 90, 180, 270}))
+        ->type_name("DEG")
+        ->group(pixels);
+}
 
+void AddOutputOptions(CLI::App& app, Options& o)
+{
     const char* formats = "Formats";
     app.add_option("--depth", o.outputSettings.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
         ->check(IsNumber) // IsMember lets an empty value through, which converts to 0
@@ -147,14 +228,16 @@ void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
         ->type_name("1|8")
         ->group(formats);
     app.add_flag("--plain", o.outputSettings.plainPbm, "PBM: plain P1 instead of binary P4")->group(formats);
+}
 
-    AddMessageOptions(app, o.encodeSettings, n);
-
+void AddBatchOptions(CLI::App& app, Options& o)
+{
     const char* batch = "Batch";
     auto* list = app.add_option("--batch", o.batchFile, "One symbol per line of FILE (- for standard input)")
                      ->type_name("FILE")
                      ->group(batch)
                      ->excludes("DATA")
+                     ->excludes("--data")
                      ->excludes("--input")
                      ->excludes("--info")
                      ->excludes("--structured-append");
@@ -167,12 +250,13 @@ void AddOptions(CLI::App& app, Options& o, Given& n, SizeGiven& sizes)
         ->needs(list)
         ->group(batch);
     app.add_flag("--fail-fast", o.failFast, "Batch: stop at the first input that fails")->needs(list)->group(batch);
+    app.add_flag("--skip-blank", o.skipBlank, "Batch: skip empty lines (else each is a failure)")
+        ->needs(list)
+        ->group(batch);
     app.add_option("-j,--jobs", o.jobs, "Batch: threads (default: one per core)")
         ->check(CLI::Range(1, MaxJobs))
         ->needs(list)
         ->group(batch);
-    app.get_option("--input")->excludes("DATA");
-    AddSizeOptions(app, sizes);
 }
 
 } // namespace
@@ -185,20 +269,43 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     app.get_formatter()->column_width(26);
     Options o;
     Given n;
+    AddInputOptions(app, o, n);
+    AddLayoutOptions(app, n);
+    AddOutputOptions(app, o);
+    AddMessageOptions(app, o.encodeSettings, n);
+    AddBatchOptions(app, o);
     SizeGiven sizes;
-    AddOptions(app, o, n, sizes);
+    AddSizeOptions(app, sizes);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
         app.exit(e);
         return std::nullopt;
+    } catch (const CLI::ExtrasError&) {
+        ThrowExtras(app.remaining());
     } catch (const CLI::ParseError& e) {
         throw Failure(ExitStatus::Usage, std::string(e.what()) + " (see ecc200 --help)");
     }
-    o.outputSettings.layout = {Checked("--module-size", n.moduleSize, false), Checked("--margin-x", n.marginX, true),
-                               Checked("--margin-y", n.marginY, true), Checked("--dpi", n.dpi, false)};
+    Layout& layout = o.outputSettings.layout;
+    layout.moduleSize = Checked("--module-size", n.moduleSize, false);
+    layout.marginX = Checked("--margin-x", n.marginX, true);
+    layout.marginY = Checked("--margin-y", n.marginY, true);
+    layout.dpi = Checked("--dpi", n.dpi, false);
+    layout.scale = n.scale;
+    if (n.quietZone && n.scale > 0)
+        layout.quietZone = *n.quietZone;
+    else if (n.quietZone)
+        layout.marginX = layout.marginY = static_cast<float>(*n.quietZone * static_cast<double>(layout.moduleSize));
+    layout.foreground = CheckedColour("--fg", n.foreground, Black);
+    layout.background = CheckedColour("--bg", n.background, White);
+    layout.rotation = *rotationFromDegrees(n.rotate);
+    o.colour = n.colour == "always" ? ColourMode::Always : n.colour == "never" ? ColourMode::Never : ColourMode::Auto;
+    // In a file, colours only when asked for; on a terminal also with auto (cli/main.cpp).
+    o.outputSettings.terminalColours = o.colour == ColourMode::Always;
+    if (n.dataOption)
+        o.data = n.dataOption;
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
-    o.encodeSettings.tildeEscapes = !n.noTilde;
+    o.encodeSettings.tildeEscapes = n.tilde;
     o.encodeSettings.gs1Validation = !n.noGs1Validation;
     o.encodeSettings.macros = !n.noMacros;
     ApplySizeOptions(sizes, o.encodeSettings);

@@ -1,17 +1,17 @@
-// The symbol as pixels, row by row: the rasterisation of render/layout.h, whose
-// coverage rule is the one GDI+ fills KZPB7createCode's modules by, so the
-// tool's images are pixel-identical to its bitmaps.
+// The symbol as the tool draws it: the layout of <ecc200/output.h> (mm + dpi,
+// or --scale; colours; rotation) and the pixels row by row, through the
+// rasterisation of render/pixels.h that KZPB7createCode and ecc200::rasterize
+// share, so the tool's images are pixel-identical to both.
 //
-// Layout: module size and margins in millimetres, dpi; all finite, > 0 (margins
-// >= 0). Raster(grid, layout): the bitmap is BitmapPixelSize() pixels; module
-// (i, j) covers the pixels of the recipe of render/layout.h: corner x =
-// ModuleEdge(j, moduleSize, marginX), far edge x + moduleSize in float, the
-// same for y, through MillimetresToPixels() and CoveredPixels(). row(y, out) writes
-// width() bytes, 1 for dark and 0 for light; y in [0, height()).
+// Turned: the symbol's modules turned by layout.rotation, with the layout in
+// pixel terms (margins swapped for a quarter turn). Raster(symbol, layout):
+// the image of it; row(y, out) writes width() bytes, 1 for dark and 0 for
+// light; y in [0, height()). Rows are made one at a time, so an image of
+// 100000 x 100000 pixels takes one row of memory.
 #pragma once
 
-#include "interface/defaults.h"
-#include "interface/ecc200.h"
+#include "interface/output.h"
+#include "render/pixels.h"
 
 #include <cstdint>
 #include <span>
@@ -20,13 +20,17 @@
 
 namespace ecc200::cli {
 
-inline constexpr float DefaultDpi = 300.0F;
+using Layout = OutputOptions;
 
-struct Layout {
-    float moduleSize = DefaultModuleSize;
-    float marginX = DefaultMargin;
-    float marginY = DefaultMargin;
-    float dpi = DefaultDpi;
+struct Turned {
+    Turned(const ModuleGrid& symbol, const Layout& layout);
+    Turned(const Turned&) = delete;
+    Turned& operator=(const Turned&) = delete;
+    std::vector<std::uint8_t> storage;
+    ModuleView view;
+    PixelLayout pixels;
+    PageGeometry page() const { return PageOf(pixels); }
+    PixelSize imageSize() const { return ImageSize(pixels, view.rows, view.cols); }
 };
 
 // The page's side in millimetres: modules * moduleSize + margin * 2.0 in
@@ -37,25 +41,16 @@ std::string Shortest(float value);
 
 class Raster {
   public:
-    Raster(const ModuleGrid& grid, const Layout& layout);
-    int width() const { return width_; }
-    int height() const { return height_; }
-    void row(int y, std::span<std::uint8_t> out) const;
-    // Pixel row y lies in the same module rows as row y - 1, so row() gives
-    // the same pixels for both; false for y = 0.
-    bool sameAsRowAbove(int y) const { return y > 0 && rowModules_[y] == rowModules_[y - 1]; }
+    Raster(const ModuleGrid& symbol, const Layout& layout);
+    int width() const { return rows_.width(); }
+    int height() const { return rows_.height(); }
+    void row(int y, std::span<std::uint8_t> out) const { rows_.row(y, out); }
+    // Pixel row y gives the same pixels as row y - 1; false for y = 0.
+    bool sameAsRowAbove(int y) const { return rows_.sameAsRowAbove(y); }
 
   private:
-    struct Span {
-        int begin, end;
-        bool operator==(const Span&) const = default;
-    };
-    const ModuleGrid& symbol_;
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<Span> columns_;
-    std::vector<Span> rows_;
-    std::vector<Span> rowModules_; // per pixel row, the module rows [begin, end) covering it
+    Turned turned_;
+    PixelRows rows_;
 };
 
 } // namespace ecc200::cli

@@ -40,7 +40,7 @@ if(TARGET ecc200_tool)
   endif()
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES interface/ecc200.h interface/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+install(FILES interface/ecc200.h interface/output.h interface/defaults.h interface/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
 # The GS1 table the library carries comes from the GS1 Barcode Syntax
 # Dictionary: its attribution and licence go with it.
 install(FILES NOTICE LICENSES/Apache-2.0.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})

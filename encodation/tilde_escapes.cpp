@@ -55,4 +55,28 @@ std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std:
     return output;
 }
 
+std::vector<std::size_t> IrregularTildeEscapes(std::span<const std::uint8_t> input)
+{
+    std::vector<std::size_t> out;
+    std::size_t i = 0;
+    while (i < input.size()) {
+        if (input[i] != TildeEscape) {
+            ++i;
+            continue;
+        }
+        if (i + TildeEscapeLength > input.size()) {
+            out.push_back(i);
+            break;
+        }
+        const auto text = input.subspan(i + 1).first<3>();
+        bool digits = true;
+        for (const std::uint8_t c : text)
+            digits = digits && c >= '0' && c <= '9';
+        if (!digits || EscapeValue(text) > MaxEscapedValue)
+            out.push_back(i);
+        i += TildeEscapeLength;
+    }
+    return out;
+}
+
 }  // namespace ecc200

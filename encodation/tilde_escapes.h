@@ -23,4 +23,11 @@ inline constexpr int TildeEscapeLength = 4;  // the tilde and three value bytes
 
 std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std::uint8_t> input);
 
+// The escapes that do not write the byte their text reads as, by the offset
+// of their tilde, in order: "~ddd" whose three bytes are not three decimal
+// digits of 000..127 (a value that vanishes, "~200"; one read from fewer
+// digits, "~12a", "~ 65") and a tilde with fewer than three bytes after it
+// (copied unchanged). May throw std::bad_alloc.
+std::vector<std::size_t> IrregularTildeEscapes(std::span<const std::uint8_t> input);
+
 }  // namespace ecc200

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     KZPB7setMarginY(in.marginY);
     KZPB7setDataToEncode(text.data());  // longer than 4094 bytes: the old data stay
     const std::string stored = KZPB7getDataToEncode();
-    const auto symbol = ecc200::encode(stored);
+    const auto symbol = ecc200::encode(stored, {.tildeEscapes = true});  // as the KZPB7 functions encode
     if (symbol) {
         const auto page = ecc200::BitmapPixelSize(in.dpi, in.moduleSize, in.marginX, in.marginY, symbol->rows,
                                                   symbol->cols);

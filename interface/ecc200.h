@@ -1,7 +1,8 @@
 // ecc200: Data Matrix ECC 200 symbols (ISO/IEC 16022) from bytes, C++ API.
 //
-// encode(data) runs the whole road: tilde escapes ("~ddd" writes byte ddd,
-// 0..127), encodation (ASCII, C40, Text, Base256), the size (by default the
+// encode(data) runs the whole road: the bytes as they stand (or, with
+// EncodeOptions::tildeEscapes, "~ddd" written as byte ddd, 0..127),
+// encodation (ASCII, C40, Text, Base256), the size (by default the
 // smallest of the 24 squares 10 x 10 .. 144 x 144; see EncodeOptions for the
 // rectangles and a fixed size), randomised padding, Reed-Solomon check words
 // and module placement. It returns the symbol, or an error (a code and a
@@ -57,7 +58,10 @@ struct EncodeOptions {
     Dimensions size{};                  // exactly this size: the data must fit it
     Dimensions minSize{};               // the smallest allowed size at least this large
     Encodation encodation = Encodation::Standard;
-    bool tildeEscapes = true;           // "~ddd" writes byte ddd, as the KZPB7 functions do
+    // Off (the default): every byte is encoded as it stands. On: "~ddd" writes
+    // byte ddd (0..127), exactly as the KZPB7 functions always do (see
+    // escapeTildes and irregularTildeEscapes).
+    bool tildeEscapes = false;
     // GS1 element strings, bracketed "[01]09506000134352[10]ABC", parenthesised
     // "(01)09506000134352(10)ABC" or raw with GS (29) after variable-length
     // ones: FNC1 first, FNC1 after each variable-length element string.
@@ -175,9 +179,10 @@ struct Gs1ElementString {
 Result<std::vector<Gs1ElementString>> readGs1(std::string_view data, const EncodeOptions& options = {}) noexcept;
 
 // Data codewords the input needs, with no upper limit (for messages such as
-// "needs 1702; the largest symbol holds 1558"). No value when the input is
-// longer than MaxInputBytes or memory runs out.
-std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexcept;
+// "needs 1702; the largest symbol holds 1558"), escapes applied when the
+// options say so. No value when the input is longer than MaxInputBytes or
+// memory runs out.
+std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;
 
 // The 48 sizes in the table's order: the 24 squares, the 6 rectangles of
 // ISO/IEC 16022, the 18 of ISO/IEC 21471 (dmre).
@@ -192,5 +197,12 @@ std::span<const SizeInfo> symbolSizes() noexcept;
 // The escaped form of raw bytes: every '~' written as "~126", so that the
 // bytes reach the symbol exactly as they stand.
 std::string escapeTildes(std::string_view raw);
+
+// With escapes on, the escapes that do not write the byte their text reads
+// as, by the byte offset of their tilde: "~ddd" other than three digits of
+// 000..127 ("~200" writes nothing, "~12a" writes byte 12 and drops the 'a')
+// and a tilde with fewer than three bytes after it (kept as it is). Empty
+// when there are none (or no memory).
+std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept;
 
 }  // namespace ecc200

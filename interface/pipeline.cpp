@@ -154,7 +154,7 @@ Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions&
     }
 }
 
-std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexcept
+std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& options) noexcept
 {
     if (data.size() > static_cast<std::size_t>(MaxInputBytes))
         return std::nullopt;
@@ -162,15 +162,29 @@ std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data) noexc
     // latch and length per Base256 run: twice the input plus a little is no limit.
     constexpr int NoLimit = 4 * MaxInputBytes + 16;
     try {
-        const auto escaped = ExpandTildeEscapes(data);
-        if (!escaped)
-            return std::nullopt;
-        const auto codewords = EncodeCodewords(*escaped, nullptr, NoLimit);
+        std::optional<std::vector<std::uint8_t>> copy;
+        std::span<const std::uint8_t> input = data;
+        if (options.tildeEscapes && std::find(data.begin(), data.end(), TildeEscape) != data.end()) {
+            copy = ExpandTildeEscapes(data);
+            if (!copy)
+                return std::nullopt;
+            input = *copy;
+        }
+        const auto codewords = EncodeCodewords(input, nullptr, NoLimit);
         if (!codewords)
             return std::nullopt;
         return static_cast<int>(codewords->size());
     } catch (const std::bad_alloc&) {
         return std::nullopt;
+    }
+}
+
+std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept
+{
+    try {
+        return IrregularTildeEscapes({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
+    } catch (const std::bad_alloc&) {
+        return {};
     }
 }
 

@@ -31,8 +31,9 @@ namespace ecc200 {
 Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
                             bool recordSegments) noexcept;
 
-// What the KZPB7 functions encode with: the defaults, without macro headers.
-inline constexpr EncodeOptions ExportedOptions{.macros = false};
+// What the KZPB7 functions encode with: tilde escapes always read, no macro
+// codewords written.
+inline constexpr EncodeOptions ExportedOptions{.tildeEscapes = true, .macros = false};
 
 // The road of the exported functions (ExportedOptions): the same stages, the
 // codewords in `scratch` (which the caller keeps between calls, so that its

@@ -26,6 +26,7 @@ void ApplyDefaults()
 
 std::optional<Symbol> EncodeText(const char* text, int length)
 {
+    // The KZPB7 functions always read tilde escapes and write no macro codewords.
     return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)},
                         ExportedOptions, false);
 }

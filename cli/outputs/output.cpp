@@ -13,9 +13,12 @@ struct FormatName {
     std::string_view name;
     Format format;
 };
-constexpr std::array<FormatName, 5> Formats{{
+constexpr std::array<FormatName, 8> Formats{{
     {"png", Format::Png},
     {"svg", Format::Svg},
+    {"eps", Format::Eps},
+    {"ps", Format::Ps},
+    {"pdf", Format::Pdf},
     {"pbm", Format::Pbm},
     {"txt", Format::Txt},
     {"terminal", Format::Terminal},
@@ -48,19 +51,32 @@ bool IsRaster(Format format)
     return format == Format::Png || format == Format::Pbm;
 }
 
+bool IsVector(Format format)
+{
+    return format == Format::Svg || format == Format::Eps || format == Format::Ps || format == Format::Pdf;
+}
+
+bool HasColours(Format format)
+{
+    return format == Format::Png || IsVector(format);
+}
+
 void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& settings, Sink& sink)
 {
     switch (format) {
     case Format::Png:
         return WritePng(symbol, settings, sink);
     case Format::Svg:
-        return WriteSvg(symbol, settings.layout, sink);
+    case Format::Eps:
+    case Format::Ps:
+    case Format::Pdf:
+        return WriteVector(format, symbol, settings.layout, sink);
     case Format::Pbm:
         return WritePbm(symbol, settings, sink);
     case Format::Txt:
-        return WriteTxt(symbol, sink);
+        return WriteTxt(symbol, settings.layout, sink);
     case Format::Terminal:
-        return WriteTerminal(symbol, sink);
+        return WriteTerminal(symbol, settings, sink);
     }
 }
 

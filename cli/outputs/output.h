@@ -1,13 +1,16 @@
 // The output formats and how a symbol is written in each.
 //
-//   png       the raster (cli/raster.h), 1-bit or 8-bit greyscale, pHYs = dpi
-//   svg       one path of the dark runs of each row, sized in millimetres
-//   pbm       the raster as P4 (binary) or P1 (plain)
+//   png       the raster (cli/raster.h): 1-bit or 8-bit greyscale in black and
+//             white, a two-colour palette (with transparency as needed) in
+//             other colours; pHYs = dpi
+//   svg, eps, ps, pdf   the vector pages of <ecc200/output.h>, sized in millimetres
+//   pbm       the raster as P4 (binary) or P1 (plain), black and white only
 //   txt       the bit pattern, one row of '0'/'1' per line, no quiet zone
-//   terminal  half-block characters, two module rows per line, black on
-//             bright white, with a quiet zone of two modules
-// WriteSymbol puts the bytes into the sink; I/O errors surface when the sink
-// is finished. The raster formats need a bitmap of at least 1 x 1 pixels.
+//   terminal  half-block characters, two module rows per line, with a quiet
+//             zone of two modules; black on bright white when colours are on
+// Every format draws the symbol turned by layout.rotation. WriteSymbol puts
+// the bytes into the sink; I/O errors surface when the sink is finished. The
+// raster formats need a bitmap of at least 1 x 1 pixels (cli/job.h checks).
 #pragma once
 
 #include "cli/raster.h"
@@ -19,26 +22,31 @@
 
 namespace ecc200::cli {
 
-enum class Format { Png, Svg, Pbm, Txt, Terminal };
+enum class Format { Png, Svg, Eps, Ps, Pdf, Pbm, Txt, Terminal };
 
 struct OutputSettings {
     Layout layout;
     int pngDepth = 1; // 1 or 8
     bool plainPbm = false;
+    bool terminalColours = false; // ANSI colours in the terminal drawing
 };
 
-inline constexpr std::string_view FormatNames = "png, svg, pbm, txt, terminal";
+inline constexpr std::string_view FormatNames = "png, svg, eps, ps, pdf, pbm, txt, terminal";
 std::optional<Format> FormatFromName(std::string_view name);
-std::optional<Format> FormatFromExtension(std::string_view path); // .png .svg .pbm .txt, any case
+std::optional<Format> FormatFromExtension(std::string_view path); // .png .svg .eps .ps .pdf .pbm .txt, any case
 bool IsRaster(Format format);
+bool IsVector(Format format);
+bool HasColours(Format format); // draws --fg and --bg
 
 void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& settings, Sink& sink);
 
 // One writer per format.
 void WritePng(const Symbol& symbol, const OutputSettings& settings, Sink& sink);
-void WriteSvg(const Symbol& symbol, const Layout& layout, Sink& sink);
+void WriteVector(Format format, const Symbol& symbol, const Layout& layout, Sink& sink);
 void WritePbm(const Symbol& symbol, const OutputSettings& settings, Sink& sink);
-void WriteTxt(const Symbol& symbol, Sink& sink);
-void WriteTerminal(const Symbol& symbol, Sink& sink);
+void WriteTxt(const Symbol& symbol, const Layout& layout, Sink& sink);
+void WriteTerminal(const Symbol& symbol, const OutputSettings& settings, Sink& sink);
+// The terminal drawing's width in character cells, quiet zone included.
+int TerminalColumns(const Symbol& symbol, const Layout& layout);
 
 } // namespace ecc200::cli

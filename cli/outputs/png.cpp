@@ -18,8 +18,9 @@ namespace {
 constexpr double MillimetresPerMetre = 1000.0;
 constexpr double ExactMillimetresPerInch = 25.4;
 constexpr int BitsPerByte = 8;
-constexpr std::uint8_t Black = 0;
-constexpr std::uint8_t White = 255;
+constexpr std::uint8_t BlackGrey = 0;
+constexpr std::uint8_t WhiteGrey = 255;
+constexpr std::uint8_t Opaque = 255;
 
 void PngWrite(png_structp png, png_bytep data, png_size_t size)
 {
@@ -37,33 +38,59 @@ struct Rows {
     std::uint8_t* pixels; // width bytes, 1 dark
     std::uint8_t* packed; // the row as the PNG carries it
     int depth;
+    bool palette; // index 0 the background, 1 the foreground; else grey
 };
 
 void PackRow(const Rows& rows)
 {
     const int width = rows.raster.width();
+    // Grey: 0 is black; a palette: index 1 the foreground.
+    const std::uint8_t dark = rows.palette ? 1 : BlackGrey;
+    const std::uint8_t light = rows.palette ? 0 : (rows.depth == BitsPerByte ? WhiteGrey : 1);
     if (rows.depth == BitsPerByte) {
         for (int x = 0; x < width; ++x)
-            rows.packed[x] = rows.pixels[x] ? Black : White;
+            rows.packed[x] = rows.pixels[x] ? dark : light;
         return;
     }
-    // 1-bit greyscale: 0 is black, 1 white, the leftmost pixel in the top bit.
+    // One bit a pixel, the leftmost pixel in the top bit.
     for (int x = 0; x < width; x += BitsPerByte) {
         unsigned byte = 0;
         for (int b = 0; b < BitsPerByte; ++b)
-            byte = (byte << 1) | ((x + b < width && !rows.pixels[x + b]) ? 1U : 0U);
+            byte = (byte << 1) | (x + b < width ? (rows.pixels[x + b] ? dark : light) : 0U);
         rows.packed[x / BitsPerByte] = static_cast<std::uint8_t>(byte);
     }
 }
 
-bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, png_uint_32 pixelsPerMetre)
+// Black on white stays greyscale, as it always was; other colours take a
+// two-entry palette, with their alpha in tRNS when either is not opaque.
+void SetColours(png_structp png, png_infop info, const Rows& rows, const Layout& layout)
+{
+    const png_uint_32 width = static_cast<png_uint_32>(rows.raster.width());
+    const png_uint_32 height = static_cast<png_uint_32>(rows.raster.height());
+    if (!rows.palette) {
+        png_set_IHDR(png, info, width, height, rows.depth, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        return;
+    }
+    png_set_IHDR(png, info, width, height, rows.depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const Colour& b = layout.background;
+    const Colour& f = layout.foreground;
+    png_color entries[2] = {{b.red, b.green, b.blue}, {f.red, f.green, f.blue}};
+    png_set_PLTE(png, info, entries, 2);
+    if (b.alpha != Opaque || f.alpha != Opaque) {
+        png_byte alpha[2] = {b.alpha, f.alpha};
+        png_set_tRNS(png, info, alpha, 2, nullptr);
+    }
+}
+
+bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, const Layout& layout,
+               png_uint_32 pixelsPerMetre)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, sink, PngWrite, PngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.raster.width()),
-                 static_cast<png_uint_32>(rows.raster.height()), rows.depth, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    SetColours(png, info, rows, layout);
     png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < rows.raster.height(); ++y) {
@@ -90,8 +117,9 @@ void WritePng(const Symbol& symbol, const OutputSettings& settings, Sink& sink)
                  static_cast<double>(PNG_UINT_31_MAX));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const Rows rows{raster, pixels.data(), packed.data(), settings.pngDepth};
-    const bool ok = info && EncodePng(png, info, &sink, rows, static_cast<png_uint_32>(ppm));
+    const bool palette = settings.layout.foreground != Black || settings.layout.background != White;
+    const Rows rows{raster, pixels.data(), packed.data(), settings.pngDepth, palette};
+    const bool ok = info && EncodePng(png, info, &sink, rows, settings.layout, static_cast<png_uint_32>(ppm));
     png_destroy_write_struct(&png, &info);
     if (!ok)
         throw Failure(ExitStatus::Io, "cannot encode the PNG image (out of memory?)");

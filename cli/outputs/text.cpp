@@ -1,4 +1,5 @@
-// The module-level outputs: the bit pattern as text, and the terminal drawing.
+// The module-level outputs: the bit pattern as text, and the terminal drawing,
+// both of the symbol as turned.
 #include "cli/outputs/output.h"
 
 namespace ecc200::cli {
@@ -16,32 +17,44 @@ constexpr std::string_view UpperHalf = "\u2580";
 constexpr std::string_view LowerHalf = "\u2584";
 constexpr std::string_view FullBlock = "\u2588";
 
-bool DarkInside(const Symbol& symbol, int row, int col)
+bool DarkInside(const ModuleView& view, int row, int col)
 {
-    return row >= 0 && row < symbol.rows && col >= 0 && col < symbol.cols && symbol.dark(row, col);
+    return row >= 0 && row < view.rows && col >= 0 && col < view.cols && view.dark(row, col);
 }
 
 } // namespace
 
-void WriteTxt(const Symbol& symbol, Sink& sink)
+void WriteTxt(const Symbol& symbol, const Layout& layout, Sink& sink)
 {
-    const std::string_view pattern = symbol.bitPattern();
-    for (int r = 0; r < symbol.rows; ++r) {
-        sink.put(pattern.substr(static_cast<std::size_t>(r * symbol.cols), static_cast<std::size_t>(symbol.cols)));
+    const Turned turned(symbol, layout);
+    const ModuleView& view = turned.view;
+    for (int r = 0; r < view.rows; ++r) {
+        for (int c = 0; c < view.cols; ++c)
+            sink.put(view.dark(r, c) ? '1' : '0');
         sink.put('\n');
     }
 }
 
-void WriteTerminal(const Symbol& symbol, Sink& sink)
+int TerminalColumns(const Symbol& symbol, const Layout& layout)
 {
-    for (int r = -QuietZone; r < symbol.rows + QuietZone; r += 2) {
-        sink.put(Colours);
-        for (int c = -QuietZone; c < symbol.cols + QuietZone; ++c) {
-            const bool top = DarkInside(symbol, r, c);
-            const bool bottom = DarkInside(symbol, r + 1, c);
+    const bool quarter = static_cast<int>(layout.rotation) % 2 == 1;
+    return (quarter ? symbol.rows : symbol.cols) + 2 * QuietZone;
+}
+
+void WriteTerminal(const Symbol& symbol, const OutputSettings& settings, Sink& sink)
+{
+    const Turned turned(symbol, settings.layout);
+    const ModuleView& view = turned.view;
+    for (int r = -QuietZone; r < view.rows + QuietZone; r += 2) {
+        if (settings.terminalColours)
+            sink.put(Colours);
+        for (int c = -QuietZone; c < view.cols + QuietZone; ++c) {
+            const bool top = DarkInside(view, r, c);
+            const bool bottom = DarkInside(view, r + 1, c);
             sink.put(top ? (bottom ? FullBlock : UpperHalf) : (bottom ? LowerHalf : Empty));
         }
-        sink.put(Reset);
+        if (settings.terminalColours)
+            sink.put(Reset);
         sink.put('\n');
     }
 }

@@ -33,16 +33,19 @@ TEST(ToolBadInput, EveryNumericOptionAtEveryOddValue)
         std::vector<std::string> valid;    // of the odd values, those it takes
     };
     const Option options[] = {
-        {"--dpi", {"-o", "x.png"}, {}},
-        {"--module-size", {"-o", "x.png"}, {}},
-        {"--margin-x", {"-o", "x.png"}, {"0"}},
-        {"--margin-y", {"-o", "x.png"}, {"0"}},
-        {"--depth", {"-o", "x.png"}, {}},
+        {"--dpi", {"-o", "x.png", "A"}, {}},
+        {"--module-size", {"-o", "x.png", "A"}, {}},
+        {"--margin-x", {"-o", "x.png", "A"}, {"0"}},
+        {"--margin-y", {"-o", "x.png", "A"}, {"0"}},
+        {"--depth", {"-o", "x.png", "A"}, {}},
+        {"--scale", {"-o", "x.png", "A"}, {}},
+        {"--quiet-zone", {"-o", "x.png", "A"}, {"0"}},
+        {"--rotate", {"-o", "x.png", "A"}, {"0"}},
         {"--zero-pad", {"--batch", "list.txt", "-o", "x-{n}.txt"}, {"0"}},
         {"--jobs", {"--batch", "list.txt", "-o", "x-{n}.txt"}, {}},
-        {"--eci", {"-o", "x.png"}, {"0"}},
-        {"--structured-append", {"-o", "x-{n}.txt"}, {"0"}},
-        {"--file-id", {"--structured-append", "0", "-o", "x-{n}.txt"}, {}},
+        {"--eci", {"-o", "x.png", "A"}, {"0"}},
+        {"--structured-append", {"-o", "x-{n}.txt", "Datamatrix"}, {"0"}},
+        {"--file-id", {"--structured-append", "0", "-o", "x-{n}.txt", "Datamatrix"}, {}},
     };
     for (const Option& option : options) {
         for (const std::string value : {"0", "-1", "nan", "inf", "-inf", "1e30", "abc", ""}) {
@@ -77,7 +80,7 @@ TEST(ToolBadInput, DataAtTheLengthLimit)
     }();
     ASSERT_EQ(fits.size(), 4095U);
     const std::string tooLong = fits + "d";
-    const auto symbol = encode(fits);
+    const auto symbol = encode(fits, {.tildeEscapes = true});
     ASSERT_TRUE(symbol);
     const auto textSize = static_cast<std::size_t>(symbol->rows * (symbol->cols + 1));  // a line a row
     for (const bool fromFile : {false, true}) {
@@ -86,8 +89,8 @@ TEST(ToolBadInput, DataAtTheLengthLimit)
         WriteFile(dir.path() / "fits.txt", fits);
         WriteFile(dir.path() / "long.txt", tooLong);
         const auto args = [&](const char* file, const std::string& data, const char* out) {
-            return fromFile ? std::vector<std::string>{"-i", file, "-o", out}
-                            : std::vector<std::string>{data, "-o", out};
+            return fromFile ? std::vector<std::string>{"--tilde", "-i", file, "-o", out}
+                            : std::vector<std::string>{"--tilde", data, "-o", out};
         };
         const ToolRun ok = RunTool(args("fits.txt", fits, "fits.txt.txt"), "", dir.path());
         EXPECT_EQ(ok.status, 0) << ok.err;

@@ -98,10 +98,10 @@ TEST(ToolBatch, NulSeparatedRecordsKeepNewlinesAndTildes)
         list += r + '\0';
     TempDir dir;
     const ToolRun run =
-        RunTool({"--batch", "-", "-0", "--no-tilde", "-o", (dir.path() / "r{n}").string(), "--format", "txt"}, list);
+        RunTool({"--batch", "-", "-0", "--allow-empty", "-o", (dir.path() / "r{n}").string(), "--format", "txt"}, list);
     ASSERT_EQ(run.status, 0) << run.err;
     for (std::size_t k = 0; k < records.size(); ++k)
-        EXPECT_EQ(ReadFile(dir.path() / ("r" + std::to_string(k + 1))), Rows(escapeTildes(records[k]))) << k;
+        EXPECT_EQ(ReadFile(dir.path() / ("r" + std::to_string(k + 1))), Rows(records[k])) << k;
 }
 
 TEST(ToolBatch, FailFastStartsNoNewLine)

@@ -45,10 +45,10 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          "ecc200: the data are more than 4095 bytes, the most the encoder takes; the largest symbol, "
          "144 \u00d7 144, holds 1558 data codewords\n"},
         {"NoTildeGrowsTheData",
-         {"--no-tilde", "-o", "@/x.txt", std::string(1100, '~')},
+         {"-o", "@/x.txt", std::string(4096, '~')},
          "",
          1,
-         "ecc200: the data are more than 4095 bytes (with --no-tilde each ~ counts as 4), the most the encoder "
+         "ecc200: the data are more than 4095 bytes, the most the encoder "
          "takes; the largest symbol, 144 \u00d7 144, holds 1558 data codewords\n"},
         {"MissingInput",
          {"-i", "@/none.txt", "-o", "@/x.png"},
@@ -57,86 +57,87 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          "ecc200: cannot read '@/none.txt': No such file or directory\n"},
         {"InputIsADirectory", {"-i", "@", "-o", "@/x.png"}, "", 3, "ecc200: cannot read '@': Is a directory\n"},
         {"MissingDirectory",
-         {"-o", "@/no/x.png"},
+         {"-o", "@/no/x.png", "Datamatrix"},
          "",
          3,
          "ecc200: cannot write '@/no/x.png': No such file or directory\n"},
-        {"OutputIsADirectory", {"-o", "@", "--format", "png"}, "", 3, "ecc200: cannot write '@': Is a directory\n"},
-        {"DeviceFull", {"-o", "/dev/full"}, "", 3, "ecc200: cannot write '/dev/full': No space left on device\n"},
+        {"OutputIsADirectory", {"-o", "@", "--format", "png", "Datamatrix"}, "", 3, "ecc200: cannot write '@': Is a directory\n"},
+        {"DeviceFull", {"-o", "/dev/full", "Datamatrix"}, "", 3, "ecc200: cannot write '/dev/full': No space left on device\n"},
         {"NoSuchDevice",
-         {"-o", "/dev/ecc200-none.png"},
+         {"-o", "/dev/ecc200-none.png", "Datamatrix"},
          "",
          3,
          "ecc200: cannot write '/dev/ecc200-none.png': No such file or directory\n"},
         {"UnknownExtension",
-         {"-o", "@/x.jpg"},
+         {"-o", "@/x.jpg", "Datamatrix"},
          "",
          2,
-         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .pbm or .txt, or give "
-         "--format\n"},
+         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or "
+         ".txt, or give --format\n"},
         {"UnknownFormat",
-         {"--format", "gif", "-o", "@/x.png"},
+         {"--format", "gif", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
-         "ecc200: --format: gif not in {png,svg,pbm,txt,terminal} (see ecc200 --help)\n"},
+         "ecc200: --format: gif not in {png,svg,eps,ps,pdf,pbm,txt,terminal} (see ecc200 --help)\n"},
         {"ZeroDpi",
-         {"--dpi", "0", "-o", "@/x.png"},
+         {"--dpi", "0", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
          "ecc200: --dpi must be a finite number greater than 0, not 0\n"},
         {"NegativeDpi",
-         {"--dpi", "-300", "-o", "@/x.png"},
+         {"--dpi", "-300", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
          "ecc200: --dpi must be a finite number greater than 0, not -300\n"},
         {"NanDpi",
-         {"--dpi", "nan", "-o", "@/x.png"},
+         {"--dpi", "nan", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
          "ecc200: --dpi must be a finite number greater than 0, not nan\n"},
         {"InfiniteDpi",
-         {"--dpi", "inf", "-o", "@/x.png"},
+         {"--dpi", "inf", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
          "ecc200: --dpi must be a finite number greater than 0, not inf\n"},
         {"DpiBeyondFloat",
-         {"--dpi", "1e39", "-o", "@/x.png"},
+         {"--dpi", "1e39", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
          "ecc200: --dpi must be a finite number greater than 0, not 1e+39\n"},
         {"DpiNotANumber",
-         {"--dpi", "high", "-o", "@/x.png"},
+         {"--dpi", "high", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
          "ecc200: --dpi: 'high' is not a number (see ecc200 --help)\n"},
         {"ZeroModuleSize",
-         {"--module-size", "0", "-o", "@/x.svg"},
+         {"--module-size", "0", "-o", "@/x.svg", "Datamatrix"},
          "",
          2,
          "ecc200: --module-size must be a finite number greater than 0, not 0\n"},
         {"NegativeMargin",
-         {"--margin-x", "-1", "-o", "@/x.svg"},
+         {"--margin-x", "-1", "-o", "@/x.svg", "Datamatrix"},
          "",
          2,
          "ecc200: --margin-x must be a finite number of 0 or more, not -1\n"},
         {"NanMargin",
-         {"--margin-y", "nan", "-o", "@/x.svg"},
+         {"--margin-y", "nan", "-o", "@/x.svg", "Datamatrix"},
          "",
          2,
          "ecc200: --margin-y must be a finite number of 0 or more, not nan\n"},
         {"ImageOfNoPixels",
-         {"--dpi", "0.01", "-o", "@/x.png"},
+         {"--dpi", "0.01", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
-         "ecc200: at 0.01 dpi the image would be 0 x 0 pixels: raise --dpi or --module-size\n"},
+         "ecc200: at 0.01 dpi a module of 1 mm is 0.000394 pixels, under one: raise --dpi or --module-size, or give "
+         "--scale N (whole pixels a module)\n"},
         {"ImageTooLarge",
-         {"--dpi", "100000", "-o", "@/x.pbm"},
+         {"--dpi", "100000", "-o", "@/x.pbm", "Datamatrix"},
          "",
          2,
          "ecc200: at 100000 dpi the image would be 102362 x 102362 pixels, more than 100000 a side: lower --dpi or "
          "--module-size\n"},
         {"PageBeyondFloat",
-         {"--module-size", "3e38", "-o", "@/x.svg"},
+         {"--module-size", "3e38", "-o", "@/x.svg", "Datamatrix"},
          "",
          2,
          "ecc200: the page would be too large for any number: lower --module-size or the margins\n"},
@@ -145,13 +146,14 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"--colour", "red"},
          "",
          2,
-         "ecc200: The following argument was not expected: --colour (see ecc200 --help)\n"},
+         "ecc200: unknown option --colour (see ecc200 --help)\n"},
         {"BatchOptionAlone", {"--fail-fast"}, "", 2, "ecc200: --fail-fast requires --batch (see ecc200 --help)\n"},
         {"BatchWithoutNumber",
          {"--batch", "-", "-o", "@/x.png"},
          "a\n",
          2,
-         "ecc200: --batch needs -o with {n} in the name, e.g. -o 'label-{n}.png'\n"},
+         "ecc200: --batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', or one PDF or PostScript "
+         "file for all, e.g. -o labels.pdf\n"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +183,7 @@ TEST(ToolErrors, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
 
 TEST(ToolErrors, ClosedStandardOutput)
 {
-    const ToolRun run = RunShell("\"$ECC200\" -o - >&-");
+    const ToolRun run = RunShell("\"$ECC200\" -o - Datamatrix >&-");
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "ecc200: cannot write standard output: Bad file descriptor\n");
 }
@@ -192,7 +194,7 @@ TEST(ToolErrors, ReplacedFileKeepsItsModeAndLinksKeepPointing)
     WriteFile(dir.path() / "real.svg", "old");
     ::chmod((dir.path() / "real.svg").c_str(), 0640);
     std::filesystem::create_symlink("real.svg", dir.path() / "link.svg");
-    ASSERT_EQ(RunTool({"-o", "link.svg"}, "", dir.path()).status, 0);
+    ASSERT_EQ(RunTool({"-o", "link.svg", "Datamatrix"}, "", dir.path()).status, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.svg"));
     EXPECT_EQ(ReadFile(dir.path() / "real.svg").substr(0, 5), "<?xml");
     struct stat st {};
@@ -205,7 +207,7 @@ TEST(ToolErrors, PipesAreWrittenDirectly)
 {
     TempDir dir;
     const ToolRun run = RunShell(
-        "mkfifo fifo && { cat fifo > got & \"$ECC200\" -o fifo --format txt; wait; } && cat got && test -p fifo && ls",
+        "mkfifo fifo && { cat fifo > got & \"$ECC200\" -o fifo --format txt Datamatrix; wait; } && cat got && test -p fifo && ls",
         dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, 17), "1010101010101010\n");

@@ -71,9 +71,9 @@ struct PngCase {
 TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
 {
     const std::vector<PngCase> cases = {
-        {"Defaults", "", {}, "Datamatrix", {}, 307, 307, 1, true},
+        {"Defaults", "Datamatrix", {}, "Datamatrix", {}, 307, 307, 1, true},
         {"TenByTen96Dpi", "123456", {"--dpi", "96"}, "123456", {.dpi = 96}, 75, 75, 1, true},
-        {"EightBit600Dpi", "", {"--depth", "8", "--dpi", "600"}, "Datamatrix", {.dpi = 600}, 614, 614, 8, true},
+        {"EightBit600Dpi", "Datamatrix", {"--depth", "8", "--dpi", "600"}, "Datamatrix", {.dpi = 600}, 614, 614, 8, true},
         {"OwnMargins",
          "123456",
          {"--module-size", "0.5", "--margin-x", "2", "--margin-y", "3"},
@@ -85,7 +85,7 @@ TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
          true},
         {"TildeEscape",
          "A~029B",
-         {},
+         {"--tilde"},
          "A\x1d"
          "B",
          {},
@@ -130,7 +130,7 @@ TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
         const unsigned ppm = static_cast<unsigned>(std::lround(c.page.dpi / 0.0254));
         EXPECT_EQ(png->pixelsPerMetreX, ppm);
         EXPECT_EQ(png->pixelsPerMetreY, ppm);
-        const auto symbol = encode(c.input.empty() ? std::string("Datamatrix") : c.input);
+        const auto symbol = encode(c.input.empty() ? std::string("Datamatrix") : c.input, {.tildeEscapes = true});
         ASSERT_TRUE(symbol);
         EXPECT_TRUE(png->image.pixels == Expected(*symbol, c.page).pixels);
         if (c.read) {
@@ -174,11 +174,11 @@ TEST(ToolPng, LargestSymbolInBothCheckWordOrders)
 TEST(ToolPng, StandardOutputAndDevicesGetTheSameBytes)
 {
     TempDir dir;
-    ASSERT_EQ(RunTool({"-o", (dir.path() / "a.png").string()}).status, 0);
+    ASSERT_EQ(RunTool({"-o", (dir.path() / "a.png").string(), "Datamatrix"}).status, 0);
     const std::string file = ReadFile(dir.path() / "a.png");
-    EXPECT_EQ(RunTool({"-o", "-"}).out, file);
-    EXPECT_EQ(RunTool({"-o", "/dev/stdout"}).out, file);
-    EXPECT_EQ(RunTool({"-o", "-", "--format", "txt"}).out.size(), 16U * 17U);
+    EXPECT_EQ(RunTool({"-o", "-", "Datamatrix"}).out, file);
+    EXPECT_EQ(RunTool({"-o", "/dev/stdout", "Datamatrix"}).out, file);
+    EXPECT_EQ(RunTool({"-o", "-", "--format", "txt"}, "Datamatrix\n").out.size(), 16U * 17U);  // piped in
 }
 
 // "M5 5H8V6H5z": one run of dark modules in one row.
@@ -213,7 +213,7 @@ TEST(ToolSvg, PathCoversExactlyTheDarkModules)
         const char* size;
     };
     const std::vector<Case> cases = {
-        {"Defaults", {}, "Datamatrix", {}, "width=\"26mm\" height=\"26mm\" viewBox=\"0 0 26 26\""},
+        {"Defaults", {"Datamatrix"}, "Datamatrix", {}, "width=\"26mm\" height=\"26mm\" viewBox=\"0 0 26 26\""},
         {"FractionalModules",
          {"--module-size", "0.7", "--margin-x", "1.5", "--margin-y", "0", "Text 12345"},
          "Text 12345",
@@ -242,6 +242,8 @@ TEST(ToolPbm, BinaryAndPlainCarryThePngPixels)
     for (const std::vector<std::string>& layout :
          {std::vector<std::string>{}, {"--dpi", "97", "--module-size", "0.33", "--margin-x", "1"}}) {
         auto png = layout, p4 = layout, p1 = layout;
+        for (auto* args : {&png, &p4, &p1})
+            args->push_back("Datamatrix");
         png.insert(png.end(), {"-o", (dir.path() / "x.png").string()});
         p4.insert(p4.end(), {"-o", (dir.path() / "x.pbm").string()});
         p1.insert(p1.end(), {"--plain", "--format", "pbm", "-o", "-"});
@@ -282,10 +284,10 @@ TEST(ToolText, TxtIsTheBitPattern)
 }
 
 // The drawing back to modules: two rows a line, quiet zone of two modules.
-std::string ModulesFromTerminal(const std::string& drawing, int rows, int cols)
+std::string ModulesFromTerminal(const std::string& drawing, int rows, int cols, bool colours)
 {
     const std::string upper = "\u2580", lower = "\u2584", full = "\u2588";
-    const std::string prefix = "\x1b[30;107m", reset = "\x1b[0m\n";
+    const std::string prefix = colours ? "\x1b[30;107m" : "", reset = colours ? "\x1b[0m\n" : "\n";
     std::vector<std::string> grid;
     std::size_t at = 0;
     while (at < drawing.size()) {
@@ -320,16 +322,22 @@ TEST(ToolText, TerminalDrawingCarriesTheModulesAndAQuietZone)
 {
     for (const std::string& data : std::vector<std::string>{"Datamatrix", "123456", std::string(200, 'Q')}) {
         SCOPED_TRACE(data.substr(0, 20));
-        const ToolRun run = RunTool({data}); // no -o: the drawing on standard output
+        // No -o: the drawing on standard output, in colour only when asked
+        // for, since standard output is a pipe here.
+        const ToolRun run = RunTool({"--color", "always", data});
         ASSERT_EQ(run.status, 0);
         const auto symbol = encode(data);
-        EXPECT_EQ(ModulesFromTerminal(run.out, symbol->rows, symbol->cols), symbol->bitPattern());
+        EXPECT_EQ(ModulesFromTerminal(run.out, symbol->rows, symbol->cols, true), symbol->bitPattern());
+        const ToolRun plain = RunTool({data});
+        ASSERT_EQ(plain.status, 0);
+        EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+        EXPECT_EQ(ModulesFromTerminal(plain.out, symbol->rows, symbol->cols, false), symbol->bitPattern());
     }
 }
 
 TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
 {
-    EXPECT_EQ(RunTool({"--info"}).out, "size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
+    EXPECT_EQ(RunTool({"--info", "Datamatrix"}).out, "size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
                                        "shape        square, 1 data region of 14 x 14 modules\n"
                                        "data         9 of 12 data codewords\n"
                                        "segments     ASCII bytes 1-1 (1 codeword), Text bytes 2-10 (8 codewords)\n"
@@ -340,7 +348,7 @@ TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
     EXPECT_NE(big.out.find("620 in 10 blocks of 62; data codewords per block: 156 (8 blocks), 155 (2 blocks)"),
               std::string::npos);
     // With -o - the symbol takes standard output and the facts go to standard error.
-    const ToolRun piped = RunTool({"--info", "-o", "-", "--format", "txt"});
+    const ToolRun piped = RunTool({"--info", "-o", "-", "--format", "txt", "Datamatrix"});
     EXPECT_EQ(piped.out, Rows(*encode("Datamatrix")));
     EXPECT_NE(piped.err.find("9 of 12 data codewords"), std::string::npos);
 }

@@ -109,6 +109,41 @@ TEST(ToolGs1, WithoutValidationTheDataGoAsGiven)
     EXPECT_EQ(z->bytes, "0109506000134353");
 }
 
+// Tilde escapes apply to GS1 data as to any: ~029 is the GS after a
+// variable-length element string.
+TEST(ToolGs1, TildeEscapesInRawElementStrings)
+{
+    TempDir dir;
+    const ToolRun run = RunTool({"--gs1", "--tilde", "-o", "x.png", "0109506000134352" "10ABC~02921123"}, "", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto z = ReadPng(dir.path() / "x.png");
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->symbologyIdentifier, "]d2");
+    EXPECT_EQ(z->bytes, "0109506000134352" "10ABC\x1d" "21123");
+}
+
+// --verify compares the readers' bytes with the bytes carried; the message
+// options' symbols read back otherwise, so the two are not taken together.
+TEST(ToolMessage, VerifyIsNotTakenWithMessageOptions)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--gs1", PharmaLabel},
+        {"--eci", "3", "Datamatrix"},
+        {"--utf8", "Datamatrix"},
+        {"--reader-programming", "Datamatrix"},
+        {"--structured-append", "2", "Datamatrix"},
+    };
+    for (std::vector<std::string> args : cases) {
+        SCOPED_TRACE(args.front());
+        TempDir dir;
+        args.insert(args.begin(), {"--verify", "-o", "x-{n}.png"});
+        const ToolRun run = RunTool(args, "", dir.path());
+        EXPECT_EQ(run.status, 2) << run.err;  // usage
+        EXPECT_NE(run.err.find("--verify"), std::string::npos) << run.err;
+        EXPECT_TRUE(dir.names().empty());
+    }
+}
+
 TEST(ToolMessage, Utf8AndEciReadBackAsText)
 {
     struct Case {

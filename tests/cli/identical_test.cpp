@@ -39,14 +39,14 @@ TEST(ToolPng, PixelIdenticalToKzpb7CreateCode)
         // Here module 14's far edge lands on a different pixel when added in
         // double instead of in float, as GDI+ adds it.
         {"FarEdgeInFloat", "A longer text in a 22 x 22 symbol!!", 0.13F, 1.3F, 1.3F, 254},
-        {"BelowOnePixelPerModule", "Datamatrix", 0.2F, 1.0F, 1.0F, 60},
+        {"JustOverOnePixelPerModule", "Datamatrix", 0.2F, 1.0F, 1.0F, 128},
         {"Largest", std::string(3116, '2'), 0.45F, 2.0F, 2.0F, 203},
     };
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = (dir.path() / "x.png").string();
-        const ToolRun run = RunTool({"-o", path, "--module-size", Text(c.moduleSize), "--margin-x", Text(c.marginX),
+        const ToolRun run = RunTool({"--tilde", "-o", path, "--module-size", Text(c.moduleSize), "--margin-x", Text(c.marginX),
                                      "--margin-y", Text(c.marginY), "--dpi", Text(c.dpi), "--", c.data});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto png = DecodePng(ReadFile(path));

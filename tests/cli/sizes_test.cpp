@@ -119,12 +119,12 @@ TEST(ToolSizes, InfoTellsShapeAndRegions)
         const char* shape;
     };
     const Case cases[] = {
-        {{"--info"}, "16 x 16 modules", "square, 1 data region of 14 x 14 modules"},
+        {{"--info", "Datamatrix"}, "16 x 16 modules", "square, 1 data region of 14 x 14 modules"},
         {{"--info", std::string(100, '7')}, "32 x 32 modules", "square, 2 x 2 data regions of 14 x 14 modules"},
-        {{"--info", "--size", "16x48"},
+        {{"--info", "--size", "16x48", "Datamatrix"},
          "16 x 48 modules, 58 x 26 mm",
          "rectangle, 1 x 2 data regions of 14 x 22 modules"},
-        {{"--info", "--size", "8x144", "--dmre"},
+        {{"--info", "--size", "8x144", "--dmre", "Datamatrix"},
          "8 x 144 modules",
          "rectangle (DMRE, ISO/IEC 21471), 1 x 6 data regions of 6 x 22 modules"},
     };

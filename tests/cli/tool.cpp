@@ -207,6 +207,23 @@ std::optional<PngImage> DecodePng(const std::string& bytes)
     return image;
 }
 
+std::optional<GreyImage> DecodeAnyPng(const std::string& bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::nullopt;
+    image.format = PNG_FORMAT_GRAY; // alpha composed over the background below
+    GreyImage out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    const png_color white{255, 255, 255};
+    if (!png_image_finish_read(&image, &white, out.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::optional<GreyImage> DecodePbm(const std::string& bytes)
 {
     std::istringstream in(bytes);

@@ -46,6 +46,10 @@ struct PngImage {
 };
 std::optional<PngImage> DecodePng(const std::string& bytes);
 
+// Any PNG (grey, palette, RGB, with or without alpha) to 8-bit grey, alpha
+// composed over white, as a reader sees a label.
+std::optional<GreyImage> DecodeAnyPng(const std::string& bytes);
+
 // P1 or P4 to 8-bit grey (0 black, 255 white).
 std::optional<GreyImage> DecodePbm(const std::string& bytes);
 

@@ -44,5 +44,29 @@ TEST(TildeEscapes, ExamplesFromTheConvention)
     }
 }
 
+TEST(TildeEscapes, IrregularEscapesAreThoseThatDoNotWriteTheirText)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::size_t> offsets;
+    };
+    const Case cases[] = {
+        {"None", "~065~000~127 plain", {}},
+        {"ValueThatVanishes", "approx ~200mm", {7}},
+        {"FewerDigits", "~12a", {0}},
+        {"SpaceInside", "~ 65", {0}},
+        {"Signed", "~+65", {0}},
+        {"LoneTildeAtEnd", "a~", {1}},
+        {"ShortAtEnd", "x~12", {1}},
+        {"Several", "~128~065~~~1", {0, 8}},
+        {"Url", "https://example.org/~user/doc.pdf", {20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IrregularTildeEscapes(Bytes(c.input)), c.offsets);
+    }
+}
+
 }  // namespace
 }  // namespace ecc200

@@ -5,10 +5,12 @@
 #include "interface/ecc200.h"
 #include "interface/ecc200_c.h"
 #include "interface/kzpb7.h"
+#include "interface/output.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -117,6 +119,28 @@ TEST(AllocationFailure, ModernApiReturnsNothingAndLeaksNothing)
         const int tried = FailEachAllocation([&] { return ecc200::encode(input).has_value(); });
         EXPECT_GT(tried, 3);
     }
+}
+
+TEST(AllocationFailure, OutputFunctionsSayOutOfMemoryAndLeakNothing)
+{
+    const auto symbol = ecc200::encode("Output under allocation failure");
+    ASSERT_TRUE(symbol);
+    const ecc200::OutputOptions turned{.scale = 2, .rotation = ecc200::Rotation::Clockwise90};
+    const auto expectOutOfMemory = [](const auto& result) {
+        if (!result) {
+            EXPECT_EQ(result.error().code, ecc200::ErrorCode::OutOfMemory);
+        }
+        return result.has_value();
+    };
+    const std::function<bool()> outputs[] = {
+        [&] { return expectOutOfMemory(ecc200::rasterize(*symbol, turned)); },
+        [&] { return expectOutOfMemory(ecc200::svg(*symbol)); },
+        [&] { return expectOutOfMemory(ecc200::eps(*symbol, turned)); },
+        [&] { return expectOutOfMemory(ecc200::pdf(*symbol)); },
+        [&] { return expectOutOfMemory(ecc200::postscript(std::span(&*symbol, 1), turned)); },
+    };
+    for (const auto& output : outputs)
+        EXPECT_GT(FailEachAllocation(output), 1);
 }
 
 // The rectangles too, chosen and exact (their module maps built under failure

@@ -33,7 +33,7 @@ TEST(Pipeline, ExamplesEndToEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto symbol = encode(c.input);
+        const auto symbol = encode(c.input, {.tildeEscapes = true});
         ASSERT_TRUE(symbol);
         EXPECT_EQ(symbol->rows, c.size);
         EXPECT_EQ(symbol->cols, c.size);
@@ -75,7 +75,7 @@ TEST(Pipeline, MatchesThePlainRoadAtEverySize)
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input.substr(0, 20));
         for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
-            const auto fast = encode(input, {.dm144Order = order});
+            const auto fast = encode(input, {.dm144Order = order, .tildeEscapes = true});
             const auto plain = PlainRoad(input, order);
             ASSERT_EQ(fast.has_value(), plain.has_value());
             if (fast) {
@@ -102,7 +102,7 @@ TEST(Pipeline, MatchesThePlainRoadForEveryRectangle)
         words.insert(words.end(), check.begin(), check.end());
         const auto plain = test::AssembleSymbol(words, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()),
                                           size.regionRows, size.regionCols);
-        const auto fast = encode(input, {.dmre = true, .size = {size.rows, size.cols}});
+        const auto fast = encode(input, {.dmre = true, .size = {size.rows, size.cols}, .tildeEscapes = true});
         ASSERT_TRUE(fast && plain);
         EXPECT_EQ(fast->codewords, words);
         EXPECT_EQ(fast->modules, plain->modules);
@@ -119,7 +119,8 @@ TEST(Pipeline, LimitsOfInputAndCapacity)
     std::string escaped;
     while (escaped.size() + 4 <= 4095)
         escaped += "~065";
-    EXPECT_TRUE(encode(escaped));
+    EXPECT_TRUE(encode(escaped, {.tildeEscapes = true}));
+    EXPECT_FALSE(encode(escaped));  // as they stand, 4092 bytes of text do not fit
 }
 
 TEST(Pipeline, CodewordsNeededHasNoUpperLimit)
@@ -133,10 +134,14 @@ TEST(Pipeline, EscapeTildesKeepsBytesAsTheyStand)
 {
     for (const char* raw : {"~", "a~b", "~~~", "x~065", "~12"}) {
         SCOPED_TRACE(raw);
-        const auto symbol = encode(escapeTildes(raw));
+        const auto symbol = encode(escapeTildes(raw), {.tildeEscapes = true});
         ASSERT_TRUE(symbol);
         const auto readBack = test::ReadWithDmtx(test::RenderModules(symbol->bitPattern(), symbol->rows, symbol->cols));
         EXPECT_EQ(readBack, raw);
+        // Without escapes (the default) the raw bytes give the same symbol.
+        const auto plain = encode(raw);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->modules, symbol->modules);
     }
 }
 

@@ -23,6 +23,7 @@ enum Readers { Zxing = 1, Dmtx = 2, Both = 3 };
 void ExpectReadBack(const std::string& input, int expectedSize = 0, int readers = Both, EncodeOptions options = {})
 {
     const std::string expected = Expanded(input);
+    options.tildeEscapes = true; // the inputs hold escapes
     // libdmtx reads the ISO/IEC 16022 check-word order at 144 x 144, zxing-cpp
     // only the industry order; every other size is the same in both.
     const auto iso = encode(input, options);
@@ -85,7 +86,7 @@ TEST(Readers, ChosenRectanglesReadBack)
         for (const bool dmre : {false, true}) {
             for (int round = 0; round < 40; ++round) {
                 const std::string input = test::RandomPrintable(static_cast<std::uint32_t>(rng()), rng() % 120);
-                const EncodeOptions options{.shape = shape, .dmre = dmre};
+                const EncodeOptions options{.shape = shape, .dmre = dmre, .tildeEscapes = true};
                 const auto symbol = encode(input, options);
                 if (!symbol) {
                     EXPECT_EQ(symbol.error().code, ErrorCode::DataTooLong);

@@ -141,6 +141,12 @@ std::string CheckEci(std::span<const std::uint8_t> data)
     }
     if (message.bytes != expected)
         return "the ECI segments read back as other bytes";
+    // A macro codeword stands before the first designator: the reader gives
+    // the header's seven bytes back ahead of the designator, so an ECI at the
+    // start of the data reads back at the end of the header.
+    constexpr std::size_t MacroHeaderBytes = 7;  // "[)>" RS "05" GS
+    if (message.macro != 0 && !ecis.empty() && ecis.front().at == 0)
+        ecis.front().at = MacroHeaderBytes;
     if (message.ecis.size() != ecis.size() ||
         !std::equal(ecis.begin(), ecis.end(), message.ecis.begin(),
                     [](const Eci& a, const Eci& b) { return a.at == b.at && a.value == b.value; }))

@@ -177,7 +177,7 @@ struct Expectation {
 std::string Expect(std::span<const std::uint8_t> bytes, Expectation& e)
 {
     const bool tooLong = bytes.size() > static_cast<std::size_t>(MaxInputBytes);
-    const auto needed = dataCodewordsNeeded(bytes);
+    const auto needed = dataCodewordsNeeded(bytes, {.tildeEscapes = true});
     if (tooLong != !needed)
         return "dataCodewordsNeeded is wrong about the length limit for " + std::to_string(bytes.size()) + " bytes";
     if (tooLong)
@@ -220,16 +220,20 @@ std::vector<EncodeOptions> OptionVariants(std::span<const std::uint8_t> bytes)
     const SizeRow& exact = Sizes[h % Sizes.size()];
     const SizeRow& minimum = Sizes[(h / Sizes.size()) % Sizes.size()];
     const auto shape = static_cast<Shape>((h >> 16) % 3);
+    // Escapes on, as the expectation expands them.
     return {
-        {.shape = Shape::Rectangle, .macros = false},
-        {.shape = Shape::Rectangle, .dmre = true, .macros = false},
-        {.shape = Shape::Any, .macros = false},
-        {.shape = Shape::Any, .dmre = true, .macros = false},
+        {.shape = Shape::Rectangle, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Rectangle, .dmre = true, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Any, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Any, .dmre = true, .tildeEscapes = true, .macros = false},
         {.dm144Order = (h >> 24) % 2 ? Dm144Order::Industry : Dm144Order::Iso,
          .dmre = true,
          .size = {exact.rows, exact.cols},
-         .macros = false},
-        {.shape = shape, .dmre = ((h >> 20) & 1) != 0, .minSize = {minimum.rows, minimum.cols}, .macros = false},
+         .tildeEscapes = true, .macros = false},
+        {.shape = shape,
+         .dmre = ((h >> 20) & 1) != 0,
+         .minSize = {minimum.rows, minimum.cols},
+         .tildeEscapes = true, .macros = false},
     };
 }
 
@@ -250,11 +254,10 @@ std::string CheckVariant(std::span<const std::uint8_t> bytes, const Expectation&
     return CheckSymbol(*symbol, e, o);
 }
 
-const EncodeOptions Plain{.macros = false};
+const EncodeOptions Plain{.tildeEscapes = true, .macros = false};
 
 std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectation& e, std::optional<Symbol>& iso)
 {
-    // The plain road: no macro codeword, as the KZPB7 functions write.
     iso = encode(bytes, Plain);
     if (!e.fits)
         return iso ? "encode gave a symbol for an input that does not fit" : "";
@@ -264,7 +267,7 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
         return "encode: " + f;
     if (iso->rows != LargestModules)
         return "";
-    const EncodeOptions industryOrder{.dm144Order = Dm144Order::Industry, .macros = false};
+    const EncodeOptions industryOrder{.dm144Order = Dm144Order::Industry, .tildeEscapes = true, .macros = false};
     const auto industry = encode(bytes, industryOrder);
     if (!industry)
         return "encode gave no symbol in the industry order";
@@ -305,6 +308,22 @@ std::string CheckExport(std::span<const std::uint8_t> bytes, const std::optional
         return "";
     if (std::string f = CheckPattern(modules, rows, cols, e.expanded, e.needed, Dm144Order::Iso); !f.empty())
         return "KZPB7bitpattern_datamatrix: " + f;
+    return "";
+}
+
+// Without escapes (the default) the bytes as they stand: the symbol of their
+// escaped form with escapes on, whenever both are within the input limit.
+std::string CheckRawBytes(std::span<const std::uint8_t> bytes)
+{
+    const auto raw = encode(bytes);
+    const std::string escaped = escapeTildes({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (escaped.size() > static_cast<std::size_t>(MaxInputBytes))
+        return bytes.size() > static_cast<std::size_t>(MaxInputBytes) && raw ? "encode took more than 4095 bytes" : "";
+    const auto viaEscapes = encode(escaped, {.tildeEscapes = true});
+    if (raw.has_value() != viaEscapes.has_value())
+        return "the bytes as they stand and their escaped form disagree on fitting";
+    if (raw && raw->modules != viaEscapes->modules)
+        return "the bytes as they stand give another symbol than their escaped form";
     return "";
 }
 
@@ -354,11 +373,11 @@ std::string CheckInput(std::span<const std::uint8_t> bytes)
         if (std::string f = CheckExport(bytes, whole); !f.empty())
             return f;
         if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
-            return "";
+            return CheckRawBytes(bytes);
         for (const EncodeOptions& options : OptionVariants(bytes))
             if (std::string f = CheckVariant(bytes, e, options); !f.empty())
                 return "encode with size options: " + f;
-        return "";
+        return CheckRawBytes(bytes);
     } catch (const std::exception& error) {
         return std::string("exception: ") + error.what();
     }

@@ -2,7 +2,7 @@
 // fuzzer runs on each input and that the corpus replay runs in every build.
 //
 // CheckInput(bytes) runs both roads:
-// - ecc200::encode(bytes) (without macros, as the KZPB7 road): null exactly when the input is longer than 4095
+// - ecc200::encode(bytes, {.tildeEscapes = true, .macros = false}), as the KZPB7 road: null exactly when the input is longer than 4095
 //   bytes or needs more than 1558 data codewords (ecc200::dataCodewordsNeeded);
 //   otherwise the smallest square size that holds the data, its pattern
 //   rows x cols bytes '0'/'1' with every region's frame intact (finder
@@ -20,6 +20,8 @@
 //   the first zero byte): the same, plus the getters report the size after a
 //   symbol and keep the old one after null, and the pattern is the one the
 //   C++ API gives for the same text.
+// - ecc200::encode(bytes) (no escapes): the symbol of escapeTildes(bytes)
+//   with escapes on.
 // Returns "" when everything holds, else what failed first.
 #pragma once
 

@@ -1,0 +1,69 @@
+// A grid of modules as rows of pixels: the one rasterisation that the tool's
+// images, ecc200::rasterize and (through the GDI+ stand-in) KZPB7createCode
+// share.
+//
+// PixelLayout: either millimetres at dpi (scale == 0; moduleSize > 0,
+// margins >= 0, dpi > 0, all finite) or whole pixels (scale > 0: every module
+// scale x scale pixels, a quiet zone of quietZone >= 0 modules each side).
+// In millimetres the image is BitmapPixelSize() pixels and module (i, j)
+// covers the pixels of the recipe of render/layout.h: corner x =
+// ModuleEdge(j, moduleSize, marginX), far edge x + moduleSize in float, the
+// same for y, through MillimetresToPixels() and CoveredPixels(); modules whose
+// edges round apart may share a pixel, which is then dark if either is.
+// PixelRows::row(y, out) writes width() bytes, 1 dark and 0 light, for
+// y in [0, height()).
+#pragma once
+
+#include "render/layout.h"
+#include "render/module_view.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ecc200 {
+
+struct PixelLayout {
+    float moduleSize = 1.0F;
+    float marginX = 5.0F;
+    float marginY = 5.0F;
+    float dpi = 300.0F;
+    int scale = 0;
+    int quietZone = 2;
+};
+
+// The pixel size of a module under the layout (scale, or moduleSize at dpi).
+double ModulePixels(const PixelLayout& layout);
+// The image size; 0 x 0 when it cannot be counted in an int.
+
+PixelSize ImageSize(const PixelLayout& layout, int rows, int cols);
+// The page in millimetres: for scale > 0, modules of scale / dpi inches and
+// margins of quietZone modules.
+PageGeometry PageOf(const PixelLayout& layout);
+
+class PixelRows {
+  public:
+    PixelRows(const ModuleView& view, const PixelLayout& layout);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void row(int y, std::span<std::uint8_t> out) const;
+    // Pixel row y lies in the same module rows as row y - 1, so row() gives
+    // the same pixels for both; false for y = 0.
+    bool sameAsRowAbove(int y) const { return y > 0 && rowModules_[y] == rowModules_[y - 1]; }
+
+  private:
+    struct Span {
+        int begin, end;
+        bool operator==(const Span&) const = default;
+    };
+    std::vector<Span> spans(int count, float margin, int limit) const;
+    ModuleView view_;
+    PixelLayout layout_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Span> columns_;
+    std::vector<Span> rows_;
+    std::vector<Span> rowModules_; // per pixel row, the module rows [begin, end) covering it
+};
+
+} // namespace ecc200
