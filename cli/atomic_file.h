@@ -1,26 +1,33 @@
 // Where one output goes, with nothing half-written left behind.
 //
-// OutputFile(path):
-//   "-"                      standard output, written directly;
-//   under /dev/ or /proc/, or an existing file that is not a regular file
-//   (a device, a pipe, a socket): opened and written directly, never replaced
-//   nor created;
-//   an existing file: a temporary file ".NAME.PID.N.tmp" beside it (beside
-//   the target of a symbolic link), with the mode of the file it replaces;
-//   commit() flushes, syncs and renames it into place;
-//   a new file: an unnamed file in its folder (O_TMPFILE), mode 0666 less the
-//   umask, that commit() flushes, syncs and links in under its name (or, where
-//   the system has no unnamed files, a temporary file renamed into place).
-// Sync::None leaves out the sync (a batch of many small files, where a disk
-// flush per file would cost more than all the rest). Without commit() (an
-// error, an exception) nothing is left behind and the target stays as it
-// was. Failures throw Failure(Io) naming the path.
+// OutputFile(path) decides by what the path names, not by where it is:
+//   "-", a character or block device, a FIFO, a socket, or a name that stands
+//   for an open descriptor (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/...):
+//   opened and written in place, never replaced nor created;
+//   anything else (a regular file wherever it is, or a new name): written to an
+//   unnamed file in its folder (O_TMPFILE; where the file system has none, a
+//   temporary file ".ecc200-PID-N"), which commit() flushes, syncs and links in
+//   under the name, or for a file that exists under a short temporary name
+//   renamed over it. A new file gets the mode 0666 less the umask; a file
+//   replaced keeps its mode, and its owner and group as far as the user may
+//   set them (root keeps both, another user the group if a member of it).
+//   Replacing needs write access to the folder only, as mv: a read-only file
+//   in a writable folder is replaced, and a file in a folder the user may not
+//   write is an error that leaves the file untouched.
+// Symbolic links are followed: an existing target is replaced where it is,
+// the target of a dangling link is created, and a loop is refused (ELOOP).
+// Sync::None leaves out the per-file sync (a batch syncs its file systems
+// once at the end, cli/durable.h). Without commit() (an error, an exception)
+// nothing is left behind and the target stays as it was. Failures throw
+// Failure(Io) naming the path.
 #pragma once
 
 #include "cli/sink.h"
 
 #include <optional>
 #include <string>
+
+struct stat;
 
 namespace ecc200::cli {
 
@@ -37,18 +44,22 @@ class OutputFile {
     void commit();
 
   private:
-    void openTemporary(const std::string& target, int mode);
-    bool openUnnamed(const std::string& target);
-    std::string nextTemporaryName() const;
+    void openInPlace();
+    void openTemporary(const std::string& target, const struct stat* replaced);
     void linkUnnamed();
     std::string path_;      // as the user wrote it, for messages
     std::string target_;    // what the temporary file replaces
-    std::string temporary_; // empty when written directly
+    std::string temporary_; // empty when written in place
     int fd_ = -1;
     bool ownsFd_ = false;
     bool sync_ = true;
-    bool unnamed_ = false; // O_TMPFILE, not linked yet
+    bool inPlace_ = false;
+    bool unnamed_ = false;   // O_TMPFILE, not linked yet
+    bool replacing_ = false; // an existing file: linked under a temporary name, renamed over it
     std::optional<Sink> sink_;
 };
+
+// The folder of a path ("." for a bare name, "/" for a name in the root).
+std::string DirectoryOf(const std::string& path);
 
 } // namespace ecc200::cli

@@ -1,10 +1,13 @@
 #include "cli/batch.h"
 
+#include "cli/atomic_file.h"
 #include "cli/batch_names.h"
+#include "cli/durable.h"
 #include "cli/input.h"
 #include "cli/interrupt.h"
 #include "cli/job.h"
 #include "cli/progress.h"
+#include "cli/record_queue.h"
 #include "cli/sink.h"
 #include "cli/verify.h"
 
@@ -12,10 +15,12 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <semaphore>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ecc200::cli {
@@ -29,14 +34,18 @@ namespace {
 // about four threads. The others go on encoding meanwhile.
 constexpr std::ptrdiff_t FolderWriters = 4;
 
+// Records on their way to the workers: each at most MaxInputBytes + 2 bytes,
+// so a few megabytes at most, whatever the length of the list.
+constexpr std::size_t QueuedRuns = 1024 / RunLength;
+
 struct Shared {
     const Options& options;
     Format format;
-    const std::vector<Record>& records;
     Progress& progress;
-    const std::unordered_map<std::size_t, std::size_t>& collisions;
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
+    RecordQueue queue{QueuedRuns};
+    WrittenFolders folders{};
+    std::size_t read = 0; // by the reading thread only
+    std::atomic<std::size_t> attempted{0};
     std::atomic<std::size_t> failed{0};
     std::atomic<std::size_t> skipped{0};
     std::atomic<std::size_t> verified{0};
@@ -56,20 +65,21 @@ class WriterPlace {
     std::counting_semaphore<FolderWriters>& places_;
 };
 
-void Encode(Shared& s, const Record& record)
+// The name written, empty for a blank record skipped.
+std::string Encode(Shared& s, const Record& record)
 {
     const Options& o = s.options;
     if (record.bytes.empty() && o.skipBlank) {
         s.skipped.fetch_add(1);
-        return;
+        return {};
     }
     const Symbol symbol = EncodeRecord(record, o, s.format, [&](const std::string& warning) {
         s.progress.message("line " + std::to_string(record.number) + ": warning: " + warning);
     });
-    if (const auto earlier = s.collisions.find(record.number); earlier != s.collisions.end())
-        throw Failure(ExitStatus::Usage, "the file name '" +
-                                             OutputName(o.output, record.number, o.zeroPad, record.bytes) +
-                                             "' is also that of line " + std::to_string(earlier->second));
+    std::string name = OutputName(o.output, record.number, o.zeroPad, record.bytes);
+    if (record.sameNameAs != 0)
+        throw Failure(ExitStatus::Usage,
+                      "the file name '" + name + "' is also that of line " + std::to_string(record.sameNameAs));
     if (o.verify) {
         Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, s.format,
                o.encodeSettings.dm144Order);
@@ -80,19 +90,25 @@ void Encode(Shared& s, const Record& record)
     Sink bytes;
     WriteSymbol(s.format, symbol, o.outputSettings, bytes);
     const WriterPlace place(s.writers);
-    OutputFile file(OutputName(o.output, record.number, o.zeroPad, record.bytes), Sync::None);
+    OutputFile file(name, Sync::None);
     file.sink().write(bytes.bytes().data(), bytes.bytes().size());
     file.commit();
+    return name;
+}
+
+void Worsen(std::atomic<int>& worst, ExitStatus status)
+{
+    int now = worst.load();
+    while (now < static_cast<int>(status) && !worst.compare_exchange_weak(now, static_cast<int>(status))) {
+    }
 }
 
 void Fail(Shared& s, const Record& record, ExitStatus status, const char* message)
 {
     s.failed.fetch_add(1);
-    int worst = s.worst.load();
-    while (worst < static_cast<int>(status) && !s.worst.compare_exchange_weak(worst, static_cast<int>(status))) {
-    }
+    Worsen(s.worst, status);
     if (s.options.failFast)
-        s.stop = true;
+        s.queue.close();
     if (Interrupted() != 0)
         return; // the file was dropped because of the signal, not because of its line
     s.progress.message("line " + std::to_string(record.number) + ": " + message);
@@ -100,20 +116,72 @@ void Fail(Shared& s, const Record& record, ExitStatus status, const char* messag
 
 void Work(Shared& s)
 {
-    while (!s.stop && Interrupted() == 0) {
-        const std::size_t k = s.next.fetch_add(1);
-        if (k >= s.records.size())
-            return;
-        const Record& record = s.records[k];
-        try {
-            Encode(s, record);
-        } catch (const Failure& f) {
-            Fail(s, record, f.status(), f.what());
-        } catch (const std::bad_alloc&) {
-            Fail(s, record, ExitStatus::Io, "out of memory");
+    RecordRun run;
+    std::string lastFolder;
+    while (s.queue.pop(run)) {
+        for (const Record& record : run) {
+            if (Interrupted() != 0 || s.queue.closed()) {
+                s.queue.close();
+                return;
+            }
+            s.attempted.fetch_add(1);
+            try {
+                const std::string name = Encode(s, record);
+                if (const std::string folder = DirectoryOf(name); !name.empty() && folder != lastFolder) {
+                    s.folders.add(folder);
+                    lastFolder = folder;
+                }
+            } catch (const Failure& f) {
+                Fail(s, record, f.status(), f.what());
+            } catch (const std::bad_alloc&) {
+                Fail(s, record, ExitStatus::Io, "out of memory");
+            }
+            s.progress.advance();
         }
-        s.progress.advance();
     }
+}
+
+// One error before any work, rather than one per line, when the folder of
+// every output is missing or closed to the user.
+void CheckOutputFolder(const std::string& pattern)
+{
+    const std::string folder = DirectoryOf(pattern);
+    if (HasNameField(folder))
+        return;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        ThrowIo("write into", folder, errno);
+    if (!S_ISDIR(st.st_mode))
+        ThrowIo("write into", folder, ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        ThrowIo("write into", folder, errno);
+}
+
+// The list into the queue as it arrives: a run goes when it is full or when
+// the next record would wait for input, so a slow pipe's lines start at once.
+// Names are registered here, in the order of the list, so that of two records
+// of one name the later fails whichever worker comes first. A read that fails
+// ends the list; one that an interrupt ended is no failure of its own.
+std::optional<Failure> ReadList(RecordReader& reader, NameRegister& names, Shared& s)
+{
+    RecordRun run;
+    try {
+        for (Record record; reader.next(record);) {
+            ++s.read;
+            s.progress.found();
+            record.sameNameAs = names.earlier(record);
+            run.push_back(std::move(record));
+            if ((run.size() == RunLength || !reader.buffered()) && !s.queue.push(std::exchange(run, {})))
+                return std::nullopt;
+        }
+    } catch (const Failure& f) {
+        if (Interrupted() == 0) {
+            s.queue.push(std::move(run));
+            return f;
+        }
+    }
+    s.queue.push(std::move(run));
+    return std::nullopt;
 }
 
 } // namespace
@@ -136,9 +204,9 @@ std::string BatchSummary(const BatchCounts& c, double seconds)
     std::snprintf(line, sizeof line, "%zu %s: %zu written%s, %zu failed%s%s, in %.2f s", c.records,
                   c.records == 1 ? "input" : "inputs", c.written, c.verify ? " and verified" : "", c.failed,
                   c.skipped > 0 ? (", " + std::to_string(c.skipped) + " blank skipped").c_str() : "",
-                  c.attempted == c.records ? ""
-                  : Interrupted() != 0     ? " (interrupted)"
-                                           : " (stopped at the first failure)",
+                  Interrupted() != 0                     ? " (interrupted)"
+                  : c.attempted < c.records || c.stopped ? " (stopped at the first failure)"
+                                                         : "",
                   seconds);
     return line;
 }
@@ -154,23 +222,38 @@ ExitStatus RunBatch(const Options& o)
         throw Failure(ExitStatus::Usage, "--batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', "
                                          "or one PDF or PostScript file for all, e.g. -o labels.pdf");
     const Format format = ResolveFormat(OutputName(o.output, 1, 0, "x"), o.format);
-    const std::string text = ReadAll(o.batchFile);
-    const std::vector<Record> records = Records(text, o.nulSeparated ? '\0' : '\n');
-    const auto collisions = NameCollisions(o.output, records, o.zeroPad);
+    CheckOutputFolder(o.output);
+    RecordReader reader(o.batchFile, o.nulSeparated ? '\0' : '\n', static_cast<std::size_t>(MaxInputBytes));
+    NameRegister names(o.output, o.zeroPad);
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t jobs = std::min<std::size_t>(o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores,
-                                                   std::max<std::size_t>(records.size(), 1));
-    Progress progress(records.size(), ::isatty(STDERR_FILENO) == 1);
-    Shared shared{o, format, records, progress, collisions};
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t t = 0; t < jobs; ++t)
-            workers.emplace_back([&shared] { Work(shared); });
+    const std::size_t jobs = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores;
+    InterruptsHeldBack held; // from the bar's thread and the workers: this thread reads
+    Progress progress(::isatty(STDERR_FILENO) == 1);
+    Shared shared{o, format, progress};
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 0; t < jobs; ++t)
+        workers.emplace_back([&shared] { Work(shared); });
+    held.end();
+    const std::optional<Failure> readFailure = ReadList(reader, names, shared);
+    progress.listed();
+    shared.queue.finish();
+    workers.clear(); // joins
+    if (!o.noSync && Interrupted() == 0) {
+        try {
+            shared.folders.sync();
+        } catch (const Failure& f) {
+            progress.message(f.what());
+            Worsen(shared.worst, ExitStatus::Io);
+        }
     }
-    const std::size_t attempted = std::min(shared.next.load(), records.size());
-    const BatchCounts counts{records.size(), attempted,      attempted - shared.failed - shared.skipped,
-                             shared.failed,  shared.skipped, o.verify};
+    // The inputs taken up: with --fail-fast the list may not have been read to its end.
+    const std::size_t attempted = shared.attempted;
+    BatchCounts counts{attempted,     attempted,      attempted - shared.failed - shared.skipped,
+                       shared.failed, shared.skipped, o.verify};
+    counts.stopped = attempted < shared.read;
     progress.message(BatchSummary(counts, progress.seconds()));
+    if (readFailure)
+        throw *readFailure;
     return static_cast<ExitStatus>(shared.worst.load());
 }
 

@@ -25,15 +25,19 @@ VectorStyle Style(const Layout& layout)
 
 template <class Document> ExitStatus WriteDocument(const Options& o, Format format)
 {
-    const std::string text = ReadAll(o.batchFile);
-    const std::vector<Record> records = Records(text, o.nulSeparated ? '\0' : '\n');
-    Progress progress(records.size(), ::isatty(STDERR_FILENO) == 1);
+    // The list streams here too; the pages are the document's.
+    RecordReader reader(o.batchFile, o.nulSeparated ? '\0' : '\n', static_cast<std::size_t>(MaxInputBytes));
+    Progress progress(::isatty(STDERR_FILENO) == 1);
     Document document;
-    BatchCounts counts{records.size(), 0, 0, 0, 0, o.verify};
+    BatchCounts counts{0, 0, 0, 0, 0, o.verify};
     int worst = 0;
-    for (const Record& record : records) {
-        if (Interrupted() != 0 || (o.failFast && counts.failed > 0))
+    for (Record record; reader.next(record);) {
+        if (Interrupted() != 0 || (o.failFast && counts.failed > 0)) {
+            counts.stopped = true;
             break;
+        }
+        progress.found();
+        ++counts.records;
         ++counts.attempted;
         progress.advance();
         if (record.bytes.empty() && o.skipBlank) {
@@ -56,6 +60,7 @@ template <class Document> ExitStatus WriteDocument(const Options& o, Format form
             progress.message(line + f.what());
         }
     }
+    progress.listed();
     if (Interrupted() == 0 && document.pages() > 0) {
         OutputFile file(o.output);
         file.sink().put(document.finish());

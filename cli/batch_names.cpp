@@ -58,22 +58,19 @@ bool HasNameField(const std::string& pattern)
     return pattern.find(NumberField) != std::string::npos || pattern.find(DataField) != std::string::npos;
 }
 
-std::unordered_map<std::size_t, std::size_t> NameCollisions(const std::string& pattern,
-                                                            const std::vector<Record>& records, int zeroPad)
+NameRegister::NameRegister(const std::string& pattern, int zeroPad)
+    : pattern_(pattern), zeroPad_(zeroPad),
+      // {n} alone, or with {data}, keeps every name apart
+      needed_(pattern.find(DataField) != std::string::npos && pattern.find(NumberField) == std::string::npos)
 {
-    std::unordered_map<std::size_t, std::size_t> out;
-    if (pattern.find(DataField) == std::string::npos || pattern.find(NumberField) != std::string::npos)
-        return out; // {n} alone, or with {data}, keeps every name apart
-    std::unordered_map<std::string, std::size_t> first;
-    for (const Record& record : records) {
-        if (record.bytes.empty())
-            continue; // blank lines fail or are skipped before they are named
-        const auto [at, added] =
-            first.emplace(OutputName(pattern, record.number, zeroPad, record.bytes), record.number);
-        if (!added)
-            out.emplace(record.number, at->second);
-    }
-    return out;
+}
+
+std::size_t NameRegister::earlier(const Record& record)
+{
+    if (!needed_ || record.bytes.empty())
+        return 0; // blank lines fail or are skipped before they are named
+    const auto [at, added] = first_.emplace(OutputName(pattern_, record.number, zeroPad_, record.bytes), record.number);
+    return added ? 0 : at->second;
 }
 
 } // namespace ecc200::cli

@@ -5,9 +5,11 @@
 // SafeName(bytes): every byte but ASCII letters, digits, '-', '_' and '.' as
 // '_'; a '.' next to another '.', or first, as '_' too, so that no name holds
 // "/" or ".." or hides itself; at most MaxDataNameBytes bytes; "_" for none.
-// NameCollisions(pattern, records, ...): for a pattern with {data}, the
-// records whose name an earlier record already has, each with that earlier
-// record's number (so the later one fails instead of overwriting it).
+// NameRegister(pattern, zeroPad).earlier(record), called for the records in
+// the order of the list: for a pattern with {data} and no {n}, the number of
+// the earlier record whose name this one has (so the later one fails instead
+// of overwriting it), else 0. It keeps the names it has seen, and only for
+// such a pattern.
 #pragma once
 
 #include "cli/input.h"
@@ -16,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace ecc200::cli {
 
@@ -28,8 +29,16 @@ std::string SafeName(std::string_view bytes);
 std::string OutputName(const std::string& pattern, std::size_t number, int zeroPad, std::string_view data = {});
 bool HasNameField(const std::string& pattern); // {n} or {data}
 
-// Record number -> number of the earlier record with the same name.
-std::unordered_map<std::size_t, std::size_t> NameCollisions(const std::string& pattern,
-                                                            const std::vector<Record>& records, int zeroPad);
+class NameRegister {
+  public:
+    NameRegister(const std::string& pattern, int zeroPad);
+    std::size_t earlier(const Record& record);
+
+  private:
+    const std::string& pattern_;
+    int zeroPad_;
+    bool needed_;
+    std::unordered_map<std::string, std::size_t> first_;
+};
 
 } // namespace ecc200::cli

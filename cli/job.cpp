@@ -21,8 +21,8 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format)
         return *fromName;
     // Standard output, a device or a pipe has no name to go by: PNG, as image tools write.
     struct stat st {};
-    const bool special = output == "-" || output.rfind("/dev/", 0) == 0 ||
-                         (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+    const bool special =
+        output == "-" || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
     if (special)
         return Format::Png;
     throw Failure(ExitStatus::Usage,

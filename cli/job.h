@@ -2,8 +2,8 @@
 // batch line do it.
 //
 // ResolveFormat(output, format): --format if given; else no -o: terminal;
-// else the extension; else png for "-", /dev/... or an existing device or
-// pipe; else Failure(Usage).
+// else the extension; else png for "-" or an existing device, pipe or
+// socket; else Failure(Usage).
 // CheckPage(symbol, settings, format): the page in millimetres must be finite,
 // colours need a format that has them, and a raster format needs modules of
 // at least one pixel and 1 .. MaxImageSide pixels a side: Failure(Usage).

@@ -8,11 +8,12 @@
 #include "cli/job.h"
 #include "cli/options.h"
 #include "cli/sink.h"
+#include "cli/standard_streams.h"
 #include "cli/verify.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <new>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -26,7 +27,10 @@ constexpr int SignalExitBase = 128;
 void PrintInfo(const Symbol& symbol, const Options& o, const std::string& more)
 {
     // With -o - the symbol takes standard output, so the facts go to standard error.
-    Sink sink(o.output == "-" ? STDERR_FILENO : STDOUT_FILENO);
+    const int fd = o.output == "-" ? STDERR_FILENO : STDOUT_FILENO;
+    if (StartedClosed(fd))
+        ThrowIo("write", "-", EBADF);
+    Sink sink(fd);
     sink.put(more + Describe(symbol, o.outputSettings.layout));
     if (const int error = sink.finish(); error != 0)
         ThrowIo("write", "-", error);
@@ -40,7 +44,7 @@ std::string ReadInput(const Options& o, std::size_t limit)
         return *o.data;
     if (!o.inputFile.empty())
         return ReadData(o.inputFile, limit);
-    if (::fcntl(STDIN_FILENO, F_GETFD) == -1 || ::isatty(STDIN_FILENO) == 1)
+    if (StartedClosed(STDIN_FILENO) || ::isatty(STDIN_FILENO) == 1)
         throw Failure(ExitStatus::Usage, "no data: give DATA, -d DATA or -i FILE, or pipe the data in");
     // Two bytes more than the limit, so that a line end dropped never brings
     // data that are too long under it.
@@ -142,6 +146,7 @@ int Run(int argc, char** argv)
 
 int Main(int argc, char** argv)
 {
+    OpenMissingStandardStreams();
     CatchInterrupts();
     const int status = Run(argc, argv);
     if (const int signal = Interrupted(); signal != 0) {

@@ -97,6 +97,11 @@ const CLI::Validator IsNumber(
     },
     "");
 
+// An empty name (an unset shell variable, most often) is a mistake, never "not given".
+const CLI::Validator
+    NonEmptyName([](std::string& text) { return text.empty() ? std::string("the file name is empty") : std::string(); },
+                 "");
+
 // GS1, ECI, reader programming, macros and structured append.
 // --verify compares what the readers give back with the bytes carried, which
 // GS1, ECI and structured append symbols do not give back as such.
@@ -149,13 +154,15 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("-d,--data", n.dataOption, "The data to encode, as DATA")->type_name("DATA")->excludes("DATA");
     app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
         ->type_name("FILE")
+        ->check(NonEmptyName)
         ->excludes("DATA")
         ->excludes("--data");
     app.add_flag("--tilde", n.tilde, "Read ~ddd as the byte ddd (000-127), as the KZPB7 functions do");
     app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands (the default)")->excludes("--tilde");
     app.add_flag("--allow-empty", o.allowEmpty, "Encode empty data (else an error)");
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(NonEmptyName);
     app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
         ->check(CLI::IsMember({"png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"}));
     app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
@@ -235,6 +242,7 @@ void AddBatchOptions(CLI::App& app, Options& o)
     const char* batch = "Batch";
     auto* list = app.add_option("--batch", o.batchFile, "One symbol per line of FILE (- for standard input)")
                      ->type_name("FILE")
+                     ->check(NonEmptyName)
                      ->group(batch)
                      ->excludes("DATA")
                      ->excludes("--data")
@@ -255,6 +263,9 @@ void AddBatchOptions(CLI::App& app, Options& o)
         ->group(batch);
     app.add_option("-j,--jobs", o.jobs, "Batch: threads (default: one per core)")
         ->check(CLI::Range(1, MaxJobs))
+        ->needs(list)
+        ->group(batch);
+    app.add_flag("--no-sync", o.noSync, "Batch: end without waiting for the files to reach the disk")
         ->needs(list)
         ->group(batch);
 }

@@ -27,8 +27,8 @@ struct Options {
     OutputSettings outputSettings;
     EncodeSettings encodeSettings;
     bool info = false;
-    bool allowEmpty = false;            // --allow-empty: an empty symbol is wanted
-    bool verify = false;                // --verify
+    bool allowEmpty = false;              // --allow-empty: an empty symbol is wanted
+    bool verify = false;                  // --verify
     ColourMode colour = ColourMode::Auto; // --color, for the terminal drawing
     // --batch
     std::string batchFile;
@@ -36,7 +36,8 @@ struct Options {
     int zeroPad = 0;
     bool failFast = false;
     bool skipBlank = false;
-    int jobs = 0; // 0: one per core
+    int jobs = 0;        // 0: one per core
+    bool noSync = false; // --no-sync: no sync of the file systems at the end
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv);

@@ -10,7 +10,7 @@ constexpr int BarWidth = 30;
 constexpr int SecondsPerMinute = 60;
 } // namespace
 
-Progress::Progress(std::size_t total, bool bar) : total_(total), bar_(bar), start_(std::chrono::steady_clock::now())
+Progress::Progress(bool bar) : bar_(bar), start_(std::chrono::steady_clock::now())
 {
     if (bar_)
         thread_ = std::thread([this] { run(); });
@@ -61,16 +61,18 @@ void Progress::clear()
 void Progress::draw()
 {
     const std::size_t done = done_.load(std::memory_order_relaxed);
-    const double fraction = total_ ? static_cast<double>(done) / static_cast<double>(total_) : 1.0;
+    const std::size_t total = total_.load(std::memory_order_relaxed);
+    const bool listed = listed_.load(std::memory_order_relaxed);
+    const double fraction = total ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
     const double elapsed = seconds();
     const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0;
     const int filled = static_cast<int>(fraction * BarWidth);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(BarWidth, '.');
-    std::fprintf(stderr, "\r[%s] %3d%% %zu/%zu  %.0f/s", bar.c_str(), static_cast<int>(fraction * 100), done, total_,
-                 rate);
-    if (rate > 0) {
-        const auto left = static_cast<long>(static_cast<double>(total_ - done) / rate);
+    std::fprintf(stderr, "\r[%s] %3d%% %zu/%zu%s  %.0f/s", bar.c_str(), static_cast<int>(fraction * 100), done, total,
+                 listed ? "" : "+", rate);
+    if (rate > 0 && listed && total >= done) {
+        const auto left = static_cast<long>(static_cast<double>(total - done) / rate);
         std::fprintf(stderr, "  %ld:%02ld left", left / SecondsPerMinute, left % SecondsPerMinute);
     }
     std::fputs("\x1b[K", stderr);

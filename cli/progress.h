@@ -1,7 +1,9 @@
 // The batch's voice on standard error: a progress bar (only when standard
 // error is a terminal) redrawn ten times a second from its own thread with
-// the rate and the time left, and the messages of failed lines, which clear
-// the bar before they print so the two never mix. Safe from any thread.
+// the rate and, once the whole list is read, the time left; and the messages
+// of failed lines, which clear the bar before they print so the two never
+// mix. Safe from any thread. The total grows as lines are read (found());
+// listed() says there are no more.
 #pragma once
 
 #include <atomic>
@@ -16,11 +18,13 @@ namespace ecc200::cli {
 
 class Progress {
   public:
-    Progress(std::size_t total, bool bar);
+    explicit Progress(bool bar);
     ~Progress(); // stops the bar and clears its line
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
+    void found() { total_.fetch_add(1, std::memory_order_relaxed); }
+    void listed() { listed_.store(true, std::memory_order_relaxed); }
     void advance() { done_.fetch_add(1, std::memory_order_relaxed); }
     void message(const std::string& line); // one line, "ecc200: " prepended
     double seconds() const;
@@ -29,8 +33,9 @@ class Progress {
     void run();
     void draw(); // with mutex_ held
     void clear();
-    std::size_t total_;
     bool bar_;
+    std::atomic<std::size_t> total_{0};
+    std::atomic<bool> listed_{false};
     std::atomic<std::size_t> done_{0};
     std::chrono::steady_clock::time_point start_;
     std::mutex mutex_;

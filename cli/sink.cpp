@@ -12,10 +12,10 @@ namespace {
 constexpr std::size_t BufferSize = 64 * 1024;
 }
 
-Sink::Sink(int fd) : fd_(fd)
-{
-    buffer_.reserve(BufferSize);
-}
+// The buffer grows with what is written, up to BufferSize: a label of a few
+// hundred bytes never takes 64 KiB from the heap, whose release, one per file,
+// would have the allocator hand memory back to the system each time.
+Sink::Sink(int fd) : fd_(fd) {}
 
 void Sink::write(const void* data, std::size_t size)
 {

@@ -29,6 +29,8 @@ seq -f 'ITEM%08g' 1 "$labels" >"$work/labels.txt"
 help=$("$tool" --help 2>&1 || true)
 has() { grep -q -- "$1" <<<"$help"; }
 ours="$tool --batch $work/labels.txt --zero-pad 6 --dpi 304.8"
+# The same work as zint and the floor, which do not sync the disk at the end.
+if has "--no-sync"; then ours+=" --no-sync"; fi
 zint_base="zint -b DATAMATRIX --square --batch -i $work/labels.txt --scale=6 --whitesp=5 --vwhitesp=5"
 prepare="rm -rf '$work/out'; mkdir '$work/out'"
 # hyperfine's median of a command, in seconds, from its CSV export.

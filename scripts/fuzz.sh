@@ -9,16 +9,24 @@
 #   SECONDS      how long each worker runs
 #   WORKERS      parallel fuzzing processes (default 1)
 #   CORPUS       where the grown corpus goes (default fuzz-corpus/TARGET,
-#                git-ignored); the seeds are read, never written
+#                git-ignored), absolute or relative to the current folder;
+#                the seeds are read, never written
 # A finding (crash, broken invariant, leak, hang over 10 s, over 2 GB) stops
 # the run with a non-zero status and leaves the input in CORPUS/findings/;
 # add it to the seeds as regression-NAME once fixed.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# Whatever stops the script says so, with the command that failed.
+trap 'status=$?; echo "fuzz.sh: line $LINENO: \"$BASH_COMMAND\" failed with status $status" >&2; exit $status' ERR
 seconds="${1:?seconds}"
 workers="${2:-1}"
 target="${FUZZ_TARGET:-encode}"
-corpus="${3:-fuzz-corpus/$target}"
+corpus="${3:-}"
+if [ -n "$corpus" ]; then
+  mkdir -p "$corpus"
+  corpus="$(cd "$corpus" && pwd)"
+fi
+cd "$(dirname "$0")/.."
+corpus="${corpus:-$PWD/fuzz-corpus/$target}"
 case "$target" in
   encode) seeds=fuzz/corpus max_len=4200 ;;
   create_code) seeds=fuzz/corpus-create-code max_len=4316 ;;  # 16 bytes of settings, then data
@@ -32,7 +40,7 @@ mkdir -p "$corpus/findings" "$corpus/logs"
 fuzzer="$PWD/build-fuzz/fuzz/${target}_fuzzer"
 seeds="$PWD/$seeds"
 options=(-max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" -print_final_stats=1
-         -artifact_prefix="$PWD/$corpus/findings/")
+         -artifact_prefix="$corpus/findings/")
 status=0
 if [ "$workers" -gt 1 ]; then
   # Each job logs to fuzz-N.log in the current folder.
@@ -43,10 +51,11 @@ else
   "$fuzzer" "${options[@]}" "$corpus" "$seeds" >"$corpus/logs/fuzz-0.log" 2>&1 || status=$?
   logs=("$corpus/logs/fuzz-0.log")
 fi
-runs=$(grep -h '^stat::number_of_executed_units' "${logs[@]}" | awk '{s += $2} END {print s + 0}')
+runs=$(cat "${logs[@]}" 2>/dev/null | awk '/^stat::number_of_executed_units/ {s += $2} END {print s + 0}')
 echo "fuzz $target: $workers worker(s) x ${seconds} s, $runs executions, status $status"
 if [ "$status" -ne 0 ]; then
-  grep -h -B2 -A30 -E 'ERROR|invariant broken|deadly signal' "${logs[@]}" | head -80 >&2 || true
-  ls -l "$corpus/findings" >&2
+  grep -h -B2 -A30 -E 'ERROR|invariant broken|deadly signal' "${logs[@]}" | head -80 >&2 ||
+    tail -20 "${logs[@]}" >&2 || echo "fuzz.sh: the fuzzer left no log in $corpus/logs" >&2
+  ls -l "$corpus/findings" >&2 || true
 fi
 exit "$status"

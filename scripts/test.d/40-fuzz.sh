@@ -8,5 +8,6 @@
 set -euo pipefail
 rm -rf build-fuzz/test-corpus
 FUZZ_TARGET=encode scripts/fuzz.sh "${FUZZ_TEST_SECONDS:-60}" 1 build-fuzz/test-corpus/encode
-FUZZ_TARGET=create_code scripts/fuzz.sh "${FUZZ_TEST_SECONDS:-30}" 1 build-fuzz/test-corpus/create_code
+# The corpus folder relative for two targets and absolute for the other: all work.
+FUZZ_TARGET=create_code scripts/fuzz.sh "${FUZZ_TEST_SECONDS:-30}" 1 "$PWD/build-fuzz/test-corpus/create_code"
 FUZZ_TARGET=message scripts/fuzz.sh "${FUZZ_TEST_SECONDS:-30}" 1 build-fuzz/test-corpus/message

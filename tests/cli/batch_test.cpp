@@ -116,24 +116,53 @@ TEST(ToolBatch, FailFastStartsNoNewLine)
     const auto err = Lines(run.err);
     ASSERT_EQ(err.size(), 2U) << run.err;
     EXPECT_EQ(err[0], "ecc200: line 5: " + TooLongMessage);
-    EXPECT_EQ(err[1].rfind("ecc200: 200 inputs: 4 written, 1 failed (stopped at the first failure), in ", 0), 0U)
+    // The inputs taken up: the list may not even have been read to its end.
+    EXPECT_EQ(err[1].rfind("ecc200: 5 inputs: 4 written, 1 failed (stopped at the first failure), in ", 0), 0U)
         << err[1];
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt", "4.txt"}));
 }
 
 TEST(ToolBatch, UnwritableOutputsFailWithTheIoStatus)
 {
+    // Folders by line number: the first exists, the second does not.
     TempDir dir;
-    const std::string pattern = (dir.path() / "missing" / "{n}.svg").string();
+    std::filesystem::create_directory(dir.path() / "d1");
+    const std::string pattern = (dir.path() / "d{n}" / "x.svg").string();
     const ToolRun run = RunTool({"--batch", "-", "-o", pattern}, "a\nb\n");
     EXPECT_EQ(run.status, 3);
     const auto err = Lines(run.err);
-    ASSERT_EQ(err.size(), 3U) << run.err;
-    EXPECT_NE(std::find(err.begin(), err.end(),
-                        "ecc200: line 2: cannot write '" + (dir.path() / "missing/2.svg").string() +
-                            "': No such file or directory"),
-              err.end());
-    EXPECT_TRUE(dir.names().empty());
+    ASSERT_EQ(err.size(), 2U) << run.err;
+    EXPECT_EQ(err[0],
+              "ecc200: line 2: cannot write '" + (dir.path() / "d2/x.svg").string() + "': No such file or directory");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"d1"});
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "d1" / "x.svg"));
+}
+
+// One folder for every output, and it is missing: one message before any
+// work, not one per line.
+TEST(ToolBatch, MissingOutputFolderIsOneErrorBeforeAnyWork)
+{
+    TempDir dir;
+    std::string list;
+    for (int n = 1; n <= 20000; ++n)
+        list += std::to_string(n) + "\n";
+    WriteFile(dir.path() / "list", list);
+    WriteFile(dir.path() / "file", "");
+    const struct {
+        const char* name;
+        std::string pattern;
+        std::string message;
+    } cases[] = {
+        {"Missing", "missing/{n}.txt", "ecc200: cannot write into 'missing': No such file or directory\n"},
+        {"AFileNotAFolder", "file/{n}.txt", "ecc200: cannot write into 'file': Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunTool({"--batch", "list", "-o", c.pattern}, "", dir.path());
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"file", "list"}));
+    }
 }
 
 TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
@@ -157,12 +186,18 @@ TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
     EXPECT_EQ(*(summary + 1), "ecc200: interrupted");
     const auto names = dir.names();
     EXPECT_LT(names.size(), 401U);
+    // Each file left is the whole symbol of its line, byte for byte as a run
+    // of the tool on that line alone writes it (lines are taken up in runs,
+    // so the files need not be the first lines).
     for (const auto& name : names) {
         if (name == "list")
             continue;
-        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
-        const auto png = DecodePng(ReadFile(dir.path() / name));
-        EXPECT_TRUE(png && png->image.width == 2456) << name;
+        ASSERT_EQ(name.front(), 'p') << name;
+        ASSERT_EQ(name.substr(name.size() - 4), ".png") << name;
+        const std::string line = "Slow label " + name.substr(1, name.size() - 5);
+        const ToolRun alone = RunTool({"-o", "-", "--format", "png", "--depth", "8", "--dpi", "2400", line});
+        ASSERT_EQ(alone.status, 0) << alone.err;
+        EXPECT_TRUE(ReadFile(dir.path() / name) == alone.out) << name;
     }
 }
 
@@ -194,8 +229,8 @@ TEST(ToolBatch, NewFilesTakeTheUmaskAndLeaveNothingBeside)
 {
     TempDir dir;
     WriteFile(dir.path() / "list", "A\nB\nC\n");
-    const ToolRun run = RunShell("umask 027 && \"$ECC200\" -o one.png X && \"$ECC200\" --batch list -o 'b{n}.png'",
-                                 dir.path());
+    const ToolRun run =
+        RunShell("umask 027 && \"$ECC200\" -o one.png X && \"$ECC200\" --batch list -o 'b{n}.png'", dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"b1.png", "b2.png", "b3.png", "list", "one.png"}));
     for (const char* name : {"one.png", "b1.png", "b3.png"}) {
