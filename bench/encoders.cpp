@@ -14,15 +14,16 @@ namespace bench {
 
 namespace {
 
-// zint restricted to square sizes, as ecc200 and libdmtx build them.
-int Zint(const std::string& bytes, int inputMode)
+// zint restricted to square sizes, as ecc200 and libdmtx build them, unless
+// told otherwise (0: any shape; DM_DMRE).
+int Zint(const std::string& bytes, int inputMode, int shape = DM_SQUARE)
 {
     zint_symbol* symbol = ZBarcode_Create();
     if (symbol == nullptr)
         return 0;
     symbol->symbology = BARCODE_DATAMATRIX;
     symbol->input_mode = inputMode;
-    symbol->option_3 = DM_SQUARE;
+    symbol->option_3 = shape;
     const int status =
         ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     const int rows = status < ZINT_ERROR ? symbol->rows : 0;
@@ -37,6 +38,26 @@ int ZintDefault(const std::string& bytes)
 int ZintFast(const std::string& bytes)
 {
     return Zint(bytes, DATA_MODE | FAST_MODE);
+}
+int ZintAny(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE, 0);
+}
+int ZintAnyFast(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE | FAST_MODE, 0);
+}
+int ZintDmre(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE, DM_DMRE);
+}
+int ZintDmreFast(const std::string& bytes)
+{
+    return Zint(bytes, DATA_MODE | FAST_MODE, DM_DMRE);
+}
+int ZintGs1(const std::string& bytes)
+{
+    return Zint(bytes, GS1_MODE);
 }
 
 // libdmtx always draws an image; one pixel per module and no margin make
@@ -101,6 +122,25 @@ int Optimal(const std::string& bytes)
     return symbol ? symbol->rows : 0;
 }
 
+int EncodeWith(const std::string& bytes, const ecc200::EncodeOptions& options)
+{
+    const auto symbol = ecc200::encode(std::string_view(bytes), options);
+    return symbol ? symbol->rows : 0;
+}
+
+int AnyShape(const std::string& bytes)
+{
+    return EncodeWith(bytes, {.shape = ecc200::Shape::Any});
+}
+int Dmre(const std::string& bytes)
+{
+    return EncodeWith(bytes, {.shape = ecc200::Shape::Any, .dmre = true});
+}
+int Gs1(const std::string& bytes)
+{
+    return EncodeWith(bytes, {.gs1 = true});
+}
+
 } // namespace
 
 ecc200::Dimensions ZxingSymbol(const std::string& bytes)
@@ -113,6 +153,28 @@ ecc200::Dimensions OptimalAnyShape(const std::string& bytes)
     const auto symbol = ecc200::encode(std::string_view(bytes),
                                        {.shape = ecc200::Shape::Any, .encodation = ecc200::Encodation::Optimal});
     return symbol ? ecc200::Dimensions{symbol->rows, symbol->cols} : ecc200::Dimensions{};
+}
+
+const std::vector<Encoder>& RectangleEncoders()
+{
+    static const std::vector<Encoder> encoders{{"zint", true, ZintAny},
+                                               {"zint FAST_MODE", true, ZintAnyFast},
+                                               {"zxing-cpp", true, Zxing},
+                                               {AnyShapeName, false, AnyShape}};
+    return encoders;
+}
+
+const std::vector<Encoder>& DmreEncoders()
+{
+    static const std::vector<Encoder> encoders{
+        {"zint DM_DMRE", true, ZintDmre}, {"zint DM_DMRE FAST_MODE", true, ZintDmreFast}, {DmreName, false, Dmre}};
+    return encoders;
+}
+
+const std::vector<Encoder>& Gs1Encoders()
+{
+    static const std::vector<Encoder> encoders{{"zint GS1_MODE", true, ZintGs1}, {Gs1Name, false, Gs1}};
+    return encoders;
 }
 
 const std::vector<Encoder>& Encoders()

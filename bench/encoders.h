@@ -29,8 +29,21 @@ const std::vector<Encoder>& Encoders();
 ecc200::Dimensions ZxingSymbol(const std::string& bytes);
 ecc200::Dimensions OptimalAnyShape(const std::string& bytes);
 
+// The shapes beyond the squares, through each encoder's own choice of size:
+// any shape (zint's default, zxing-cpp's, ecc200::encode with Shape::Any),
+// and DMRE (zint's DM_DMRE, ecc200::encode with dmre).
+const std::vector<Encoder>& RectangleEncoders();
+const std::vector<Encoder>& DmreEncoders();
+
+// GS1 element strings read, checked against the GS1 syntax and encoded:
+// zint's GS1_MODE and ecc200::encode with gs1 (validation on in both).
+const std::vector<Encoder>& Gs1Encoders();
+
 inline constexpr const char* ExportedName = "ecc200 KZPB7";
 inline constexpr const char* OptimalEncoderName = "ecc200 optimal";
 inline constexpr const char* ZintName = "zint";
+inline constexpr const char* AnyShapeName = "ecc200::encode any shape";
+inline constexpr const char* DmreName = "ecc200::encode DMRE";
+inline constexpr const char* Gs1Name = "ecc200::encode GS1";
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "inputs.h"
 
 #include "encodation/symbol_sizes.h"
+#include "interface/ecc200.h"
 
 #include <random>
 
@@ -25,8 +26,8 @@ std::string Random(std::mt19937& rng, std::size_t length, int low, int high)
 // Words of mixed case, groups of digits and punctuation, as in a document.
 std::string Text(std::mt19937& rng, std::size_t length)
 {
-    static const char* const words[] = {"Invoice", "shipment", "PALLET", "order", "Street", "the", "of",
-                                        "Warehouse", "item", "QTY", "batch", "Lot", "serial", "and"};
+    static const char* const words[] = {"Invoice",   "shipment", "PALLET", "order", "Street", "the",    "of",
+                                        "Warehouse", "item",     "QTY",    "batch", "Lot",    "serial", "and"};
     static const char punctuation[] = ".,;:-/()";
     std::uniform_int_distribution<int> pick(0, 9);
     std::string s;
@@ -44,7 +45,17 @@ std::string Text(std::mt19937& rng, std::size_t length)
     return s;
 }
 
-}  // namespace
+// ecc200's symbol for the input under the table's options, as "rows×cols".
+std::vector<Input> Sized(std::vector<Input> inputs, const ecc200::EncodeOptions& options)
+{
+    for (Input& input : inputs) {
+        const auto symbol = ecc200::encode(std::string_view(input.bytes), options);
+        input.size = symbol ? std::to_string(symbol->rows) + "×" + std::to_string(symbol->cols) : "failed";
+    }
+    return inputs;
+}
+
+} // namespace
 
 std::vector<Input> InputClasses()
 {
@@ -71,4 +82,31 @@ std::vector<Input> SizeInputs()
     return inputs;
 }
 
-}  // namespace bench
+std::vector<Input> RectangleInputs()
+{
+    return Sized({{"32 digits", "12345678901234567890123456789012"},
+                  {"98 digits", std::string(98, '4')},
+                  {"part number", "PN 4711-0815 REV C"}},
+                 {.shape = ecc200::Shape::Any});
+}
+
+std::vector<Input> DmreInputs()
+{
+    // 65, 75 and 116 codewords: more than 32 x 32, 36 x 36 and 40 x 40 hold,
+    // where a DMRE rectangle smaller than the next square holds them.
+    return Sized({{"130 digits", std::string(130, '7')},
+                  {"150 digits", std::string(150, '3')},
+                  {"232 digits", std::string(232, '5')}},
+                 {.shape = ecc200::Shape::Any, .dmre = true});
+}
+
+std::vector<Input> Gs1Inputs()
+{
+    return Sized({{"GTIN + expiry + lot + serial", "[01]09506000134352[17]251231[10]ABC123[21]12345678"},
+                  {"GTIN + expiry + lot", "[01]09506000134352[17]201225[10]ABC123"},
+                  {"GTIN + weight + expiry + lot + serial",
+                   "[01]09506000134352[3103]000750[17]251231[10]LOT2024A[21]SN000123456789"}},
+                 {.gs1 = true});
+}
+
+} // namespace bench

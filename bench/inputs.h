@@ -12,6 +12,7 @@ namespace bench {
 struct Input {
     std::string name;
     std::string bytes;
+    std::string size{}; // ecc200's symbol, rows x cols; empty: square, from the rows measured
 };
 
 // The classes: "Datamatrix", 6 digits, an address label, 1,000 printable
@@ -22,4 +23,13 @@ std::vector<Input> InputClasses();
 // size's data capacity exactly (two digits per codeword).
 std::vector<Input> SizeInputs();
 
-}  // namespace bench
+// Data that the smallest symbol of any shape holds in a rectangle (digits,
+// text), and data that DMRE holds in one of its rectangles.
+std::vector<Input> RectangleInputs();
+std::vector<Input> DmreInputs();
+
+// GS1 element strings as labels carry them, bracketed: GTIN, expiry, lot and
+// serial, with net weight for the longest.
+std::vector<Input> Gs1Inputs();
+
+} // namespace bench

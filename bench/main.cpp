@@ -7,12 +7,14 @@
 //                   symbol is smaller than ecc200's optimal one (a ctest)
 #include "corpus.h"
 #include "rendering.h"
+#include "stages.h"
 #include "tables.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -127,6 +129,26 @@ std::string CpuModel()
     return "unknown CPU";
 }
 
+// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg has them.
+std::string LoadAverages()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(loadavg >> one >> five >> fifteen))
+        return "unknown";
+    return one + ", " + five + ", " + fifteen;
+}
+
+std::string UtcNow()
+{
+    const std::time_t now = std::time(nullptr);
+    char text[32];
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
 std::string Flag(int& argc, char** argv, std::string_view flag)
 {
     std::string value;
@@ -153,6 +175,8 @@ bool Switch(int& argc, char** argv, std::string_view flag)
 
 int main(int argc, char** argv)
 {
+    const std::string started = UtcNow();
+    const std::string load = LoadAverages();
     const std::string results = Flag(argc, argv, "--results=");
     const std::string commit = Flag(argc, argv, "--commit=");
     if (Switch(argc, argv, "--size-check")) {
@@ -164,7 +188,7 @@ int main(int argc, char** argv)
         return 1;
 
     MedianReporter reporter;
-    std::vector<Table> tables(4);
+    std::vector<Table> tables(8);
     const std::vector<bench::CorpusClass> corpus = bench::Corpus();
     tables[0] = {.title = "Encoding: the input classes",
                  .note = "Bytes to module matrix, one symbol per call, all set-up and clean-up included.",
@@ -189,7 +213,45 @@ int main(int argc, char** argv)
                  .encoders = bench::Renderers(),
                  .heapTable = false,
                  .cells = {}};
-    tables[3] = {.title = "Encoding: the corpus classes",
+    tables[3] = {.kind = bench::Kind::Stages,
+                 .title = "Where the time goes: the stages of one symbol",
+                 .note = "Each stage alone, from the output of the one before (prepared outside the timing): "
+                         "encodation (bytes to data codewords), padding (a copy of those, padded to the size), "
+                         "Reed-Solomon (the check words, by the kernel this CPU runs), placement (all codewords "
+                         "into the size's module map), rendering (the finished symbol drawn at 300 dpi through "
+                         "the GDI+ stand-in, locked and deleted); then the exported function as a whole. What the "
+                         "whole call takes beyond the four encoding stages is its fixed cost: the call, the "
+                         "size's tables looked up, the one allocation of its result.",
+                 .inputs = bench::StageInputs(),
+                 .encoders = bench::Stages(),
+                 .heapTable = false,
+                 .cells = {}};
+    tables[4] = {.title = "Encoding: rectangles",
+                 .note = "Each encoder choosing among squares and rectangles (zint's default shape, zxing-cpp's, "
+                         "ecc200::encode with Shape::Any: the smallest symbol by area); the size is ecc200's.",
+                 .inputs = bench::RectangleInputs(),
+                 .encoders = bench::RectangleEncoders(),
+                 .heapTable = true,
+                 .ours = bench::AnyShapeName,
+                 .cells = {}};
+    tables[5] = {.title = "Encoding: DMRE",
+                 .note = "The rectangles of ISO/IEC 21471 allowed too (zint DM_DMRE, ecc200::encode with dmre); "
+                         "of the peers only zint makes them.",
+                 .inputs = bench::DmreInputs(),
+                 .encoders = bench::DmreEncoders(),
+                 .heapTable = true,
+                 .ours = bench::DmreName,
+                 .cells = {}};
+    tables[6] = {.title = "Encoding: GS1 with validation",
+                 .note = "Bracketed element strings read, checked against the GS1 syntax (check digits, dates, "
+                         "lengths, character sets, pairings) and encoded with FNC1 first: zint's GS1_MODE, which "
+                         "also validates, and ecc200::encode with gs1 (validation on, the default). Squares.",
+                 .inputs = bench::Gs1Inputs(),
+                 .encoders = bench::Gs1Encoders(),
+                 .heapTable = true,
+                 .ours = bench::Gs1Name,
+                 .cells = {}};
+    tables[7] = {.title = "Encoding: the corpus classes",
                  .note = "Each cell: the mean time per symbol over all 40 inputs of the class (bench/corpus.cpp), "
                          "encoded one after another in each iteration; the size column is ecc200 KZPB7's largest "
                          "symbol in the class.",
@@ -198,16 +260,20 @@ int main(int argc, char** argv)
                  .heapTable = false,
                  .cells = {}};
     Register(tables[0], "classes", reporter);
-    RegisterCorpus(tables[3], corpus, reporter);
+    RegisterCorpus(tables[7], corpus, reporter);
     Register(tables[1], "sizes", reporter);
     Register(tables[2], "render", reporter);
+    Register(tables[3], "stages", reporter);
+    Register(tables[4], "rectangles", reporter);
+    Register(tables[5], "dmre", reporter);
+    Register(tables[6], "gs1", reporter);
 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (results.empty())
         return 0;
     const bench::Machine machine{std::thread::hardware_concurrency(), CpuModel(), commit.empty() ? "unknown" : commit,
-                                 reporter.repetitions};
+                                 reporter.repetitions, started, load};
     if (!bench::WriteResults(results, machine, tables)) {
         std::fprintf(stderr, "cannot write %s\n", results.c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "tables.h"
 
 #include "rendering.h"
+#include "stages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,7 @@ std::string Ratio(double ratio)
     return text;
 }
 
-// ecc200's exported function against the fastest peer on one input.
+// ecc200 (the table's `ours`) against the fastest peer on one input.
 std::string FastestPeerRatio(const Table& t, const std::vector<Measure>& row)
 {
     double fastest = std::numeric_limits<double>::max();
@@ -44,7 +45,7 @@ std::string FastestPeerRatio(const Table& t, const std::vector<Measure>& row)
             fastest = row[e].nanoseconds;
             name = t.encoders[e].name;
         }
-        if (std::string(t.encoders[e].name) == ExportedName)
+        if (std::string(t.encoders[e].name) == t.ours)
             ours = row[e].nanoseconds;
     }
     if (ours <= 0 || name.empty())
@@ -89,15 +90,23 @@ void Header(std::ofstream& out, const Table& t, const char* first, const char* l
 void TimeTable(std::ofstream& out, const Table& t)
 {
     out << "## " << t.title << "\n\n" << t.note << "\n\n";
-    Header(out, t, "input", "fastest peer ÷ ecc200 KZPB7", "zint ÷ ecc200 optimal");
+    const std::string ratio = std::string("fastest peer ÷ ") + t.ours;
+    const bool optimal = std::any_of(t.encoders.begin(), t.encoders.end(),
+                                     [](const Encoder& e) { return std::string_view(e.name) == OptimalEncoderName; });
+    Header(out, t, "input", ratio.c_str(), optimal ? "zint ÷ ecc200 optimal" : nullptr);
     for (std::size_t i = 0; i < t.inputs.size(); ++i) {
         const auto& row = t.cells[i];
-        const int rows = ColumnOf(t, row, ExportedName).rows;
-        out << "| " << t.inputs[i].name << " | " << (rows > 0 ? std::to_string(rows) + "×" + std::to_string(rows) : "–")
-            << " |";
+        const int rows = ColumnOf(t, row, t.ours).rows;
+        const std::string size = !t.inputs[i].size.empty() ? t.inputs[i].size
+                                 : rows > 0                ? std::to_string(rows) + "×" + std::to_string(rows)
+                                                           : "–";
+        out << "| " << t.inputs[i].name << " | " << size << " |";
         for (const Measure& m : row)
             out << ' ' << Time(m.nanoseconds) << " |";
-        out << ' ' << FastestPeerRatio(t, row) << " | " << ZintOverOptimal(t, row) << " |\n";
+        out << ' ' << FastestPeerRatio(t, row) << " |";
+        if (optimal)
+            out << ' ' << ZintOverOptimal(t, row) << " |";
+        out << '\n';
     }
     out << '\n';
 }
@@ -130,6 +139,26 @@ void RenderTable(std::ofstream& out, const Table& t)
     out << '\n';
 }
 
+void StageTable(std::ofstream& out, const Table& t)
+{
+    out << "## " << t.title << "\n\n" << t.note << "\n\n";
+    Header(out, t, "input", "encoding stages ÷ whole call");
+    for (std::size_t i = 0; i < t.inputs.size(); ++i) {
+        const auto& row = t.cells[i];
+        const int rows = row.back().rows;
+        out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
+        double stages = 0;
+        for (std::size_t e = 0; e < row.size(); ++e) {
+            out << ' ' << Time(row[e].nanoseconds) << " |";
+            const std::string_view name = t.encoders[e].name;
+            if (name != "rendering" && name != WholeName)
+                stages += row[e].nanoseconds;
+        }
+        out << ' ' << RatioOrDash(stages, row.back().nanoseconds) << " |\n";
+    }
+    out << '\n';
+}
+
 void HeapTable(std::ofstream& out, const Table& t)
 {
     out << "## Heap use of one encoding (" << t.title << ")\n\n"
@@ -137,8 +166,10 @@ void HeapTable(std::ofstream& out, const Table& t)
            "every block the encoder's call takes, its result included.\n\n";
     Header(out, t, "input", nullptr);
     for (std::size_t i = 0; i < t.inputs.size(); ++i) {
-        const int rows = ColumnOf(t, t.cells[i], ExportedName).rows;
-        out << "| " << t.inputs[i].name << " | " << rows << "×" << rows << " |";
+        const int rows = ColumnOf(t, t.cells[i], t.ours).rows;
+        out << "| " << t.inputs[i].name << " | "
+            << (t.inputs[i].size.empty() ? std::to_string(rows) + "×" + std::to_string(rows) : t.inputs[i].size)
+            << " |";
         for (const Measure& m : t.cells[i])
             out << ' ' << m.heap.allocations << " / " << m.heap.peakBytes << " |";
         out << '\n';
@@ -146,7 +177,7 @@ void HeapTable(std::ofstream& out, const Table& t)
     out << '\n';
 }
 
-}  // namespace
+} // namespace
 
 bool WriteResults(const std::string& path, const Machine& machine, const std::vector<Table>& tables)
 {
@@ -155,15 +186,20 @@ bool WriteResults(const std::string& path, const Machine& machine, const std::ve
         return false;
     out << "# ecc200 benchmark results\n\n"
         << "Written by `make bench` (Release build, bench/). Machine: " << machine.cores << " cores (nproc), "
-        << machine.cpu << "; commit " << machine.commit << ".\n"
+        << machine.cpu << "; commit " << machine.commit << "; run begun " << machine.started
+        << ", load average " << machine.load << " (1, 5, 15 minutes) at its start.\n"
         << "Each time is the median CPU time per symbol over " << machine.repetitions
         << " repetitions in one run; ratios are what compare across machines "
            "(the machine was shared with other work, so absolute times are noisy).\n"
-        << "The size column is ecc200's symbol; ratio = fastest peer's time ÷ ecc200's exported "
-           "function's time (above 1 means ecc200 is faster).\n\n";
+        << "The size column is ecc200's symbol; ratio = fastest peer's time ÷ the time of the ecc200 "
+           "encoder the column names (above 1 means ecc200 is faster).\n\n";
     for (const Table& t : tables) {
         if (t.kind == Kind::Rendering) {
             RenderTable(out, t);
+            continue;
+        }
+        if (t.kind == Kind::Stages) {
+            StageTable(out, t);
             continue;
         }
         TimeTable(out, t);
@@ -173,4 +209,4 @@ bool WriteResults(const std::string& path, const Machine& machine, const std::ve
     return static_cast<bool>(out);
 }
 
-}  // namespace bench
+} // namespace bench

@@ -12,15 +12,16 @@
 namespace bench {
 
 struct Measure {
-    double nanoseconds = 0;  // median CPU time per symbol; 0 until measured
-    int rows = 0;            // the symbol's module rows (bitmap width in pixels when
-                             // rendering); 0 when the encoder failed
+    double nanoseconds = 0; // median CPU time per symbol; 0 until measured
+    int rows = 0;           // the symbol's module rows (bitmap width in pixels when
+                            // rendering); 0 when the encoder failed
     HeapUse heap;
 };
 
 // Encoding tables compare ecc200 with the fastest peer; the rendering table
 // compares KZPB7createCode with the memset floor and with zint's bitmap.
-enum class Kind { Encoding, Rendering };
+// The stage table shows each stage of one symbol beside the whole call.
+enum class Kind { Encoding, Rendering, Stages };
 
 struct Table {
     Kind kind = Kind::Encoding;
@@ -29,7 +30,8 @@ struct Table {
     std::vector<Input> inputs;
     std::vector<Encoder> encoders;
     bool heapTable = false;                  // also write the heap use of each cell
-    std::vector<std::vector<Measure>> cells;  // [input][encoder]
+    const char* ours = ExportedName;         // the encoder the peers are compared with
+    std::vector<std::vector<Measure>> cells; // [input][encoder]
 };
 
 struct Machine {
@@ -37,9 +39,11 @@ struct Machine {
     std::string cpu;
     std::string commit;
     int repetitions = 0;
+    std::string started; // UTC date and time when the run began
+    std::string load;    // the load averages (1, 5, 15 minutes) when it began
 };
 
 // Writes every table as Markdown to `path`; false when the file cannot be written.
 bool WriteResults(const std::string& path, const Machine& machine, const std::vector<Table>& tables);
 
-}  // namespace bench
+} // namespace bench

@@ -8,6 +8,7 @@
 #include "cli/job.h"
 #include "cli/progress.h"
 #include "cli/record_queue.h"
+#include "cli/sink.h"
 #include "cli/verify.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <semaphore>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +26,13 @@
 namespace ecc200::cli {
 
 namespace {
+
+// Threads at once in the file system's part of a label (the new file, its
+// bytes, its link into the folder). Writers into one folder beyond a few
+// only queue in the kernel for the folder, and the queue grows slower the
+// longer it is: 20,000 small files into one folder take least time from
+// about four threads. The others go on encoding meanwhile.
+constexpr std::ptrdiff_t FolderWriters = 4;
 
 // Records on their way to the workers: each at most MaxInputBytes + 2 bytes,
 // so a few megabytes at most, whatever the length of the list.
@@ -41,6 +50,19 @@ struct Shared {
     std::atomic<std::size_t> skipped{0};
     std::atomic<std::size_t> verified{0};
     std::atomic<int> worst{0};
+    std::counting_semaphore<FolderWriters> writers{FolderWriters};
+};
+
+// Holds one of the writers' places while it lives.
+class WriterPlace {
+  public:
+    explicit WriterPlace(std::counting_semaphore<FolderWriters>& places) : places_(places) { places_.acquire(); }
+    ~WriterPlace() { places_.release(); }
+    WriterPlace(const WriterPlace&) = delete;
+    WriterPlace& operator=(const WriterPlace&) = delete;
+
+  private:
+    std::counting_semaphore<FolderWriters>& places_;
 };
 
 // The name written, empty for a blank record skipped.
@@ -63,7 +85,14 @@ std::string Encode(Shared& s, const Record& record)
                o.encodeSettings.dm144Order);
         s.verified.fetch_add(1);
     }
-    WriteOutput(name, s.format, symbol, o.outputSettings, Sync::None);
+    // The whole file in memory first, then into the folder among at most
+    // FolderWriters threads.
+    Sink bytes;
+    WriteSymbol(s.format, symbol, o.outputSettings, bytes);
+    const WriterPlace place(s.writers);
+    OutputFile file(name, Sync::None);
+    file.sink().write(bytes.bytes().data(), bytes.bytes().size());
+    file.commit();
     return name;
 }
 

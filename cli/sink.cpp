@@ -20,6 +20,10 @@ Sink::Sink(int fd) : fd_(fd) {}
 void Sink::write(const void* data, std::size_t size)
 {
     const char* bytes = static_cast<const char*>(data);
+    if (fd_ == NoFd) {
+        buffer_.insert(buffer_.end(), bytes, bytes + size);
+        return;
+    }
     while (size > 0) {
         if (buffer_.size() == BufferSize)
             flush();
@@ -52,6 +56,8 @@ void Sink::flush()
 
 int Sink::finish()
 {
+    if (fd_ == NoFd)
+        return 0;
     flush();
     return error_;
 }

@@ -1,5 +1,6 @@
 #include "ecc/reed_solomon.h"
 
+#include "ecc/division.h"
 #include "ecc/galois.h"
 #include "encodation/symbol_sizes.h"
 
@@ -22,13 +23,28 @@ constexpr int MaxBlockData = [] {
         most = std::max(most, (size.dataCapacity + size.blocks - 1) / size.blocks);
     return most;
 }();
-static_assert(Dm144Blocks == 10 && MaxBlockData == 175);
+// The most blocks of one size: 10, at 144 x 144.
+constexpr int MaxBlocks = [] {
+    int most = 0;
+    for (const SymbolSize& size : SymbolSizeTable)
+        most = std::max(most, size.blocks);
+    return most;
+}();
+static_assert(Dm144Blocks == 10 && MaxBlockData == 175 && MaxBlocks == Dm144Blocks);
+static_assert(MaxBlockData <= static_cast<int>(MaxDivisionSteps));
 
 // alpha^i by its logarithm i, as the generator's roots are written.
 std::uint8_t AlphaPower(int i) { return static_cast<std::uint8_t>(GfAntilogTable[static_cast<std::size_t>(i % GfOrder)]); }
 
+// The bytes of one product row of k: k rounded up to whole 16-byte
+// registers, the rest zero, so that a row loads as registers whole.
+constexpr std::size_t RowStride(int k)
+{
+    return (static_cast<std::size_t>(k) + DivisionVectorBytes - 1) / DivisionVectorBytes * DivisionVectorBytes;
+}
+
 // Where the product rows of each block size k start in one shared store:
-// 256 rows of k bytes per k that the size table uses, -1 for the others.
+// 256 rows of RowStride(k) bytes per k that the size table uses, -1 for the others.
 struct RowLayout {
     std::array<int, MaxCheckWordsPerBlock + 1> offset{};
     int total = 0;
@@ -42,7 +58,7 @@ constexpr RowLayout MakeRowLayout()
         const int k = BlockCheckWords(size);
         if (layout.offset[static_cast<std::size_t>(k)] < 0) {
             layout.offset[static_cast<std::size_t>(k)] = layout.total;
-            layout.total += FieldSize * k;
+            layout.total += FieldSize * static_cast<int>(RowStride(k));
         }
     }
     return layout;
@@ -51,12 +67,13 @@ constexpr RowLayout MakeRowLayout()
 constexpr RowLayout Rows = MakeRowLayout();
 
 // Row f of k: f * g[k-1], f * g[k-2], ..., f * g[0], the bytes that a
-// leading coefficient f adds to the k positions after it in long division.
+// leading coefficient f adds to the k positions after it in long division,
+// then zeros to RowStride(k) (the store starts zeroed).
 void BuildRows(int k, std::uint8_t* row)
 {
     std::array<std::uint8_t, MaxCheckWordsPerBlock + 1> g{};
     BuildGenerator(k, g);
-    for (int f = 0; f < FieldSize; ++f, row += k)
+    for (int f = 0; f < FieldSize; ++f, row += RowStride(k))
         for (int j = 0; j < k; ++j)
             row[j] = GfMultiply(static_cast<std::uint8_t>(f), g[static_cast<std::size_t>(k - 1 - j)]);
 }
@@ -86,19 +103,6 @@ const std::uint8_t* ProductRowsFor(int k)
     return rows;
 }
 
-// Long division of work[0..n) * x^k by g(x), by table: afterwards
-// work[n..n+k) holds the remainder, highest degree first. work[n..n+k) must
-// start at zero.
-void Divide(const std::uint8_t* rows, std::uint8_t* work, std::size_t n, int k)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* row = rows + static_cast<std::size_t>(work[i]) * static_cast<std::size_t>(k);
-        std::uint8_t* next = work + i + 1;
-        for (int j = 0; j < k; ++j)
-            next[j] ^= row[j];
-    }
-}
-
 }  // namespace
 
 void BuildGenerator(int k, std::span<std::uint8_t> g)
@@ -114,34 +118,60 @@ void BuildGenerator(int k, std::span<std::uint8_t> g)
     }
 }
 
-bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks, Dm144Order order)
+bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> data, std::span<std::uint8_t> check,
+                         int blocks, Dm144Order order)
 {
     const int capacity = static_cast<int>(data.size());
     const int checkWords = static_cast<int>(check.size());
-    if (blocks <= 0 || checkWords % blocks != 0 || (capacity + blocks - 1) / blocks > MaxBlockData)
+    if (blocks <= 0 || blocks > MaxBlocks || checkWords % blocks != 0)
         return false;
     const int k = checkWords / blocks;
+    const int steps = (capacity + blocks - 1) / blocks;
+    if (steps > MaxBlockData)
+        return false;
     if (k == 0)
         return true;
     const std::uint8_t* rows = ProductRowsFor(k);
     if (rows == nullptr)
         return false;
+    // Every n-th codeword from i for block i: D / n of them, except where n
+    // does not divide D (at 144 x 144, 1558 = 8 x 156 + 2 x 155): the shorter
+    // blocks start with zeros, which leave their remainders as they are. The
+    // blocks from `longer` on are the shorter ones. A single block is the
+    // data as they stand.
+    std::array<std::uint8_t, MaxBlocks * MaxBlockData> feed;
+    const std::uint8_t* feedFrom = data.data();
+    if (blocks > 1) {
+        feedFrom = feed.data();
+        const int longer = capacity - (steps - 1) * blocks;
+        for (int i = 0; i < blocks; ++i) {
+            std::uint8_t* f = feed.data() + static_cast<std::size_t>(i) * MaxBlockData;
+            int s = 0;
+            if (i >= longer)
+                f[s++] = 0;
+            for (int pos = i; pos < capacity; pos += blocks, ++s)
+                f[s] = data[static_cast<std::size_t>(pos)];
+        }
+    }
+    std::array<std::uint8_t, MaxBlocks * RowStride(MaxCheckWordsPerBlock)> remainders;
+    const BlockDivision division{rows,     RowStride(k), k, blocks, static_cast<std::size_t>(steps),
+                                 feedFrom, MaxBlockData, remainders.data()};
+    if (!Divide(kernel, division))
+        return false;
     for (int i = 0; i < blocks; ++i) {
-        // Every n-th codeword from i: D / n of them, except at 144 x 144,
-        // where 1558 = 8 x 156 + 2 x 155 and blocks 8 and 9 get one less.
-        std::array<std::uint8_t, MaxBlockData + MaxCheckWordsPerBlock> work;
-        std::size_t m = 0;
-        for (int pos = i; pos < capacity; pos += blocks)
-            work[m++] = data[static_cast<std::size_t>(pos)];
-        std::fill_n(work.begin() + static_cast<std::ptrdiff_t>(m), k, std::uint8_t{0});
-        Divide(rows, work.data(), m, k);
         int slot = i;
         if (order == Dm144Order::Industry && blocks == Dm144Blocks)
             slot = (i + Dm144IndustryRotation) % Dm144Blocks;
+        const std::uint8_t* r = remainders.data() + static_cast<std::size_t>(i) * RowStride(k);
         for (int j = 0; j < k; ++j)
-            check[static_cast<std::size_t>(slot + j * blocks)] = work[m + static_cast<std::size_t>(j)];
+            check[static_cast<std::size_t>(slot + j * blocks)] = r[j];
     }
     return true;
+}
+
+bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks, Dm144Order order)
+{
+    return WriteCheckWordsWith(FastestKernel(), data, check, blocks, order);
 }
 
 }  // namespace ecc200

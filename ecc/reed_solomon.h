@@ -11,15 +11,19 @@
 //   i + 10 j; Industry starts the stream with block 8, putting check word j of
 //   block b at 10 j + (b + 2) mod 10. False, with `check` in no particular
 //   state, when n < 1, E does not split into the blocks, E / n is the block size of
-//   no symbol size, or a block would hold more data codewords than any
-//   symbol's block (175).
+//   no symbol size, n is more blocks than any size has (10), or a block would
+//   hold more data codewords than any symbol's block (175).
 //
 // The division runs by table: for each block size k of the size table, the
 // products of g's coefficients with every byte, built once per process on
-// first use (a std::call_once per k) and read-only after.
+// first use (a std::call_once per k) and read-only after; all blocks of a
+// symbol go through one Divide (ecc/division.h), by the fastest kernel this
+// CPU runs. WriteCheckWordsWith names the kernel (the tests hold each to the
+// portable one); false also when that kernel does not run here.
 #pragma once
 
 #include "core/vocabulary.h"
+#include "ecc/division.h"
 
 #include <cstdint>
 #include <span>
@@ -30,5 +34,7 @@ void BuildGenerator(int k, std::span<std::uint8_t> coefficients);
 
 bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks,
                      Dm144Order order);
+bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> data, std::span<std::uint8_t> check,
+                         int blocks, Dm144Order order);
 
 } // namespace ecc200

@@ -44,16 +44,7 @@ char* KZPB7bitpattern_datamatrix(char* text)
     const std::size_t length = strnlen(text, DataBufferSize + 1);
     if (length > static_cast<std::size_t>(DataBufferSize))
         return nullptr;
-    const auto symbol = ecc200::EncodeText(text, static_cast<int>(length));
-    if (!symbol)
-        return nullptr;
-    void* pattern = std::malloc(symbol->modules.size());
-    if (pattern == nullptr)
-        return nullptr;
-    std::memcpy(pattern, symbol->modules.data(), symbol->modules.size());
-    // Only a pattern that reaches the host changes the size it reads back.
-    ecc200::RecordDimensions(*symbol);
-    return static_cast<char*>(pattern);
+    return ecc200::EncodePatternAndRecord(text, static_cast<int>(length));
 }
 
 CPlomvar& CPlomvar::operator=(const CPlomvar&) { return *this; }

@@ -190,16 +190,10 @@ int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& 
     return static_cast<int>(words.size());
 }
 
-std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
-                                   const EncodeOptions& options, int capacity)
+const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>& words, const EncodeOptions& options, int capacity)
 {
-    Symbol symbol;
-    symbol.codewords = std::move(words);
-    symbol.segments = std::move(segments);
-    std::vector<std::uint8_t>& all = symbol.codewords;
-    const int used = static_cast<int>(all.size());
     const SizeRequest request = SizeRequestOf(options);
-    const SymbolSize* size = ChooseSize(std::max(used, capacity), request);
+    const SymbolSize* size = ChooseSize(std::max(static_cast<int>(words.size()), capacity), request);
     if (size != nullptr && capacity != 0 && size->dataCapacity != capacity) {
         // The data end as the room of `capacity` asks: that size, the first allowed of it.
         size = nullptr;
@@ -211,13 +205,27 @@ std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vecto
             }
     }
     if (size == nullptr)
-        return std::nullopt;
-    PadToCapacity(all, size->dataCapacity);
-    all.resize(static_cast<std::size_t>(size->total()));
-    const std::span<std::uint8_t> span(all);
+        return nullptr;
+    PadToCapacity(words, size->dataCapacity);
+    words.resize(static_cast<std::size_t>(size->total()));
+    const std::span<std::uint8_t> span(words);
     if (!WriteCheckWords(span.first(static_cast<std::size_t>(size->dataCapacity)),
                          span.subspan(static_cast<std::size_t>(size->dataCapacity)), size->blocks, options.dm144Order))
         throw std::bad_alloc();
+    return size;
+}
+
+std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
+                                   const EncodeOptions& options, int capacity)
+{
+    Symbol symbol;
+    symbol.codewords = std::move(words);
+    symbol.segments = std::move(segments);
+    std::vector<std::uint8_t>& all = symbol.codewords;
+    const int used = static_cast<int>(all.size());
+    const SymbolSize* size = CompleteCodewords(all, options, capacity);
+    if (size == nullptr)
+        return std::nullopt;
     const ModuleMap& map = ModuleMapFor(SizeIndex(*size));
     symbol.modules.resize(map.fixed.size());
     PlaceCodewords(map, all, symbol.modules);

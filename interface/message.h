@@ -16,8 +16,11 @@
 // (0 for the standard planner, whose codewords suit any size). False when
 // more than `limit` codewords would be needed.
 //
-// FinishSymbol(words, segments, options, capacity): pads, check words,
-// modules; in the first allowed size of that data capacity when one is given.
+// CompleteCodewords(words, options, capacity): pads the data codewords to the
+// smallest allowed size that holds them (the first allowed size of that data
+// capacity when one is given) and adds the check words behind; that size, or
+// null when none does. FinishSymbol(words, segments, options, capacity): the
+// same, then the modules, as a Symbol.
 // All may throw std::bad_alloc.
 #pragma once
 
@@ -54,6 +57,9 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
 // Data codewords the message needs, with no upper limit.
 int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
                      const SequenceHeader* sequence);
+
+// Room for the whole symbol is best reserved in `words`.
+const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>& words, const EncodeOptions& options, int capacity = 0);
 
 // Pads the data codewords (room for the whole symbol best reserved) to the
 // smallest size that holds them (or the first of `capacity`) and completes

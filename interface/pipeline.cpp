@@ -8,6 +8,7 @@
 #include "symbol/module_map.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -28,12 +29,15 @@ std::size_t CodewordRoom(std::size_t n)
     return static_cast<std::size_t>(SquareSizes.back().total());
 }
 
-Error OutOfMemory() { return {ErrorCode::OutOfMemory, "out of memory"}; }
+Error OutOfMemory()
+{
+    return {ErrorCode::OutOfMemory, "out of memory"};
+}
 
 Error InputTooLong(std::size_t bytes)
 {
-    return {ErrorCode::InputTooLong,
-            "data are " + std::to_string(bytes) + " bytes; at most " + std::to_string(MaxInputBytes) + " can be encoded"};
+    return {ErrorCode::InputTooLong, "data are " + std::to_string(bytes) + " bytes; at most " +
+                                         std::to_string(MaxInputBytes) + " can be encoded"};
 }
 
 Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
@@ -68,7 +72,7 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
     return std::move(*symbol);
 }
 
-}  // namespace
+} // namespace
 
 Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
                             bool recordSegments) noexcept
@@ -80,6 +84,34 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
         return EncodePieces({&piece, 1}, options, recordSegments);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
+    }
+}
+
+Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& scratch) noexcept
+{
+    const EncodeOptions& options = ExportedOptions;
+    try {
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes) || CheckMessageOptions(options) || CheckSizeOptions(options))
+            return {};
+        MessagePiece piece{options.eci, bytes};
+        std::vector<std::vector<std::uint8_t>> storage;
+        if (PrepareMessage({&piece, 1}, options, storage))
+            return {};
+        scratch.clear();
+        scratch.reserve(CodewordRoom(piece.bytes.size()));
+        if (!AppendMessage({&piece, 1}, options, nullptr, scratch, nullptr))
+            return {};
+        const SymbolSize* size = CompleteCodewords(scratch, options);
+        if (size == nullptr)
+            return {};
+        const ModuleMap& map = ModuleMapFor(SizeIndex(*size));
+        auto* modules = static_cast<std::uint8_t*>(std::malloc(map.fixed.size()));
+        if (modules == nullptr)
+            return {};
+        PlaceCodewords(map, scratch, {modules, map.fixed.size()});
+        return {reinterpret_cast<char*>(modules), map.rows, map.cols};
+    } catch (const std::bad_alloc&) {
+        return {};
     }
 }
 
@@ -159,4 +191,4 @@ std::string escapeTildes(std::string_view raw)
     return out;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -2,7 +2,7 @@
 # make bench: a Release build of bench/ in build-bench, run on every table,
 # writing bench/RESULTS.md. BENCH_REPETITIONS and BENCH_MIN_TIME (seconds per
 # repetition) trade time for steadier medians; BATCH_RUNS and BATCH_LABELS
-# the same for the tool's batch run (scripts/bench_batch.sh).
+# the same for the tool's batch runs (scripts/bench_tool.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
@@ -14,12 +14,12 @@ build-bench/bench/ecc200_bench \
   --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true \
   --results=bench/RESULTS.md --commit="$(git rev-parse --short HEAD)"
 
-# The tool against zint --batch, when this build has the tool.
+# The tool against zint --batch and the file system, when this build has the tool.
 tool=build-bench/cli/ecc200
 if [ -x "$tool" ] && "$tool" --help 2>/dev/null | grep -q -- '--batch'; then
-  scripts/bench_batch.sh "$tool" bench/RESULTS.md
+  scripts/bench_tool.sh "$tool" build-bench/bench/fs_floor bench/RESULTS.md
 else
-  printf '## The tool: not measured\n\nThis build has no `ecc200` tool with `--batch` yet, so the batch run against `zint --batch` is not in these tables.\n' >> bench/RESULTS.md
+  printf '## The tool: not measured\n\nThis build has no `ecc200` tool with `--batch` yet, so the batch runs are not in these tables.\n' >> bench/RESULTS.md
 fi
 # ecc200 through Python against the peers' Python bindings, when this build
 # has the module (python/, Debian's python3-pybind11).

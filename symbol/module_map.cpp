@@ -90,14 +90,34 @@ const ModuleMap& ModuleMapFor(int sizeIndex)
     return store.maps[index];
 }
 
-void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules)
+namespace {
+
+// The eight module bytes of each codeword, bit b (0 = most significant) in
+// bits 8 b .. 8 b + 7 of the word: '0' for a light module, '1' for a dark one.
+constexpr std::array<std::uint64_t, 256> MakeModuleBytes()
 {
     static_assert(DarkModule == LightModule + 1, "a bit added to the light module gives the dark one");
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned c = 0; c < table.size(); ++c)
+        for (int b = 0; b < BitsPerCodeword; ++b)
+            table[c] |= static_cast<std::uint64_t>(LightModule + ((c >> (BitsPerCodeword - 1 - b)) & 1)) << (8 * b);
+    return table;
+}
+
+constexpr std::array<std::uint64_t, 256> ModuleBytes = MakeModuleBytes();
+
+} // namespace
+
+void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules)
+{
     std::memcpy(modules.data(), map.fixed.data(), map.fixed.size());
+    std::uint8_t* const out = modules.data();
     const std::uint16_t* at = map.bitModule.data();
     for (const std::uint8_t c : codewords) {
-        for (int b = 0; b < BitsPerCodeword; ++b)
-            modules[at[b]] = static_cast<std::uint8_t>(LightModule + ((c >> (BitsPerCodeword - 1 - b)) & 1));
+        // One table look-up a codeword, then each module a byte of it.
+        std::uint64_t bytes = ModuleBytes[c];
+        for (int b = 0; b < BitsPerCodeword; ++b, bytes >>= 8)
+            out[at[b]] = static_cast<std::uint8_t>(bytes);
         at += BitsPerCodeword;
     }
 }

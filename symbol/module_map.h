@@ -9,7 +9,8 @@
 //   wait), and read-only after; throws std::bad_alloc when the building runs
 //   out of memory (a later call retries).
 // PlaceCodewords(map, codewords, modules): the symbol of exactly the size's
-//   total codewords, written into rows x cols bytes.
+//   total codewords, written into rows x cols bytes: the fixed modules
+//   copied, then each codeword's eight module bytes from one table look-up.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // stores for an opaque one, covering the pixels of CoveredPixels (native.h).
 #include "native.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -72,8 +73,12 @@ void Paint(NativeBitmap& bitmap, PixelSpan columns, PixelSpan rows, ARGB color)
     }
     if (rows.begin >= rows.end)
         return;
-    bitmap.settleTo(rows.end);
     const auto count = static_cast<std::size_t>(columns.end - columns.begin);
+    if (bitmap.isBand(rows.begin, rows.end) || bitmap.startBand(rows.begin, rows.end)) {
+        FillSpan(bitmap.row(rows.begin) + columns.begin, count, color); // the other rows copy it
+        return;
+    }
+    bitmap.settleTo(rows.end);
     const auto stride = static_cast<std::size_t>(bitmap.width);
     ARGB* row = bitmap.row(rows.begin) + columns.begin;
     for (INT y = rows.begin; y < rows.end; ++y, row += stride)
@@ -82,10 +87,27 @@ void Paint(NativeBitmap& bitmap, PixelSpan columns, PixelSpan rows, ARGB color)
 
 } // namespace
 
+namespace {
+
+// std::ceil, inline: below 2^52 a double may have a fraction, which a
+// conversion to a 64-bit integer drops toward zero; from there on (and for
+// infinities and NaN) the value is its own ceiling. Without SSE4.1 std::ceil
+// is a call, which a fill per module cannot afford.
+double Ceiling(double value)
+{
+    constexpr double Integral = 4503599627370496.0; // 2^52
+    if (!(value > -Integral && value < Integral))
+        return value;
+    const auto truncated = static_cast<double>(static_cast<long long>(value));
+    return truncated < value ? truncated + 1 : truncated;
+}
+
+} // namespace
+
 PixelSpan CoveredPixels(double start, double end, INT limit)
 {
-    const double first = std::ceil(start - 0.5);
-    const double last = std::ceil(end - 0.5);
+    const double first = Ceiling(start - 0.5);
+    const double last = Ceiling(end - 0.5);
     if (!(first < last) || limit <= 0) // also false for NaN
         return {};
     const double lo = first < 0 ? 0 : first;
@@ -123,6 +145,7 @@ namespace {
 // ARGB word is written through another type's pointer), which the compiler
 // makes one vector store with AVX2 and two without.
 using EightPixels = ARGB __attribute__((vector_size(32)));
+using FourPixels = ARGB __attribute__((vector_size(16)));
 
 // A long span (a background; count >= 8): a clone for CPUs with AVX2 and a
 // plain one, chosen once when the library is loaded. Not under
@@ -167,11 +190,17 @@ void FillSpan(ARGB* first, std::size_t count, ARGB color)
             first[i] = color;
         return;
     }
-    // Four at a time, the last four overlapping the ones before if need be.
-    const ARGB four[4] = {color, color, color, color};
-    for (std::size_t i = 0; i + 4 < count; i += 4)
-        std::memcpy(first + i, four, sizeof four);
-    std::memcpy(first + count - 4, four, sizeof four);
+    // Four at a time, the last four overlapping the ones before if need be;
+    // a module's row (up to twelve) without a loop.
+    const FourPixels four = FourPixels{} + color; // a broadcast, not four stores and a load
+    constexpr std::size_t n = sizeof four / sizeof(ARGB);
+    std::memcpy(first, &four, sizeof four);
+    if (count > 2 * n) {
+        std::memcpy(first + n, &four, sizeof four);
+        for (std::size_t i = 2 * n; i + n < count; i += n)
+            std::memcpy(first + i, &four, sizeof four);
+    }
+    std::memcpy(first + count - n, &four, sizeof four);
 }
 
 } // namespace Gdiplus::Native

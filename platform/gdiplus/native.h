@@ -5,8 +5,10 @@
 
 #include "gdiplus_flat.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace Gdiplus::Native {
@@ -56,13 +58,44 @@ struct NativeBitmap final : GpBitmap {
     // the rows down to its last one first, so a symbol drawn top down gets
     // its background one band at a time, while the band is in cache, and no
     // pixel is written twice; whatever hands out the pixels settles them all.
+    //
+    // A band [bandBegin, bandEnd) of rows that were all owed when an opaque
+    // fill over exactly those rows came (a row of modules) is written in its
+    // first row only: every later opaque fill over the same rows paints that
+    // row alone, and rows bandBegin + 1.. are owed as copies of it, made
+    // (bandDone) before anything else touches the bitmap. All rows of a band
+    // have seen the same fills, so the copies are the pixels they would have.
     INT settledRows = 0;
     ARGB owedColour = 0;
+    INT bandBegin = 0;
+    INT bandEnd = 0; // bandBegin + 1 or less: no rows owed as copies
     std::unique_ptr<ARGB[], FreeMemory> pixels;
 
     ARGB* row(INT y) const { return pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    bool isBand(INT rowBegin, INT rowEnd) const { return rowBegin == bandBegin && rowEnd == bandEnd; }
+    void bandDone()
+    {
+        const auto bytes = static_cast<std::size_t>(width) * sizeof(ARGB);
+        for (INT y = bandBegin + 1; y < bandEnd; ++y)
+            std::memcpy(row(y), row(bandBegin), bytes);
+        bandBegin = bandEnd = 0;
+    }
+    // Starts a band when every one of its rows (two or more) is owed, with
+    // the rows before it and its first row written; false otherwise.
+    bool startBand(INT rowBegin, INT rowEnd)
+    {
+        bandDone();
+        if (rowEnd - rowBegin < 2 || settledRows > rowBegin)
+            return false;
+        settleTo(rowBegin + 1);
+        bandBegin = rowBegin;
+        bandEnd = rowEnd;
+        settledRows = rowEnd;
+        return true;
+    }
     void settleTo(INT rowEnd)
     {
+        bandDone();
         if (settledRows >= rowEnd)
             return;
         const auto rowCount = static_cast<std::size_t>(rowEnd - settledRows);
@@ -71,10 +104,16 @@ struct NativeBitmap final : GpBitmap {
     }
     void owe(ARGB colour)
     {
+        bandBegin = bandEnd = 0;
         settledRows = 0;
         owedColour = colour;
     }
-    ARGB pixel(INT x, INT y) const { return y < settledRows ? row(y)[x] : owedColour; }
+    ARGB pixel(INT x, INT y) const
+    {
+        if (y > bandBegin && y < bandEnd)
+            return row(bandBegin)[x];
+        return y < settledRows ? row(y)[x] : owedColour;
+    }
 };
 
 // One axis of a drawing context: the bitmap's resolution when the context

@@ -213,6 +213,44 @@ TEST(ReedSolomon, ChangingOneCodewordTouchesOnlyItsBlock)
     EXPECT_NE(before, after);
 }
 
+// Every kernel this CPU runs gives the portable kernel's check words byte for
+// byte: every size of the table (squares, rectangles, DMRE), both orders, random data and the
+// data that drive the registers hardest (all 255, a single leading byte).
+// A kernel that does not run here is refused, not run.
+TEST(ReedSolomon, EveryKernelMatchesThePortableOneByteForByte)
+{
+    std::mt19937 rng(20);
+    const struct {
+        const char* name;
+        DivisionKernel kernel;
+    } kernels[] = {{"SSSE3", DivisionKernel::Ssse3}, {"AVX2", DivisionKernel::Avx2}};
+    for (const auto& k : kernels) {
+        SCOPED_TRACE(k.name);
+        std::vector<std::uint8_t> check(3);
+        if (!KernelRuns(k.kernel)) {
+            EXPECT_FALSE(WriteCheckWordsWith(k.kernel, RandomBytes(rng, 3), check, 1, Dm144Order::Iso));
+            continue;
+        }
+        for (const SymbolSize& size : SymbolSizeTable) {
+            SCOPED_TRACE(size.dataCapacity);
+            const auto capacity = static_cast<std::size_t>(size.dataCapacity);
+            std::vector<std::uint8_t> leading(capacity, 0);
+            leading[0] = 1;
+            for (const auto& data : {RandomBytes(rng, capacity), RandomBytes(rng, capacity),
+                                     std::vector<std::uint8_t>(capacity, 255), leading}) {
+                for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
+                    std::vector<std::uint8_t> portable(static_cast<std::size_t>(size.checkWords), 0xAA);
+                    std::vector<std::uint8_t> fast(portable.size(), 0x55);
+                    ASSERT_TRUE(WriteCheckWordsWith(DivisionKernel::Portable, data, portable, size.blocks, order));
+                    ASSERT_TRUE(WriteCheckWordsWith(k.kernel, data, fast, size.blocks, order));
+                    ASSERT_EQ(fast, portable);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(KernelRuns(FastestKernel()));
+}
+
 TEST(ReedSolomon, EmptyIsEmpty)
 {
     const auto none = CheckWords({}, 0);

@@ -179,8 +179,10 @@ TEST(AllocationFailure, SizeOptionsReturnNothingAndLeakNothing)
 
 // Each failure, the returned pattern's own malloc included, leaves the size
 // of the last symbol as it was. Both sizes are encoded once beforehand, so
-// the tables built once per size are in place and every allocation left is
-// one of the call itself.
+// the tables built once per size and the codewords' room that the exported
+// road keeps are in place: the pattern is then the call's one allocation,
+// and data with a tilde escape add only their escaped copy and the list of
+// prepared pieces that holds it.
 TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
 {
     std::string input = "ABCDEFGH 12345678 abcdefgh";  // 20 x 20
@@ -200,9 +202,16 @@ TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
         std::free(p);
         return ok;
     });
-    EXPECT_GT(tried, 1);
+    EXPECT_EQ(tried, 1);
     EXPECT_TRUE(patternMallocFailed) << "the pattern's own allocation was never made to fail";
     EXPECT_EQ(KZPB7getSymbolRows(), 20);
+    std::string escaped = "~065BCDEFGH 12345678 abcdefgh";
+    EXPECT_EQ(FailEachAllocation([&] {
+                  char* p = KZPB7bitpattern_datamatrix(escaped.data());
+                  std::free(p);
+                  return p != nullptr;
+              }),
+              3);
 }
 
 // The C API: a failing allocation is ECC200_OUT_OF_MEMORY with its message,

@@ -208,8 +208,10 @@ struct Step {
 };
 
 // The stand-in leaves a bitmap's background owed while no pixel of it has
-// been read or drawn over, and reuses the rows of a fill for the next one
-// with the same top and bottom. The same fills drawn so that neither applies
+// been read or drawn over, reuses the rows of a fill for the next one with
+// the same top and bottom, and writes opaque fills over rows that were all
+// owed into the first of them only, copying it when something else comes
+// (a fill over other rows, a translucent one, a read). The same fills drawn so that neither applies
 // (whole-bitmap fills as two halves, a new context for each fill) give the
 // same pixels after every step, through GetPixel and through LockBits.
 TEST_F(GdiplusStarted, FastFillsGiveThePixelsOfPlainOnes)
@@ -221,10 +223,16 @@ TEST_F(GdiplusStarted, FastFillsGiveThePixelsOfPlainOnes)
         {"module", UnitMillimeter, 0.2F, 0.1F, 0.3F, 0.25F, Color::Black, false},
         {"same rows, further right", UnitMillimeter, 0.45F, 0.1F, 0.1F, 0.25F, 0xFF00FF00, false},
         {"same numbers in pixels: no row centre inside", UnitPixel, 0.2F, 0.1F, 3, 0.25F, 0xFFFF0000, false},
+        {"rows overlapping the last ones", UnitPixel, 2, 2, 3, 3, 0xFF00FFFF, false},
+        {"lowest rows, never written yet", UnitPixel, 0, 4, 2, 2, Color::Black, false},
+        {"the same rows again", UnitPixel, 5, 4, 2, 2, 0xFF00FF00, false},
+        {"translucent over those rows", UnitPixel, 1, 4, 3, 2, 0x80FF00FF, false},
         {"translucent over everything", UnitPixel, 0, 0, width, height, 0x80FF0000, true},
         {"opaque over everything again", UnitPixel, 0, 0, width, height, 0xFF0000FF, true},
+        {"rows below the top after a whole fill", UnitMillimeter, 0.0F, 0.3F, 0.2F, 0.2F, Color::Black, false},
         {"translucent in the middle", UnitMillimeter, 0.1F, 0.2F, 0.4F, 0.3F, 0x40FFFFFF, false},
         {"lowest row only", UnitPixel, 1, 5, 4, 1, Color::Black, false},
+        {"two rows before a whole fill", UnitPixel, 0, 1, width, 2, 0xFF0000FF, false},
         {"clear over everything", UnitPixel, 0, 0, width, height, Transparent, true},
     };
     Bitmap fast(width, height);

@@ -1,0 +1,54 @@
+// The long division at the heart of Reed-Solomon: the remainders of several
+// interleaved blocks at once, by a table of product rows (ecc/reed_solomon.cpp
+// builds them), with a choice of kernels.
+//
+// BlockDivision: `blocks` blocks of `steps` data bytes each (a shorter block
+// is given with leading zeros, which leave a remainder unchanged), block b's
+// bytes at feed + b * feedStride; the product rows of k check words, row f
+// (f * g[k-1], ..., f * g[0]) at rows + f * rowStride, rowStride a multiple
+// of 16 and the bytes of a row past k zero. Divide writes block b's k
+// remainder words, highest degree first, to remainders + b * rowStride
+// (rowStride bytes each: the ones past k are zero).
+//
+// DivisionKernel: Portable is the plain byte loop, one block after another;
+// it runs everywhere and is the oracle the others are tested against.
+// Ssse3 and Avx2 hold each remainder in 16-byte registers (a shift by one
+// byte is one alignment instruction), find each step's leading coefficient
+// by a scalar load from the row before (a chain of one address and one byte
+// load per step) and run up to five blocks side by side, in even groups,
+// whose chains then overlap; the same code compiled for either instruction
+// set, chosen at run time. KernelRuns(kernel): this build
+// and this CPU can run it. FastestKernel(): the best that runs here, found
+// once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ecc200 {
+
+enum class DivisionKernel : std::uint8_t { Portable, Ssse3, Avx2 };
+
+inline constexpr std::size_t DivisionVectorBytes = 16;
+inline constexpr std::size_t MaxDivisionSteps = 256; // data bytes of one block, at most
+
+struct BlockDivision {
+    const std::uint8_t* rows = nullptr;
+    std::size_t rowStride = 0;
+    int k = 0;
+    int blocks = 0;
+    std::size_t steps = 0;
+    const std::uint8_t* feed = nullptr;
+    std::size_t feedStride = 0;
+    std::uint8_t* remainders = nullptr;
+};
+
+bool KernelRuns(DivisionKernel kernel);
+DivisionKernel FastestKernel();
+
+// False, with nothing written, when the kernel does not run here, the rows
+// are wider than the kernels' registers hold (5 x 16 bytes) or a block is
+// longer than MaxDivisionSteps.
+bool Divide(DivisionKernel kernel, const BlockDivision& division);
+
+} // namespace ecc200

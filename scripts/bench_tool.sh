@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The tool group of make bench, appended to RESULTS as tables:
+#  1. one thread (`-j 1`) against `zint --batch` on the same labels, the same
+#     pixels (ecc200 at 304.8 dpi: 12-pixel modules and 5-module margins, as
+#     zint --scale=6 --whitesp=5 --vwhitesp=5 draws them, 288 x 288 for the
+#     14 x 14 labels), per format both tools write (PNG, SVG, and EPS once the
+#     tool has it);
+#  2. every thread count against the file system's floor: the time that
+#     writing the same number of files of the same sizes into one folder
+#     takes with nothing encoded (bench/fs_floor, unnamed files linked into
+#     place as the tool does, best of 1, 2 and 4 threads);
+#  3. --verify against the same batch without it, once the tool has it;
+#  4. the tool's peak resident memory on a long batch to txt files.
+# Usage: scripts/bench_tool.sh TOOL FS_FLOOR RESULTS   (BATCH_LABELS, 20,000 by
+# default; BATCH_RUNS, 3; MEMORY_LINES, 1,000,000; BATCH_DIR, build-bench/batch)
+set -euo pipefail
+tool=$1
+floor=$2
+results=$3
+labels=${BATCH_LABELS:-20000}
+runs=${BATCH_RUNS:-3}
+memory_lines=${MEMORY_LINES:-1000000}
+work=${BATCH_DIR:-build-bench/batch}
+rm -rf "$work" && mkdir -p "$work"
+work=$(cd "$work" && pwd)
+load=$(cut -d' ' -f1 /proc/loadavg)
+cores=$(nproc)
+seq -f 'ITEM%08g' 1 "$labels" >"$work/labels.txt"
+help=$("$tool" --help 2>&1 || true)
+has() { grep -q -- "$1" <<<"$help"; }
+ours="$tool --batch $work/labels.txt --zero-pad 6 --dpi 304.8"
+# The same work as zint and the floor, which do not sync the disk at the end.
+if has "--no-sync"; then ours+=" --no-sync"; fi
+zint_base="zint -b DATAMATRIX --square --batch -i $work/labels.txt --scale=6 --whitesp=5 --vwhitesp=5"
+prepare="rm -rf '$work/out'; mkdir '$work/out'"
+# hyperfine's median of a command, in seconds, from its CSV export.
+median() { awk -F, -v name="$2" '$1 == name { print $4 }' "$1"; }
+time_pair() { # NAME_A CMD_A NAME_B CMD_B CSV
+  hyperfine --style basic --runs "$runs" --warmup 1 --export-csv "$5" --prepare "$prepare" \
+    -n "$1" "$2" -n "$3" "$4" >&2
+}
+
+{
+  printf '## The tool: one thread against zint --batch\n\n'
+  printf '%s labels (`ITEM00000001` ..., 14 x 14 symbols), one file each into an empty folder, the same pixels: ' "$labels"
+  printf 'ecc200 `-j 1 --dpi 304.8` (12-pixel modules, 5-module margins: 288 x 288 px) and `zint --batch --scale=6 --whitesp=5 --vwhitesp=5` (288 x 288). '
+  printf 'Median wall time of %s hyperfine runs; %s cores, load average %s when the tool group began. Goal: 4x for PNG, 2x for SVG and EPS.\n\n' "$runs" "$cores" "$load"
+  printf '| format | zint --batch | ecc200 --batch -j 1 | ecc200 ÷ zint |\n|---|---:|---:|---|\n'
+} >>"$results"
+for fmt in png svg eps; do
+  zfmt=$(tr a-z A-Z <<<"$fmt")
+  if ! has "$fmt"; then
+    printf '| %s | | | not measured: this build of the tool writes no %s |\n' "$zfmt" "$zfmt" >>"$results"
+    continue
+  fi
+  csv="$work/one-$fmt.csv"
+  time_pair "zint" "$zint_base --filetype=$zfmt -o '$work/out/~~~~~~.$fmt'" \
+    "ecc200" "$ours -j 1 -o '$work/out/{n}.$fmt'" "$csv"
+  awk -v f="$zfmt" -v z="$(median "$csv" zint)" -v e="$(median "$csv" ecc200)" \
+    'BEGIN { printf "| %s | %.2f s | %.2f s | %.1f× |\n", f, z, e, z / e }' >>"$results"
+done
+printf '\n' >>"$results"
+
+# Every thread count, then the floor for the files the default run left.
+threads="1 2 4 8 $cores"
+names=()
+for j in $threads; do names+=(-n "j$j" "$ours -j $j -o '$work/out/{n}.png'"); done
+names+=(-n "default" "$ours -o '$work/out/{n}.png'")
+hyperfine --style basic --runs "$runs" --warmup 1 --export-csv "$work/threads.csv" --prepare "$prepare" "${names[@]}" >&2
+eval "$ours -o '$work/out/{n}.png'"
+find "$work/out" -name '*.png' -printf '%s\n' >"$work/sizes.txt"
+best_floor=""
+floor_rows=""
+for t in 1 2 4; do
+  best=""
+  for _ in $(seq "$runs"); do
+    rm -rf "$work/floor" && mkdir "$work/floor"
+    s=$("$floor" "$work/floor" "$work/sizes.txt" png "$t")
+    best=$(awk -v a="$s" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
+  done
+  floor_rows+="| floor, $t thread(s) | $best s | |"$'\n'
+  best_floor=$(awk -v a="$best" -v b="$best_floor" 'BEGIN { print (b == "" || a < b) ? a : b }')
+done
+rm -rf "$work/floor"
+{
+  printf '## The tool: every thread count against the file system floor\n\n'
+  printf 'The same %s PNG labels (288 x 288, %s bytes in all), median of %s runs. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: unnamed files linked into place, as the tool writes them), best of %s runs for each of 1, 2 and 4 threads; the ratio is to the best of those. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
+    "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")" "$runs" "$runs"
+  printf '| run | time | ÷ floor |\n|---|---:|---|\n'
+  printf '%s' "$floor_rows"
+  for j in $threads default; do
+    name="j$j" label="-j $j"
+    [ "$j" = default ] && name=default label="(default: $cores threads)"
+    awk -v n="$label" -v t="$(median "$work/threads.csv" "$name")" -v f="$best_floor" \
+      'BEGIN { printf "| ecc200 --batch %s | %.3f s | %.2f× |\n", n, t, t / f }'
+  done
+  printf '\n'
+} >>"$results"
+
+if has "--verify"; then
+  csv="$work/verify.csv"
+  time_pair "plain" "$ours -j 1 -o '$work/out/{n}.png'" "verify" "$ours -j 1 --verify -o '$work/out/{n}.png'" "$csv"
+  awk -v p="$(median "$csv" plain)" -v v="$(median "$csv" verify)" -v n="$labels" 'BEGIN {
+    printf "## The tool: the cost of --verify\n\n%s PNG labels on one thread, median of the runs. Goal: at most 2x.\n\n", n;
+    printf "| run | time | ÷ without |\n|---|---:|---|\n| ecc200 --batch -j 1 | %.2f s | |\n| ecc200 --batch -j 1 --verify | %.2f s | %.2f× |\n\n", p, v, v / p }' >>"$results"
+else
+  printf '## The tool: the cost of --verify\n\nNot measured: this build of the tool has no `--verify`.\n\n' >>"$results"
+fi
+
+# Peak resident memory of a long batch: each line one txt file.
+rm -rf "$work/out" && mkdir "$work/out"
+seq -f 'ITEM%08g' 1 "$memory_lines" >"$work/long.txt"
+peak=$( { /usr/bin/time -f '%M' "$tool" --batch "$work/long.txt" -o "$work/out/{n}.txt" >/dev/null; } 2>&1 | tail -1)
+{
+  printf '## The tool: peak memory of a long batch\n\n'
+  printf '%s lines, each to its own txt file, on every core (the default); peak resident set of the process (`/usr/bin/time -f %%M`). Goal: under 50 MB for a batch of any length.\n\n' "$memory_lines"
+  printf '| lines | peak resident memory |\n|---|---:|\n| %s | %s MB |\n\n' "$memory_lines" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
+} >>"$results"
+rm -rf "$work/out" "$work/long.txt"
