@@ -35,7 +35,7 @@ void Released(void* p)
         liveBytes = size > liveBytes ? 0 : liveBytes - size;
     }
 }
-}  // namespace
+} // namespace
 
 namespace bench {
 
@@ -51,11 +51,17 @@ HeapUse StopCounting()
     return {allocations, peakBytes};
 }
 
-}  // namespace bench
+} // namespace bench
 
 extern "C" {
-void* malloc(std::size_t size) noexcept { return Counted(__libc_malloc(size)); }
-void* calloc(std::size_t n, std::size_t size) noexcept { return Counted(__libc_calloc(n, size)); }
+void* malloc(std::size_t size) noexcept
+{
+    return Counted(__libc_malloc(size));
+}
+void* calloc(std::size_t n, std::size_t size) noexcept
+{
+    return Counted(__libc_calloc(n, size));
+}
 void free(void* p) noexcept
 {
     Released(p);
@@ -66,13 +72,19 @@ void* realloc(void* p, std::size_t size) noexcept
     Released(p);
     return Counted(__libc_realloc(p, size));
 }
-void* memalign(std::size_t alignment, std::size_t size) noexcept { return Counted(__libc_memalign(alignment, size)); }
-void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept { return memalign(alignment, size); }
+void* memalign(std::size_t alignment, std::size_t size) noexcept
+{
+    return Counted(__libc_memalign(alignment, size));
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+{
+    return memalign(alignment, size);
+}
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
 {
     void* p = memalign(alignment, size);
     if (p == nullptr)
-        return 12;  // ENOMEM
+        return 12; // ENOMEM
     *out = p;
     return 0;
 }

@@ -9,11 +9,11 @@
 namespace bench {
 
 struct HeapUse {
-    std::size_t allocations = 0;  // calls that returned a new block
-    std::size_t peakBytes = 0;    // most bytes live at once since StartCounting
+    std::size_t allocations = 0; // calls that returned a new block
+    std::size_t peakBytes = 0;   // most bytes live at once since StartCounting
 };
 
 void StartCounting();
 HeapUse StopCounting();
 
-}  // namespace bench
+} // namespace bench

@@ -272,8 +272,12 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (results.empty())
         return 0;
-    const bench::Machine machine{std::thread::hardware_concurrency(), CpuModel(), commit.empty() ? "unknown" : commit,
-                                 reporter.repetitions, started, load};
+    const bench::Machine machine{std::thread::hardware_concurrency(),
+                                 CpuModel(),
+                                 commit.empty() ? "unknown" : commit,
+                                 reporter.repetitions,
+                                 started,
+                                 load};
     if (!bench::WriteResults(results, machine, tables)) {
         std::fprintf(stderr, "cannot write %s\n", results.c_str());
         return 1;

@@ -16,7 +16,7 @@ namespace bench {
 
 namespace {
 
-constexpr float ZintScale = 6.0F;  // zint's raster X-dimension is 2 x scale pixels
+constexpr float ZintScale = 6.0F; // zint's raster X-dimension is 2 x scale pixels
 constexpr int QuietZoneModules = 5;
 
 ecc200::PixelSize CreateCodeSize(const std::string& bytes)
@@ -24,8 +24,8 @@ ecc200::PixelSize CreateCodeSize(const std::string& bytes)
     const auto symbol = ecc200::encode(std::string_view(bytes));
     if (!symbol)
         return {};
-    return ecc200::BitmapPixelSize(RenderDpi, ecc200::DefaultModuleSize, ecc200::DefaultMargin,
-                                   ecc200::DefaultMargin, symbol->rows, symbol->cols);
+    return ecc200::BitmapPixelSize(RenderDpi, ecc200::DefaultModuleSize, ecc200::DefaultMargin, ecc200::DefaultMargin,
+                                   symbol->rows, symbol->cols);
 }
 
 // One buffer of ecc200's bitmap size per input, made outside the timing.
@@ -35,8 +35,9 @@ std::vector<std::uint32_t>& FloorBuffer(const std::string& bytes)
     auto it = buffers.find(&bytes);
     if (it == buffers.end()) {
         const ecc200::PixelSize size = CreateCodeSize(bytes);
-        it = buffers.emplace(&bytes, std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) *
-                                                                static_cast<std::size_t>(size.height)))
+        it = buffers
+                 .emplace(&bytes, std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) *
+                                                             static_cast<std::size_t>(size.height)))
                  .first;
     }
     return it->second;
@@ -77,7 +78,8 @@ int CreateCode(const std::string& bytes)
     // Locked and unlocked, as a host does to read the pixels out, so that
     // every pixel is written whatever the bitmap leaves for later.
     Gdiplus::BitmapData data{};
-    const bool locked = bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok;
+    const bool locked =
+        bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok;
     const int width = locked ? static_cast<int>(data.Width) : 0;
     if (locked)
         bitmap->UnlockBits(&data);
@@ -85,7 +87,7 @@ int CreateCode(const std::string& bytes)
     return width;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Input> RenderInputs()
 {
@@ -103,4 +105,4 @@ const std::vector<Encoder>& Renderers()
     return renderers;
 }
 
-}  // namespace bench
+} // namespace bench

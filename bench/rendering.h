@@ -28,4 +28,4 @@ std::vector<Input> RenderInputs();
 // The floor, zint's bitmap, then KZPB7createCode.
 const std::vector<Encoder>& Renderers();
 
-}  // namespace bench
+} // namespace bench

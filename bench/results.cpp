@@ -186,8 +186,8 @@ bool WriteResults(const std::string& path, const Machine& machine, const std::ve
         return false;
     out << "# ecc200 benchmark results\n\n"
         << "Written by `make bench` (Release build, bench/). Machine: " << machine.cores << " cores (nproc), "
-        << machine.cpu << "; commit " << machine.commit << "; run begun " << machine.started
-        << ", load average " << machine.load << " (1, 5, 15 minutes) at its start.\n"
+        << machine.cpu << "; commit " << machine.commit << "; run begun " << machine.started << ", load average "
+        << machine.load << " (1, 5, 15 minutes) at its start.\n"
         << "Each time is the median CPU time per symbol over " << machine.repetitions
         << " repetitions in one run; ratios are what compare across machines "
            "(the machine was shared with other work, so absolute times are noisy).\n"

@@ -20,12 +20,12 @@ namespace {
 
 // The output of every stage for one input, made once.
 struct Prepared {
-    std::vector<std::uint8_t> data;     // data codewords before padding
-    std::vector<std::uint8_t> all;      // data, padding and check words
+    std::vector<std::uint8_t> data; // data codewords before padding
+    std::vector<std::uint8_t> all;  // data, padding and check words
     int sizeIndex = -1;
     int rows = 0;
     ecc200::Symbol symbol;
-    std::vector<std::uint8_t> scratch;  // room for any stage's output
+    std::vector<std::uint8_t> scratch; // room for any stage's output
 };
 
 const Prepared& PreparedFor(const std::string& bytes)
@@ -49,7 +49,10 @@ const Prepared& PreparedFor(const std::string& bytes)
     return p;
 }
 
-Prepared& Mutable(const std::string& bytes) { return const_cast<Prepared&>(PreparedFor(bytes)); }
+Prepared& Mutable(const std::string& bytes)
+{
+    return const_cast<Prepared&>(PreparedFor(bytes));
+}
 
 int Encodation(const std::string& bytes)
 {

@@ -23,4 +23,4 @@ std::vector<Input> StageInputs();
 // The stages in road order, then the exported function as a whole.
 const std::vector<Encoder>& Stages();
 
-}  // namespace bench
+} // namespace bench

@@ -209,8 +209,8 @@ std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& sett
 {
     if (settings.utf8)
         CheckUtf8(CarriedBytes(bytes, settings), settings);
-    auto set = encodeStructuredAppend(AsBytes(bytes), LibraryOptions(settings),
-                                      {settings.structuredAppend, settings.fileId});
+    auto set =
+        encodeStructuredAppend(AsBytes(bytes), LibraryOptions(settings), {settings.structuredAppend, settings.fileId});
     if (!set)
         Refuse(set.error(), bytes, settings);
     return std::move(*set);

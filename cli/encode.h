@@ -47,7 +47,7 @@ struct EncodeSettings {
 };
 
 // --encodation NAME: standard, optimal, ascii, c40, text, x12, edifact, base256.
-inline constexpr const char* EncodationNames[] = {"standard", "optimal", "ascii", "c40",
+inline constexpr const char* EncodationNames[] = {"standard", "optimal", "ascii",   "c40",
                                                   "text",     "x12",     "edifact", "base256"};
 
 Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings);

@@ -12,9 +12,9 @@ namespace ecc200::cli {
 
 enum class ExitStatus : int {
     Ok = 0,
-    Data = 1,  // the data do not fit into a symbol
-    Usage = 2, // bad options or numbers
-    Io = 3,    // unreadable input, unwritable output
+    Data = 1,   // the data do not fit into a symbol
+    Usage = 2,  // bad options or numbers
+    Io = 3,     // unreadable input, unwritable output
     Verify = 4, // --verify: a symbol did not read back
 };
 

@@ -7,10 +7,10 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <limits>
 
 namespace ecc200::cli {

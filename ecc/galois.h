@@ -12,7 +12,7 @@
 namespace ecc200 {
 
 inline constexpr int GfPrimePolynomial = 0x12D;
-inline constexpr int GfOrder = 255;  // nonzero elements of the field
+inline constexpr int GfOrder = 255; // nonzero elements of the field
 
 namespace detail {
 constexpr std::array<std::int32_t, 256> MakeAntilogTable()
@@ -36,7 +36,7 @@ constexpr std::array<std::int32_t, 256> MakeLogTable(const std::array<std::int32
         table[static_cast<std::size_t>(antilog[static_cast<std::size_t>(i)])] = i;
     return table;
 }
-}  // namespace detail
+} // namespace detail
 
 inline constexpr std::array<std::int32_t, 256> GfAntilogTable = detail::MakeAntilogTable();
 inline constexpr std::array<std::int32_t, 256> GfLogTable = detail::MakeLogTable(GfAntilogTable);
@@ -48,7 +48,8 @@ constexpr std::uint8_t GfMultiply(std::uint8_t a, std::uint8_t b)
 {
     if (a == 0 || b == 0)
         return 0;
-    return static_cast<std::uint8_t>(GfAntilogTable[static_cast<std::size_t>((GfLogTable[a] + GfLogTable[b]) % GfOrder)]);
+    return static_cast<std::uint8_t>(
+        GfAntilogTable[static_cast<std::size_t>((GfLogTable[a] + GfLogTable[b]) % GfOrder)]);
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -34,7 +34,10 @@ static_assert(Dm144Blocks == 10 && MaxBlockData == 175 && MaxBlocks == Dm144Bloc
 static_assert(MaxBlockData <= static_cast<int>(MaxDivisionSteps));
 
 // alpha^i by its logarithm i, as the generator's roots are written.
-std::uint8_t AlphaPower(int i) { return static_cast<std::uint8_t>(GfAntilogTable[static_cast<std::size_t>(i % GfOrder)]); }
+std::uint8_t AlphaPower(int i)
+{
+    return static_cast<std::uint8_t>(GfAntilogTable[static_cast<std::size_t>(i % GfOrder)]);
+}
 
 // The bytes of one product row of k: k rounded up to whole 16-byte
 // registers, the rest zero, so that a row loads as registers whole.
@@ -103,7 +106,7 @@ const std::uint8_t* ProductRowsFor(int k)
     return rows;
 }
 
-}  // namespace
+} // namespace
 
 void BuildGenerator(int k, std::span<std::uint8_t> g)
 {
@@ -112,8 +115,8 @@ void BuildGenerator(int k, std::span<std::uint8_t> g)
         const std::uint8_t root = AlphaPower(i);
         g[static_cast<std::size_t>(i)] = 1;
         for (int j = i - 1; j >= 1; --j)
-            g[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(GfMultiply(g[static_cast<std::size_t>(j)], root) ^
-                                                                       g[static_cast<std::size_t>(j - 1)]);
+            g[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(
+                GfMultiply(g[static_cast<std::size_t>(j)], root) ^ g[static_cast<std::size_t>(j - 1)]);
         g[0] = GfMultiply(g[0], root);
     }
 }
@@ -154,8 +157,8 @@ bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> da
         }
     }
     std::array<std::uint8_t, MaxBlocks * RowStride(MaxCheckWordsPerBlock)> remainders;
-    const BlockDivision division{rows,     RowStride(k), k, blocks, static_cast<std::size_t>(steps),
-                                 feedFrom, MaxBlockData, remainders.data()};
+    const BlockDivision division{rows,         RowStride(k),     k, blocks, static_cast<std::size_t>(steps), feedFrom,
+                                 MaxBlockData, remainders.data()};
     if (!Divide(kernel, division))
         return false;
     for (int i = 0; i < blocks; ++i) {
@@ -174,4 +177,4 @@ bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t>
     return WriteCheckWordsWith(FastestKernel(), data, check, blocks, order);
 }
 
-}  // namespace ecc200
+} // namespace ecc200

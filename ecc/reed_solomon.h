@@ -32,8 +32,7 @@ namespace ecc200 {
 
 void BuildGenerator(int k, std::span<std::uint8_t> coefficients);
 
-bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks,
-                     Dm144Order order);
+bool WriteCheckWords(std::span<const std::uint8_t> data, std::span<std::uint8_t> check, int blocks, Dm144Order order);
 bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> data, std::span<std::uint8_t> check,
                          int blocks, Dm144Order order);
 

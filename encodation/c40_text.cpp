@@ -7,7 +7,7 @@ namespace ecc200 {
 namespace {
 
 enum ShiftCode : std::uint8_t { Shift1 = 0, Shift2 = 1, Shift3 = 2 };
-constexpr std::uint8_t NoCharacter = 0;  // the basic values of the shift codes
+constexpr std::uint8_t NoCharacter = 0; // the basic values of the shift codes
 constexpr int FirstBasicCharacter = 3;
 constexpr int AsciiLimit = 128;
 
@@ -60,8 +60,7 @@ constexpr ValueTable MakeValueTable(const CharacterSets& sets)
                 continue;
             done[c] = true;
             table[c] = shift < 0 ? CharacterValues{1, {static_cast<std::uint8_t>(v), 0}}
-                                 : CharacterValues{2, {static_cast<std::uint8_t>(shift),
-                                                       static_cast<std::uint8_t>(v)}};
+                                 : CharacterValues{2, {static_cast<std::uint8_t>(shift), static_cast<std::uint8_t>(v)}};
         }
     };
     enter(sets.basic, FirstBasicCharacter, -1);
@@ -100,8 +99,8 @@ struct PendingValue {
     std::size_t character;
 };
 
-void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segment,
-                   std::vector<std::uint8_t>& codewords, bool fnc1)
+void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords,
+                   bool fnc1)
 {
     PendingValue pending[4];
     int pendingCount = 0;
@@ -113,7 +112,7 @@ void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segmen
             continue;
         int z = pending[2].value;
         if (i + 1 == segment.size() && pending[2].isShift && pending[2].character == i)
-            z = Shift1;  // pads the last triplet; the character follows in ASCII
+            z = Shift1; // pads the last triplet; the character follows in ASCII
         const int packed = 1600 * pending[0].value + 40 * pending[1].value + z + 1;
         codewords.push_back(static_cast<std::uint8_t>(packed / 256));
         codewords.push_back(static_cast<std::uint8_t>(packed % 256));
@@ -132,7 +131,7 @@ void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segmen
     }
 }
 
-}  // namespace
+} // namespace
 
 const CharacterSets C40CharacterSets = C40Sets;
 const CharacterSets TextCharacterSets = TextSets;
@@ -160,4 +159,4 @@ int CharacterValuesOf(std::uint8_t byte, bool text, std::uint8_t values[4])
     return count;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

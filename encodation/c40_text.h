@@ -36,10 +36,8 @@ struct CharacterSets {
 extern const CharacterSets C40CharacterSets;
 extern const CharacterSets TextCharacterSets;
 
-void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords,
-                      bool fnc1 = false);
-void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords,
-                       bool fnc1 = false);
+void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords, bool fnc1 = false);
+void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords, bool fnc1 = false);
 
 // The C40 (text false) or Text values of one byte 0..255 written to `values`:
 // 1 or 2 for 0..127 (basic set, or shift code and value), 3 or 4 for
@@ -52,4 +50,4 @@ inline constexpr std::uint8_t Shift2Code = 1;
 inline constexpr std::uint8_t Shift2Fnc1 = 27;
 inline constexpr std::uint8_t Shift2UpperShift = 30;
 
-}  // namespace ecc200
+} // namespace ecc200

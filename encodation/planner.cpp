@@ -12,22 +12,33 @@ namespace {
 
 constexpr int MinDigitPairRun = 2;
 constexpr int MinBase256Run = 4;
-constexpr int MinLatchRun = 5;     // letters that latch to C40 / Text
-constexpr int MinLeaveDigits = 5;  // digits that end a C40 / Text segment
+constexpr int MinLatchRun = 5;    // letters that latch to C40 / Text
+constexpr int MinLeaveDigits = 5; // digits that end a C40 / Text segment
 constexpr int Base256ShortLength = 249;
 constexpr int Base256LengthStep = 250;
 constexpr int UpperShiftOffset = 127;
 constexpr std::uint8_t FirstExtended = 128;
 
-bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-bool IsUpper(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(std::uint8_t c) { return c >= 'a' && c <= 'z'; }
-bool IsExtended(std::uint8_t c) { return c >= FirstExtended; }
+bool IsDigit(std::uint8_t c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsUpper(std::uint8_t c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(std::uint8_t c)
+{
+    return c >= 'a' && c <= 'z';
+}
+bool IsExtended(std::uint8_t c)
+{
+    return c >= FirstExtended;
+}
 
 // Length of the run of `is` at p, counted up to `limit` at most (the caller
 // only asks whether a threshold is reached, or for the whole run).
-template <typename Class>
-int Run(std::span<const std::uint8_t> in, std::size_t p, Class is, int limit = 1 << 30)
+template <typename Class> int Run(std::span<const std::uint8_t> in, std::size_t p, Class is, int limit = 1 << 30)
 {
     int run = 0;
     while (p < in.size() && run < limit && is(in[p])) {
@@ -47,7 +58,7 @@ struct Planner {
     std::span<const std::uint8_t> in;
     std::vector<std::uint8_t>& out;
     std::vector<Segment>* segments;
-    bool fnc1 = false;  // GS stands for FNC1
+    bool fnc1 = false; // GS stands for FNC1
     std::size_t p = 0;
     EncodationMode mode = EncodationMode::Ascii;
 
@@ -57,8 +68,8 @@ struct Planner {
     {
         if (!segments)
             return;
-        const Segment s{scheme, static_cast<int>(inBegin), static_cast<int>(p),
-                        static_cast<int>(cwBegin), static_cast<int>(out.size())};
+        const Segment s{scheme, static_cast<int>(inBegin), static_cast<int>(p), static_cast<int>(cwBegin),
+                        static_cast<int>(out.size())};
         if (!segments->empty() && scheme == Scheme::Ascii && segments->back().scheme == Scheme::Ascii &&
             segments->back().inputEnd == s.inputBegin) {
             segments->back().inputEnd = s.inputEnd;
@@ -99,7 +110,7 @@ struct Planner {
         } else if (RunReaches(in, p, IsUpper, MinLatchRun)) {
             out.push_back(LatchToC40);
             mode = EncodationMode::C40;
-            return;  // the segment that follows records itself, latch included
+            return; // the segment that follows records itself, latch included
         } else if (RunReaches(in, p, IsLower, MinLatchRun)) {
             out.push_back(LatchToText);
             mode = EncodationMode::Text;
@@ -120,10 +131,7 @@ struct Planner {
         return IsExtended(in[at]) || RunReaches(in, at, IsDigit, MinLeaveDigits) ||
                RunReaches(in, at, IsLower, MinLatchRun);
     }
-    bool EndsText(std::size_t at) const
-    {
-        return IsExtended(in[at]) || RunReaches(in, at, IsDigit, MinLeaveDigits);
-    }
+    bool EndsText(std::size_t at) const { return IsExtended(in[at]) || RunReaches(in, at, IsDigit, MinLeaveDigits); }
 
     void SegmentStep()
     {
@@ -137,10 +145,10 @@ struct Planner {
             return;
         }
         const std::size_t begin = p;
-        ++p;  // the leave test has just passed on the first byte
+        ++p; // the leave test has just passed on the first byte
         while (p < in.size() && !(c40 ? EndsC40(p) : EndsText(p)))
             ++p;
-        const std::size_t cwBegin = out.size() - 1;  // the latch written before
+        const std::size_t cwBegin = out.size() - 1; // the latch written before
         const auto segment = in.subspan(begin, p - begin);
         if (c40)
             EncodeC40Segment(segment, out, fnc1);
@@ -150,7 +158,7 @@ struct Planner {
     }
 };
 
-}  // namespace
+} // namespace
 
 std::uint8_t Randomize255(int value, int position)
 {
@@ -188,4 +196,4 @@ std::optional<std::vector<std::uint8_t>> EncodeCodewords(std::span<const std::ui
     }
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -46,4 +46,4 @@ std::optional<std::vector<std::uint8_t>> EncodeCodewords(std::span<const std::ui
 bool AppendCodewords(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out,
                      std::vector<Segment>* segments, int limit = MaxDataCodewords, bool fnc1 = false);
 
-}  // namespace ecc200
+} // namespace ecc200

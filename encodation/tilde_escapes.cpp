@@ -30,7 +30,7 @@ int EscapeValue(std::span<const std::uint8_t, 3> text)
     return negative ? -value : value;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std::uint8_t> input)
 {
@@ -79,4 +79,4 @@ std::vector<std::size_t> IrregularTildeEscapes(std::span<const std::uint8_t> inp
     return out;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -19,7 +19,7 @@
 namespace ecc200 {
 
 inline constexpr std::uint8_t TildeEscape = '~';
-inline constexpr int TildeEscapeLength = 4;  // the tilde and three value bytes
+inline constexpr int TildeEscapeLength = 4; // the tilde and three value bytes
 
 std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std::uint8_t> input);
 
@@ -30,4 +30,4 @@ std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std:
 // (copied unchanged). May throw std::bad_alloc.
 std::vector<std::size_t> IrregularTildeEscapes(std::span<const std::uint8_t> input);
 
-}  // namespace ecc200
+} // namespace ecc200

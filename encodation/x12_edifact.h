@@ -23,7 +23,7 @@ inline constexpr std::uint8_t EdifactUnlatchValue = 31;
 inline constexpr int EdifactFirstCharacter = 32; // space
 inline constexpr int EdifactLastCharacter = 94;  // '^'
 inline constexpr int EdifactValueBits = 6;
-inline constexpr int EdifactQuadrupletCodewords = 3;  // four values
+inline constexpr int EdifactQuadrupletCodewords = 3; // four values
 
 namespace detail {
 constexpr std::array<std::int8_t, 256> MakeX12Values()

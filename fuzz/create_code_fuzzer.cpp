@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::size_t SettingsBytes = 4 * sizeof(float);
 constexpr std::int64_t LargestBitmapBytes = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t LargestFuzzedPage = 1 << 20;  // pixels
+constexpr std::int64_t LargestFuzzedPage = 1 << 20; // pixels
 constexpr double MinModulePixels = 2;
 
 [[noreturn]] void Broken(const char* what)
@@ -93,7 +93,7 @@ void CheckPixels(Gdiplus::Bitmap& bitmap, const ecc200::Symbol& symbol, const In
     bitmap.UnlockBits(&data);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
@@ -106,12 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     KZPB7setModuleSize(in.moduleSize);
     KZPB7setMarginX(in.marginX);
     KZPB7setMarginY(in.marginY);
-    KZPB7setDataToEncode(text.data());  // longer than 4094 bytes: the old data stay
+    KZPB7setDataToEncode(text.data()); // longer than 4094 bytes: the old data stay
     const std::string stored = KZPB7getDataToEncode();
-    const auto symbol = ecc200::encode(stored, {.tildeEscapes = true});  // as the KZPB7 functions encode
+    const auto symbol = ecc200::encode(stored, {.tildeEscapes = true}); // as the KZPB7 functions encode
     if (symbol) {
-        const auto page = ecc200::BitmapPixelSize(in.dpi, in.moduleSize, in.marginX, in.marginY, symbol->rows,
-                                                  symbol->cols);
+        const auto page =
+            ecc200::BitmapPixelSize(in.dpi, in.moduleSize, in.marginX, in.marginY, symbol->rows, symbol->cols);
         if (Allocatable(page) && std::int64_t{page.width} * page.height > LargestFuzzedPage)
             return 0;
     }
@@ -128,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Broken("no bitmap object for data that fit");
     if (KZPB7getSymbolRows() != symbol->rows || KZPB7getSymbolCols() != symbol->cols)
         Broken("the getters do not report the symbol");
-    const auto page = ecc200::BitmapPixelSize(in.dpi, in.moduleSize, in.marginX, in.marginY, symbol->rows,
-                                              symbol->cols);
+    const auto page =
+        ecc200::BitmapPixelSize(in.dpi, in.moduleSize, in.marginX, in.marginY, symbol->rows, symbol->cols);
     const bool drawable = Drawable(page, in.dpi);
     if (drawable != (bitmap->GetLastStatus() == Gdiplus::Ok))
         Broken("the status does not say whether the page could be drawn");

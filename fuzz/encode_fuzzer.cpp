@@ -16,7 +16,7 @@ constexpr std::size_t MaxFuzzInput = 4200;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > MaxFuzzInput)
-        return -1;  // not added to the corpus
+        return -1; // not added to the corpus
     const std::string failure = ecc200::test::CheckInput(std::span(data, size));
     if (!failure.empty()) {
         std::fprintf(stderr, "invariant broken for %zu bytes: %s\n", size, failure.c_str());

@@ -64,11 +64,11 @@ inline constexpr int EciUtf8 = 26;
 // with at least its rows and at least its columns (InvalidSize when none is);
 // `size` and `minSize` together are InvalidOption.
 struct EncodeOptions {
-    Dm144Order dm144Order = Dm144Order::Iso;  // applies to 144 x 144 only
+    Dm144Order dm144Order = Dm144Order::Iso; // applies to 144 x 144 only
     Shape shape = Shape::Square;
-    bool dmre = false;                  // also the rectangles of ISO/IEC 21471
-    Dimensions size{};                  // exactly this size: the data must fit it
-    Dimensions minSize{};               // the smallest allowed size at least this large
+    bool dmre = false;    // also the rectangles of ISO/IEC 21471
+    Dimensions size{};    // exactly this size: the data must fit it
+    Dimensions minSize{}; // the smallest allowed size at least this large
     Encodation encodation = Encodation::Standard;
     // Off (the default): every byte is encoded as it stands. On: "~ddd" writes
     // byte ddd (0..127), exactly as the KZPB7 functions always do (see
@@ -78,9 +78,9 @@ struct EncodeOptions {
     // "(01)09506000134352(10)ABC" or raw with GS (29) after variable-length
     // ones: FNC1 first, FNC1 after each variable-length element string.
     bool gs1 = false;
-    bool gs1Validation = true;          // check GS1 data against the syntax dictionary
-    int eci = NoEci;                    // ECI designator at the start, 0..999999
-    bool readerProgramming = false;     // codeword 234 first (not with GS1)
+    bool gs1Validation = true;      // check GS1 data against the syntax dictionary
+    int eci = NoEci;                // ECI designator at the start, 0..999999
+    bool readerProgramming = false; // codeword 234 first (not with GS1)
     // Data that begin with "[)>" RS "05" GS (or "06") and end with RS EOT are
     // written with macro codeword 236 (237) in place of header and trailer.
     bool macros = true;
@@ -89,23 +89,22 @@ struct EncodeOptions {
 // Why no symbol came back.
 enum class ErrorCode : std::uint8_t {
     None,
-    InputTooLong,   // more than MaxInputBytes bytes
-    DataTooLong,    // needs more data codewords than the allowed sizes hold
-    InvalidSize,    // a size the options name is none of the table's, or not allowed
-    InvalidOption,  // an option out of range, or options that contradict each other
-    InvalidGs1,     // GS1 data that break a rule of the syntax dictionary
+    InputTooLong,  // more than MaxInputBytes bytes
+    DataTooLong,   // needs more data codewords than the allowed sizes hold
+    InvalidSize,   // a size the options name is none of the table's, or not allowed
+    InvalidOption, // an option out of range, or options that contradict each other
+    InvalidGs1,    // GS1 data that break a rule of the syntax dictionary
     OutOfMemory,
 };
 
 struct Error {
     ErrorCode code = ErrorCode::None;
-    std::string message;  // for people: "needs 57 data codewords; 16 x 48 holds 49"
+    std::string message; // for people: "needs 57 data codewords; 16 x 48 holds 49"
 };
 
 // A value or the reason there is none; used like std::optional.
-template <class T>
-class Result {
-public:
+template <class T> class Result {
+  public:
     Result(T value) : value_(std::move(value)) {}
     Result(Error error) : error_(std::move(error)) {}
 
@@ -123,7 +122,7 @@ public:
     operator std::optional<T>() && { return std::move(value_); }
     friend bool operator==(const Result& r, std::nullopt_t) noexcept { return !r.has_value(); }
 
-private:
+  private:
     std::optional<T> value_;
     Error error_;
 };
@@ -132,15 +131,15 @@ private:
 // 8 x 18 .. 26 x 64; dark(row, column), bitPattern() as '0'/'1' text), its
 // shape, and how it came about.
 struct Symbol : ModuleGrid {
-    bool dmre = false;        // one of the rectangles of ISO/IEC 21471
-    Dimensions regions{};     // data regions, down x across: 1 x 1 .. 6 x 6, 1 x 2 .. 1 x 6
-    Dimensions regionSize{};  // data modules of one region, its frame excluded
+    bool dmre = false;       // one of the rectangles of ISO/IEC 21471
+    Dimensions regions{};    // data regions, down x across: 1 x 1 .. 6 x 6, 1 x 2 .. 1 x 6
+    Dimensions regionSize{}; // data modules of one region, its frame excluded
     // The codeword sequence the symbol carries: the padded data codewords,
     // then the interleaved check words.
     std::vector<std::uint8_t> codewords;
-    int dataCodewords = 0;      // data capacity of the size (codewords before the check words)
-    int usedDataCodewords = 0;  // of which the encoded data itself, before padding
-    int blocks = 0;             // interleaved Reed-Solomon blocks
+    int dataCodewords = 0;     // data capacity of the size (codewords before the check words)
+    int usedDataCodewords = 0; // of which the encoded data itself, before padding
+    int blocks = 0;            // interleaved Reed-Solomon blocks
     std::vector<Segment> segments;
     bool operator==(const Symbol&) const = default;
 };
@@ -170,8 +169,8 @@ inline constexpr int MinStructuredAppendSymbols = 2;
 inline constexpr int MaxStructuredAppendSymbols = 16;
 inline constexpr int MaxStructuredAppendFileId = 254 * 254;
 struct StructuredAppend {
-    int symbols = 0;  // 2..16, or 0 for as few as needed
-    int fileId = 0;   // 1..MaxStructuredAppendFileId, or 0 for one derived from the data
+    int symbols = 0; // 2..16, or 0 for as few as needed
+    int fileId = 0;  // 1..MaxStructuredAppendFileId, or 0 for one derived from the data
 };
 Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t> data,
                                                    const EncodeOptions& options = {},
@@ -200,7 +199,7 @@ std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const
 // ISO/IEC 16022, the 18 of ISO/IEC 21471 (dmre).
 struct SizeInfo {
     Dimensions size;
-    Dimensions regions;  // down x across
+    Dimensions regions; // down x across
     int dataCodewords;
     bool dmre;
 };
@@ -217,4 +216,4 @@ std::string escapeTildes(std::string_view raw);
 // when there are none (or no memory).
 std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept;
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -10,13 +10,34 @@
 using ecc200::DataBufferSize;
 using ecc200::Settings;
 
-float KZPB7getModuleSize() { return Settings().moduleSize; }
-void KZPB7setModuleSize(float millimetres) { Settings().moduleSize = millimetres; }
-float KZPB7getMarginX() { return Settings().marginX; }
-void KZPB7setMarginX(float millimetres) { Settings().marginX = millimetres; }
-float KZPB7getMarginY() { return Settings().marginY; }
-void KZPB7setMarginY(float millimetres) { Settings().marginY = millimetres; }
-char* KZPB7getDataToEncode() { return Settings().dataToEncode; }
+float KZPB7getModuleSize()
+{
+    return Settings().moduleSize;
+}
+void KZPB7setModuleSize(float millimetres)
+{
+    Settings().moduleSize = millimetres;
+}
+float KZPB7getMarginX()
+{
+    return Settings().marginX;
+}
+void KZPB7setMarginX(float millimetres)
+{
+    Settings().marginX = millimetres;
+}
+float KZPB7getMarginY()
+{
+    return Settings().marginY;
+}
+void KZPB7setMarginY(float millimetres)
+{
+    Settings().marginY = millimetres;
+}
+char* KZPB7getDataToEncode()
+{
+    return Settings().dataToEncode;
+}
 
 void KZPB7setDataToEncode(char* text)
 {
@@ -32,9 +53,18 @@ void KZPB7setDataToEncode(char* text)
     std::memset(buffer + length, 0, DataBufferSize - length);
 }
 
-void KZPB7resetToDefaults() { ecc200::ApplyDefaults(); }
-int KZPB7getSymbolRows() { return ecc200::LastSymbolDimensions().rows; }
-int KZPB7getSymbolCols() { return ecc200::LastSymbolDimensions().cols; }
+void KZPB7resetToDefaults()
+{
+    ecc200::ApplyDefaults();
+}
+int KZPB7getSymbolRows()
+{
+    return ecc200::LastSymbolDimensions().rows;
+}
+int KZPB7getSymbolCols()
+{
+    return ecc200::LastSymbolDimensions().cols;
+}
 
 char* KZPB7bitpattern_datamatrix(char* text)
 {
@@ -47,4 +77,7 @@ char* KZPB7bitpattern_datamatrix(char* text)
     return ecc200::EncodePatternAndRecord(text, static_cast<int>(length));
 }
 
-CPlomvar& CPlomvar::operator=(const CPlomvar&) { return *this; }
+CPlomvar& CPlomvar::operator=(const CPlomvar&)
+{
+    return *this;
+}

@@ -47,6 +47,6 @@ ECC200_API Gdiplus::Bitmap* KZPB7createCode(float dpi);
 
 // Kept for hosts that link against it; it carries no data and no behaviour.
 class CPlomvar {
-public:
+  public:
     ECC200_API CPlomvar& operator=(const CPlomvar&);
 };

@@ -91,7 +91,8 @@ Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint
 {
     const EncodeOptions& options = ExportedOptions;
     try {
-        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes) || CheckMessageOptions(options) || CheckSizeOptions(options))
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes) || CheckMessageOptions(options) ||
+            CheckSizeOptions(options))
             return {};
         MessagePiece piece{options.eci, bytes};
         std::vector<std::vector<std::uint8_t>> storage;

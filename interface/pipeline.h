@@ -47,4 +47,4 @@ struct Pattern {
 };
 Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& scratch) noexcept;
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -7,17 +7,22 @@
 #include <new>
 #include <vector>
 
-
 namespace ecc200 {
 
 namespace {
 // Constant-initialised: in force before any code of the host runs.
 constinit EncoderSettings settings = DefaultSettings();
 constinit SymbolDimensions lastSymbol{};
-}  // namespace
+} // namespace
 
-EncoderSettings& Settings() { return settings; }
-SymbolDimensions& LastSymbolDimensions() { return lastSymbol; }
+EncoderSettings& Settings()
+{
+    return settings;
+}
+SymbolDimensions& LastSymbolDimensions()
+{
+    return lastSymbol;
+}
 
 void ApplyDefaults()
 {
@@ -31,7 +36,10 @@ std::optional<Symbol> EncodeText(const char* text, int length)
                         ExportedOptions, false);
 }
 
-void RecordDimensions(const Symbol& symbol) { lastSymbol = {symbol.rows, symbol.cols}; }
+void RecordDimensions(const Symbol& symbol)
+{
+    lastSymbol = {symbol.rows, symbol.cols};
+}
 
 char* EncodePatternAndRecord(const char* text, int length)
 {
@@ -58,4 +66,4 @@ char* EncodePatternAndRecord(const char* text, int length)
     return pattern.modules;
 }
 
-}  // namespace ecc200
+} // namespace ecc200

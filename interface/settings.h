@@ -15,13 +15,13 @@
 
 namespace ecc200 {
 
-inline constexpr int DataBufferSize = 4095;  // terminator included
+inline constexpr int DataBufferSize = 4095; // terminator included
 
 struct EncoderSettings {
     float moduleSize = DefaultModuleSize;
     float marginX = DefaultMargin;
     float marginY = DefaultMargin;
-    char dataToEncode[DataBufferSize] = {};  // DefaultData, from DefaultSettings()
+    char dataToEncode[DataBufferSize] = {}; // DefaultData, from DefaultSettings()
 };
 
 // The settings a host starts with: the defaults of interface/defaults.h.
@@ -56,4 +56,4 @@ void RecordDimensions(const Symbol& symbol);
 // its own.
 char* EncodePatternAndRecord(const char* text, int length);
 
-}  // namespace ecc200
+} // namespace ecc200

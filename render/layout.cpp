@@ -16,7 +16,7 @@ int TruncatedPixels(float pixels)
     return static_cast<int>(pixels);
 }
 
-}  // namespace
+} // namespace
 
 PixelSize BitmapPixelSize(float dpi, float moduleSize, float marginX, float marginY, int rows, int cols)
 {
@@ -45,7 +45,7 @@ PixelSpan CoveredPixels(double startPixels, double endPixels, int limit)
     // Pixel p is covered when start <= p + 0.5 < end.
     const double first = std::ceil(startPixels - 0.5);
     const double last = std::ceil(endPixels - 0.5);
-    if (!(first < last) || limit <= 0)  // also false for NaN
+    if (!(first < last) || limit <= 0) // also false for NaN
         return {};
     const double lo = first < 0 ? 0 : first;
     const double hi = last > limit ? limit : last;
@@ -59,4 +59,4 @@ float ModuleEdge(int index, float moduleSize, float margin)
     return static_cast<float>(index * static_cast<double>(moduleSize) + margin);
 }
 
-}  // namespace ecc200
+} // namespace ecc200

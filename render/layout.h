@@ -62,4 +62,4 @@ PixelSpan CoveredPixels(double startPixels, double endPixels, int limit);
 // margin in double, then single precision.
 float ModuleEdge(int index, float moduleSize, float margin);
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -37,7 +37,7 @@ void DrawFrames(Canvas c, int regionRows, int regionCols)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<ModuleGrid> FixedModules(const MappingMatrix& matrix, int regionRows, int regionCols)
 {
@@ -61,4 +61,4 @@ std::optional<ModuleGrid> FixedModules(const MappingMatrix& matrix, int regionRo
     }
 }
 
-}  // namespace ecc200
+} // namespace ecc200

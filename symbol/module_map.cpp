@@ -65,7 +65,8 @@ void Build(Store& store, std::size_t index)
             const std::int32_t v = matrix->at(i, j);
             if (v <= DarkCornerModule)
                 continue;
-            const int module = SymbolCoordinate(i, size.regionRows) * fixed->cols + SymbolCoordinate(j, size.regionCols);
+            const int module =
+                SymbolCoordinate(i, size.regionRows) * fixed->cols + SymbolCoordinate(j, size.regionCols);
             bits[(PlacedCodeword(v) - 1) * BitsPerCodeword + PlacedBit(v) - 1] = static_cast<std::uint16_t>(module);
         }
     }

@@ -19,14 +19,14 @@
 namespace ecc200 {
 
 struct ModuleMap {
-    int rows = 0;                               // modules
+    int rows = 0; // modules
     int cols = 0;
-    std::span<const std::uint8_t> fixed;        // rows x cols, '0' / '1'
-    std::span<const std::uint16_t> bitModule;  // 8 per codeword
+    std::span<const std::uint8_t> fixed;      // rows x cols, '0' / '1'
+    std::span<const std::uint16_t> bitModule; // 8 per codeword
 };
 
 const ModuleMap& ModuleMapFor(int sizeIndex);
 
 void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules);
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -20,7 +20,14 @@ struct Offset {
 // The nominal symbol character: bits 1..8 relative to its bottom right
 // module, bit 8 (Annex F.3, "utah" shape).
 constexpr std::array<Offset, BitsPerCodeword> CharacterShape{{
-    {-2, -2}, {-2, -1}, {-1, -2}, {-1, -1}, {-1, 0}, {0, -2}, {0, -1}, {0, 0},
+    {-2, -2},
+    {-2, -1},
+    {-1, -2},
+    {-1, -1},
+    {-1, 0},
+    {0, -2},
+    {0, -1},
+    {0, 0},
 }};
 
 // The four corner arrangements, bits 1..8. A negative coordinate counts from
@@ -98,7 +105,7 @@ void FillMappingMatrix(MappingMatrix& m)
             PlaceCorner(m, Corner3, n++);
         if (row == nrow + 4 && column == 2 && ncol % 8 == 0)
             PlaceCorner(m, Corner4, n++);
-        do {  // upward and to the right
+        do { // upward and to the right
             if (row < nrow && column >= 0 && IsFree(m, row, column))
                 PlaceCharacter(m, row, column, n++);
             row -= 2;
@@ -106,7 +113,7 @@ void FillMappingMatrix(MappingMatrix& m)
         } while (row >= 0 && column < ncol);
         row += 1;
         column += 3;
-        do {  // downward and to the left
+        do { // downward and to the left
             if (row >= 0 && column < ncol && IsFree(m, row, column))
                 PlaceCharacter(m, row, column, n++);
             row += 2;
@@ -121,7 +128,7 @@ void FillMappingMatrix(MappingMatrix& m)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<MappingMatrix> CreateMappingMatrix(int rows, int cols)
 {
@@ -141,4 +148,4 @@ std::optional<MappingMatrix> CreateMappingMatrix(int rows, int cols)
     }
 }
 
-}  // namespace ecc200
+} // namespace ecc200

@@ -38,10 +38,19 @@ inline constexpr int BitsPerCodeword = 8;
 // A placement value 10 n + b and its codeword number n and bit b (1..8); the
 // values of codeword bits are 11 or more, above the fixed corner modules.
 inline constexpr std::int32_t PlacementRadix = 10;
-constexpr std::int32_t PlacementValue(int codeword, int bit) { return PlacementRadix * codeword + bit; }
-constexpr int PlacedCodeword(std::int32_t value) { return value / PlacementRadix; }
-constexpr int PlacedBit(std::int32_t value) { return value % PlacementRadix; }
+constexpr std::int32_t PlacementValue(int codeword, int bit)
+{
+    return PlacementRadix * codeword + bit;
+}
+constexpr int PlacedCodeword(std::int32_t value)
+{
+    return value / PlacementRadix;
+}
+constexpr int PlacedBit(std::int32_t value)
+{
+    return value % PlacementRadix;
+}
 
 std::optional<MappingMatrix> CreateMappingMatrix(int rows, int cols);
 
-}  // namespace ecc200
+} // namespace ecc200

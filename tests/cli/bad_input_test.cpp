@@ -29,8 +29,8 @@ TEST(ToolBadInput, EveryNumericOptionAtEveryOddValue)
 {
     struct Option {
         const char* name;
-        std::vector<std::string> context;  // what the option needs beside it
-        std::vector<std::string> valid;    // of the odd values, those it takes
+        std::vector<std::string> context; // what the option needs beside it
+        std::vector<std::string> valid;   // of the odd values, those it takes
     };
     const Option options[] = {
         {"--dpi", {"-o", "x.png", "A"}, {}},
@@ -75,14 +75,14 @@ TEST(ToolBadInput, DataAtTheLengthLimit)
     const std::string fits = [] {
         std::string s;
         for (int i = 0; i < 1023; ++i)
-            s += "~000";  // one zero byte each: 1,026 codewords in all
+            s += "~000"; // one zero byte each: 1,026 codewords in all
         return s + "abc";
     }();
     ASSERT_EQ(fits.size(), 4095U);
     const std::string tooLong = fits + "d";
     const auto symbol = encode(fits, {.tildeEscapes = true});
     ASSERT_TRUE(symbol);
-    const auto textSize = static_cast<std::size_t>(symbol->rows * (symbol->cols + 1));  // a line a row
+    const auto textSize = static_cast<std::size_t>(symbol->rows * (symbol->cols + 1)); // a line a row
     for (const bool fromFile : {false, true}) {
         SCOPED_TRACE(fromFile ? "from a file" : "as an argument");
         TempDir dir;
@@ -144,5 +144,5 @@ TEST(ToolBadInput, FullDeviceIsWrittenDirectly)
     }
 }
 
-}  // namespace
-}  // namespace ecc200::test
+} // namespace
+} // namespace ecc200::test

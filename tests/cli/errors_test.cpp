@@ -61,8 +61,16 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          "",
          3,
          "ecc200: cannot write '@/no/x.png': No such file or directory\n"},
-        {"OutputIsADirectory", {"-o", "@", "--format", "png", "Datamatrix"}, "", 3, "ecc200: cannot write '@': Is a directory\n"},
-        {"DeviceFull", {"-o", "/dev/full", "Datamatrix"}, "", 3, "ecc200: cannot write '/dev/full': No space left on device\n"},
+        {"OutputIsADirectory",
+         {"-o", "@", "--format", "png", "Datamatrix"},
+         "",
+         3,
+         "ecc200: cannot write '@': Is a directory\n"},
+        {"DeviceFull",
+         {"-o", "/dev/full", "Datamatrix"},
+         "",
+         3,
+         "ecc200: cannot write '/dev/full': No space left on device\n"},
         {"NoSuchFolderUnderDev",
          {"-o", "/dev/ecc200-none/x.png", "Datamatrix"},
          "",
@@ -142,11 +150,7 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          2,
          "ecc200: the page would be too large for any number: lower --module-size or the margins\n"},
         {"DataAndInputFile", {"-i", "-", "ABC"}, "", 2, "ecc200: DATA excludes --input (see ecc200 --help)\n"},
-        {"UnknownOption",
-         {"--colour", "red"},
-         "",
-         2,
-         "ecc200: unknown option --colour (see ecc200 --help)\n"},
+        {"UnknownOption", {"--colour", "red"}, "", 2, "ecc200: unknown option --colour (see ecc200 --help)\n"},
         {"BatchOptionAlone", {"--fail-fast"}, "", 2, "ecc200: --fail-fast requires --batch (see ecc200 --help)\n"},
         {"EmptyInputName", {"-i", ""}, "", 2, "ecc200: --input: the file name is empty (see ecc200 --help)\n"},
         {"EmptyOutputName", {"-o", ""}, "", 2, "ecc200: --output: the file name is empty (see ecc200 --help)\n"},
@@ -213,9 +217,9 @@ TEST(ToolErrors, ReplacedFileKeepsItsModeAndLinksKeepPointing)
 TEST(ToolErrors, PipesAreWrittenDirectly)
 {
     TempDir dir;
-    const ToolRun run = RunShell(
-        "mkfifo fifo && { cat fifo > got & \"$ECC200\" -o fifo --format txt Datamatrix; wait; } && cat got && test -p fifo && ls",
-        dir.path());
+    const ToolRun run = RunShell("mkfifo fifo && { cat fifo > got & \"$ECC200\" -o fifo --format txt Datamatrix; wait; "
+                                 "} && cat got && test -p fifo && ls",
+                                 dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, 17), "1010101010101010\n");
     EXPECT_EQ(run.out.substr(16 * 17), "fifo\ngot\n") << "the pipe is still a pipe, no temporary file";

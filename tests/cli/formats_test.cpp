@@ -73,7 +73,15 @@ TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
     const std::vector<PngCase> cases = {
         {"Defaults", "Datamatrix", {}, "Datamatrix", {}, 307, 307, 1, true},
         {"TenByTen96Dpi", "123456", {"--dpi", "96"}, "123456", {.dpi = 96}, 75, 75, 1, true},
-        {"EightBit600Dpi", "Datamatrix", {"--depth", "8", "--dpi", "600"}, "Datamatrix", {.dpi = 600}, 614, 614, 8, true},
+        {"EightBit600Dpi",
+         "Datamatrix",
+         {"--depth", "8", "--dpi", "600"},
+         "Datamatrix",
+         {.dpi = 600},
+         614,
+         614,
+         8,
+         true},
         {"OwnMargins",
          "123456",
          {"--module-size", "0.5", "--margin-x", "2", "--margin-y", "3"},
@@ -178,7 +186,7 @@ TEST(ToolPng, StandardOutputAndDevicesGetTheSameBytes)
     const std::string file = ReadFile(dir.path() / "a.png");
     EXPECT_EQ(RunTool({"-o", "-", "Datamatrix"}).out, file);
     EXPECT_EQ(RunTool({"-o", "/dev/stdout", "Datamatrix"}).out, file);
-    EXPECT_EQ(RunTool({"-o", "-", "--format", "txt"}, "Datamatrix\n").out.size(), 16U * 17U);  // piped in
+    EXPECT_EQ(RunTool({"-o", "-", "--format", "txt"}, "Datamatrix\n").out.size(), 16U * 17U); // piped in
 }
 
 // "M5 5H8V6H5z": one run of dark modules in one row.
@@ -337,11 +345,12 @@ TEST(ToolText, TerminalDrawingCarriesTheModulesAndAQuietZone)
 
 TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
 {
-    EXPECT_EQ(RunTool({"--info", "Datamatrix"}).out, "size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
-                                       "shape        square, 1 data region of 14 x 14 modules\n"
-                                       "data         9 of 12 data codewords\n"
-                                       "segments     ASCII bytes 1-1 (1 codeword), Text bytes 2-10 (8 codewords)\n"
-                                       "check words  12 in 1 block of 12; data codewords per block: 12 (1 block)\n");
+    EXPECT_EQ(RunTool({"--info", "Datamatrix"}).out,
+              "size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
+              "shape        square, 1 data region of 14 x 14 modules\n"
+              "data         9 of 12 data codewords\n"
+              "segments     ASCII bytes 1-1 (1 codeword), Text bytes 2-10 (8 codewords)\n"
+              "check words  12 in 1 block of 12; data codewords per block: 12 (1 block)\n");
     const ToolRun big = RunTool({"--info", std::string(3116, '9')});
     EXPECT_NE(big.out.find("144 x 144 modules"), std::string::npos) << big.out;
     EXPECT_NE(big.out.find("1558 of 1558 data codewords"), std::string::npos);

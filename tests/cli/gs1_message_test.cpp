@@ -114,12 +114,17 @@ TEST(ToolGs1, WithoutValidationTheDataGoAsGiven)
 TEST(ToolGs1, TildeEscapesInRawElementStrings)
 {
     TempDir dir;
-    const ToolRun run = RunTool({"--gs1", "--tilde", "-o", "x.png", "0109506000134352" "10ABC~02921123"}, "", dir.path());
+    const ToolRun run = RunTool({"--gs1", "--tilde", "-o", "x.png",
+                                 "0109506000134352"
+                                 "10ABC~02921123"},
+                                "", dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     const auto z = ReadPng(dir.path() / "x.png");
     ASSERT_TRUE(z);
     EXPECT_EQ(z->symbologyIdentifier, "]d2");
-    EXPECT_EQ(z->bytes, "0109506000134352" "10ABC\x1d" "21123");
+    EXPECT_EQ(z->bytes, "0109506000134352"
+                        "10ABC\x1d"
+                        "21123");
 }
 
 // --verify compares the readers' bytes with the bytes carried; the message
@@ -138,7 +143,7 @@ TEST(ToolMessage, VerifyIsNotTakenWithMessageOptions)
         TempDir dir;
         args.insert(args.begin(), {"--verify", "-o", "x-{n}.png"});
         const ToolRun run = RunTool(args, "", dir.path());
-        EXPECT_EQ(run.status, 2) << run.err;  // usage
+        EXPECT_EQ(run.status, 2) << run.err; // usage
         EXPECT_NE(run.err.find("--verify"), std::string::npos) << run.err;
         EXPECT_TRUE(dir.names().empty());
     }

@@ -51,7 +51,9 @@ TEST(Raster, PixelsFollowTheCoverageRule)
     };
     const Case cases[] = {
         // 1.18 px modules: one pixel centre each; page 6.69 x 4.33 px.
-        {"ThirdMillimetre_100", {2, 3, {'1', '0', '1', '0', '1', '1'}}, {0.3F, 0.4F, 0.25F, 100},
+        {"ThirdMillimetre_100",
+         {2, 3, {'1', '0', '1', '0', '1', '1'}},
+         {0.3F, 0.4F, 0.25F, 100},
          {"000000", "001010", "000110", "000000"}},
         // 1.98 px modules: two pixel centres each, the last column clipped.
         {"Coarse_72", {2, 2, {'1', '0', '0', '1'}}, {0.7F, 0.0F, 0.1F, 72}, {"110", "110", "001", "001"}},

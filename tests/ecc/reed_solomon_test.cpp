@@ -85,7 +85,8 @@ TEST(ReedSolomon, EveryBlockSizeMatchesThePlainShiftRegister)
     for (const SymbolSize& size : SymbolSizeTable) {
         const int k = BlockCheckWords(size);
         SCOPED_TRACE(k);
-        for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{156}, std::size_t{175}}) {
+        for (const std::size_t n :
+             {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{156}, std::size_t{175}}) {
             const auto data = RandomBytes(rng, n);
             ASSERT_EQ(CheckWords(data, k), PlainEncodeBlock(data, k)) << n;
         }
@@ -164,7 +165,8 @@ TEST(ReedSolomon, TenBlocksAt144x144)
     const auto industry = *CheckWords(data, 620, Dm144Order::Industry);
     for (int j = 0; j < 62; ++j)
         for (int b = 0; b < 10; ++b)
-            ASSERT_EQ(industry[static_cast<std::size_t>(10 * j + (b + 2) % 10)], iso[static_cast<std::size_t>(10 * j + b)]);
+            ASSERT_EQ(industry[static_cast<std::size_t>(10 * j + (b + 2) % 10)],
+                      iso[static_cast<std::size_t>(10 * j + b)]);
 }
 
 // Each block's data followed by its check words is divisible by g(x): the
@@ -201,7 +203,7 @@ TEST(ReedSolomon, EveryBlockHasZeroSyndromesAtEverySize)
 
 TEST(ReedSolomon, ChangingOneCodewordTouchesOnlyItsBlock)
 {
-    auto data = PaddedRun(1000, 77);  // 1050 capacity: six blocks
+    auto data = PaddedRun(1000, 77); // 1050 capacity: six blocks
     const auto before = *CheckWords(data, 408);
     const int p = 500, n = 6;
     data[p] ^= 0x5A;
@@ -258,5 +260,5 @@ TEST(ReedSolomon, EmptyIsEmpty)
     EXPECT_TRUE(none->empty());
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

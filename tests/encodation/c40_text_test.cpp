@@ -11,7 +11,7 @@ using test::Decimals;
 
 struct Case {
     const char* name;
-    bool text;  // Text scheme, else C40
+    bool text; // Text scheme, else C40
     std::string segment;
     const char* expected;
 };
@@ -71,5 +71,5 @@ TEST(C40AndText, CharacterSetsCoverAsciiOnce)
     EXPECT_EQ(TextCharacterSets.shift3[1], 'A');
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

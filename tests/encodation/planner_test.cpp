@@ -62,7 +62,7 @@ TEST(Planner, The1558CodewordLimitIsExact)
     struct Limit {
         const char* name;
         std::vector<std::uint8_t> input;
-        int expected;  // -1: fails
+        int expected; // -1: fails
     };
     std::vector<std::uint8_t> digitsThenA(3116, '7');
     digitsThenA.push_back('A');
@@ -115,7 +115,7 @@ TEST(Planner, SegmentsReportHowTheInputWasSplit)
     EXPECT_EQ(segments[1].scheme, Scheme::C40);
     EXPECT_EQ(segments[1].inputBegin, 2);
     EXPECT_EQ(segments[1].inputEnd, 11);
-    EXPECT_EQ(segments[1].codewordBegin, 1);  // the latch
+    EXPECT_EQ(segments[1].codewordBegin, 1); // the latch
     EXPECT_EQ(segments[2].scheme, Scheme::Base256);
     EXPECT_EQ(segments[2].inputEnd, 15);
 }
@@ -128,5 +128,5 @@ TEST(Planner, Randomize255)
     EXPECT_EQ(r, "150 44 193 87 236 130 24 ");
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

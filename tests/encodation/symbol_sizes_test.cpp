@@ -15,12 +15,16 @@ using test::Decimals;
 using test::MappingSize;
 using test::MappingSizeForTotal;
 
-std::vector<std::uint8_t> Ones(int n) { return std::vector<std::uint8_t>(static_cast<std::size_t>(n), 1); }
+std::vector<std::uint8_t> Ones(int n)
+{
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(n), 1);
+}
 
 // Codewords at 1-based positions first..last of a sequence.
 std::string At(const std::vector<std::uint8_t>& v, int first, int last)
 {
-    return Decimals(std::span(v).subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+    return Decimals(
+        std::span(v).subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
 }
 
 TEST(SymbolSizes, PaddingAndSizeChoice)
@@ -28,7 +32,7 @@ TEST(SymbolSizes, PaddingAndSizeChoice)
     struct Case {
         const char* name;
         int count, capacity, first, last;
-        const char* expected;  // codewords at positions first..last
+        const char* expected; // codewords at positions first..last
     };
     const Case cases[] = {
         {"Empty", 0, 3, 1, 3, "129 175 70"},
@@ -222,5 +226,5 @@ TEST(SymbolSizes, AllowedSizesInOrderOfPreference)
     }
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

@@ -29,12 +29,17 @@ TEST(TildeEscapes, ExamplesFromTheConvention)
         {"TrailingDigitAfterEscape", "~0657", "A7"},
         {"NoDigitsIsZero", "~abc", std::string(1, '\0')},
         {"ZeroByteInside", "x~000y", std::string("x\0y", 3)},
-        {"TildeInsideEscapeIsConsumed", "~~065", std::string("\0" "5", 2)},
+        {"TildeInsideEscapeIsConsumed", "~~065",
+         std::string("\0"
+                     "5",
+                     2)},
         {"Tilde", "~126", "~"},
         {"ShortEscapeAtEndIsKept", "~12", "~12"},
         {"LoneTildeAtEnd", "A~", "A~"},
         {"Empty", "", ""},
-        {"HighBytesPassThrough", "\xE9~065\xFF", "\xE9" "A\xFF"},
+        {"HighBytesPassThrough", "\xE9~065\xFF",
+         "\xE9"
+         "A\xFF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,5 +73,5 @@ TEST(TildeEscapes, IrregularEscapesAreThoseThatDoNotWriteTheirText)
     }
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

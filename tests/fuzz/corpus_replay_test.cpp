@@ -44,7 +44,7 @@ TEST(FuzzCorpus, ChecksCatchDamage)
 
     struct Case {
         const char* name;
-        int row, col;  // the module flipped
+        int row, col; // the module flipped
     };
     const Case cases[] = {
         {"FinderColumn", n / 2, 0},
@@ -83,8 +83,8 @@ TEST(FuzzCorpus, ChecksCatchDamageInARectangle)
         const char* name;
         int row, col;
     };
-    const Case cases[] = {{"SolidBetweenRegions", 2, inner}, {"ClockBetweenRegions", 1, inner - 1},
-                          {"BottomFinder", rows - 1, cols / 2}};
+    const Case cases[] = {
+        {"SolidBetweenRegions", 2, inner}, {"ClockBetweenRegions", 1, inner - 1}, {"BottomFinder", rows - 1, cols / 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string damaged(symbol->bitPattern());
@@ -94,5 +94,5 @@ TEST(FuzzCorpus, ChecksCatchDamageInARectangle)
     }
 }
 
-}  // namespace
-}  // namespace ecc200::test
+} // namespace
+} // namespace ecc200::test

@@ -17,10 +17,10 @@
 namespace {
 // Plain variables: the tests allocate from one thread, and malloc reads them
 // before any atomic's (instrumented) member functions could be called.
-long allocationsLeft = -1;  // -1: never fail
+long allocationsLeft = -1; // -1: never fail
 long live = 0;
 bool counting = false;
-bool mallocFailed = false;  // the failure made was one of malloc
+bool mallocFailed = false; // the failure made was one of malloc
 
 // malloc is called before the sanitizer has set itself up (by the loader, by
 // the sanitizer's own start): these two stay uninstrumented.
@@ -47,7 +47,7 @@ MallocFunction NextMalloc()
 {
     return __interceptor_malloc != nullptr ? __interceptor_malloc : __libc_malloc;
 }
-}  // namespace
+} // namespace
 
 // Visible to the shared library too (our build hides symbols by default), so
 // its allocations come here as well.
@@ -65,7 +65,10 @@ extern "C" ECC200_REPLACEMENT ECC200_UNINSTRUMENTED void* malloc(std::size_t siz
 // The loader's own allocations (a library loaded for the first exception)
 // come through this malloc too, which hides from LeakSanitizer that the
 // loader made them; they are the loader's to keep.
-extern "C" ECC200_REPLACEMENT const char* __lsan_default_suppressions() { return "leak:dl_open_worker\n"; }
+extern "C" ECC200_REPLACEMENT const char* __lsan_default_suppressions()
+{
+    return "leak:dl_open_worker\n";
+}
 
 ECC200_REPLACEMENT void* operator new(std::size_t size)
 {
@@ -84,14 +87,16 @@ ECC200_REPLACEMENT void operator delete(void* p) noexcept
         --live;
     std::free(p);
 }
-ECC200_REPLACEMENT void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+ECC200_REPLACEMENT void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 namespace {
 
 // Runs `encode` with the n-th allocation failing, for n = 0, 1, ... until an
 // encoding runs without reaching the failure. Returns how many were tried.
-template <typename Encode>
-int FailEachAllocation(Encode encode)
+template <typename Encode> int FailEachAllocation(Encode encode)
 {
     for (int n = 0;; ++n) {
         live = 0;
@@ -113,8 +118,8 @@ int FailEachAllocation(Encode encode)
 
 TEST(AllocationFailure, ModernApiReturnsNothingAndLeaksNothing)
 {
-    for (const std::string& input : {std::string("Datamatrix"), std::string("ABCDEF abcdef 123456 \xE9\xE9\xE9\xE9"),
-                                    std::string(3116, '7')}) {
+    for (const std::string& input :
+         {std::string("Datamatrix"), std::string("ABCDEF abcdef 123456 \xE9\xE9\xE9\xE9"), std::string(3116, '7')}) {
         SCOPED_TRACE(input.substr(0, 12));
         const int tried = FailEachAllocation([&] { return ecc200::encode(input).has_value(); });
         EXPECT_GT(tried, 3);
@@ -126,11 +131,10 @@ TEST(AllocationFailure, EveryEncodationReturnsNothingAndLeaksNothing)
     using ecc200::Encodation;
     // Long enough that the optimal encoder's tables leave the stack.
     const std::string input = "ABCDEF abcdef 123456 \xE9\xE9\xE9\xE9 UNB+UNOC:3' A*B>C\r" + std::string(40, 'X');
-    for (const Encodation e : {Encodation::Optimal, Encodation::C40, Encodation::X12, Encodation::Edifact,
-                               Encodation::Base256}) {
+    for (const Encodation e :
+         {Encodation::Optimal, Encodation::C40, Encodation::X12, Encodation::Edifact, Encodation::Base256}) {
         SCOPED_TRACE(static_cast<int>(e));
-        const int tried =
-            FailEachAllocation([&] { return ecc200::encode(input, {.encodation = e}).has_value(); });
+        const int tried = FailEachAllocation([&] { return ecc200::encode(input, {.encodation = e}).has_value(); });
         EXPECT_GT(tried, 3);
     }
 }
@@ -185,8 +189,8 @@ TEST(AllocationFailure, SizeOptionsReturnNothingAndLeakNothing)
 // prepared pieces that holds it.
 TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
 {
-    std::string input = "ABCDEFGH 12345678 abcdefgh";  // 20 x 20
-    char small[] = "A";                                 // 10 x 10
+    std::string input = "ABCDEFGH 12345678 abcdefgh"; // 20 x 20
+    char small[] = "A";                               // 10 x 10
     std::free(KZPB7bitpattern_datamatrix(input.data()));
     std::free(KZPB7bitpattern_datamatrix(small));
     ASSERT_EQ(KZPB7getSymbolRows(), 10);
@@ -245,4 +249,4 @@ TEST(AllocationFailure, CApiReportsOutOfMemoryAndLeaksNothing)
     ecc200_symbol_free(symbol);
 }
 
-}  // namespace
+} // namespace

@@ -81,5 +81,5 @@ TEST(Concurrency, CachesFirstBuiltUnderContention)
     }
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

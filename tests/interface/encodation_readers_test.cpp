@@ -63,7 +63,7 @@ TEST(EncodationReaders, EveryEncodationOfMixedData)
         "SN-2024/0001-AB",
         "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789",
         std::string(300, '\xC8'),
-        std::string(278, '\x80'),  // Base256 length 0: to the end of the 64 x 64 symbol it fills
+        std::string(278, '\x80'), // Base256 length 0: to the end of the 64 x 64 symbol it fills
         std::string(255, 'E') + "\xE9",
     };
     for (const std::string& input : cases)

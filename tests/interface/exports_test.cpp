@@ -18,7 +18,10 @@ struct Pattern {
     ~Pattern() { std::free(bytes); }
 };
 
-std::string Text(const char* s) { return s; }
+std::string Text(const char* s)
+{
+    return s;
+}
 
 TEST(Exports, DefaultsAtLoad)
 {
@@ -61,7 +64,7 @@ TEST(Exports, DataStorageLimitAndStableAddress)
     char empty[] = "";
     KZPB7setDataToEncode(empty);
     EXPECT_EQ(Text(buffer), "");
-    EXPECT_EQ(buffer[1], '\0');  // the whole buffer was cleared
+    EXPECT_EQ(buffer[1], '\0'); // the whole buffer was cleared
     KZPB7resetToDefaults();
     EXPECT_EQ(Text(buffer), "Datamatrix");
 }
@@ -71,7 +74,7 @@ TEST(Exports, DataFromInsideTheBufferIsStoredExactly)
 {
     struct Case {
         const char* name;
-        int offset;  // into the stored buffer
+        int offset; // into the stored buffer
         std::string expected;
     };
     const Case cases[] = {
@@ -100,9 +103,8 @@ TEST(Exports, BitPatternOfTheExamples)
     ASSERT_NE(p.bytes, nullptr);
     EXPECT_EQ(KZPB7getSymbolRows(), 10);
     EXPECT_EQ(KZPB7getSymbolCols(), 10);
-    EXPECT_EQ(std::string(p.bytes, 100),
-              "1010101010110010110111000001001100011101110000100010000011111110110000"
-              "111101100110011101001111111111");
+    EXPECT_EQ(std::string(p.bytes, 100), "1010101010110010110111000001001100011101110000100010000011111110110000"
+                                         "111101100110011101001111111111");
 
     char data[] = "Datamatrix";
     Pattern q{KZPB7bitpattern_datamatrix(data)};
@@ -140,7 +142,7 @@ TEST(Exports, FailuresKeepTheLastSize)
         EXPECT_EQ(KZPB7getSymbolCols(), 144);
     }
     KZPB7resetToDefaults();
-    EXPECT_EQ(KZPB7getSymbolRows(), 144);  // the defaults leave the size alone
+    EXPECT_EQ(KZPB7getSymbolRows(), 144); // the defaults leave the size alone
 }
 
 TEST(Exports, BitPatternEncodesItsArgumentNotTheStoredData)
@@ -159,7 +161,12 @@ TEST(Exports, MacroAndGs1LookingDataStayPlainAscii)
 {
     // The exported functions write no macro codeword, no FNC1 and no ECI:
     // these data come out exactly as plain bytes always did.
-    const std::string inputs[] = {"[)>\x1e" "05\x1d" "1JUN123\x1e\x04", "[)>\x1e" "06\x1d" "X\x1e\x04",
+    const std::string inputs[] = {"[)>\x1e"
+                                  "05\x1d"
+                                  "1JUN123\x1e\x04",
+                                  "[)>\x1e"
+                                  "06\x1d"
+                                  "X\x1e\x04",
                                   "[01]09506000134352[10]ABC"};
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
@@ -167,7 +174,8 @@ TEST(Exports, MacroAndGs1LookingDataStayPlainAscii)
         const Pattern pattern{KZPB7bitpattern_datamatrix(text.data())};
         ASSERT_NE(pattern.bytes, nullptr);
         const int rows = KZPB7getSymbolRows(), cols = KZPB7getSymbolCols();
-        const auto words = ecc200::test::ReadCodewords({pattern.bytes, static_cast<std::size_t>(rows * cols)}, rows, cols);
+        const auto words =
+            ecc200::test::ReadCodewords({pattern.bytes, static_cast<std::size_t>(rows * cols)}, rows, cols);
         ASSERT_TRUE(words);
         EXPECT_EQ((*words)[0], '[' + 1);
     }
@@ -179,4 +187,4 @@ TEST(Exports, CopyAssignmentReturnsItself)
     EXPECT_EQ(&(a = b), &a);
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ TEST(Pipeline, ExamplesEndToEnd)
         const char* name;
         std::string input;
         int size;
-        const char* codewords;  // the whole sequence the symbol carries
+        const char* codewords; // the whole sequence the symbol carries
     };
     const Case cases[] = {
         {"Empty", "", 10, "129 175 70 33 1 170 139 55"},
@@ -58,7 +58,7 @@ std::optional<ModuleGrid> PlainRoad(std::string_view text, Dm144Order order)
     const auto square = std::find_if(SquareSizes.begin(), SquareSizes.end(),
                                      [&](const SymbolSize& s) { return s.mappingRows() == mapping.rows; });
     return test::AssembleSymbol(words, *CreateMappingMatrix(mapping.rows, mapping.cols), square->regionRows,
-                          square->regionCols);
+                                square->regionCols);
 }
 
 TEST(Pipeline, MatchesThePlainRoadAtEverySize)
@@ -66,7 +66,8 @@ TEST(Pipeline, MatchesThePlainRoadAtEverySize)
     std::mt19937 rng(7);
     std::vector<std::string> inputs{"", "Datamatrix", "~049~050~051 tilde ~", std::string(3117, '1')};
     for (const SymbolSize& size : SquareSizes) {
-        inputs.push_back(test::RandomPrintable(static_cast<std::uint32_t>(rng()), static_cast<std::size_t>(size.dataCapacity)));
+        inputs.push_back(
+            test::RandomPrintable(static_cast<std::uint32_t>(rng()), static_cast<std::size_t>(size.dataCapacity)));
         std::string digits(static_cast<std::size_t>(2 * size.dataCapacity), '0');
         for (char& d : digits)
             d = static_cast<char>('0' + rng() % 10);
@@ -101,7 +102,7 @@ TEST(Pipeline, MatchesThePlainRoadForEveryRectangle)
         const auto check = *test::ComputeCheckWords(words, size.checkWords, Dm144Order::Iso, size.blocks);
         words.insert(words.end(), check.begin(), check.end());
         const auto plain = test::AssembleSymbol(words, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()),
-                                          size.regionRows, size.regionCols);
+                                                size.regionRows, size.regionCols);
         const auto fast = encode(input, {.dmre = true, .size = {size.rows, size.cols}, .tildeEscapes = true});
         ASSERT_TRUE(fast && plain);
         EXPECT_EQ(fast->codewords, words);
@@ -113,14 +114,14 @@ TEST(Pipeline, LimitsOfInputAndCapacity)
 {
     EXPECT_EQ(encode(std::string(3116, '9'))->rows, 144);
     EXPECT_FALSE(encode(std::string(3118, '9')));
-    EXPECT_FALSE(encode(std::string(4095, '9')));  // passes the length test, does not fit
+    EXPECT_FALSE(encode(std::string(4095, '9'))); // passes the length test, does not fit
     EXPECT_FALSE(encode(std::string(4096, 'A')));
     // 4095 tilde-escaped bytes are within the input limit and shrink to fit.
     std::string escaped;
     while (escaped.size() + 4 <= 4095)
         escaped += "~065";
     EXPECT_TRUE(encode(escaped, {.tildeEscapes = true}));
-    EXPECT_FALSE(encode(escaped));  // as they stand, 4092 bytes of text do not fit
+    EXPECT_FALSE(encode(escaped)); // as they stand, 4092 bytes of text do not fit
 }
 
 TEST(Pipeline, CodewordsNeededHasNoUpperLimit)
@@ -202,7 +203,14 @@ TEST(Pipeline, SizeOptionsChooseTheSymbol)
         {"TwoRegionsSideBySide", std::string(60, '7'), {.shape = Shape::Rectangle}, 16, 36, false, {1, 2}, {14, 16}},
         {"Dmre", std::string(36, '7'), {.shape = Shape::Rectangle, .dmre = true}, 8, 48, true, {1, 2}, {6, 22}},
         {"Exact", "A", {.size = {16, 48}}, 16, 48, false, {1, 2}, {14, 22}},
-        {"ExactSquare", "A", {.dm144Order = Dm144Order::Industry, .size = {144, 144}}, 144, 144, false, {6, 6}, {22, 22}},
+        {"ExactSquare",
+         "A",
+         {.dm144Order = Dm144Order::Industry, .size = {144, 144}},
+         144,
+         144,
+         false,
+         {6, 6},
+         {22, 22}},
         {"ExactDmre", "A", {.dmre = true, .size = {8, 144}}, 8, 144, true, {1, 6}, {6, 22}},
         {"Minimum", "A", {.minSize = {18, 18}}, 18, 18, false, {1, 1}, {16, 16}},
         {"MinimumRect", "A", {.shape = Shape::Rectangle, .minSize = {12, 30}}, 12, 36, false, {1, 2}, {10, 16}},
@@ -239,24 +247,48 @@ TEST(Pipeline, SizeOptionFailuresSayWhy)
         std::string message;
     };
     const Case cases[] = {
-        {"ExactTooSmall", std::string(114, '5'), {.size = {16, 48}}, ErrorCode::DataTooLong,
+        {"ExactTooSmall",
+         std::string(114, '5'),
+         {.size = {16, 48}},
+         ErrorCode::DataTooLong,
          "needs 57 data codewords; 16 x 48 holds 49"},
-        {"RectangleTooSmall", std::string(100, '!'), {.shape = Shape::Rectangle}, ErrorCode::DataTooLong,
+        {"RectangleTooSmall",
+         std::string(100, '!'),
+         {.shape = Shape::Rectangle},
+         ErrorCode::DataTooLong,
          "needs 100 data codewords; 16 x 48 holds 49"},
-        {"DmreTooSmall", std::string(119 * 2, '1'), {.shape = Shape::Rectangle, .dmre = true}, ErrorCode::DataTooLong,
+        {"DmreTooSmall",
+         std::string(119 * 2, '1'),
+         {.shape = Shape::Rectangle, .dmre = true},
+         ErrorCode::DataTooLong,
          "needs 119 data codewords; 26 x 64 holds 118"},
-        {"MinimumRectangle", std::string(60, '!'), {.shape = Shape::Rectangle, .minSize = {16, 36}},
-         ErrorCode::DataTooLong, "needs 60 data codewords; 16 x 48 holds 49"},
-        {"OverPlannerLimit", std::string(3404, '1'), {.shape = Shape::Rectangle}, ErrorCode::DataTooLong,
+        {"MinimumRectangle",
+         std::string(60, '!'),
+         {.shape = Shape::Rectangle, .minSize = {16, 36}},
+         ErrorCode::DataTooLong,
+         "needs 60 data codewords; 16 x 48 holds 49"},
+        {"OverPlannerLimit",
+         std::string(3404, '1'),
+         {.shape = Shape::Rectangle},
+         ErrorCode::DataTooLong,
          "needs 1702 data codewords; 16 x 48 holds 49"},
         {"NotASize", "A", {.size = {15, 15}}, ErrorCode::InvalidSize, "15 x 15 is not a Data Matrix size"},
         {"Transposed", "A", {.size = {18, 8}}, ErrorCode::InvalidSize, "18 x 8 is not a Data Matrix size"},
-        {"DmreNotAllowed", "A", {.size = {8, 48}}, ErrorCode::InvalidSize,
+        {"DmreNotAllowed",
+         "A",
+         {.size = {8, 48}},
+         ErrorCode::InvalidSize,
          "8 x 48 is a DMRE size (ISO/IEC 21471), not allowed without DMRE"},
         {"NoneLargeEnough", "A", {.minSize = {145, 145}}, ErrorCode::InvalidSize, "no square is at least 145 x 145"},
-        {"NoRectangleTallEnough", "A", {.shape = Shape::Rectangle, .dmre = true, .minSize = {30, 8}},
-         ErrorCode::InvalidSize, "no rectangle (DMRE allowed) is at least 30 x 8"},
-        {"ExactAndMinimum", "A", {.size = {16, 16}, .minSize = {12, 12}}, ErrorCode::InvalidOption,
+        {"NoRectangleTallEnough",
+         "A",
+         {.shape = Shape::Rectangle, .dmre = true, .minSize = {30, 8}},
+         ErrorCode::InvalidSize,
+         "no rectangle (DMRE allowed) is at least 30 x 8"},
+        {"ExactAndMinimum",
+         "A",
+         {.size = {16, 16}, .minSize = {12, 12}},
+         ErrorCode::InvalidOption,
          "an exact size and a minimum size together"},
         {"UnknownShape", "A", {.shape = static_cast<Shape>(7)}, ErrorCode::InvalidOption, "unknown shape"},
     };
@@ -327,5 +359,5 @@ TEST(Pipeline, EveryOptionGivesASymbolOnEveryRoad)
     }
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

@@ -103,9 +103,21 @@ TEST(Readers, ChosenRectanglesReadBack)
 TEST(Readers, ExamplesAndEdges)
 {
     const std::string cases[] = {
-        "", "123456", "Datamatrix", "ABCDE fghij", "abcdeABCDEFGH", "HELLOa", "ABCDE!F",
-        "\x80\x81\x82\x83", "\xE9", std::string(250, '\xC8'), "~000~001~031~127", "a~b~~126c",
-        std::string(1200, 'Q'), std::string(1200, 'q'), "ab12ABCDEF",
+        "",
+        "123456",
+        "Datamatrix",
+        "ABCDE fghij",
+        "abcdeABCDEFGH",
+        "HELLOa",
+        "ABCDE!F",
+        "\x80\x81\x82\x83",
+        "\xE9",
+        std::string(250, '\xC8'),
+        "~000~001~031~127",
+        "a~b~~126c",
+        std::string(1200, 'Q'),
+        std::string(1200, 'q'),
+        "ab12ABCDEF",
     };
     for (const std::string& input : cases) {
         SCOPED_TRACE(input.substr(0, 20));
@@ -117,9 +129,9 @@ TEST(Readers, ExamplesAndEdges)
 TEST(Readers, RandomMixedInputs)
 {
     const std::vector<std::string> pieces = {
-        "0", "12", "34567", "987654321", "A", "BCDEFG", "HIJKLMNOP", "a", "bcdef", "ghijklmnop",
-        " ", "!", "-./", "[\\]", "{|}", "\x01", "\x1F\x7F", "\x80", "\xFF\xFE", "\xA0\xA1\xA2\xA3\xA4",
-        "~065", "~000", "~127", "~200", "~12", "~", "\t\r\n",
+        "0",    "12",   "34567", "987654321", "A",   "BCDEFG", "HIJKLMNOP", "a",    "bcdef",    "ghijklmnop",
+        " ",    "!",    "-./",   "[\\]",      "{|}", "\x01",   "\x1F\x7F",  "\x80", "\xFF\xFE", "\xA0\xA1\xA2\xA3\xA4",
+        "~065", "~000", "~127",  "~200",      "~12", "~",      "\t\r\n",
     };
     std::mt19937 rng(424242);
     for (int i = 0; i < 300; ++i) {
@@ -132,5 +144,5 @@ TEST(Readers, RandomMixedInputs)
     }
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <string>
 
-
 namespace {
 
 using namespace Gdiplus;
@@ -68,13 +67,12 @@ TEST_F(GdiplusStarted, MillimetreFillsCoverTheTabledPixels)
     struct Fill {
         REAL x, y, width, height;
     };
-    const Fill fills[] = {{0.3F, 0.2F, 0.5F, 0.5F},  // x 1.18..3.15 px, y 0.79..2.76 px
-                          {0.8F, 0.2F, 0.5F, 0.5F},  // x 3.15..5.12 px
-                          {1.9F, 0.7F, 1.2F, 0.6F},  // x 7.48..12.2 px, y 2.76..5.12 px
+    const Fill fills[] = {{0.3F, 0.2F, 0.5F, 0.5F},   // x 1.18..3.15 px, y 0.79..2.76 px
+                          {0.8F, 0.2F, 0.5F, 0.5F},   // x 3.15..5.12 px
+                          {1.9F, 0.7F, 1.2F, 0.6F},   // x 7.48..12.2 px, y 2.76..5.12 px
                           {-0.2F, 1.2F, 0.4F, 0.4F}}; // x -0.79..0.79 px, y 4.72..6.30 px
     const char* expected[] = {
-        "00000000000000", "01111000000000", "01111000000000",
-        "00000001111100", "00000001111100", "10000000000000",
+        "00000000000000", "01111000000000", "01111000000000", "00000001111100", "00000001111100", "10000000000000",
     };
     Bitmap bitmap(14, 6);
     bitmap.SetResolution(100, 100);

@@ -33,8 +33,8 @@ void ExpectSoundBitmap(const Settings& s)
     OwnedBitmap bitmap(KZPB7createCode(s.dpi));
     ASSERT_NE(bitmap, nullptr);
     const auto page = ecc200::BitmapPixelSize(s.dpi, s.moduleSize, s.marginX, s.marginY, 16, 16);
-    const bool allocatable = page.width > 0 && page.height > 0 &&
-                             page.height <= LargestBitmapBytes / (std::int64_t{page.width} * 4);
+    const bool allocatable =
+        page.width > 0 && page.height > 0 && page.height <= LargestBitmapBytes / (std::int64_t{page.width} * 4);
     const bool resolution = s.dpi > 0 && s.dpi < Inf;
     if (!allocatable || !resolution) {
         EXPECT_NE(bitmap->GetLastStatus(), Gdiplus::Ok);
@@ -52,8 +52,19 @@ void ExpectSoundBitmap(const Settings& s)
 TEST(CreateCodeLimits, EachSettingAtItsEdges)
 {
     const Settings defaults{300, 1, 5, 5};
-    const float dpis[] = {1e-3F, 0.5F, 1, 1e9F, Nan, Inf, -Inf, -1e-3F, -1, -300, 0,
-                          std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()};
+    const float dpis[] = {1e-3F,
+                          0.5F,
+                          1,
+                          1e9F,
+                          Nan,
+                          Inf,
+                          -Inf,
+                          -1e-3F,
+                          -1,
+                          -300,
+                          0,
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max()};
     const float sizes[] = {0, -0.0F, -1, 1e30F, -1e30F, Nan, Inf, -Inf, 1e-30F, 20};
     for (const float dpi : dpis) {
         SCOPED_TRACE("dpi " + std::to_string(dpi));
@@ -97,4 +108,4 @@ TEST(CreateCodeLimits, AllSettingsAtOddValuesTogether)
             }
 }
 
-}  // namespace
+} // namespace

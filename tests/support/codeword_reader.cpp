@@ -34,7 +34,10 @@ constexpr int ShiftCodes = 3;
 constexpr int Shift2UpperShift = 30;
 
 // 1-based position of the codeword at index i.
-int Position(std::size_t index) { return static_cast<int>(index) + 1; }
+int Position(std::size_t index)
+{
+    return static_cast<int>(index) + 1;
+}
 
 int Unrandomize255(int codeword, int position)
 {
@@ -52,7 +55,7 @@ struct Reader {
     std::span<const std::uint8_t> in;
     std::size_t pos = 0;
     std::vector<std::uint8_t> out;
-    bool messages = false;  // FNC1 and ECI may appear
+    bool messages = false; // FNC1 and ECI may appear
     std::size_t dataStart = 0;
     DecodedData* message = nullptr;
 
@@ -70,9 +73,9 @@ struct Reader {
 // value stands for nothing this library writes.
 struct SetState {
     bool text;
-    bool fnc1 = false;   // Shift 2 value 27 is FNC1
-    int shift = 0;       // 0 basic, 1..3 the shift set the value is read in
-    bool upper = false;  // Upper Shift read, applies to the next character
+    bool fnc1 = false;  // Shift 2 value 27 is FNC1
+    int shift = 0;      // 0 basic, 1..3 the shift set the value is read in
+    bool upper = false; // Upper Shift read, applies to the next character
 };
 
 bool ReadValue(SetState& s, int v, std::vector<std::uint8_t>& out)
@@ -151,7 +154,7 @@ bool Reader::C40OrText(bool text)
     }
     if (pos < in.size() && in[pos] == SegmentUnlatch)
         ++pos;
-    return !state.upper;  // a pending shift set stands for nothing
+    return !state.upper; // a pending shift set stands for nothing
 }
 
 bool Reader::X12()
@@ -163,8 +166,9 @@ bool Reader::X12()
         if (!Triplet(values))
             return false;
         for (const int v : values)
-            out.push_back(static_cast<std::uint8_t>(v < Digits ? Specials[v] : v < Capitals ? '0' + v - Digits
-                                                                                          : 'A' + v - Capitals));
+            out.push_back(static_cast<std::uint8_t>(v < Digits     ? Specials[v]
+                                                    : v < Capitals ? '0' + v - Digits
+                                                                   : 'A' + v - Capitals));
     }
     if (pos < in.size() && in[pos] == SegmentUnlatch)
         ++pos;
@@ -202,14 +206,14 @@ bool Reader::Base256()
     ++pos;
     std::size_t length = 0;
     if (first == 0) {
-        length = in.size() - pos;  // to the end of the symbol
+        length = in.size() - pos; // to the end of the symbol
     } else if (first <= ShortLengthLimit) {
         length = static_cast<std::size_t>(first);
     } else {
         if (pos >= in.size())
             return false;
-        length = static_cast<std::size_t>((first - ShortLengthLimit) * LengthStep +
-                                          Unrandomize255(in[pos], Position(pos)));
+        length =
+            static_cast<std::size_t>((first - ShortLengthLimit) * LengthStep + Unrandomize255(in[pos], Position(pos)));
         ++pos;
     }
     if (length > in.size() - pos)
@@ -292,7 +296,7 @@ bool Reader::Eci()
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<DecodedData> DecodeMessageCodewords(std::span<const std::uint8_t> codewords)
 {
@@ -346,4 +350,4 @@ std::optional<DecodedData> DecodeDataCodewords(std::span<const std::uint8_t> cod
     return decoded;
 }
 
-}  // namespace ecc200::test
+} // namespace ecc200::test

@@ -25,19 +25,19 @@
 namespace ecc200::test {
 
 struct Eci {
-    std::size_t at;  // offset in `bytes` from which it applies
+    std::size_t at; // offset in `bytes` from which it applies
     int value;
 };
 
 struct DecodedData {
     std::vector<std::uint8_t> bytes;
-    int dataCodewords = 0;  // codewords before the first pad (the whole stream when unpadded)
+    int dataCodewords = 0; // codewords before the first pad (the whole stream when unpadded)
     // Read by DecodeMessageCodewords only:
-    bool gs1 = false;                // FNC1 in the first data position
-    bool readerProgramming = false;  // 234 first
-    int macro = 0;                   // 5 or 6: header and trailer restored in `bytes`
+    bool gs1 = false;               // FNC1 in the first data position
+    bool readerProgramming = false; // 234 first
+    int macro = 0;                  // 5 or 6: header and trailer restored in `bytes`
     std::vector<Eci> ecis;
-    int sequencePosition = 0;        // structured append: 1-based position, count, file id
+    int sequencePosition = 0; // structured append: 1-based position, count, file id
     int sequenceCount = 0;
     int fileId = 0;
 };
@@ -52,4 +52,4 @@ std::optional<DecodedData> DecodeDataCodewords(std::span<const std::uint8_t> cod
 // Text) read as GS (29).
 std::optional<DecodedData> DecodeMessageCodewords(std::span<const std::uint8_t> codewords);
 
-}  // namespace ecc200::test
+} // namespace ecc200::test

@@ -87,5 +87,5 @@ TEST(CodewordReader, RefusesWhatThisLibraryNeverWrites)
     }
 }
 
-}  // namespace
-}  // namespace ecc200::test
+} // namespace
+} // namespace ecc200::test

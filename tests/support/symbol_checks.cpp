@@ -24,37 +24,61 @@ namespace {
 enum Kind { Square, Rect, Dmre };
 struct SizeRow {
     int rows, cols;
-    int regionRows, regionCols;  // data modules of one region
+    int regionRows, regionCols; // data modules of one region
     int dataCapacity;
     int checkWords;
     int blocks;
     Kind kind;
 };
 constexpr std::array<SizeRow, 48> Sizes{{
-    {10, 10, 8, 8, 3, 5, 1, Square},         {12, 12, 10, 10, 5, 7, 1, Square},
-    {14, 14, 12, 12, 8, 10, 1, Square},      {16, 16, 14, 14, 12, 12, 1, Square},
-    {18, 18, 16, 16, 18, 14, 1, Square},     {20, 20, 18, 18, 22, 18, 1, Square},
-    {22, 22, 20, 20, 30, 20, 1, Square},     {24, 24, 22, 22, 36, 24, 1, Square},
-    {26, 26, 24, 24, 44, 28, 1, Square},     {32, 32, 14, 14, 62, 36, 1, Square},
-    {36, 36, 16, 16, 86, 42, 1, Square},     {40, 40, 18, 18, 114, 48, 1, Square},
-    {44, 44, 20, 20, 144, 56, 1, Square},    {48, 48, 22, 22, 174, 68, 1, Square},
-    {52, 52, 24, 24, 204, 84, 2, Square},    {64, 64, 14, 14, 280, 112, 2, Square},
-    {72, 72, 16, 16, 368, 144, 4, Square},   {80, 80, 18, 18, 456, 192, 4, Square},
-    {88, 88, 20, 20, 576, 224, 4, Square},   {96, 96, 22, 22, 696, 272, 4, Square},
-    {104, 104, 24, 24, 816, 336, 6, Square}, {120, 120, 18, 18, 1050, 408, 6, Square},
-    {132, 132, 20, 20, 1304, 496, 8, Square}, {144, 144, 22, 22, 1558, 620, 10, Square},
-    {8, 18, 6, 16, 5, 7, 1, Rect},           {8, 32, 6, 14, 10, 11, 1, Rect},
-    {12, 26, 10, 24, 16, 14, 1, Rect},       {12, 36, 10, 16, 22, 18, 1, Rect},
-    {16, 36, 14, 16, 32, 24, 1, Rect},       {16, 48, 14, 22, 49, 28, 1, Rect},
-    {8, 48, 6, 22, 18, 15, 1, Dmre},         {8, 64, 6, 14, 24, 18, 1, Dmre},
-    {8, 80, 6, 18, 32, 22, 1, Dmre},         {8, 96, 6, 22, 38, 28, 1, Dmre},
-    {8, 120, 6, 18, 49, 32, 1, Dmre},        {8, 144, 6, 22, 63, 36, 1, Dmre},
-    {12, 64, 10, 14, 43, 27, 1, Dmre},       {12, 88, 10, 20, 64, 36, 1, Dmre},
-    {16, 64, 14, 14, 62, 36, 1, Dmre},       {20, 36, 18, 16, 44, 28, 1, Dmre},
-    {20, 44, 18, 20, 56, 34, 1, Dmre},       {20, 64, 18, 14, 84, 42, 1, Dmre},
-    {22, 48, 20, 22, 72, 38, 1, Dmre},       {24, 48, 22, 22, 80, 41, 1, Dmre},
-    {24, 64, 22, 14, 108, 46, 1, Dmre},      {26, 40, 24, 18, 70, 38, 1, Dmre},
-    {26, 48, 24, 22, 90, 42, 1, Dmre},       {26, 64, 24, 14, 118, 50, 1, Dmre},
+    {10, 10, 8, 8, 3, 5, 1, Square},
+    {12, 12, 10, 10, 5, 7, 1, Square},
+    {14, 14, 12, 12, 8, 10, 1, Square},
+    {16, 16, 14, 14, 12, 12, 1, Square},
+    {18, 18, 16, 16, 18, 14, 1, Square},
+    {20, 20, 18, 18, 22, 18, 1, Square},
+    {22, 22, 20, 20, 30, 20, 1, Square},
+    {24, 24, 22, 22, 36, 24, 1, Square},
+    {26, 26, 24, 24, 44, 28, 1, Square},
+    {32, 32, 14, 14, 62, 36, 1, Square},
+    {36, 36, 16, 16, 86, 42, 1, Square},
+    {40, 40, 18, 18, 114, 48, 1, Square},
+    {44, 44, 20, 20, 144, 56, 1, Square},
+    {48, 48, 22, 22, 174, 68, 1, Square},
+    {52, 52, 24, 24, 204, 84, 2, Square},
+    {64, 64, 14, 14, 280, 112, 2, Square},
+    {72, 72, 16, 16, 368, 144, 4, Square},
+    {80, 80, 18, 18, 456, 192, 4, Square},
+    {88, 88, 20, 20, 576, 224, 4, Square},
+    {96, 96, 22, 22, 696, 272, 4, Square},
+    {104, 104, 24, 24, 816, 336, 6, Square},
+    {120, 120, 18, 18, 1050, 408, 6, Square},
+    {132, 132, 20, 20, 1304, 496, 8, Square},
+    {144, 144, 22, 22, 1558, 620, 10, Square},
+    {8, 18, 6, 16, 5, 7, 1, Rect},
+    {8, 32, 6, 14, 10, 11, 1, Rect},
+    {12, 26, 10, 24, 16, 14, 1, Rect},
+    {12, 36, 10, 16, 22, 18, 1, Rect},
+    {16, 36, 14, 16, 32, 24, 1, Rect},
+    {16, 48, 14, 22, 49, 28, 1, Rect},
+    {8, 48, 6, 22, 18, 15, 1, Dmre},
+    {8, 64, 6, 14, 24, 18, 1, Dmre},
+    {8, 80, 6, 18, 32, 22, 1, Dmre},
+    {8, 96, 6, 22, 38, 28, 1, Dmre},
+    {8, 120, 6, 18, 49, 32, 1, Dmre},
+    {8, 144, 6, 22, 63, 36, 1, Dmre},
+    {12, 64, 10, 14, 43, 27, 1, Dmre},
+    {12, 88, 10, 20, 64, 36, 1, Dmre},
+    {16, 64, 14, 14, 62, 36, 1, Dmre},
+    {20, 36, 18, 16, 44, 28, 1, Dmre},
+    {20, 44, 18, 20, 56, 34, 1, Dmre},
+    {20, 64, 18, 14, 84, 42, 1, Dmre},
+    {22, 48, 20, 22, 72, 38, 1, Dmre},
+    {24, 48, 22, 22, 80, 41, 1, Dmre},
+    {24, 64, 22, 14, 108, 46, 1, Dmre},
+    {26, 40, 24, 18, 70, 38, 1, Dmre},
+    {26, 48, 24, 22, 90, 42, 1, Dmre},
+    {26, 64, 24, 14, 118, 50, 1, Dmre},
 }};
 constexpr int LargestModules = 144;
 
@@ -108,8 +132,8 @@ std::string CheckSyndromes(std::span<const std::uint8_t> codewords, const SizeRo
 
 const SizeRow* FindRow(int rows, int cols)
 {
-    const auto it = std::find_if(Sizes.begin(), Sizes.end(),
-                                 [&](const SizeRow& s) { return s.rows == rows && s.cols == cols; });
+    const auto it =
+        std::find_if(Sizes.begin(), Sizes.end(), [&](const SizeRow& s) { return s.rows == rows && s.cols == cols; });
     return it == Sizes.end() ? nullptr : &*it;
 }
 
@@ -121,8 +145,8 @@ bool Allowed(const SizeRow& s, const EncodeOptions& o)
 {
     if (o.size != Dimensions{})
         return s.rows == o.size.rows && s.cols == o.size.cols && (s.kind != Dmre || o.dmre);
-    const bool kind = s.kind == Square ? o.shape != Shape::Rectangle
-                                       : o.shape != Shape::Square && (s.kind == Rect || o.dmre);
+    const bool kind =
+        s.kind == Square ? o.shape != Shape::Rectangle : o.shape != Shape::Square && (s.kind == Rect || o.dmre);
     return kind && s.rows >= o.minSize.rows && s.cols >= o.minSize.cols;
 }
 
@@ -146,10 +170,10 @@ std::string CheckSizeChoice(const SizeRow& size, int needed, const EncodeOptions
                std::to_string(size.dataCapacity);
     const SizeRow* expected = ExpectedSize(needed, options);
     if (expected != &size)
-        return expected == nullptr ? "the options allow no size for " + std::to_string(needed) + " codewords"
-                                   : "the options take " + std::to_string(expected->rows) + " x " +
-                                         std::to_string(expected->cols) + " for " + std::to_string(needed) +
-                                         " codewords";
+        return expected == nullptr
+                   ? "the options allow no size for " + std::to_string(needed) + " codewords"
+                   : "the options take " + std::to_string(expected->rows) + " x " + std::to_string(expected->cols) +
+                         " for " + std::to_string(needed) + " codewords";
     return "";
 }
 
@@ -214,7 +238,7 @@ std::string CheckSymbol(const Symbol& symbol, const Expectation& e, const Encode
 // walks all 48.
 std::vector<EncodeOptions> OptionVariants(std::span<const std::uint8_t> bytes)
 {
-    std::uint32_t h = 2166136261U;  // FNV-1a
+    std::uint32_t h = 2166136261U; // FNV-1a
     for (const std::uint8_t b : bytes)
         h = (h ^ b) * 16777619U;
     const SizeRow& exact = Sizes[h % Sizes.size()];
@@ -229,11 +253,13 @@ std::vector<EncodeOptions> OptionVariants(std::span<const std::uint8_t> bytes)
         {.dm144Order = (h >> 24) % 2 ? Dm144Order::Industry : Dm144Order::Iso,
          .dmre = true,
          .size = {exact.rows, exact.cols},
-         .tildeEscapes = true, .macros = false},
+         .tildeEscapes = true,
+         .macros = false},
         {.shape = shape,
          .dmre = ((h >> 20) & 1) != 0,
          .minSize = {minimum.rows, minimum.cols},
-         .tildeEscapes = true, .macros = false},
+         .tildeEscapes = true,
+         .macros = false},
     };
 }
 
@@ -282,8 +308,7 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
 // standard one (`standard`, under the same options) and in the size the
 // options take for its codewords.
 std::string CheckEncodation(std::span<const std::uint8_t> bytes, const Expectation& e, EncodeOptions options,
-                            Encodation encodation, const std::optional<Symbol>& standard,
-                            std::optional<Symbol>& result)
+                            Encodation encodation, const std::optional<Symbol>& standard, std::optional<Symbol>& result)
 {
     options.encodation = encodation;
     const auto symbol = encode(bytes, options);
@@ -383,7 +408,7 @@ std::string CheckRawBytes(std::span<const std::uint8_t> bytes)
     return "";
 }
 
-}  // namespace
+} // namespace
 
 std::string CheckStructure(std::string_view modules, int rows, int cols, int needed, Dm144Order order,
                            const EncodeOptions& options, std::vector<std::uint8_t>& data)
@@ -448,4 +473,4 @@ std::string CheckInput(std::span<const std::uint8_t> bytes)
     }
 }
 
-}  // namespace ecc200::test
+} // namespace ecc200::test

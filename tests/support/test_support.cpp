@@ -32,7 +32,10 @@ std::string Decimals(std::span<const std::uint8_t> codewords)
     return out;
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
 
 GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale, int quiet)
 {
@@ -93,8 +96,8 @@ std::string ReadBackFailure(const Symbol& symbol, std::string_view expected, boo
 
 std::optional<std::string> ReadWithDmtx(const GreyImage& image, bool gs1)
 {
-    DmtxImage* img = dmtxImageCreate(const_cast<unsigned char*>(image.pixels.data()), image.width, image.height,
-                                     DmtxPack8bppK);
+    DmtxImage* img =
+        dmtxImageCreate(const_cast<unsigned char*>(image.pixels.data()), image.width, image.height, DmtxPack8bppK);
     if (img == nullptr)
         return std::nullopt;
     std::optional<std::string> text;
@@ -180,4 +183,4 @@ std::string RandomPrintable(std::uint32_t seed, std::size_t length)
     return s;
 }
 
-}  // namespace ecc200::test
+} // namespace ecc200::test

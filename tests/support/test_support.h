@@ -25,7 +25,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text);
 struct GreyImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // 0 black, 255 white
+    std::vector<std::uint8_t> pixels; // 0 black, 255 white
 };
 GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale = 4, int quiet = 4);
 
@@ -37,12 +37,12 @@ std::optional<std::string> ReadWithDmtx(const GreyImage& image, bool gs1 = false
 
 // Everything zxing-cpp reports of one symbol.
 struct ZxingReading {
-    std::string bytes;                // the message; GS for FNC1 past the first position, no ECI designators
-    std::string text;                 // the message in UTF-8, as its ECI designators say
-    std::string symbologyIdentifier;  // "]d1"; "]d2" for GS1
+    std::string bytes;               // the message; GS for FNC1 past the first position, no ECI designators
+    std::string text;                // the message in UTF-8, as its ECI designators say
+    std::string symbologyIdentifier; // "]d1"; "]d2" for GS1
     bool hasEci = false;
-    bool readerInit = false;          // reader programming
-    int sequenceIndex = -1;           // structured append: 0-based position, or -1
+    bool readerInit = false; // reader programming
+    int sequenceIndex = -1;  // structured append: 0-based position, or -1
     int sequenceSize = -1;
     std::string sequenceId;
 };
@@ -59,4 +59,4 @@ std::optional<std::vector<std::uint8_t>> ReadCodewords(std::string_view modules,
 // Fixed-seed random inputs for round trips.
 std::string RandomPrintable(std::uint32_t seed, std::size_t length);
 
-}  // namespace ecc200::test
+} // namespace ecc200::test

@@ -1,7 +1,7 @@
-#include "symbol/assembly.h"
 #include "encodation/symbol_sizes.h"
 #include "support/plain_road.h"
 #include "support/test_support.h"
+#include "symbol/assembly.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ using test::Codewords;
 
 std::string PatternRow(const ModuleGrid& p, int row)
 {
-    return std::string(reinterpret_cast<const char*>(p.modules.data()) + row * p.cols, static_cast<std::size_t>(p.cols));
+    return std::string(reinterpret_cast<const char*>(p.modules.data()) + row * p.cols,
+                       static_cast<std::size_t>(p.cols));
 }
 
 ModuleGrid Assemble(const SymbolSize& size, std::uint8_t fill)
@@ -130,5 +131,5 @@ TEST(Assembly, ReadBackGivesTheCodewordsAtEverySize)
     EXPECT_EQ(Assemble(SymbolSizeTable[23], 0).modules.size(), 20736u);
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

@@ -3,9 +3,9 @@
 // CreateMappingMatrix and the plain assembly (tests/support/plain_road.h)
 // draw for the same codewords.
 #include "encodation/symbol_sizes.h"
+#include "support/plain_road.h"
 #include "symbol/assembly.h"
 #include "symbol/module_map.h"
-#include "support/plain_road.h"
 
 #include <gtest/gtest.h>
 
@@ -58,5 +58,5 @@ TEST(ModuleMap, FirstUseFromManyThreads)
     }
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200

@@ -1,5 +1,5 @@
-#include "symbol/placement.h"
 #include "encodation/symbol_sizes.h"
+#include "symbol/placement.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,8 @@ std::string Row(const MappingMatrix& m, int row)
 TEST(Placement, MappingSize8IsTheStandardMatrix)
 {
     const char* expected[] = {
-        "21 22 36 37 38 43 44 45", "23 24 25 51 52 46 47 48", "26 27 28 53 54 55 11 12",
-        "15 61 62 56 57 58 13 14", "18 63 64 65 81 82 16 17", "72 66 67 68 83 84 85 71",
-        "74 75 31 32 86 87 88 73", "77 78 33 34 35 41 42 76",
+        "21 22 36 37 38 43 44 45", "23 24 25 51 52 46 47 48", "26 27 28 53 54 55 11 12", "15 61 62 56 57 58 13 14",
+        "18 63 64 65 81 82 16 17", "72 66 67 68 83 84 85 71", "74 75 31 32 86 87 88 73", "77 78 33 34 35 41 42 76",
     };
     const auto m = CreateMappingMatrix(8, 8);
     ASSERT_TRUE(m);
@@ -38,7 +37,7 @@ TEST(Placement, MappingSize10WrapsAndFixesTheCorner)
     EXPECT_EQ(Row(*m, 0), "21 22 36 37 38 43 44 45 11 12");
     EXPECT_EQ(Row(*m, 8), "31 32 86 87 88 123 124 125 1 0");
     EXPECT_EQ(Row(*m, 9), "33 34 35 41 42 126 127 128 0 1");
-    EXPECT_EQ(m->at(8, 0), 31);  // bit 1 of codeword 3 wrapped from (-2, 2)
+    EXPECT_EQ(m->at(8, 0), 31); // bit 1 of codeword 3 wrapped from (-2, 2)
 }
 
 struct Position {
@@ -107,11 +106,13 @@ TEST(Placement, EverySizePlacesEveryBitOnce)
         EXPECT_EQ(*seen.rbegin() / 10, size.total());
         EXPECT_EQ(fixed, fixedCorner.contains(s) ? 4 : 0);
 
-        const int c1 = CodewordAt(*m, {{s - 1, 0}, {s - 1, 1}, {s - 1, 2}, {0, s - 2}, {0, s - 1}, {1, s - 1}, {2, s - 1}, {3, s - 1}});
-        const int c2 = CodewordAt(*m, {{s - 3, 0}, {s - 2, 0}, {s - 1, 0}, {0, s - 4}, {0, s - 3}, {0, s - 2}, {0, s - 1}, {1, s - 1}});
+        const int c1 = CodewordAt(
+            *m, {{s - 1, 0}, {s - 1, 1}, {s - 1, 2}, {0, s - 2}, {0, s - 1}, {1, s - 1}, {2, s - 1}, {3, s - 1}});
+        const int c2 = CodewordAt(
+            *m, {{s - 3, 0}, {s - 2, 0}, {s - 1, 0}, {0, s - 4}, {0, s - 3}, {0, s - 2}, {0, s - 1}, {1, s - 1}});
         EXPECT_EQ(c1, corner1.contains(s) ? corner1.at(s) : 0);
         EXPECT_EQ(c2, corner2.contains(s) ? corner2.at(s) : 0);
-        EXPECT_EQ(CreateMappingMatrix(s, s)->cells, m->cells);  // the data never enter
+        EXPECT_EQ(CreateMappingMatrix(s, s)->cells, m->cells); // the data never enter
     }
 }
 
@@ -159,5 +160,5 @@ TEST(Placement, RefusedAndUnsafeDimensions)
     }
 }
 
-}  // namespace
-}  // namespace ecc200
+} // namespace
+} // namespace ecc200
