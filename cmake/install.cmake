@@ -17,7 +17,7 @@ set(ECC200_INSTALLED ecc200 ecc200_core ecc200_gdiplus)
 if(TARGET ecc200_c)
   # The C API: libecc200_c.so and <ecc200/ecc200_c.h>.
   target_include_directories(ecc200_c PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  list(APPEND ECC200_INSTALLED ecc200_c ecc200_output)
+  list(APPEND ECC200_INSTALLED ecc200_c)
   install(FILES interface/ecc200_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
 endif()
 if(NOT WIN32)

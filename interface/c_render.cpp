@@ -1,23 +1,48 @@
 // The drawing functions of the C API: a raster or an SVG document of a
-// symbol, into the caller's buffer or a new one released with ecc200_free.
+// symbol, drawn by <ecc200/output.h>, into the caller's buffer or a new one
+// released with ecc200_free.
 #include "interface/c_api.h"
-#include "interface/module_drawing.h"
+#include "interface/output.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace ecc200 {
 
 namespace {
 
+constexpr int MaxScale = 1000;
+constexpr int MaxQuietZone = 1000;
+constexpr std::size_t MaxImageBytes = std::size_t{1} << 31;
+constexpr std::uint32_t OpaqueBlack = 0x000000FF;
+constexpr std::uint32_t OpaqueWhite = 0xFFFFFFFF;
+
+// Whole pixels a module: scale pixels a module side, a quiet zone of
+// quietZone modules each side, colours 0xRRGGBBAA.
+struct Layout {
+    int scale = 1;
+    int quietZone = 2;
+    std::uint32_t dark = OpaqueBlack;
+    std::uint32_t light = OpaqueWhite;
+    bool rgba = false;
+};
+
+Colour ColourOf(std::uint32_t rgba)
+{
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+}
+
 // The layout of C render options, or the reason they name none.
-std::optional<ModuleRaster> LayoutOf(const ecc200_render_options* options, const char*& reason)
+std::optional<Layout> LayoutOf(const ecc200_render_options* options, const char*& reason)
 {
     const ecc200_render_options defaults{};
     const ecc200_render_options& in = options ? *options : defaults;
-    ModuleRaster layout;
+    Layout layout;
     reason = nullptr;
     if (in.scale < 0 || in.scale > MaxScale)
         reason = "scale is outside 1..1000 pixels a module";
@@ -43,7 +68,7 @@ std::optional<ModuleRaster> LayoutOf(const ecc200_render_options* options, const
 
 // The raster's shape into *image, or the status that stops the drawing.
 ecc200_status Prepare(const ecc200_symbol* symbol, const ecc200_render_options* options, ecc200_image* image,
-                      ModuleRaster& layout, ecc200_error* error)
+                      Layout& layout, ecc200_error* error)
 {
     if (!symbol || !image)
         return Report(error, ECC200_INVALID_ARGUMENT, symbol ? "image is NULL" : "symbol is NULL");
@@ -52,11 +77,61 @@ ecc200_status Prepare(const ecc200_symbol* symbol, const ecc200_render_options* 
     if (!chosen)
         return Report(error, ECC200_INVALID_OPTION, reason);
     layout = *chosen;
-    const auto shape = RasterShapeOf(symbol->symbol, layout);
-    if (!shape)
+    const Symbol& s = symbol->symbol;
+    const std::size_t width = (static_cast<std::size_t>(s.cols) + 2 * static_cast<std::size_t>(layout.quietZone)) *
+                              static_cast<std::size_t>(layout.scale);
+    const std::size_t height = (static_cast<std::size_t>(s.rows) + 2 * static_cast<std::size_t>(layout.quietZone)) *
+                               static_cast<std::size_t>(layout.scale);
+    const std::size_t stride = width * (layout.rgba ? 4 : 1);
+    if (stride * height > MaxImageBytes)
         return Report(error, ECC200_INVALID_OPTION, "the image would be larger than 2 GiB");
-    *image = {shape->width, shape->height, shape->stride, shape->size};
+    *image = {static_cast<int>(width), static_cast<int>(height), stride, stride * height};
     return ECC200_OK;
+}
+
+// The symbol drawn by rasterize() into `pixels` (image.size bytes): grey 0
+// dark / 255 light, or RGBA bytes of the colours.
+ecc200_status Draw(const Symbol& symbol, const Layout& layout, const ecc200_image& image, unsigned char* pixels,
+                   ecc200_error* error) noexcept
+{
+    OutputOptions options;
+    options.scale = layout.scale;
+    options.quietZone = layout.quietZone;
+    const auto raster = rasterize(symbol, options);
+    if (!raster)
+        return Report(error,
+                      raster.error().code == ErrorCode::OutOfMemory ? ECC200_OUT_OF_MEMORY : ECC200_INVALID_OPTION,
+                      raster.error().message.c_str());
+    if (raster->width != image.width || raster->height != image.height)
+        return Report(error, ECC200_INVALID_OPTION, "the image is not the size of its layout");
+    if (!layout.rgba) {
+        std::transform(raster->pixels.begin(), raster->pixels.end(), pixels,
+                       [](std::uint8_t bit) { return static_cast<unsigned char>(bit ? 0 : 255); });
+        return ECC200_OK;
+    }
+    unsigned char colours[2][4];
+    for (int k = 0; k < 4; ++k) {
+        colours[0][k] = static_cast<unsigned char>(layout.light >> (24 - 8 * k));
+        colours[1][k] = static_cast<unsigned char>(layout.dark >> (24 - 8 * k));
+    }
+    for (const std::uint8_t bit : raster->pixels) {
+        std::memcpy(pixels, colours[bit ? 1 : 0], 4);
+        pixels += 4;
+    }
+    return ECC200_OK;
+}
+
+// The attribute's value in the first element that has it, replaced.
+void SetAttribute(std::string& document, const std::string& attribute, const std::string& value)
+{
+    const std::string key = " " + attribute + "=\"";
+    const std::size_t begin = document.find(key);
+    if (begin == std::string::npos)
+        return;
+    const std::size_t first = begin + key.size();
+    const std::size_t end = document.find('"', first);
+    if (end != std::string::npos)
+        document.replace(first, end - first, value);
 }
 
 ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* options, size_t* length, std::string& svg,
@@ -68,8 +143,24 @@ ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* op
     const auto layout = LayoutOf(options, reason);
     if (!layout)
         return Report(error, ECC200_INVALID_OPTION, reason);
+    // Drawn in units of one module (a module of 1 mm), then sized in pixels.
+    OutputOptions page;
+    page.moduleSize = 1;
+    page.marginX = page.marginY = static_cast<float>(layout->quietZone);
+    page.foreground = ColourOf(layout->dark);
+    page.background = ColourOf(layout->light);
+    auto drawn = ecc200::svg(symbol->symbol, page);
+    if (!drawn)
+        return Report(error,
+                      drawn.error().code == ErrorCode::OutOfMemory ? ECC200_OUT_OF_MEMORY : ECC200_INVALID_OPTION,
+                      drawn.error().message.c_str());
     try {
-        svg = ModuleSvg(symbol->symbol, *layout);
+        svg = std::move(*drawn);
+        const auto pixels = [&](int modules) {
+            return std::to_string(static_cast<long long>(modules + 2 * layout->quietZone) * layout->scale);
+        };
+        SetAttribute(svg, "width", pixels(symbol->symbol.cols));
+        SetAttribute(svg, "height", pixels(symbol->symbol.rows));
     } catch (const std::bad_alloc&) {
         return Report(error, ECC200_OUT_OF_MEMORY, "out of memory");
     }
@@ -88,12 +179,13 @@ extern "C" {
 ecc200_status ecc200_render_raster(const ecc200_symbol* symbol, const ecc200_render_options* options,
                                    unsigned char* buffer, size_t capacity, ecc200_image* image, ecc200_error* error)
 {
-    ecc200::ModuleRaster layout;
+    ecc200::Layout layout;
     if (const ecc200_status status = ecc200::Prepare(symbol, options, image, layout, error); status != ECC200_OK)
         return status;
     if (!buffer || capacity < image->size)
         return Report(error, ECC200_BUFFER_TOO_SMALL, "the buffer is smaller than the image");
-    ecc200::DrawRaster(symbol->symbol, layout, {buffer, image->size});
+    if (const ecc200_status status = ecc200::Draw(symbol->symbol, layout, *image, buffer, error); status != ECC200_OK)
+        return status;
     return Report(error, ECC200_OK, "");
 }
 
@@ -103,13 +195,16 @@ ecc200_status ecc200_render_raster_alloc(const ecc200_symbol* symbol, const ecc2
     if (!pixels)
         return Report(error, ECC200_INVALID_ARGUMENT, "pixels is NULL");
     *pixels = nullptr;
-    ecc200::ModuleRaster layout;
+    ecc200::Layout layout;
     if (const ecc200_status status = ecc200::Prepare(symbol, options, image, layout, error); status != ECC200_OK)
         return status;
     auto* buffer = static_cast<unsigned char*>(std::malloc(image->size));
     if (!buffer)
         return Report(error, ECC200_OUT_OF_MEMORY, "out of memory");
-    ecc200::DrawRaster(symbol->symbol, layout, {buffer, image->size});
+    if (const ecc200_status status = ecc200::Draw(symbol->symbol, layout, *image, buffer, error); status != ECC200_OK) {
+        std::free(buffer);
+        return status;
+    }
     *pixels = buffer;
     return Report(error, ECC200_OK, "");
 }

@@ -54,6 +54,20 @@ std::string Rgb(const Paint& p)
     return Fraction(p.red) + " " + Fraction(p.green) + " " + Fraction(p.blue);
 }
 
+// A page side of float millimetres in points, to the float's own precision
+// (7 significant digits): a page of whole points (a whole-pixel layout at
+// 72 dpi) is that many points, not a hair over, so that a box rounded up to
+// whole points or a renderer's page of whole pixels does not gain one.
+double PagePoints(float millimetres)
+{
+    const double points = static_cast<double>(millimetres) * PointsPerMillimetre;
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, points, std::chars_format::general, 7).ptr;
+    double rounded = points;
+    std::from_chars(text, end, rounded);
+    return rounded;
+}
+
 std::string Points(double value)
 {
     char text[64];
@@ -117,8 +131,8 @@ struct PostScriptBox {
 
 PostScriptBox Box(const ModuleView& view, const PageGeometry& page)
 {
-    const double w = PageSide(view.cols, page.moduleSize, page.marginX) * PointsPerMillimetre;
-    const double h = PageSide(view.rows, page.moduleSize, page.marginY) * PointsPerMillimetre;
+    const double w = PagePoints(PageSide(view.cols, page.moduleSize, page.marginX));
+    const double h = PagePoints(PageSide(view.rows, page.moduleSize, page.marginY));
     return {w, h,
             "0 0 " + std::to_string(static_cast<long long>(std::ceil(w))) + " " +
                 std::to_string(static_cast<long long>(std::ceil(h))),
@@ -177,7 +191,7 @@ void PdfDocument::addPage(const ModuleView& view, const PageGeometry& page, cons
 {
     const float width = PageSide(view.cols, page.moduleSize, page.marginX);
     const float height = PageSide(view.rows, page.moduleSize, page.marginY);
-    Page p{width * PointsPerMillimetre, height * PointsPerMillimetre, {}, false, style.foreground, style.background};
+    Page p{PagePoints(width), PagePoints(height), {}, false, style.foreground, style.background};
     p.transparency = style.foreground.alpha != FullAlpha || style.background.alpha != FullAlpha;
     std::string& c = p.content;
     // Millimetres, from the top left corner down.

@@ -87,13 +87,14 @@ def svg(self, scale=1, border=2, dark="black", light="white", dpi=None):
     """The symbol as an SVG document (str): the dark modules as one path of runs, crisp edges.
     Its width and height are in pixels, or in millimetres when ``dpi`` is given."""
     d, l, _ = _layout(dark, light)
-    document = self._svg(scale, border, d, l)
-    if dpi is not None:
+    document = self._svg(scale, border, d, l)  # in units of one module
+    width, height = ((self.cols + 2 * border) * scale, (self.rows + 2 * border) * scale)
+    if dpi is None:
+        size = f'width="{width}" height="{height}"'
+    else:
         factor = 25.4 / _dpi(dpi)
-        width, height = ((self.cols + 2 * border) * scale, (self.rows + 2 * border) * scale)
-        document = document.replace(f'width="{width}" height="{height}"',
-                                    f'width="{width * factor:.4f}mm" height="{height * factor:.4f}mm"', 1)
-    return document
+        size = f'width="{width * factor:.4f}mm" height="{height * factor:.4f}mm"'
+    return re.sub(r'width="[^"]*" height="[^"]*"', size, document, count=1)
 
 
 def _dpi(dpi):
@@ -102,66 +103,17 @@ def _dpi(dpi):
     return float(dpi)
 
 
-def _runs(self, border):
-    """(column, row, length) of every horizontal run of dark modules, quiet zone included."""
-    modules = self.modules
-    runs = []
-    for row in range(self.rows):
-        edges = np.flatnonzero(np.diff(np.concatenate(([0], modules[row].view(np.uint8), [0]))))
-        runs.extend((int(b) + border, row + border, int(e - b)) for b, e in zip(edges[::2], edges[1::2]))
-    return runs
-
-
-def _rgb(colour):
-    return " ".join(f"{(colour >> shift & 0xFF) / 255:.4g}" for shift in (24, 16, 8))
-
-
-def _vector_page(self, scale, border, dpi):
-    side = scale * 72.0 / _dpi(72 if dpi is None else dpi)
-    return side, (self.cols + 2 * border) * side, (self.rows + 2 * border) * side
-
-
-def _drawing(self, border, d, l, fill_rect, fill):
-    """The drawing commands of PDF and EPS (both PostScript-like), in module units, y down:
-    fill_rect is the operator that fills "x y w h", fill the one that sets "r g b"."""
-    lines = []
-    if l & 0xFF:
-        lines += [f"{_rgb(l)} {fill}", f"0 0 {self.cols + 2 * border} {self.rows + 2 * border} {fill_rect}"]
-    lines.append(f"{_rgb(d)} {fill}")
-    lines += [f"{x} {y} {n} 1 {fill_rect}" for x, y, n in _runs(self, border)]
-    return lines
-
-
 def pdf(self, scale=1, border=2, dark="black", light="white", dpi=None):
     """The symbol as a one-page PDF file's bytes, the page the symbol's size."""
     d, l, _ = _layout(dark, light)
-    side, width, height = _vector_page(self, scale, border, dpi)
-    body = [f"{side:.6g} 0 0 {-side:.6g} 0 {height:.6g} cm"] + _drawing(self, border, d, l, "re f", "rg")
-    content = "\n".join(body).encode()
-    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
-               b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-               f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {width:.6g} {height:.6g}] "
-               f"/Contents 4 0 R /Resources << >> >>".encode(),
-               b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
-    out, offsets = b"%PDF-1.4\n", []
-    for number, body_bytes in enumerate(objects, 1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n" % number + body_bytes + b"\nendobj\n"
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    out += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    return out
+    return self._pdf(scale, border, d, l, _dpi(72 if dpi is None else dpi))
 
 
 def eps(self, scale=1, border=2, dark="black", light="white", dpi=None):
-    """The symbol as an Encapsulated PostScript file (str), the bounding box the symbol's size."""
+    """The symbol as an Encapsulated PostScript file (str), the bounding box the symbol's size;
+    colours opaque or fully transparent."""
     d, l, _ = _layout(dark, light)
-    side, width, height = _vector_page(self, scale, border, dpi)
-    head = ["%!PS-Adobe-3.0 EPSF-3.0", f"%%BoundingBox: 0 0 {int(-(-width // 1))} {int(-(-height // 1))}",
-            f"%%HiResBoundingBox: 0 0 {width:.6g} {height:.6g}", "%%Creator: ecc200", "%%EndComments",
-            f"0 {height:.6g} translate {side:.6g} {-side:.6g} scale"]
-    return "\n".join(head + _drawing(self, border, d, l, "rectfill", "setrgbcolor") + ["showpage", "%%EOF", ""])
+    return self._eps(scale, border, d, l, _dpi(72 if dpi is None else dpi))
 
 
 def pbm(self, scale=1, border=2):

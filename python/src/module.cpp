@@ -3,13 +3,14 @@
 // Python exceptions. The Python package (ecc200/__init__.py) builds on it.
 #include "binding.h"
 
-#include "interface/module_drawing.h"
+#include "interface/output.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -183,40 +184,92 @@ py::list EncodeMany(py::handle items, const Options& options, int workers)
     return out;
 }
 
-ecc200::ModuleRaster LayoutOf(int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
+constexpr int MaxScale = 1000;
+constexpr int MaxBorder = 1000;
+constexpr long long MaxImageBytes = 1LL << 31;
+
+ecc200::Colour ColourOf(std::uint32_t rgba)
 {
-    if (scale < 1 || scale > ecc200::MaxScale)
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+}
+
+// Whole pixels a module: scale pixels (or 1/dpi inch units) a module side, a
+// quiet zone of border modules.
+ecc200::OutputOptions LayoutOf(int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi)
+{
+    if (scale < 1 || scale > MaxScale)
         throw py::value_error("scale must be 1..1000 pixels a module, not " + std::to_string(scale));
-    if (border < 0 || border > ecc200::MaxQuietZone)
+    if (border < 0 || border > MaxBorder)
         throw py::value_error("border must be 0..1000 modules, not " + std::to_string(border));
-    return {scale, border, dark, light, rgba};
+    ecc200::OutputOptions options;
+    options.scale = scale;
+    options.quietZone = border;
+    options.dpi = dpi;
+    options.foreground = ColourOf(dark);
+    options.background = ColourOf(light);
+    return options;
+}
+
+template <class T> T Drawn(ecc200::Result<T> result)
+{
+    if (!result)
+        Raise(result.error());
+    return std::move(*result);
 }
 
 // Below this many bytes drawing takes less than handing the GIL over and back.
-constexpr std::size_t DrawWithoutGil = std::size_t{1} << 18;
+constexpr long long DrawWithoutGil = 1LL << 18;
+
+// The raster's bits as grey (0 dark, 255 light) or RGBA bytes in `out`.
+void Colour(const ecc200::Raster& raster, std::uint32_t dark, std::uint32_t light, bool rgba, std::uint8_t* out)
+{
+    if (!rgba) {
+        for (const std::uint8_t bit : raster.pixels)
+            *out++ = bit ? 0 : 255;
+        return;
+    }
+    const std::uint8_t colours[2][4] = {{static_cast<std::uint8_t>(light >> 24), static_cast<std::uint8_t>(light >> 16),
+                                         static_cast<std::uint8_t>(light >> 8), static_cast<std::uint8_t>(light)},
+                                        {static_cast<std::uint8_t>(dark >> 24), static_cast<std::uint8_t>(dark >> 16),
+                                         static_cast<std::uint8_t>(dark >> 8), static_cast<std::uint8_t>(dark)}};
+    for (const std::uint8_t bit : raster.pixels) {
+        std::memcpy(out, colours[bit ? 1 : 0], 4);
+        out += 4;
+    }
+}
 
 } // namespace
 
 py::object Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
 {
-    const ecc200::ModuleRaster layout = LayoutOf(scale, border, dark, light, rgba);
-    const auto shape = ecc200::RasterShapeOf(s.symbol, layout);
-    if (!shape)
+    const ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, ecc200::DefaultDpi);
+    const long long width = (static_cast<long long>(s.symbol.cols) + 2LL * border) * scale;
+    const long long height = (static_cast<long long>(s.symbol.rows) + 2LL * border) * scale;
+    const long long bytes = width * height * (rgba ? 4 : 1);
+    if (bytes > MaxImageBytes)
         throw py::value_error("the image would be larger than 2 GiB");
+    auto draw = [&] { return ecc200::rasterize(s.symbol, options); };
+    auto drawn = [&] {
+        if (bytes < DrawWithoutGil)
+            return draw();
+        py::gil_scoped_release release;
+        return draw();
+    }();
+    const ecc200::Raster raster = Drawn(std::move(drawn));
     auto& api = py::detail::npy_api::get();
-    const Py_intptr_t dims[3] = {shape->height, shape->width, 4};
+    const Py_intptr_t dims[3] = {static_cast<Py_intptr_t>(height), static_cast<Py_intptr_t>(width), 4};
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_UBYTE_); // stolen below
     auto pixels = py::reinterpret_steal<py::object>(
         api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, rgba ? 3 : 2, dims, nullptr, nullptr, 0, nullptr));
     if (!pixels)
         throw py::error_already_set();
-    const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(py::detail::array_proxy(pixels.ptr())->data),
-                                      shape->size);
-    if (shape->size < DrawWithoutGil) {
-        ecc200::DrawRaster(s.symbol, layout, out);
+    auto* out = reinterpret_cast<std::uint8_t*>(py::detail::array_proxy(pixels.ptr())->data);
+    if (bytes < DrawWithoutGil) {
+        Colour(raster, dark, light, rgba, out);
     } else {
         py::gil_scoped_release release;
-        ecc200::DrawRaster(s.symbol, layout, out);
+        Colour(raster, dark, light, rgba, out);
     }
     return pixels;
 }
@@ -372,9 +425,27 @@ PYBIND11_MODULE(_ecc200, m)
         .def(
             "_svg",
             [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light) {
-                return ecc200::ModuleSvg(s.symbol, LayoutOf(scale, border, dark, light, true));
+                // Millimetre units of one module: the caller sets the size.
+                ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, ecc200::DefaultDpi);
+                options.scale = 0;
+                options.moduleSize = 1;
+                options.marginX = options.marginY = static_cast<float>(border);
+                return Drawn(ecc200::svg(s.symbol, options));
             },
             py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"))
+        .def(
+            "_pdf",
+            [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi) {
+                const std::string file = Drawn(ecc200::pdf(s.symbol, LayoutOf(scale, border, dark, light, dpi)));
+                return py::bytes(file);
+            },
+            py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"), py::arg("dpi"))
+        .def(
+            "_eps",
+            [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi) {
+                return Drawn(ecc200::eps(s.symbol, LayoutOf(scale, border, dark, light, dpi)));
+            },
+            py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"), py::arg("dpi"))
         .def("__repr__", [](const PySymbol& s) {
             return "<ecc200.Symbol " + std::to_string(s.symbol.rows) + "x" + std::to_string(s.symbol.cols) + ">";
         });

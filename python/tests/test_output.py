@@ -147,8 +147,8 @@ def test_vector_sizes():
     assert 'width="60" height="60"' in svg and 'viewBox="0 0 20 20"' in svg and "crispEdges" in svg
     in_mm = symbol.svg(scale=10, dpi=254)  # 200 pixels at 254 dpi: 20 mm
     assert 'width="20.0000mm" height="20.0000mm"' in in_mm
-    assert b"/MediaBox [0 0 60 60]" in symbol.pdf(scale=3)
-    assert b"/MediaBox [0 0 30 30]" in symbol.pdf(scale=3, dpi=144)
+    assert b"/MediaBox [0 0 60.000000 60.000000]" in symbol.pdf(scale=3)
+    assert b"/MediaBox [0 0 30.000000 30.000000]" in symbol.pdf(scale=3, dpi=144)
     assert "%%BoundingBox: 0 0 60 60" in symbol.eps(scale=3)
     assert "<rect" not in symbol.svg(light=None)
 
