@@ -14,17 +14,6 @@ namespace {
 const std::string TooLong(1702, '\x01');
 const std::string TooLongMessage = "needs 1702 data codewords; the largest symbol, 144 \u00d7 144, holds 1558";
 
-std::string Rows(std::string_view data)
-{
-    const auto symbol = encode(data);
-    std::string out;
-    for (int r = 0; r < symbol->rows; ++r)
-        out += std::string(symbol->bitPattern().substr(static_cast<std::size_t>(r * symbol->cols),
-                                                       static_cast<std::size_t>(symbol->cols))) +
-               "\n";
-    return out;
-}
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> out;

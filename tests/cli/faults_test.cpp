@@ -19,17 +19,6 @@ namespace {
 constexpr int Nobody = 65534;
 const std::string AsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
 
-std::string Rows(std::string_view data)
-{
-    const auto symbol = encode(data);
-    std::string out;
-    for (int r = 0; r < symbol->rows; ++r)
-        out += std::string(symbol->bitPattern().substr(static_cast<std::size_t>(r * symbol->cols),
-                                                       static_cast<std::size_t>(symbol->cols))) +
-               "\n";
-    return out;
-}
-
 struct stat Stat(const std::filesystem::path& path)
 {
     struct stat st {};

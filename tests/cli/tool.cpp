@@ -126,6 +126,17 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+std::string Rows(std::string_view data)
+{
+    const auto symbol = encode(data);
+    std::string out;
+    for (int r = 0; r < symbol->rows; ++r)
+        out += std::string(symbol->bitPattern().substr(static_cast<std::size_t>(r * symbol->cols),
+                                                       static_cast<std::size_t>(symbol->cols))) +
+               "\n";
+    return out;
+}
+
 TempDir::TempDir()
 {
     std::random_device random;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ecc200::test {
@@ -26,6 +27,9 @@ ToolRun RunShell(const std::string& script, const std::filesystem::path& cwd = {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// What the txt format holds for `data` (default options): the rows of 0/1.
+std::string Rows(std::string_view data);
 
 // A fresh empty directory, removed with everything in it at the end.
 class TempDir {
