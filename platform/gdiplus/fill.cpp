@@ -2,12 +2,79 @@
 // stores for an opaque one, covering the pixels of CoveredPixels (native.h).
 #include "native.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace Gdiplus::Native {
+
+namespace {
+
+// Below 2^52 a double may have a fraction, which a conversion to a 64-bit
+// integer drops toward zero; from there on (and for infinities and NaN) the
+// value is its own ceiling.
+constexpr double Integral = 4503599627370496.0; // 2^52
+
+// std::ceil, inline: without SSE4.1 std::ceil is a call, which a fill per
+// module cannot afford.
+double Ceiling(double value)
+{
+    if (!(value > -Integral && value < Integral))
+        return value;
+    const auto truncated = static_cast<double>(static_cast<long long>(value));
+    return truncated < value ? truncated + 1 : truncated;
+}
+
+// The rule in doubles, for every input.
+PixelSpan CoveredAnywhere(double start, double end, INT limit)
+{
+    const double first = Ceiling(start - 0.5);
+    const double last = Ceiling(end - 0.5);
+    if (!(first < last) || limit <= 0) // also false for NaN
+        return {};
+    const double lo = first < 0 ? 0 : first;
+    const double hi = last > limit ? limit : last;
+    if (!(lo < hi))
+        return {};
+    return {static_cast<INT>(lo), static_cast<INT>(hi)};
+}
+
+// The ceiling of a finite value below 2^52 in magnitude, in integers and
+// without a branch: where a module's edge falls within its pixel is as good
+// as random, and a branch on it mispredicts every other fill.
+[[gnu::always_inline]] inline long long IntegerCeiling(double value)
+{
+    const auto truncated = static_cast<long long>(value);
+    return truncated + static_cast<long long>(static_cast<double>(truncated) < value);
+}
+
+// CoveredPixels, inline in the fills.
+[[gnu::always_inline]] inline PixelSpan Coverage(double start, double end, INT limit)
+{
+    const double from = start - 0.5;
+    const double to = end - 0.5;
+    // Both magnitudes below 2^52 when their sum is (the one test false for
+    // NaN and the infinities too); a pair that only fails the sum is left to
+    // the general rule, which gives every input its answer.
+    if (!(std::fabs(from) + std::fabs(to) < Integral))
+        return CoveredAnywhere(start, end, limit);
+    const long long first = IntegerCeiling(from);
+    const long long last = IntegerCeiling(to);
+    const long long lo = std::max(first, 0LL);
+    const long long hi = std::min(last, static_cast<long long>(limit));
+    if (!(first < last && lo < hi)) // lo < hi also holds limit > 0
+        return {};
+    return {static_cast<INT>(lo), static_cast<INT>(hi)};
+}
+
+} // namespace
+
+PixelSpan CoveredPixels(double start, double end, INT limit)
+{
+    return Coverage(start, end, limit);
+}
 
 namespace {
 
@@ -32,7 +99,7 @@ ARGB SourceOver(ARGB source, ARGB destination)
 }
 
 // Page units to device pixels along one axis; a page scale of 1.
-double ToPixels(double value, Unit unit, const ContextAxis& axis)
+[[gnu::always_inline]] inline double ToPixels(double value, Unit unit, const ContextAxis& axis)
 {
     switch (unit) {
     case UnitMillimeter:
@@ -49,9 +116,31 @@ double ToPixels(double value, Unit unit, const ContextAxis& axis)
 }
 
 // The pixels of [start, end) page units along one axis of a context.
-PixelSpan Covered(double start, double end, Unit unit, const ContextAxis& axis, int limit)
+[[gnu::always_inline]] inline PixelSpan Covered(double start, double end, Unit unit, const ContextAxis& axis, int limit)
 {
-    return CoveredPixels(ToPixels(start, unit, axis), ToPixels(end, unit, axis), limit);
+    return Coverage(ToPixels(start, unit, axis), ToPixels(end, unit, axis), limit);
+}
+
+using FourPixels = ARGB __attribute__((vector_size(16)));
+
+// Fewer than 64 pixels (a module's row), inline: four at a time, the last
+// four overlapping the ones before if need be; up to twelve without a loop.
+[[gnu::always_inline]] inline void FillShortSpan(ARGB* first, std::size_t count, ARGB color)
+{
+    if (count < 4) {
+        for (std::size_t i = 0; i < count; ++i)
+            first[i] = color;
+        return;
+    }
+    const FourPixels four = FourPixels{} + color; // a broadcast, not four stores and a load
+    constexpr std::size_t n = sizeof four / sizeof(ARGB);
+    std::memcpy(first, &four, sizeof four);
+    if (count > 2 * n) {
+        std::memcpy(first + n, &four, sizeof four);
+        for (std::size_t i = 2 * n; i + n < count; i += n)
+            std::memcpy(first + i, &four, sizeof four);
+    }
+    std::memcpy(first + count - n, &four, sizeof four);
 }
 
 void Blend(NativeBitmap& bitmap, PixelSpan columns, PixelSpan rows, ARGB color)
@@ -89,35 +178,10 @@ void Paint(NativeBitmap& bitmap, PixelSpan columns, PixelSpan rows, ARGB color)
 
 namespace {
 
-// std::ceil, inline: below 2^52 a double may have a fraction, which a
-// conversion to a 64-bit integer drops toward zero; from there on (and for
-// infinities and NaN) the value is its own ceiling. Without SSE4.1 std::ceil
-// is a call, which a fill per module cannot afford.
-double Ceiling(double value)
-{
-    constexpr double Integral = 4503599627370496.0; // 2^52
-    if (!(value > -Integral && value < Integral))
-        return value;
-    const auto truncated = static_cast<double>(static_cast<long long>(value));
-    return truncated < value ? truncated + 1 : truncated;
-}
-
-} // namespace
-
-PixelSpan CoveredPixels(double start, double end, INT limit)
-{
-    const double first = Ceiling(start - 0.5);
-    const double last = Ceiling(end - 0.5);
-    if (!(first < last) || limit <= 0) // also false for NaN
-        return {};
-    const double lo = first < 0 ? 0 : first;
-    const double hi = last > limit ? limit : last;
-    if (!(lo < hi))
-        return {};
-    return {static_cast<INT>(lo), static_cast<INT>(hi)};
-}
-
-Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right, double bottom)
+// Every pixel whose centre lies in [left, right) x [top, bottom) page units:
+// the status of GdipFillRectangle and GdipFillRectangleI.
+[[gnu::noinline]] Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right,
+                              double bottom)
 {
     if (!Started())
         return GdiplusNotInitialized;
@@ -139,13 +203,45 @@ Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, doubl
     return Ok;
 }
 
+// Fill's commonest case, a module after the first in its row: the rows of
+// the last fill, an opaque brush and the bitmap still holding those rows as a
+// band, whose first row alone is then painted. Inline in the flat functions
+// and with none of Fill's other cases, it costs a few dozen instructions
+// where Fill costs a hundred and more. False, with nothing done, for every
+// other fill.
+[[gnu::always_inline]] inline bool PaintBandRow(GpGraphics* graphics, GpBrush* brush, double left, double top,
+                                                double right, double bottom)
+{
+    const NativeGraphics* context = AsGraphics(graphics);
+    if (context == nullptr || brush == nullptr)
+        return false;
+    const NativeGraphics::RowMemo& memo = context->lastRows;
+    const NativeBitmap& bitmap = *context->target;
+    const ARGB color = AsSolidFill(brush)->color;
+    // No memo has a NaN top; no band has empty rows.
+    if (!(memo.top == top && memo.bottom == bottom && memo.unit == UnitMillimeter && context->unit == UnitMillimeter &&
+          bitmap.isBand(memo.rows.begin, memo.rows.end) && !bitmap.locked && color >> 24 == 0xFF && Started()))
+        return false;
+    const double scale = context->x.pixelsPerMillimetre;
+    const PixelSpan columns = Coverage(left * scale, right * scale, bitmap.width);
+    const auto count = static_cast<std::size_t>(columns.end - columns.begin);
+    ARGB* first = bitmap.row(memo.rows.begin) + columns.begin;
+    constexpr std::size_t shortSpan = 64;
+    if (count < shortSpan)
+        FillShortSpan(first, count, color);
+    else
+        FillSpan(first, count, color);
+    return true;
+}
+
+} // namespace
+
 namespace {
 
 // Eight pixels of one colour as one 32-byte value: stored through memcpy (no
 // ARGB word is written through another type's pointer), which the compiler
 // makes one vector store with AVX2 and two without.
 using EightPixels = ARGB __attribute__((vector_size(32)));
-using FourPixels = ARGB __attribute__((vector_size(16)));
 
 // A long span (a background; count >= 8): a clone for CPUs with AVX2 and a
 // plain one, chosen once when the library is loaded. Not under
@@ -181,26 +277,44 @@ void FillLongSpan(ARGB* first, std::size_t count, ARGB color)
 void FillSpan(ARGB* first, std::size_t count, ARGB color)
 {
     constexpr std::size_t longSpan = 64;
-    if (count >= longSpan) {
+    if (count < longSpan) {
+        FillShortSpan(first, count, color);
+        return;
+    }
+    constexpr ARGB byteRepeated = 0x01010101;
+    if (color == (color & 0xFF) * byteRepeated)
+        std::memset(first, static_cast<int>(color & 0xFF), count * sizeof(ARGB));
+    else
         FillLongSpan(first, count, color);
-        return;
-    }
-    if (count < 4) {
-        for (std::size_t i = 0; i < count; ++i)
-            first[i] = color;
-        return;
-    }
-    // Four at a time, the last four overlapping the ones before if need be;
-    // a module's row (up to twelve) without a loop.
-    const FourPixels four = FourPixels{} + color; // a broadcast, not four stores and a load
-    constexpr std::size_t n = sizeof four / sizeof(ARGB);
-    std::memcpy(first, &four, sizeof four);
-    if (count > 2 * n) {
-        std::memcpy(first + n, &four, sizeof four);
-        for (std::size_t i = 2 * n; i + n < count; i += n)
-            std::memcpy(first + i, &four, sizeof four);
-    }
-    std::memcpy(first + count - n, &four, sizeof four);
 }
 
 } // namespace Gdiplus::Native
+
+namespace Gdiplus {
+
+extern "C" {
+namespace DllExports {
+
+Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height)
+{
+    // The far edges in single precision, as GDI+ computes its rectangles.
+    const REAL right = x + width;
+    const REAL bottom = y + height;
+    if (Native::PaintBandRow(graphics, brush, x, y, right, bottom))
+        return Ok;
+    return Native::Fill(graphics, brush, x, y, right, bottom);
+}
+
+Status GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height)
+{
+    const double right = static_cast<double>(x) + width;
+    const double bottom = static_cast<double>(y) + height;
+    if (Native::PaintBandRow(graphics, brush, x, y, right, bottom))
+        return Ok;
+    return Native::Fill(graphics, brush, x, y, right, bottom);
+}
+
+} // namespace DllExports
+} // extern "C"
+
+} // namespace Gdiplus

@@ -22,8 +22,6 @@ namespace {
 constexpr int BytesPerPixel = 4;
 constexpr UINT SupportedLockModes = ImageLockModeRead | ImageLockModeWrite;
 
-std::atomic<int> startups{0};
-
 // A property of an image into *out, by property(bitmap).
 template <typename Value, typename Property> Status ReadProperty(GpImage* image, Value* out, Property property)
 {
@@ -42,11 +40,6 @@ Status NoHook(ULONG_PTR* token)
 void NoUnhook(ULONG_PTR) {}
 
 } // namespace
-
-bool Native::Started()
-{
-    return startups.load() > 0;
-}
 
 extern "C" {
 
@@ -257,19 +250,6 @@ Status GdipDeleteBrush(GpBrush* brush)
         return InvalidParameter;
     delete AsSolidFill(brush);
     return Ok;
-}
-
-Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height)
-{
-    // The far edges in single precision, as GDI+ computes its rectangles.
-    const REAL right = x + width;
-    const REAL bottom = y + height;
-    return Fill(graphics, brush, x, y, right, bottom);
-}
-
-Status GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height)
-{
-    return Fill(graphics, brush, x, y, static_cast<double>(x) + width, static_cast<double>(y) + height);
 }
 
 } // namespace DllExports

@@ -5,10 +5,13 @@
 
 #include "gdiplus_flat.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace Gdiplus::Native {
@@ -36,14 +39,22 @@ struct PixelSpan {
 // [0, limit). Empty for NaN, an empty or reversed range, or limit <= 0.
 PixelSpan CoveredPixels(double start, double end, INT limit);
 
-bool Started(); // GdiplusStartup more often than GdiplusShutdown
+// GdiplusStartup more often than GdiplusShutdown.
+inline std::atomic<int> startups{0};
+inline bool Started()
+{
+    return startups.load() > 0;
+}
 
 struct FreeMemory {
     void operator()(void* memory) const noexcept { std::free(memory); }
 };
 
 // count pixels of one colour from first on: a short span (a module's row)
-// with inline stores, a long one (a background) with the C library's fill.
+// with inline stores, a long one (a background) with wide stores, or with the
+// C library's fill when the colour's four bytes are one byte (white,
+// transparent black): that fill's string stores write the page faster than
+// any loop of vector stores.
 void FillSpan(ARGB* first, std::size_t count, ARGB color);
 
 struct NativeBitmap final : GpBitmap {
@@ -67,18 +78,29 @@ struct NativeBitmap final : GpBitmap {
     // have seen the same fills, so the copies are the pixels they would have.
     INT settledRows = 0;
     ARGB owedColour = 0;
-    INT bandBegin = 0;
-    INT bandEnd = 0; // bandBegin + 1 or less: no rows owed as copies
+    // No band: [-1, -1), which no fill's rows (empty ones are [0, 0)) equal.
+    static constexpr INT NoBand = -1;
+    INT bandBegin = NoBand;
+    INT bandEnd = NoBand; // bandBegin + 1 or less: no rows owed as copies
     std::unique_ptr<ARGB[], FreeMemory> pixels;
 
     ARGB* row(INT y) const { return pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
     bool isBand(INT rowBegin, INT rowEnd) const { return rowBegin == bandBegin && rowEnd == bandEnd; }
+    // The copies double: rows made so far are the source of as many again,
+    // so a band is written in a few long copies rather than one per row.
     void bandDone()
     {
-        const auto bytes = static_cast<std::size_t>(width) * sizeof(ARGB);
-        for (INT y = bandBegin + 1; y < bandEnd; ++y)
-            std::memcpy(row(y), row(bandBegin), bytes);
-        bandBegin = bandEnd = 0;
+        if (bandEnd - bandBegin > 1) {
+            const auto rowPixels = static_cast<std::size_t>(width);
+            const auto rows = static_cast<std::size_t>(bandEnd - bandBegin);
+            ARGB* first = row(bandBegin);
+            for (std::size_t done = 1; done < rows;) {
+                const std::size_t copied = std::min(done, rows - done);
+                std::memcpy(first + done * rowPixels, first, copied * rowPixels * sizeof(ARGB));
+                done += copied;
+            }
+        }
+        bandBegin = bandEnd = NoBand;
     }
     // Starts a band when every one of its rows (two or more) is owed, with
     // the rows before it and its first row written; false otherwise.
@@ -104,7 +126,7 @@ struct NativeBitmap final : GpBitmap {
     }
     void owe(ARGB colour)
     {
-        bandBegin = bandEnd = 0;
+        bandBegin = bandEnd = NoBand;
         settledRows = 0;
         owedColour = colour;
     }
@@ -137,7 +159,7 @@ struct NativeGraphics final : GpGraphics {
     // top and bottom, and the same edges always cover the same rows.
     struct RowMemo {
         bool valid = false;
-        double top = 0;
+        double top = std::numeric_limits<double>::quiet_NaN(); // equal to no top while !valid
         double bottom = 0;
         Unit unit = UnitDisplay;
         PixelSpan rows;
@@ -164,9 +186,5 @@ inline NativeSolidFill* AsSolidFill(GpBrush* brush)
 {
     return static_cast<NativeSolidFill*>(static_cast<GpSolidFill*>(brush));
 }
-
-// Every pixel whose centre lies in [left, right) x [top, bottom) page units:
-// the status of GdipFillRectangle and GdipFillRectangleI.
-Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right, double bottom);
 
 } // namespace Gdiplus::Native

@@ -267,6 +267,76 @@ TEST_F(GdiplusStarted, FastFillsGiveThePixelsOfPlainOnes)
     EXPECT_EQ(ReadPixels(fast).argb, ReadPixels(plain).argb);
 }
 
+// Fills along one row of modules paint the row band's first row alone only
+// while the band stands: a fill from a second context on the same bitmap, a
+// lock, a change of page unit or a translucent brush in between must each
+// be seen. Every step is checked against the same fill drawn alone on a
+// plain bitmap (a new context each time), pixel by pixel and at the end.
+TEST_F(GdiplusStarted, FillsAlongARowSeeWhatCameBetween)
+{
+    constexpr INT width = 100; // room for spans past the short-span stores
+    constexpr INT height = 8;
+    struct Fill {
+        const char* name;
+        int context; // 0 or 1, both on the same bitmap
+        bool lockFirst;
+        Unit unit;
+        REAL x, y, width, height;
+        ARGB colour;
+    };
+    const Fill fills[] = {
+        {"background", 0, false, UnitPixel, 0, 0, width, height, Color::White},
+        {"module starting a band", 0, false, UnitMillimeter, 0.1F, 0.2F, 0.3F, 0.3F, Color::Black},
+        {"same rows", 0, false, UnitMillimeter, 0.5F, 0.2F, 0.2F, 0.3F, 0xFF00FF00},
+        {"same rows, past the right edge", 0, false, UnitMillimeter, 9.5F, 0.2F, 2.0F, 0.3F, 0xFF0000FF},
+        {"other rows from the second context", 1, false, UnitMillimeter, 0.0F, 0.6F, 0.4F, 0.2F, 0xFFFF0000},
+        {"first rows again from the first", 0, false, UnitMillimeter, 0.8F, 0.2F, 0.2F, 0.3F, Color::Black},
+        {"same rows, wide", 0, false, UnitMillimeter, 1.0F, 0.2F, 7.5F, 0.3F, 0xFF00FFFF},
+        {"same rows after a lock", 0, true, UnitMillimeter, 0.0F, 0.2F, 0.1F, 0.3F, 0xFF123456},
+        {"same rows, translucent", 0, false, UnitMillimeter, 0.3F, 0.2F, 0.4F, 0.3F, 0x80FF00FF},
+        {"new band", 0, false, UnitMillimeter, 0.2F, 0.5F, 0.3F, 0.2F, Color::Black},
+        {"same numbers in inches", 0, false, UnitInch, 0.2F, 0.5F, 0.3F, 0.2F, 0xFF0000FF},
+        {"same rows in millimetres", 0, false, UnitMillimeter, 0.6F, 0.5F, 0.3F, 0.2F, 0xFF00FF00},
+        {"same rows from the second context", 1, false, UnitMillimeter, 2.0F, 0.5F, 0.3F, 0.2F, 0xFFFF0000},
+        {"and the first again", 0, false, UnitMillimeter, 3.0F, 0.5F, 0.3F, 0.2F, 0xFF00FF00},
+        {"empty rows above the bitmap", 0, false, UnitMillimeter, 0.0F, -1.0F, 2.0F, 0.5F, Color::Black},
+        {"the same empty rows", 0, false, UnitMillimeter, 2.0F, -1.0F, 2.0F, 0.5F, Color::Black},
+    };
+    Bitmap fast(width, height);
+    Bitmap plain(width, height);
+    ASSERT_EQ(fast.SetResolution(254, 254), Ok); // 10 pixels to the millimetre
+    ASSERT_EQ(plain.SetResolution(254, 254), Ok);
+    Graphics first(&fast);
+    Graphics second(&fast);
+    Graphics* contexts[] = {&first, &second};
+    for (const Fill& fill : fills) {
+        SCOPED_TRACE(fill.name);
+        if (fill.lockFirst) {
+            BitmapData data{};
+            ASSERT_EQ(fast.LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
+            ASSERT_EQ(fast.UnlockBits(&data), Ok);
+        }
+        const SolidBrush brush{Color(fill.colour)};
+        Graphics& context = *contexts[fill.context];
+        context.SetPageUnit(fill.unit);
+        ASSERT_EQ(context.FillRectangle(&brush, fill.x, fill.y, fill.width, fill.height), Ok);
+        {
+            Graphics plainGraphics(&plain);
+            plainGraphics.SetPageUnit(fill.unit);
+            plainGraphics.FillRectangle(&brush, fill.x, fill.y, fill.width, fill.height);
+        }
+        const auto expected = ReadPixels(plain).argb;
+        for (INT y = 0; y < height; ++y) {
+            for (INT x = 0; x < width; ++x) {
+                Color colour;
+                ASSERT_EQ(fast.GetPixel(x, y, &colour), Ok);
+                ASSERT_EQ(colour.GetValue(), expected[static_cast<std::size_t>(y) * width + x]) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(ReadPixels(fast).argb, ReadPixels(plain).argb);
+}
+
 // What a host writes through LockBits stays until a fill covers it, and a
 // whole-bitmap fill afterwards replaces all of it.
 TEST_F(GdiplusStarted, WholeBitmapFillReplacesWhatLockBitsWrote)
