@@ -54,9 +54,4 @@ PixelSpan CoveredPixels(double startPixels, double endPixels, int limit)
     return {static_cast<int>(lo), static_cast<int>(hi)};
 }
 
-float ModuleEdge(int index, float moduleSize, float margin)
-{
-    return static_cast<float>(index * static_cast<double>(moduleSize) + margin);
-}
-
 } // namespace ecc200

@@ -60,6 +60,10 @@ PixelSpan CoveredPixels(double startPixels, double endPixels, int limit);
 
 // The page coordinate of a module's left or top edge: index * moduleSize +
 // margin in double, then single precision.
-float ModuleEdge(int index, float moduleSize, float margin);
+// Inline: the bitmap asks for it once per dark module.
+constexpr float ModuleEdge(int index, float moduleSize, float margin)
+{
+    return static_cast<float>(index * static_cast<double>(moduleSize) + margin);
+}
 
 } // namespace ecc200
