@@ -10,8 +10,8 @@
 array of booleans (True dark) over the symbol's own memory; ``save`` writes
 PNG, SVG, PDF, EPS, PBM or text chosen by the file's extension. Every error
 is an :class:`Error` (``DataTooLong``, ``InvalidGS1``, ...), carrying the
-library's message. The encoder releases the GIL; ``encode_many`` encodes
-on every core.
+library's message. The encoder releases the GIL (inputs of up to 16 bytes,
+a few microseconds' work, keep it); ``encode_many`` encodes on every core.
 """
 
 from __future__ import annotations

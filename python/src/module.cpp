@@ -100,12 +100,20 @@ ecc200::Result<ecc200::Symbol> Encode(const Input& in, const Options& o) noexcep
 
 } // namespace
 
+// Inputs of at most this many bytes are encoded with the GIL held: they take
+// a few microseconds at most (16 bytes under any options), 6 digits a tenth
+// of one, while handing the GIL over and back costs a tenth to a fifth of the
+// whole call of such a symbol and, when another thread holds the GIL by
+// then, taking it back waits up to the interpreter's switch interval (5 ms).
+constexpr std::size_t EncodeWithGil = 16;
+
 ecc200::Symbol EncodeOne(PyObject* data, const Options& options)
 {
     const Input in = InputOf(data);
-    PyThreadState* state = PyEval_SaveThread();
+    PyThreadState* state = in.bytes().size() > EncodeWithGil ? PyEval_SaveThread() : nullptr;
     auto result = Encode(in, options);
-    PyEval_RestoreThread(state);
+    if (state)
+        PyEval_RestoreThread(state);
     if (!result)
         Raise(result.error());
     return std::move(*result);
