@@ -208,7 +208,8 @@ PyObject* Cols(PyObject* object, void*)
 }
 PyObject* Modules(PyObject* object, void*)
 {
-    return ModulesOf(Self(object));
+    // NumPy's first use imports it, which may fail.
+    return Guarded([&] { return ModulesOf(Self(object)); });
 }
 PyObject* DataCodewords(PyObject* object, void*)
 {
