@@ -79,10 +79,10 @@ std::optional<std::string> ReadZxing(const Grey& image)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// libdmtx gets the symbol's data modules (the mapping matrix: each region's
-// modules inside its finder and clock track, the regions side by side) and
-// reads them as its own search of a drawing would have sampled them: its
-// module placement, Reed-Solomon check and decoding of the encodations.
+// libdmtx gets the symbol's data modules as its sampling of a drawing would
+// give them (the mapping matrix: each region's modules inside its finder and
+// clock track, the regions side by side, top row first) and does the rest
+// itself: module placement, Reed-Solomon check and decoding of the data.
 std::optional<std::string> ReadDmtx(const Symbol& symbol)
 {
     const int sizeIdx = getSizeIdxFromSymbolDimension(symbol.rows, symbol.cols);
