@@ -202,6 +202,19 @@ TEST(ToolPage, VerifyInABatchKeepsNoSymbolThatDoesNotReadBack)
     }
 }
 
+TEST(ToolPage, VerifyInABatchOnSeveralThreads)
+{
+    // The readers run in every worker at once (ThreadSanitizer runs this).
+    TempDir dir;
+    std::string list;
+    for (int i = 0; i < 64; ++i)
+        list += "label " + std::to_string(i) + std::string(static_cast<std::size_t>(i), 'x') + "\n";
+    WriteFile(dir.path() / "list.txt", list);
+    const ToolRun run = RunTool({"--verify", "--batch", "list.txt", "-o", "v{n}.png", "-j", "4"}, "", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("64 inputs: 64 written and verified, 0 failed"), std::string::npos) << run.err;
+}
+
 TEST(ToolPage, TerminalDrawingColoursAndWidth)
 {
     // script(1) gives the tool a terminal of 30 columns.
