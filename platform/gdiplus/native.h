@@ -53,8 +53,8 @@ struct FreeMemory {
 // count pixels of one colour from first on: a short span (a module's row)
 // with inline stores, a long one (a background) with wide stores, or with the
 // C library's fill when the colour's four bytes are one byte (white,
-// transparent black): that fill's string stores write the page faster than
-// any loop of vector stores.
+// transparent black): on a page larger than the cache that fill's string
+// stores are faster than the loop of vector stores.
 void FillSpan(ARGB* first, std::size_t count, ARGB color);
 
 struct NativeBitmap final : GpBitmap {
