@@ -87,11 +87,12 @@ void PackRow(const Rows& rows)
 // makes it all zeros, and any other row as it stands (None). The first row
 // leaves libpng to choose between the two (against the zero row above they
 // are the same): libpng keeps the row above for Up only when Up is among the
-// filters of the first row. For 1-bit rows zlib's level 2 takes about half
-// the time of the default level 6 on a label, for files about a third
-// larger (a few hundred bytes, still far below a file system's block); for
-// 8-bit rows Z_RLE, which looks one byte back, as a module's pixels repeat,
-// is some five times faster than level 6 at about the same size.
+// filters of the first row. For 1-bit rows zlib's level 2 makes a label's
+// PNG in about half the time of the default level 6 and libpng's own filter
+// choice, for files about a third larger (a few hundred bytes, far below a
+// file system's block). For 8-bit rows Z_RLE, which looks one byte back, as
+// a module's pixels repeat, is some five times faster still; its files are
+// between a little smaller and half as large again.
 constexpr int OneBitLevel = 2;
 
 void SetCompression(png_structp png, int depth)
