@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <png.h>
 #include <vector>
+#include <zlib.h>
 
 namespace ecc200::cli {
 
@@ -41,6 +42,19 @@ struct Rows {
     bool palette; // index 0 the background, 1 the foreground; else grey
 };
 
+// Eight pixel bytes (0 or 1, the first at the lowest address) as one byte,
+// the first pixel in the top bit: the multiply moves the bit of byte i to
+// bit 63 - i without carries, so the top byte holds the eight in order.
+std::uint8_t PackEight(const std::uint8_t* pixels)
+{
+    constexpr std::uint64_t LowBits = 0x0101010101010101U;
+    constexpr std::uint64_t Gather = 0x8040201008040201U;
+    std::uint64_t eight = 0;
+    for (int i = 0; i < BitsPerByte; ++i)
+        eight |= static_cast<std::uint64_t>(pixels[i]) << (BitsPerByte * i);
+    return static_cast<std::uint8_t>(((eight & LowBits) * Gather) >> (64 - BitsPerByte));
+}
+
 void PackRow(const Rows& rows)
 {
     const int width = rows.raster.width();
@@ -52,13 +66,42 @@ void PackRow(const Rows& rows)
             rows.packed[x] = rows.pixels[x] ? dark : light;
         return;
     }
-    // One bit a pixel, the leftmost pixel in the top bit.
-    for (int x = 0; x < width; x += BitsPerByte) {
-        unsigned byte = 0;
-        for (int b = 0; b < BitsPerByte; ++b)
-            byte = (byte << 1) | (x + b < width ? (rows.pixels[x + b] ? dark : light) : 0U);
-        rows.packed[x / BitsPerByte] = static_cast<std::uint8_t>(byte);
+    // One bit a pixel, the leftmost pixel in the top bit; grey sets the bit
+    // of a light pixel, a palette that of a dark one.
+    const std::uint8_t flip = rows.palette ? 0 : 0xFF;
+    const int whole = width / BitsPerByte;
+    for (int k = 0; k < whole; ++k)
+        rows.packed[k] = PackEight(rows.pixels + k * BitsPerByte) ^ flip;
+    if (whole * BitsPerByte == width)
+        return;
+    unsigned byte = 0; // the last pixels, the unused low bits 0
+    for (int b = 0; b < BitsPerByte; ++b) {
+        const int x = whole * BitsPerByte + b;
+        byte = (byte << 1) | (x < width ? (rows.pixels[x] ? dark : light) : 0U);
     }
+    rows.packed[whole] = static_cast<std::uint8_t>(byte);
+}
+
+// How the rows are compressed; the pixels are the same whichever way. A
+// pixel row that repeats the one above goes through the Up filter, which
+// makes it all zeros, and any other row as it stands (None). The first row
+// leaves libpng to choose between the two (against the zero row above they
+// are the same): libpng keeps the row above for Up only when Up is among the
+// filters of the first row. For 1-bit rows zlib's level 2 makes a label's
+// PNG in about half the time of the default level 6 and libpng's own filter
+// choice, for files about a third larger (a few hundred bytes, far below a
+// file system's block). For 8-bit rows Z_RLE, which looks one byte back, as
+// a module's pixels repeat, is some five times faster still; its files are
+// between a little smaller and half as large again.
+constexpr int OneBitLevel = 2;
+
+void SetCompression(png_structp png, int depth)
+{
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
+    if (depth == BitsPerByte)
+        png_set_compression_strategy(png, Z_RLE);
+    else
+        png_set_compression_level(png, OneBitLevel);
 }
 
 // Black on white stays greyscale, as it always was; other colours take a
@@ -92,11 +135,19 @@ bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, co
     png_set_write_fn(png, sink, PngWrite, PngFlush);
     SetColours(png, info, rows, layout);
     png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
+    SetCompression(png, rows.depth);
     png_write_info(png, info);
+    int filter = PNG_FILTER_NONE | PNG_FILTER_UP;
     for (int y = 0; y < rows.raster.height(); ++y) {
-        if (!rows.raster.sameAsRowAbove(y)) { // else the packed row above, as it stands
+        const bool repeat = rows.raster.sameAsRowAbove(y);
+        if (!repeat) { // else the packed row above, as it stands
             rows.raster.row(y, {rows.pixels, static_cast<std::size_t>(rows.raster.width())});
             PackRow(rows);
+        }
+        const int wanted = repeat ? PNG_FILTER_UP : PNG_FILTER_NONE;
+        if (y > 0 && wanted != filter) {
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, wanted);
+            filter = wanted;
         }
         png_write_row(png, rows.packed);
     }

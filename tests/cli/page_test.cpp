@@ -65,11 +65,18 @@ TEST(ToolPage, ColoursInPng)
         {"TransparentBackground", {"--bg", "ffffff00"}, 1, 3},
         {"EightBitPalette", {"--fg", "#800000", "--depth", "8"}, 8, 3},
     };
+    // Three pixels a module: rows of 54 pixels, whose last byte at one bit a
+    // pixel is part full.
+    const std::vector<std::string> page = {"--scale", "3", "-o", "x.png", "in colour"};
+    TempDir plain;
+    ASSERT_EQ(RunTool(page, "", plain.path()).status, 0);
+    const auto grey = DecodePng(ReadFile(plain.path() / "x.png"));
+    ASSERT_TRUE(grey);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         auto args = c.args;
-        args.insert(args.end(), {"--scale", "4", "-o", "x.png", "in colour"});
+        args.insert(args.end(), page.begin(), page.end());
         const ToolRun run = RunTool(args, "", dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string bytes = ReadFile(dir.path() / "x.png");
@@ -77,6 +84,14 @@ TEST(ToolPage, ColoursInPng)
         EXPECT_EQ(bytes.find("tRNS") != std::string::npos, c.args[1].size() == 8);
         const auto image = DecodeAnyPng(bytes);
         ASSERT_TRUE(image);
+        // The same dark pixels as black on white; the top left is quiet zone.
+        ASSERT_EQ(image->pixels.size(), grey->image.pixels.size());
+        std::string dark, greyDark;
+        for (std::size_t k = 0; k < image->pixels.size(); ++k) {
+            dark += image->pixels[k] != image->pixels[0] ? '1' : '0';
+            greyDark += grey->image.pixels[k] == 0 ? '1' : '0';
+        }
+        EXPECT_EQ(dark, greyDark);
         EXPECT_EQ(ReadWithZxing(*image), "in colour");
         EXPECT_EQ(ReadWithDmtx(*image), "in colour");
     }
