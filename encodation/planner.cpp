@@ -97,8 +97,15 @@ struct Planner {
         const std::size_t inBegin = p, cwBegin = out.size();
         Scheme scheme = Scheme::Ascii;
         if (const int digits = Run(in, p, IsDigit); digits >= MinDigitPairRun) {
-            for (int pair = 0; pair < digits / 2; ++pair, p += 2)
-                out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+            // The room of the whole run at once, then each pair a store.
+            const auto pairs = static_cast<std::size_t>(digits / 2);
+            const std::size_t at = out.size();
+            out.resize(at + pairs);
+            std::uint8_t* w = out.data() + at;
+            const std::uint8_t* d = in.data() + p;
+            for (std::size_t pair = 0; pair < pairs; ++pair, d += 2)
+                w[pair] = static_cast<std::uint8_t>(DigitPairBase + (d[0] - '0') * 10 + (d[1] - '0'));
+            p += 2 * pairs;
         } else if (const int extended = Run(in, p, IsExtended); extended >= MinBase256Run) {
             WriteBase256(extended);
             scheme = Scheme::Base256;
