@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace ecc200 {
@@ -252,6 +253,16 @@ bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> da
                                  kernel == DivisionKernel::Portable ? nullptr : PositionRowsFor(k, steps)};
     if (!Divide(kernel, division))
         return false;
+    if (blocks == 1) {
+        // The check words as they stand, a word at a time (a copy of k bytes
+        // would be a string instruction, slow to start for so few).
+        std::size_t j = 0;
+        for (; j + sizeof(std::uint64_t) <= static_cast<std::size_t>(k); j += sizeof(std::uint64_t))
+            std::memcpy(check.data() + j, remainders.data() + j, sizeof(std::uint64_t));
+        for (; j < static_cast<std::size_t>(k); ++j)
+            check[j] = remainders[j];
+        return true;
+    }
     for (int i = 0; i < blocks; ++i) {
         int slot = i;
         if (order == Dm144Order::Industry && blocks == Dm144Blocks)
