@@ -5,7 +5,6 @@
 #include <ZXing/ReadBarcode.h>
 #include <dmtx.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +14,10 @@ namespace ecc200::cli {
 namespace {
 
 constexpr int LargestSide = 144;
-constexpr int VerifyScale = 4;         // pixels a module for the vector and text formats
-constexpr int TextQuietZone = 2;       // modules, as the terminal draws
-constexpr int DmtxMilliseconds = 5000; // per image, far more than a symbol takes
+// The drawing zxing-cpp reads: two pixels a module and a one-module quiet
+// zone, the least at which it reads a clean drawing as a pure image.
+constexpr int VerifyScale = 2;
+constexpr int VerifyQuietZone = 1;
 constexpr unsigned FullAlpha = 255;
 
 struct Grey {
@@ -51,24 +51,14 @@ Grey FromRaster(const Raster& raster, const Layout& layout)
     return image;
 }
 
-// The layout whose raster the readers see.
-Layout VerifiedLayout(const Symbol& symbol, const OutputSettings& settings, Format format)
+// The symbol in the output's colours (PBM, txt and the terminal: black on
+// white), upright, at VerifyScale pixels a module.
+Layout VerifiedLayout(const OutputSettings& settings, Format format)
 {
-    Layout layout = settings.layout;
-    if (format == Format::Txt || format == Format::Terminal)
-        return {.scale = VerifyScale, .quietZone = TextQuietZone, .rotation = layout.rotation};
-    if (format == Format::Pbm)
-        layout.foreground = Black, layout.background = White;
-    const bool raster = IsRaster(format);
-    const Turned turned(symbol, layout);
-    const PixelSize size = turned.imageSize();
-    if (raster && size.width <= MaxVerifiedSide && size.height <= MaxVerifiedSide)
-        return layout;
-    // The same page at a few pixels a module.
-    if (layout.scale > 0) {
-        layout.scale = VerifyScale;
-    } else {
-        layout.dpi = static_cast<float>(VerifyScale * 25.4 / static_cast<double>(layout.moduleSize));
+    Layout layout{.scale = VerifyScale, .quietZone = VerifyQuietZone};
+    if (format != Format::Pbm && format != Format::Txt && format != Format::Terminal) {
+        layout.foreground = settings.layout.foreground;
+        layout.background = settings.layout.background;
     }
     return layout;
 }
@@ -76,7 +66,12 @@ Layout VerifiedLayout(const Symbol& symbol, const OutputSettings& settings, Form
 std::optional<std::string> ReadZxing(const Grey& image)
 {
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
-    const auto options = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::DataMatrix).setIsPure(false);
+    const auto options = ZXing::DecodeHints()
+                             .setFormats(ZXing::BarcodeFormat::DataMatrix)
+                             .setIsPure(true)
+                             .setTryHarder(false)
+                             .setTryRotate(false)
+                             .setTryDownscale(false);
     const ZXing::Result result = ZXing::ReadBarcode(view, options);
     if (!result.isValid())
         return std::nullopt;
@@ -84,31 +79,44 @@ std::optional<std::string> ReadZxing(const Grey& image)
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::optional<std::string> ReadDmtx(Grey& image)
+// libdmtx gets the symbol's data modules as its sampling of a drawing would
+// give them (the mapping matrix: each region's modules inside its finder and
+// clock track, the regions side by side, top row first) and does the rest
+// itself: module placement, Reed-Solomon check and decoding of the data.
+std::optional<std::string> ReadDmtx(const Symbol& symbol)
 {
-    DmtxImage* img = dmtxImageCreate(image.pixels.data(), image.width, image.height, DmtxPack8bppK);
-    if (img == nullptr)
+    const int sizeIdx = getSizeIdxFromSymbolDimension(symbol.rows, symbol.cols);
+    if (sizeIdx == DmtxUndefined)
         return std::nullopt;
-    std::optional<std::string> text;
-    if (DmtxDecode* dec = dmtxDecodeCreate(img, 1)) {
-        DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), DmtxMilliseconds);
-        if (DmtxRegion* region = dmtxRegionFindNext(dec, &timeout)) {
-            if (DmtxMessage* message = dmtxDecodeMatrixRegion(dec, region, DmtxUndefined)) {
-                text = std::string(reinterpret_cast<const char*>(message->output), message->outputIdx);
-                dmtxMessageDestroy(&message);
-            }
-            dmtxRegionDestroy(&region);
+    const int mappingRows = dmtxGetSymbolAttribute(DmtxSymAttribMappingMatrixRows, sizeIdx);
+    const int mappingCols = dmtxGetSymbolAttribute(DmtxSymAttribMappingMatrixCols, sizeIdx);
+    const Dimensions region = symbol.regionSize;
+    if (mappingRows != symbol.regions.rows * region.rows || mappingCols != symbol.regions.cols * region.cols)
+        return std::nullopt;
+    DmtxMessage* message = dmtxMessageCreate(sizeIdx, DmtxFormatMatrix);
+    if (message == nullptr)
+        return std::nullopt;
+    for (int row = 0; row < mappingRows; ++row) {
+        const int symbolRow = row / region.rows * (region.rows + 2) + 1 + row % region.rows;
+        unsigned char* out = message->array + static_cast<std::size_t>(row) * mappingCols;
+        for (int col = 0; col < mappingCols; ++col) {
+            const int symbolCol = col / region.cols * (region.cols + 2) + 1 + col % region.cols;
+            out[col] = DmtxModuleAssigned | (symbol.dark(symbolRow, symbolCol) ? DmtxModuleOnRGB : DmtxModuleOff);
         }
-        dmtxDecodeDestroy(&dec);
     }
-    dmtxImageDestroy(&img);
+    // A message that does not decode is freed by libdmtx itself.
+    DmtxMessage* decoded = dmtxDecodePopulatedArray(sizeIdx, message, DmtxUndefined);
+    if (decoded == nullptr)
+        return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(decoded->output), static_cast<std::size_t>(decoded->outputIdx));
+    dmtxMessageDestroy(&decoded);
     return text;
 }
 
-std::string WhatWasRead(const std::optional<std::string>& text, std::string_view expected)
+std::string WhatWasRead(const std::optional<std::string>& text, std::string_view expected, const char* nothing)
 {
     if (!text)
-        return "found no symbol";
+        return nothing;
     return "read " + std::to_string(text->size()) + " bytes" +
            (text->size() == expected.size() ? " that differ" : " instead of " + std::to_string(expected.size()));
 }
@@ -118,18 +126,19 @@ std::string WhatWasRead(const std::optional<std::string>& text, std::string_view
 void Verify(const Symbol& symbol, std::string_view expected, const OutputSettings& settings, Format format,
             Dm144Order order)
 {
-    const Layout layout = VerifiedLayout(symbol, settings, format);
-    Grey image = FromRaster(Raster(symbol, layout), layout);
+    const Layout layout = VerifiedLayout(settings, format);
+    const Grey image = FromRaster(Raster(symbol, layout), layout);
     const bool largest = symbol.rows == LargestSide;
     std::string failures;
     if (!largest || order == Dm144Order::Industry) {
         if (const auto text = ReadZxing(image); text != expected)
-            failures += "zxing-cpp " + WhatWasRead(text, expected);
+            failures += "zxing-cpp " + WhatWasRead(text, expected, "found no symbol");
     }
     // libdmtx reads no DMRE size (ISO/IEC 21471): zxing-cpp alone checks those.
     if (!symbol.dmre && (!largest || order == Dm144Order::Iso)) {
-        if (const auto text = ReadDmtx(image); text != expected)
-            failures += (failures.empty() ? "" : ", ") + std::string("libdmtx ") + WhatWasRead(text, expected);
+        if (const auto text = ReadDmtx(symbol); text != expected)
+            failures += (failures.empty() ? "" : ", ") + std::string("libdmtx ") +
+                        WhatWasRead(text, expected, "decoded nothing");
     }
     if (!failures.empty())
         throw Failure(ExitStatus::Verify, "the symbol does not read back (" + failures + "); no file written");

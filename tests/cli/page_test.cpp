@@ -172,12 +172,12 @@ TEST(ToolPage, VerifyDecodesBeforeWriting)
         const ToolRun run = RunTool({"--verify", "--dmre", "--size", size, "-o", "r.svg", "rectangle"}, "", dir.path());
         EXPECT_EQ(run.status, 0) << run.err;
     }
-    // Grey on grey: no reader finds it, and nothing is written.
+    // Grey on grey: zxing-cpp, which reads the drawing, finds no symbol in
+    // it (libdmtx decodes the modules themselves), and nothing is written.
     const ToolRun faint =
         RunTool({"--verify", "--fg", "7f7f7f", "--bg", "808080", "-o", "faint.png", "faint"}, "", dir.path());
     EXPECT_EQ(faint.status, 4);
-    EXPECT_EQ(faint.err, "ecc200: the symbol does not read back (zxing-cpp found no symbol, libdmtx found no "
-                         "symbol); no file written\n");
+    EXPECT_EQ(faint.err, "ecc200: the symbol does not read back (zxing-cpp found no symbol); no file written\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "faint.png"));
 }
 
@@ -200,6 +200,19 @@ TEST(ToolPage, VerifyInABatchKeepsNoSymbolThatDoesNotReadBack)
         EXPECT_NE(run.err.find("2 inputs: 0 written and verified, 2 failed"), std::string::npos) << run.err;
         EXPECT_EQ(dir.names(), std::vector<std::string>{"list.txt"});
     }
+}
+
+TEST(ToolPage, VerifyInABatchOnSeveralThreads)
+{
+    // The readers run in every worker at once (ThreadSanitizer runs this).
+    TempDir dir;
+    std::string list;
+    for (int i = 0; i < 64; ++i)
+        list += "label " + std::to_string(i) + std::string(static_cast<std::size_t>(i), 'x') + "\n";
+    WriteFile(dir.path() / "list.txt", list);
+    const ToolRun run = RunTool({"--verify", "--batch", "list.txt", "-o", "v{n}.png", "-j", "4"}, "", dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("64 inputs: 64 written and verified, 0 failed"), std::string::npos) << run.err;
 }
 
 TEST(ToolPage, TerminalDrawingColoursAndWidth)
