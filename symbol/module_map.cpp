@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -126,11 +127,15 @@ constexpr std::array<std::uint64_t, 256> MakeModuleBytes()
 
 constexpr std::array<std::uint64_t, 256> ModuleBytes = MakeModuleBytes();
 
-// Two module bytes side by side, as one store.
-void PutTwo(std::uint8_t* at, std::uint64_t bytes)
+// Two module bytes side by side, as one store: the low byte of `two` first.
+void PutTwo(std::uint8_t* at, std::uint16_t two)
 {
-    const std::uint8_t two[2] = {static_cast<std::uint8_t>(bytes), static_cast<std::uint8_t>(bytes >> 8)};
-    std::memcpy(at, two, sizeof two);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &two, sizeof two);
+    } else {
+        at[0] = static_cast<std::uint8_t>(two);
+        at[1] = static_cast<std::uint8_t>(two >> 8);
+    }
 }
 
 } // namespace
@@ -140,20 +145,25 @@ void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codeword
     std::memcpy(modules.data(), map.fixed.data(), map.fixed.size());
     std::uint8_t* const out = modules.data();
     const std::uint8_t* const words = codewords.data();
-    for (const RegularCodeword& r : map.regular) {
+    for (const RegularCodeword& entry : map.regular) {
+        // A copy, which the stores into the modules cannot be taken to change.
+        const RegularCodeword r = entry;
         // One table look-up a codeword, then its three runs of modules.
         const std::uint64_t bytes = ModuleBytes[words[r.codeword]];
-        PutTwo(out + r.runs[0], bytes);
-        PutTwo(out + r.runs[1], bytes >> 16);
+        PutTwo(out + r.runs[0], static_cast<std::uint16_t>(bytes));
+        PutTwo(out + r.runs[1], static_cast<std::uint16_t>(bytes >> 16));
         out[r.runs[1] + 2] = static_cast<std::uint8_t>(bytes >> 32);
-        PutTwo(out + r.runs[2], bytes >> 40);
+        PutTwo(out + r.runs[2], static_cast<std::uint16_t>(bytes >> 40));
         out[r.runs[2] + 2] = static_cast<std::uint8_t>(bytes >> 56);
     }
+    const std::uint16_t* const bitModule = map.bitModule.data();
     for (const std::uint16_t n : map.irregular) {
         std::uint64_t bytes = ModuleBytes[words[n]];
-        const std::uint16_t* at = map.bitModule.data() + static_cast<std::size_t>(n) * BitsPerCodeword;
+        const std::uint16_t* const at = bitModule + static_cast<std::size_t>(n) * BitsPerCodeword;
+        std::uint16_t module[BitsPerCodeword];
+        std::memcpy(module, at, sizeof module);
         for (int b = 0; b < BitsPerCodeword; ++b, bytes >>= 8)
-            out[at[b]] = static_cast<std::uint8_t>(bytes);
+            out[module[b]] = static_cast<std::uint8_t>(bytes);
     }
 }
 
