@@ -6,7 +6,10 @@ Each peer call is measured against the ecc200 call that returns the same kind of
       ecc200.encode(data).raster(scale=5)     a raster (grey, 5 pixels a module)
   zxingcpp.write_barcode(DataMatrix, text)    a module matrix (NumPy, one pixel a module)
       ecc200.encode(data).modules             a module matrix (NumPy view)
-Times are the median over repetitions of the mean time a call in one timeit run.
+Times are the median over repetitions of the mean time a call in one timeit run; each repetition
+times every call of an input once, in a new random order (the machine's noise falls on all alike).
+Two more columns bound the module matrix: the NumPy view alone (`symbol.modules` of a symbol at
+hand) and `ecc200.encode` alone; `symbol.rows` is the floor of any call into the module.
 
 Usage: python3 bench/python_bench.py [--repetitions N] [--min-time S] [--results FILE]
 With --results, the table replaces its own section of FILE (bench/RESULTS.md), or is appended.
@@ -61,17 +64,37 @@ def input_classes():
     ]
 
 
-def per_call(function, repetitions, min_time):
-    """Median over repetitions of the mean seconds a call, each run at least min_time long."""
+def calibrated(function, min_time):
+    """A timeit.Timer of `function` and the number of calls that take at least min_time."""
     timer = timeit.Timer(function)
     number = 1
     while timer.timeit(number) < min_time:
         number *= 2
+    return timer, number
+
+
+def per_call(function, repetitions, min_time):
+    """Median over repetitions of the mean seconds a call, each run at least min_time long."""
+    timer, number = calibrated(function, min_time)
     return statistics.median(timer.timeit(number) / number for _ in range(repetitions))
+
+
+def interleaved(calls, repetitions, min_time, rng):
+    """per_call of each of `calls` (a dict), the runs of all of them interleaved in random order."""
+    timers = {key: calibrated(call, min_time) for key, call in calls.items()}
+    runs = {key: [] for key in calls}
+    for _ in range(repetitions):
+        keys = list(calls)
+        rng.shuffle(keys)
+        for key in keys:
+            timer, number = timers[key]
+            runs[key].append(timer.timeit(number) / number)
+    return {key: statistics.median(values) for key, values in runs.items()}
 
 
 def measure(inputs, repetitions, min_time):
     rows = []
+    rng = random.Random(1)
     for name, data in inputs:
         text = data.decode("latin-1")  # zxing-cpp's writer takes text: bytes 128-255 as U+0080..U+00FF
         symbol = ecc200.encode(data)
@@ -83,8 +106,10 @@ def measure(inputs, repetitions, min_time):
             "zxing-cpp": lambda: zxingcpp.write_barcode(zxingcpp.DataMatrix, text),
             "ecc200 modules": lambda: ecc200.encode(data).modules,
             "ecc200 encode": lambda: ecc200.encode(data),
+            "ecc200 view": lambda: symbol.modules,
+            "ecc200 rows": lambda: symbol.rows,
         }
-        times = {key: per_call(call, repetitions, min_time) for key, call in calls.items()}
+        times = interleaved(calls, repetitions, min_time, rng)
         rows.append((name, f"{symbol.rows}×{symbol.cols}", times))
         print(f"{name:20} " + "  ".join(f"{k} {v * 1e6:9.2f} µs" for k, v in times.items()), file=sys.stderr)
     return rows
@@ -116,13 +141,13 @@ def table(rows, many):
            "raster, 5 pixels a module); zxing-cpp's `write_barcode` (a NumPy module matrix) against "
            "`ecc200.encode(data).modules` (a NumPy view). Goals: 50× and 10×.", "",
            "| input | size | pylibdmtx encode | ecc200 raster | ratio | zxing-cpp write_barcode | "
-           "ecc200 modules | ratio | ecc200.encode alone |",
-           "|---|---|---:|---:|---:|---:|---:|---:|---:|"]
+           "ecc200 modules | ratio | ecc200.encode alone | the view alone |",
+           "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"]
     for name, size, t in rows:
         out.append(f"| {name} | {size} | {_us(t['pylibdmtx'])} | {_us(t['ecc200 raster'])} | "
                    f"{t['pylibdmtx'] / t['ecc200 raster']:.0f}× | {_us(t['zxing-cpp'])} | "
                    f"{_us(t['ecc200 modules'])} | {t['zxing-cpp'] / t['ecc200 modules']:.1f}× | "
-                   f"{_us(t['ecc200 encode'])} |")
+                   f"{_us(t['ecc200 encode'])} | {_us(t['ecc200 view'])} |")
     lib_met = [name for name, _, t in rows if t["pylibdmtx"] / t["ecc200 raster"] >= 50]
     zx_missed = [(name, t) for name, _, t in rows if t["zxing-cpp"] / t["ecc200 modules"] < 10]
     # Why a goal is missed: the encoding itself (ecc200.encode alone) already takes more than a
@@ -138,6 +163,10 @@ def table(rows, many):
     if view_bound:
         summary += (f"; not on {', '.join(view_bound)}, where the encoding is under a tenth of zxing-cpp's call "
                     "but the module view on top of it is not")
+    floor = statistics.median(t["ecc200 rows"] for _, _, t in rows)
+    view = statistics.median(t["ecc200 view"] for _, _, t in rows)
+    summary += (f". The floor of any call into the module here, `symbol.rows`, is {_us(floor)} (the timing "
+                f"loop's own cost included); the NumPy view alone, about {_us(view)}")
     out += ["", summary + "."]
     out += ["", "`ecc200.encode_many` on every core against `encode` in a Python loop, a symbol each "
             "(the Python objects of the symbols are made one by one, under the GIL):", "",

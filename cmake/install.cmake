@@ -15,7 +15,8 @@ target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INS
 
 set(ECC200_INSTALLED ecc200 ecc200_core ecc200_gdiplus)
 if(TARGET ecc200_c)
-  # The C API: libecc200_c.so and <ecc200/ecc200_c.h>.
+  # The C API: libecc200_c.so (on Windows ecc200_c.dll with its import
+  # libraries; windows/windows.cmake adds ecc200_c.lib) and <ecc200/ecc200_c.h>.
   target_include_directories(ecc200_c PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   list(APPEND ECC200_INSTALLED ecc200_c)
   install(FILES interface/ecc200_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)

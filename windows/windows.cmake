@@ -53,6 +53,22 @@ add_custom_command(TARGET ecc200 POST_BUILD
   BYPRODUCTS ${ECC200_MSVC_IMPORT_LIBRARY}
   VERBATIM)
 
+# ecc200_c.dll, the C API of <ecc200/ecc200_c.h> (its own DLL: ecc200.dll
+# exports the KZPB7 functions and nothing else), with the import libraries
+# libecc200_c.dll.a (MinGW) and ecc200_c.lib (Microsoft's format, from the
+# module-definition file the linker writes). It exports the ecc200_ functions
+# under their plain C names (cdecl, the C default), links the C++ runtime
+# statically like ecc200.dll and lets no exception out.
+set(ECC200_C_DEF ${CMAKE_BINARY_DIR}/bin/ecc200_c.def)
+set(ECC200_C_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/bin/ecc200_c.lib)
+set_target_properties(ecc200_c PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+target_link_options(ecc200_c PRIVATE -Wl,--output-def,${ECC200_C_DEF})
+add_custom_command(TARGET ecc200_c POST_BUILD
+  COMMAND ${ECC200_LLVM_DLLTOOL} -m i386 -D ecc200_c.dll -d ${ECC200_C_DEF} -l ${ECC200_C_MSVC_IMPORT_LIBRARY}
+  BYPRODUCTS ${ECC200_C_DEF} ${ECC200_C_MSVC_IMPORT_LIBRARY}
+  VERBATIM)
+install(FILES ${ECC200_C_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
 add_subdirectory(windows/demo)
 if(ECC200_WINDOWS_TESTS)
   enable_testing()

@@ -10,8 +10,8 @@
 array of booleans (True dark) over the symbol's own memory; ``save`` writes
 PNG, SVG, PDF, EPS, PBM or text chosen by the file's extension. Every error
 is an :class:`Error` (``DataTooLong``, ``InvalidGS1``, ...), carrying the
-library's message. The encoder releases the GIL; ``encode_many`` encodes
-on every core.
+library's message. The encoder releases the GIL (inputs of up to 16 bytes,
+a few microseconds' work, keep it); ``encode_many`` encodes on every core.
 """
 
 from __future__ import annotations
@@ -51,7 +51,6 @@ _ENCODATIONS = {"standard": 0, "optimal": 1, "ascii": 2, "c40": 3, "text": 4, "x
                 "edifact": 6, "base256": 7}
 _ORDERS = {"iso": 0, "industry": 1}
 _options_cache: dict = {}
-_encode = _ecc200._encode
 
 
 def _choice(name, value, table):
@@ -150,8 +149,7 @@ def _options_of(given, function):
     return options
 
 
-def encode(data, **options):
-    """Encode ``data`` into a Data Matrix ECC 200 symbol.
+_ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
     data: ``str`` (encoded as UTF-8; text beyond ASCII gets ECI 26, UTF-8, unless ``eci`` is
     given) or bytes-like (encoded as they stand).
@@ -171,11 +169,6 @@ def encode(data, **options):
     :class:`InvalidSize`, :class:`InvalidOption`, :class:`InvalidGS1` or :class:`OutOfMemory`
     (all :class:`Error`), with the library's message; TypeError for data of another type.
     """
-    # The options arrive as **options (the signature below is what help() shows): with none
-    # given, as in most calls, no key is built or hashed, a good part of a small symbol's time.
-    if not options:
-        return _encode(data, _DEFAULT_OPTIONS)
-    return _encode(data, _options_of(options, "encode"))
 
 
 def encode_many(items, *, workers=None, **options):
@@ -189,7 +182,11 @@ def encode_many(items, *, workers=None, **options):
 
 
 _DEFAULT_OPTIONS = _options(tuple(_DEFAULTS.values()))
-encode.__signature__ = _inspect.signature(_signature).replace()
+# encode is compiled (no Python frame between the call and the encoder): with no keyword given,
+# as in most calls, it uses _DEFAULT_OPTIONS; else _options_of makes the options of the keywords.
+# Its signature, for help() and inspect, heads its docstring.
+encode = _ecc200._encoder(_DEFAULT_OPTIONS, _options_of,
+                          f"encode{_inspect.signature(_signature)}\n--\n\n{_ENCODE_DOC}")
 encode_many.__signature__ = _inspect.Signature(
     [_inspect.Parameter("items", _inspect.Parameter.POSITIONAL_OR_KEYWORD),
      _inspect.Parameter("workers", _inspect.Parameter.KEYWORD_ONLY, default=None)]

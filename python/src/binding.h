@@ -1,7 +1,9 @@
 // What the two files of the Python module share: the ready options, the
-// symbol object's contents, and the two calls that the fast entry points of
-// fast_calls.cpp make. Everything throws Python errors (py::error_already_set,
-// py::value_error, ...) for pybind11 or those entry points to raise.
+// symbol's Python object, and the calls between module.cpp (encoding,
+// drawing, the pybind11 parts) and fast_calls.cpp (the Symbol type and the
+// calls of every small symbol, in plain CPython). Everything throws Python
+// errors (py::error_already_set, py::value_error, ...) for pybind11 or those
+// entry points to raise.
 #pragma once
 
 #include "interface/ecc200.h"
@@ -9,8 +11,6 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace py = pybind11;
 
@@ -25,28 +25,40 @@ struct Options {
     bool automaticEci = false; // text that is not ASCII gets the UTF-8 ECI
 };
 
-struct PySymbol {
-    Symbol symbol;
-    std::vector<std::uint8_t> modules; // 0/1 a module: the NumPy view's bytes
+// The Python object of a symbol (ecc200.Symbol, a plain CPython type: a
+// pybind11 instance costs more to make and free than encoding a small
+// symbol). One allocation holds the C++ symbol and, right after this struct,
+// its rows x cols modules as bytes 0/1: the memory of the NumPy view and of
+// the buffer protocol.
+struct SymbolObject {
+    PyObject_VAR_HEAD Symbol symbol;
+    Py_ssize_t shape[2];   // rows, cols: the buffer's shape
+    Py_ssize_t strides[2]; // cols, 1
+
+    const std::uint8_t* modules() const { return reinterpret_cast<const std::uint8_t*>(this + 1); }
+    std::uint8_t* modules() { return reinterpret_cast<std::uint8_t*>(this + 1); }
 };
 
 // One symbol of str (UTF-8) or bytes-like data, encoded without the GIL.
-std::unique_ptr<PySymbol> EncodeOne(py::handle data, const Options& options);
+Symbol EncodeOne(PyObject* data, const Options& options);
+
+// A new ecc200.Symbol object (a new reference) owning `symbol`.
+PyObject* NewSymbol(Symbol&& symbol);
+
+// The symbol behind an ecc200.Symbol object; TypeError for anything else.
+const SymbolObject& SymbolOf(PyObject* object);
 
 // The symbol drawn in whole pixels: a new (height, width) grey or
 // (height, width, 4) RGBA NumPy array.
-py::object Raster(const PySymbol& symbol, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba);
+py::object Raster(const Symbol& symbol, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba);
 
-// The Python object of a new symbol, which then owns it.
-py::object Wrap(std::unique_ptr<PySymbol> symbol);
+// A read-only rows x cols NumPy bool array over the symbol object's modules,
+// keeping the object alive.
+PyObject* ModulesOf(SymbolObject* self);
 
-// A read-only rows x cols NumPy bool array over the symbol's own modules,
-// keeping `self` (the symbol's Python object) alive.
-py::object ModulesOf(const PySymbol& symbol, py::handle self);
-
-// _encode(data, options) and _raster(symbol, scale, border, dark, light, rgba)
-// as plain CPython calls, and Symbol.modules as a plain getter (after
-// Options and Symbol are bound).
-void AddFastCalls(py::module_& m);
+// The Symbol type, _encode(data, **options) and _raster(symbol, scale,
+// border, dark, light, rgba) as plain CPython, added to the module (after
+// Options is bound); returns the Symbol type.
+py::object AddFastCalls(py::module_& m);
 
 } // namespace ecc200::python

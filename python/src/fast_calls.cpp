@@ -1,30 +1,39 @@
-// The two calls of every small symbol, _encode and _raster, as plain CPython
-// functions (METH_FASTCALL): pybind11's general dispatch, which looks the
-// argument types up by name on every call, costs as much as encoding a
-// 10 x 10 symbol. The types are looked up once here, at import. The same
-// for Symbol.modules, a plain getter.
+// The calls of every small symbol in plain CPython: the Symbol type (a
+// pybind11 instance costs more to make, register and free than encoding a
+// 10 x 10 symbol), encode(data, **options) itself (pybind11's general
+// dispatch, which looks the argument types up by name on every call, costs
+// as much again) and _raster. The pybind11 types they meet (Options) are
+// looked up once, at import.
 #include "binding.h"
 
 #include <pybind11/detail/type_caster_base.h>
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace ecc200::python {
 
 namespace {
 
 const py::detail::type_info* OptionsType = nullptr;
-const py::detail::type_info* SymbolType = nullptr;
+PyTypeObject* SymbolType = nullptr;
+// Set once by _encoder and kept for the life of the process: the options of
+// a call without keywords, and the Python function that makes the options
+// of the keywords given (ecc200._options_of).
+const Options* DefaultOptions = nullptr;
+PyObject* OptionsOf = nullptr;
 
-// The C++ object behind a bound Python object of exactly the type `info`.
-template <class T> T& Load(PyObject* object, const py::detail::type_info* info, const char* what)
+// The C++ options behind a bound Options object.
+const Options& OptionsFrom(PyObject* object)
 {
-    py::detail::type_caster_generic caster(info);
+    py::detail::type_caster_generic caster(OptionsType);
     if (!caster.load(object, false) || caster.value == nullptr)
-        throw py::type_error(std::string("expected ") + what);
-    return *static_cast<T*>(caster.value);
+        throw py::type_error("expected Options");
+    return *static_cast<const Options*>(caster.value);
 }
 
 int IntOf(PyObject* object, const char* name)
@@ -64,12 +73,59 @@ template <class Call> PyObject* Guarded(Call&& call) noexcept
     return nullptr;
 }
 
-PyObject* Encode(PyObject*, PyObject* const* args, Py_ssize_t count) noexcept
+// encode(data, **options): without keywords (most calls) the default
+// options, else those ecc200._options_of makes of the keywords.
+PyObject* Encode(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject* names) noexcept
 {
     return Guarded([&]() -> PyObject* {
-        if (count != 2)
-            throw py::type_error("_encode(data, options) takes 2 arguments");
-        return Wrap(EncodeOne(args[0], Load<Options>(args[1], OptionsType, "Options"))).release().ptr();
+        const Py_ssize_t keywords = names ? PyTuple_GET_SIZE(names) : 0;
+        if (count == 1 && keywords == 0 && DefaultOptions)
+            return NewSymbol(EncodeOne(args[0], *DefaultOptions));
+        if (!DefaultOptions)
+            throw std::runtime_error("ecc200._ecc200._encoder was not called");
+        PyObject* data = count == 1 ? args[0] : nullptr;
+        auto given = py::reinterpret_steal<py::dict>(PyDict_New());
+        if (!given)
+            throw py::error_already_set();
+        for (Py_ssize_t i = 0; i < keywords; ++i) {
+            PyObject* name = PyTuple_GET_ITEM(names, i);
+            if (count == 0 && !data && PyUnicode_CompareWithASCIIString(name, "data") == 0)
+                data = args[i];
+            else if (PyDict_SetItem(given.ptr(), name, args[count + i]) != 0)
+                throw py::error_already_set();
+        }
+        if (count > 1 || !data)
+            throw py::type_error("encode() takes one positional argument, data (" + std::to_string(count) + " given)");
+        auto options = py::reinterpret_steal<py::object>(PyObject_CallFunction(OptionsOf, "Os", given.ptr(), "encode"));
+        if (!options)
+            throw py::error_already_set();
+        return NewSymbol(EncodeOne(data, OptionsFrom(options.ptr())));
+    });
+}
+
+// _encoder(defaults, options_of, doc): ecc200.encode, the function above
+// under the name "encode" with `doc` (its signature first, for inspect).
+PyObject* Encoder(PyObject*, PyObject* const* args, Py_ssize_t count) noexcept
+{
+    return Guarded([&]() -> PyObject* {
+        if (count != 3 || !PyCallable_Check(args[1]) || !PyUnicode_Check(args[2]))
+            throw py::type_error("_encoder(defaults, options_of, doc)");
+        const Options& defaults = OptionsFrom(args[0]);
+        Py_ssize_t size = 0;
+        const char* doc = PyUnicode_AsUTF8AndSize(args[2], &size);
+        if (!doc)
+            throw py::error_already_set();
+        // Kept for the life of the process, as the function may be.
+        Py_INCREF(args[0]);
+        Py_INCREF(args[1]);
+        DefaultOptions = &defaults;
+        Py_XSETREF(OptionsOf, args[1]);
+        auto* text = new char[static_cast<std::size_t>(size) + 1];
+        std::copy_n(doc, size + 1, text);
+        auto* def = new PyMethodDef{"encode", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Encode)),
+                                    METH_FASTCALL | METH_KEYWORDS, text};
+        const py::str package("ecc200");
+        return PyCFunction_NewEx(def, nullptr, package.ptr());
     });
 }
 
@@ -81,57 +137,189 @@ PyObject* Draw(PyObject*, PyObject* const* args, Py_ssize_t count) noexcept
         const int rgba = PyObject_IsTrue(args[5]);
         if (rgba < 0)
             throw py::error_already_set();
-        return Raster(Load<PySymbol>(args[0], SymbolType, "Symbol"), IntOf(args[1], "scale"), IntOf(args[2], "border"),
-                      ColourOf(args[3]), ColourOf(args[4]), rgba != 0)
+        return Raster(SymbolOf(args[0]).symbol, IntOf(args[1], "scale"), IntOf(args[2], "border"), ColourOf(args[3]),
+                      ColourOf(args[4]), rgba != 0)
             .release()
             .ptr();
     });
 }
 
-PyObject* Modules(PyObject* self, void*) noexcept
-{
-    return Guarded(
-        [&]() -> PyObject* { return ModulesOf(Load<PySymbol>(self, SymbolType, "Symbol"), self).release().ptr(); });
-}
-
-PyGetSetDef ModulesGetter = {"modules", &Modules, nullptr,
-                             "rows x cols read-only NumPy bool array, True dark, over the symbol's own memory (no "
-                             "copy); no quiet zone.",
-                             nullptr};
-
 // Through void (*)(): the cast CPython's own method tables make.
 PyMethodDef FastCalls[] = {
-    {"_encode", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Encode)), METH_FASTCALL,
-     "_encode(data, options): one Symbol (ecc200.encode checks the options)."},
+    {"_encoder", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Encoder)), METH_FASTCALL,
+     "_encoder(defaults, options_of, doc): the function ecc200.encode."},
     {"_raster", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Draw)), METH_FASTCALL,
      "_raster(symbol, scale, border, dark, light, rgba): the pixels (Symbol.raster checks them)."},
 };
 
-} // namespace
+// The Symbol type.
 
-py::object Wrap(std::unique_ptr<PySymbol> symbol)
+SymbolObject* Self(PyObject* object)
 {
-    // From here pybind11's instance owns the symbol (and deletes it).
-    return py::reinterpret_steal<py::object>(py::detail::type_caster_generic::cast(
-        symbol.release(), py::return_value_policy::take_ownership, {}, SymbolType, nullptr, nullptr, nullptr));
+    return reinterpret_cast<SymbolObject*>(object);
 }
 
-void AddFastCalls(py::module_& m)
+void Dealloc(PyObject* object)
+{
+    PyTypeObject* type = Py_TYPE(object);
+    Self(object)->symbol.~Symbol();
+    PyObject_Free(object);
+    Py_DECREF(type); // a heap type: each instance holds a reference to it
+}
+
+PyObject* Repr(PyObject* object)
+{
+    const Symbol& s = Self(object)->symbol;
+    return PyUnicode_FromFormat("<ecc200.Symbol %dx%d>", s.rows, s.cols);
+}
+
+// The modules as a read-only rows x cols buffer of bools ('?'), C order.
+int GetBuffer(PyObject* object, Py_buffer* view, int flags)
+{
+    if (flags & PyBUF_WRITABLE) {
+        PyErr_SetString(PyExc_BufferError, "the modules of a Symbol are read-only");
+        view->obj = nullptr;
+        return -1;
+    }
+    SymbolObject* self = Self(object);
+    view->buf = self->modules();
+    Py_INCREF(object);
+    view->obj = object;
+    view->len = Py_SIZE(object);
+    view->itemsize = 1;
+    view->readonly = 1;
+    view->format = (flags & PyBUF_FORMAT) ? const_cast<char*>("?") : nullptr;
+    const bool shaped = (flags & PyBUF_ND) == PyBUF_ND;
+    view->ndim = shaped ? 2 : 1;
+    view->shape = shaped ? self->shape : nullptr;
+    view->strides = (flags & PyBUF_STRIDES) == PyBUF_STRIDES ? self->strides : nullptr;
+    view->suboffsets = nullptr;
+    view->internal = nullptr;
+    return 0;
+}
+
+PyObject* Rows(PyObject* object, void*)
+{
+    return PyLong_FromLong(Self(object)->symbol.rows);
+}
+PyObject* Cols(PyObject* object, void*)
+{
+    return PyLong_FromLong(Self(object)->symbol.cols);
+}
+PyObject* Modules(PyObject* object, void*)
+{
+    // NumPy's first use imports it, which may fail.
+    return Guarded([&] { return ModulesOf(Self(object)); });
+}
+PyObject* DataCodewords(PyObject* object, void*)
+{
+    return PyLong_FromLong(Self(object)->symbol.dataCodewords);
+}
+PyObject* UsedDataCodewords(PyObject* object, void*)
+{
+    return PyLong_FromLong(Self(object)->symbol.usedDataCodewords);
+}
+PyObject* Blocks(PyObject* object, void*)
+{
+    return PyLong_FromLong(Self(object)->symbol.blocks);
+}
+
+PyObject* Codewords(PyObject* object, void*)
+{
+    const std::vector<std::uint8_t>& c = Self(object)->symbol.codewords;
+    return PyBytes_FromStringAndSize(reinterpret_cast<const char*>(c.data()), static_cast<Py_ssize_t>(c.size()));
+}
+
+// (scheme, input_begin, input_end, codeword_begin, codeword_end) tuples.
+PyObject* Segments(PyObject* object, void*)
+{
+    static constexpr const char* Names[] = {"ascii", "c40", "text", "x12", "edifact", "base256"};
+    const std::vector<Segment>& segments = Self(object)->symbol.segments;
+    PyObject* out = PyList_New(static_cast<Py_ssize_t>(segments.size()));
+    for (std::size_t i = 0; out && i < segments.size(); ++i) {
+        const Segment& g = segments[i];
+        PyObject* item = Py_BuildValue("(siiii)", Names[static_cast<std::size_t>(g.scheme)], g.inputBegin, g.inputEnd,
+                                       g.codewordBegin, g.codewordEnd);
+        if (!item)
+            Py_CLEAR(out);
+        else
+            PyList_SET_ITEM(out, static_cast<Py_ssize_t>(i), item);
+    }
+    return out;
+}
+
+PyGetSetDef Getters[] = {
+    {"rows", &Rows, nullptr, "Rows of modules.", nullptr},
+    {"cols", &Cols, nullptr, "Columns of modules.", nullptr},
+    {"modules", &Modules, nullptr,
+     "rows x cols read-only NumPy bool array, True dark, over the symbol's own memory (no copy); no quiet zone.",
+     nullptr},
+    {"codewords", &Codewords, nullptr,
+     "The codewords the symbol carries: padded data codewords, then interleaved check words.", nullptr},
+    {"data_codewords", &DataCodewords, nullptr, "Data capacity of the size, in codewords.", nullptr},
+    {"used_data_codewords", &UsedDataCodewords, nullptr, "Data codewords the encoded data take, before padding.",
+     nullptr},
+    {"blocks", &Blocks, nullptr, "Interleaved Reed-Solomon blocks.", nullptr},
+    {"_segments", &Segments, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyType_Slot SymbolSlots[] = {
+    {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
+    {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
+    {Py_tp_getset, Getters},
+    {Py_tp_doc, const_cast<char*>("A Data Matrix ECC 200 symbol (made by ecc200.encode).")},
+    {Py_bf_getbuffer, reinterpret_cast<void*>(&GetBuffer)},
+    {0, nullptr},
+};
+
+// Not instantiable from Python (no tp_new): only encode makes symbols. The modules follow the struct, a
+// byte each (tp_itemsize).
+PyType_Spec SymbolSpec = {"ecc200.Symbol", static_cast<int>(sizeof(SymbolObject)), 1,
+                          Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, SymbolSlots};
+
+} // namespace
+
+PyObject* NewSymbol(Symbol&& symbol)
+{
+    const auto count = static_cast<Py_ssize_t>(symbol.modules.size());
+    SymbolObject* self = PyObject_NewVar(SymbolObject, SymbolType, count);
+    if (!self)
+        throw py::error_already_set();
+    new (&self->symbol) Symbol(std::move(symbol)); // moves the vectors: no throw
+    self->shape[0] = self->symbol.rows;
+    self->shape[1] = self->symbol.cols;
+    self->strides[0] = self->symbol.cols;
+    self->strides[1] = 1;
+    std::transform(self->symbol.modules.begin(), self->symbol.modules.end(), self->modules(),
+                   [](std::uint8_t m) { return static_cast<std::uint8_t>(m == DarkModule); });
+    return reinterpret_cast<PyObject*>(self);
+}
+
+const SymbolObject& SymbolOf(PyObject* object)
+{
+    if (Py_TYPE(object) != SymbolType)
+        throw py::type_error(std::string("expected ecc200.Symbol, not ") + Py_TYPE(object)->tp_name);
+    return *Self(object);
+}
+
+py::object AddFastCalls(py::module_& m)
 {
     OptionsType = py::detail::get_type_info(typeid(Options));
-    SymbolType = py::detail::get_type_info(typeid(PySymbol));
-    if (!OptionsType || !SymbolType)
-        throw std::runtime_error("Options and Symbol must be bound before the fast calls");
-    auto* symbolClass = reinterpret_cast<PyTypeObject*>(SymbolType->type);
-    auto modules = py::reinterpret_steal<py::object>(PyDescr_NewGetSet(symbolClass, &ModulesGetter));
-    if (!modules || PyObject_SetAttrString(reinterpret_cast<PyObject*>(symbolClass), "modules", modules.ptr()) != 0)
+    if (!OptionsType)
+        throw std::runtime_error("Options must be bound before the fast calls");
+    auto type = py::reinterpret_steal<py::object>(PyType_FromSpec(&SymbolSpec));
+    if (!type)
         throw py::error_already_set();
+    SymbolType = reinterpret_cast<PyTypeObject*>(type.inc_ref().ptr()); // kept for the life of the process
+    m.attr("Symbol") = type;
     for (PyMethodDef& def : FastCalls) {
         auto function = py::reinterpret_steal<py::object>(PyCFunction_NewEx(&def, nullptr, m.attr("__name__").ptr()));
         if (!function)
             throw py::error_already_set();
         m.attr(def.ml_name) = function;
     }
+    return type;
 }
 
 } // namespace ecc200::python

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -88,37 +89,34 @@ PyObject* TypeOf(ecc200::ErrorCode code)
     throw py::error_already_set();
 }
 
-ecc200::Result<PySymbol> Encode(const Input& in, const Options& o) noexcept
+ecc200::Result<ecc200::Symbol> Encode(const Input& in, const Options& o) noexcept
 {
+    if (!(o.automaticEci && in.unicode))
+        return ecc200::encode(in.bytes(), o.options);
     ecc200::EncodeOptions options = o.options;
-    if (o.automaticEci && in.unicode)
-        options.eci = Utf8Eci;
-    auto result = ecc200::encode(in.bytes(), options);
-    if (!result)
-        return result.error();
-    try {
-        PySymbol out{std::move(*result), {}};
-        out.modules.resize(out.symbol.modules.size());
-        std::transform(out.symbol.modules.begin(), out.symbol.modules.end(), out.modules.begin(),
-                       [](std::uint8_t m) { return static_cast<std::uint8_t>(m == '1'); });
-        return out;
-    } catch (const std::bad_alloc&) {
-        return ecc200::Error{ecc200::ErrorCode::OutOfMemory, "out of memory"};
-    }
+    options.eci = Utf8Eci;
+    return ecc200::encode(in.bytes(), options);
 }
 
 } // namespace
 
-std::unique_ptr<PySymbol> EncodeOne(py::handle data, const Options& options)
+// Inputs of at most this many bytes are encoded with the GIL held: they take
+// a few microseconds at most (16 bytes under any options), 6 digits a tenth
+// of one, while handing the GIL over and back costs a tenth to a fifth of the
+// whole call of such a symbol and, when another thread holds the GIL by
+// then, taking it back waits up to the interpreter's switch interval (5 ms).
+constexpr std::size_t EncodeWithGil = 16;
+
+ecc200::Symbol EncodeOne(PyObject* data, const Options& options)
 {
     const Input in = InputOf(data);
-    auto result = [&] {
-        py::gil_scoped_release release;
-        return Encode(in, options);
-    }();
+    PyThreadState* state = in.bytes().size() > EncodeWithGil ? PyEval_SaveThread() : nullptr;
+    auto result = Encode(in, options);
+    if (state)
+        PyEval_RestoreThread(state);
     if (!result)
         Raise(result.error());
-    return std::make_unique<PySymbol>(std::move(*result));
+    return std::move(*result);
 }
 
 namespace {
@@ -135,9 +133,8 @@ py::list EncodeMany(py::handle items, const Options& options, int workers)
     inputs.reserve(list.size());
     for (py::handle item : list)
         inputs.push_back(InputOf(item));
-    // Each worker also makes its symbols' objects: under the GIL only the
-    // Python wrappers are left to make, one by one.
-    std::vector<std::unique_ptr<PySymbol>> symbols(inputs.size());
+    // Under the GIL only the Python objects are left to make, one by one.
+    std::vector<std::optional<ecc200::Symbol>> symbols(inputs.size());
     std::vector<ecc200::Error> errors(inputs.size());
     {
         py::gil_scoped_release release;
@@ -152,7 +149,7 @@ py::list EncodeMany(py::handle items, const Options& options, int workers)
                     auto result = Encode(inputs[i], options);
                     try {
                         if (result)
-                            symbols[i] = std::make_unique<PySymbol>(std::move(*result));
+                            symbols[i].emplace(std::move(*result));
                         else
                             errors[i] = result.error();
                     } catch (const std::bad_alloc&) {
@@ -179,7 +176,7 @@ py::list EncodeMany(py::handle items, const Options& options, int workers)
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (!symbols[i])
             Raise(errors[i], "item " + std::to_string(i) + ": ");
-        out[i] = Wrap(std::move(symbols[i]));
+        out[i] = py::reinterpret_steal<py::object>(NewSymbol(std::move(*symbols[i])));
     }
     return out;
 }
@@ -241,15 +238,15 @@ void Colour(const ecc200::Raster& raster, std::uint32_t dark, std::uint32_t ligh
 
 } // namespace
 
-py::object Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
+py::object Raster(const ecc200::Symbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
 {
     const ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, ecc200::DefaultDpi);
-    const long long width = (static_cast<long long>(s.symbol.cols) + 2LL * border) * scale;
-    const long long height = (static_cast<long long>(s.symbol.rows) + 2LL * border) * scale;
+    const long long width = (static_cast<long long>(s.cols) + 2LL * border) * scale;
+    const long long height = (static_cast<long long>(s.rows) + 2LL * border) * scale;
     const long long bytes = width * height * (rgba ? 4 : 1);
     if (bytes > MaxImageBytes)
         throw py::value_error("the image would be larger than 2 GiB");
-    auto draw = [&] { return ecc200::rasterize(s.symbol, options); };
+    auto draw = [&] { return ecc200::rasterize(s, options); };
     auto drawn = [&] {
         if (bytes < DrawWithoutGil)
             return draw();
@@ -277,32 +274,23 @@ py::object Raster(const PySymbol& s, int scale, int border, std::uint32_t dark, 
 // A read-only array of rows x cols bools over the symbol's own modules,
 // made through NumPy's own constructor: the path of py::array costs more than
 // the encoding of a small symbol.
-py::object ModulesOf(const PySymbol& s, py::handle self)
+PyObject* ModulesOf(SymbolObject* self)
 {
     auto& api = py::detail::npy_api::get();
-    const Py_intptr_t shape[2] = {s.symbol.rows, s.symbol.cols};
-    const Py_intptr_t strides[2] = {s.symbol.cols, 1};
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_BOOL_); // stolen below
-    auto view = py::reinterpret_steal<py::object>(api.PyArray_NewFromDescr_(
-        api.PyArray_Type_, descr, 2, shape, strides, const_cast<std::uint8_t*>(s.modules.data()), 0, nullptr));
+    PyObject* view =
+        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, 2, self->shape, self->strides, self->modules(), 0, nullptr);
     if (!view)
-        throw py::error_already_set();
-    if (api.PyArray_SetBaseObject_(view.ptr(), self.inc_ref().ptr()) != 0)
-        throw py::error_already_set();
+        return nullptr;
+    Py_INCREF(self);
+    if (api.PyArray_SetBaseObject_(view, reinterpret_cast<PyObject*>(self)) != 0) {
+        Py_DECREF(view);
+        return nullptr;
+    }
     return view;
 }
 
 namespace {
-
-py::list SegmentsOf(const PySymbol& s)
-{
-    static constexpr const char* Names[] = {"ascii", "c40", "text", "x12", "edifact", "base256"};
-    py::list out;
-    for (const ecc200::Segment& g : s.symbol.segments)
-        out.append(py::make_tuple(Names[static_cast<std::size_t>(g.scheme)], g.inputBegin, g.inputEnd, g.codewordBegin,
-                                  g.codewordEnd));
-    return out;
-}
 
 Options MakeOptions(int dm144, int shape, bool dmre, int rows, int cols, int minRows, int minCols, int encodation,
                     int tilde, bool gs1, bool gs1Validation, int eci, bool readerProgramming, bool macros)
@@ -398,58 +386,31 @@ PYBIND11_MODULE(_ecc200, m)
         .def(py::init(&MakeOptions))
         .def_property_readonly("_fields", &FieldsOf);
 
-    py::class_<PySymbol>(m, "Symbol", py::buffer_protocol(), "A Data Matrix ECC 200 symbol.")
-        .def_buffer([](PySymbol& s) {
-            return py::buffer_info(s.modules.data(), 1, "?", 2, {s.symbol.rows, s.symbol.cols}, {s.symbol.cols, 1},
-                                   true);
-        })
-        .def_property_readonly(
-            "rows", [](const PySymbol& s) { return s.symbol.rows; }, "Rows of modules.")
-        .def_property_readonly(
-            "cols", [](const PySymbol& s) { return s.symbol.cols; }, "Columns of modules.")
-        .def_property_readonly(
-            "codewords",
-            [](const PySymbol& s) {
-                return py::bytes(reinterpret_cast<const char*>(s.symbol.codewords.data()), s.symbol.codewords.size());
-            },
-            "The codewords the symbol carries: padded data codewords, then interleaved check words.")
-        .def_property_readonly(
-            "data_codewords", [](const PySymbol& s) { return s.symbol.dataCodewords; },
-            "Data capacity of the size, in codewords.")
-        .def_property_readonly(
-            "used_data_codewords", [](const PySymbol& s) { return s.symbol.usedDataCodewords; },
-            "Data codewords the encoded data take, before padding.")
-        .def_property_readonly(
-            "blocks", [](const PySymbol& s) { return s.symbol.blocks; }, "Interleaved Reed-Solomon blocks.")
-        .def_property_readonly("_segments", &SegmentsOf)
-        .def(
-            "_svg",
-            [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light) {
-                // Millimetre units of one module: the caller sets the size.
-                ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, ecc200::DefaultDpi);
-                options.scale = 0;
-                options.moduleSize = 1;
-                options.marginX = options.marginY = static_cast<float>(border);
-                return Drawn(ecc200::svg(s.symbol, options));
-            },
-            py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"))
-        .def(
-            "_pdf",
-            [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi) {
-                const std::string file = Drawn(ecc200::pdf(s.symbol, LayoutOf(scale, border, dark, light, dpi)));
-                return py::bytes(file);
-            },
-            py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"), py::arg("dpi"))
-        .def(
-            "_eps",
-            [](const PySymbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi) {
-                return Drawn(ecc200::eps(s.symbol, LayoutOf(scale, border, dark, light, dpi)));
-            },
-            py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"), py::arg("dpi"))
-        .def("__repr__", [](const PySymbol& s) {
-            return "<ecc200.Symbol " + std::to_string(s.symbol.rows) + "x" + std::to_string(s.symbol.cols) + ">";
-        });
-
-    AddFastCalls(m);
+    // The drawings of the vector formats, methods of the Symbol type.
+    const py::object symbol = AddFastCalls(m);
+    symbol.attr("_svg") = py::cpp_function(
+        [](py::handle self, int scale, int border, std::uint32_t dark, std::uint32_t light) {
+            // Millimetre units of one module: the caller sets the size.
+            ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, ecc200::DefaultDpi);
+            options.scale = 0;
+            options.moduleSize = 1;
+            options.marginX = options.marginY = static_cast<float>(border);
+            return Drawn(ecc200::svg(SymbolOf(self.ptr()).symbol, options));
+        },
+        py::name("_svg"), py::is_method(symbol), py::arg("scale"), py::arg("border"), py::arg("dark"),
+        py::arg("light"));
+    symbol.attr("_pdf") = py::cpp_function(
+        [](py::handle self, int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi) {
+            const ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, dpi);
+            return py::bytes(Drawn(ecc200::pdf(SymbolOf(self.ptr()).symbol, options)));
+        },
+        py::name("_pdf"), py::is_method(symbol), py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"),
+        py::arg("dpi"));
+    symbol.attr("_eps") = py::cpp_function(
+        [](py::handle self, int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi) {
+            return Drawn(ecc200::eps(SymbolOf(self.ptr()).symbol, LayoutOf(scale, border, dark, light, dpi)));
+        },
+        py::name("_eps"), py::is_method(symbol), py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"),
+        py::arg("dpi"));
     m.def("_encode_many", &EncodeMany, py::arg("items"), py::arg("options"), py::arg("workers"));
 }

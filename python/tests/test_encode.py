@@ -1,5 +1,7 @@
 """ecc200.encode and encode_many: the symbol's fields, the options, the errors."""
 
+import ctypes
+import sys
 import threading
 
 import numpy as np
@@ -43,6 +45,42 @@ def test_modules_are_a_read_only_view_without_copy():
     # The view outlives every other reference to its symbol.
     del symbol
     assert modules[:, 0].all()
+
+
+def test_the_symbol_as_a_buffer_and_an_object():
+    symbol = ecc200.encode("Datamatrix")
+    view = memoryview(symbol)
+    assert view.format == "?" and view.shape == (16, 16) and view.strides == (16, 1) and view.readonly
+    assert view.tobytes() == symbol.modules.tobytes() and view.c_contiguous
+    # Flat (no shape asked) it is the rows x cols bytes, row by row.
+    assert bytes(symbol) == symbol.modules.tobytes()
+    with pytest.raises(TypeError):  # a writable buffer is refused
+        (ctypes.c_bool * 256).from_buffer(symbol)
+    with pytest.raises(TypeError):  # only encode makes symbols
+        ecc200.Symbol()
+    assert isinstance(symbol, ecc200.Symbol) and type(symbol).__module__ == "ecc200"
+
+
+def test_symbols_give_their_type_back():
+    # Each symbol holds a reference to its type and gives it back when freed.
+    held = sys.getrefcount(ecc200.Symbol)
+    for data in [b"", b"A" * 2000, "Ä"] * 100:
+        ecc200.encode(data).modules
+    ecc200.encode_many([b"A"] * 100)
+    now = sys.getrefcount(ecc200.Symbol)  # outside the assert, whose rewriting holds its own reference
+    assert now == held
+
+
+@pytest.mark.parametrize("args, kwargs", [((), {}), ((b"A", b"B"), {}), ((b"A",), {"data": b"B"})],
+                         ids=["no data", "two positional", "data twice"])
+def test_encode_takes_data_once(args, kwargs):
+    with pytest.raises(TypeError):
+        ecc200.encode(*args, **kwargs)
+
+
+def test_data_by_keyword():
+    assert np.array_equal(ecc200.encode(data=b"ABC").modules, ecc200.encode(b"ABC").modules)
+    assert ecc200.encode(data=b"ABC", shape="rectangle").rows == 8
 
 
 def test_segments_cover_the_input():

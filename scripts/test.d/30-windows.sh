@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The same sources as a 32-bit Windows DLL: cross-built with MinGW-w64
 # (cmake/mingw-i686.cmake) into build-windows/bin (ecc200.dll, its import
-# libraries, the demo host and the Windows test programs), then tested under
+# libraries, the C API's ecc200_c.dll, the demo host and the Windows test
+# programs, the C API's check among them), then tested under
 # Wine with a private prefix inside the build folder. Skipped, with one line, when
 # Wine or the cross compiler cannot be installed here.
 set -euo pipefail

@@ -1,9 +1,14 @@
 /* The C API from C: every function, its errors and NULL arguments, and the
- * symbols it draws read back by libdmtx. Compiled as C99; exits 0 when every
- * check holds, 1 (after naming each failure) otherwise. */
+ * symbols it draws read back module by module and by libdmtx. Compiled as
+ * C99, natively against libecc200_c and, for Windows, against ecc200_c.dll
+ * (run under Wine; ECC200_CHECK_WITHOUT_DMTX: no libdmtx there, the rasters
+ * are read back module by module only). Exits 0 when every check holds, 1
+ * (after naming each failure) otherwise. */
 #include "interface/ecc200_c.h"
 
+#ifndef ECC200_CHECK_WITHOUT_DMTX
 #include <dmtx.h>
+#endif
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,6 +23,30 @@ static int failures = 0;
         }                                                                                                              \
     } while (0)
 
+/* Whether a grey raster of `scale` pixels a module and a quiet zone of
+ * `quiet` modules shows exactly the symbol's modules: dark (0) at the centre
+ * of each dark module, light (255) elsewhere, and light all round. */
+static int DrawsModules(const ecc200_symbol* symbol, const unsigned char* pixels, const ecc200_image* image, int scale,
+                        int quiet)
+{
+    const int rows = ecc200_symbol_rows(symbol), cols = ecc200_symbol_cols(symbol);
+    int row, col;
+    if (image->width != (cols + 2 * quiet) * scale || image->height != (rows + 2 * quiet) * scale)
+        return 0;
+    for (row = -quiet; row < rows + quiet; ++row)
+        for (col = -quiet; col < cols + quiet; ++col) {
+            const size_t y = (size_t)((row + quiet) * scale + scale / 2);
+            const size_t x = (size_t)((col + quiet) * scale + scale / 2);
+            const int dark = ecc200_symbol_dark(symbol, row, col);
+            if (pixels[y * image->stride + x] != (dark ? 0 : 255))
+                return 0;
+        }
+    return 1;
+}
+
+#ifdef ECC200_CHECK_WITHOUT_DMTX
+#define CHECK_READS(pixels, image, text) ((void)0)
+#else
 /* The message libdmtx reads from a grey raster, into out (NUL-terminated);
  * its length, or -1 when it finds none. */
 static int ReadWithDmtx(unsigned char* pixels, int width, int height, char* out, size_t capacity)
@@ -45,6 +74,15 @@ static int ReadWithDmtx(unsigned char* pixels, int width, int height, char* out,
         dmtxImageDestroy(&image);
     return length;
 }
+
+/* libdmtx reads exactly `text` from the raster. */
+#define CHECK_READS(pixels, image, text)                                                                               \
+    do {                                                                                                               \
+        char decoded_[256];                                                                                            \
+        CHECK(ReadWithDmtx(pixels, (image).width, (image).height, decoded_, sizeof decoded_) == (int)strlen(text));    \
+        CHECK(strcmp(decoded_, text) == 0);                                                                            \
+    } while (0)
+#endif
 
 static void TestVersion(void)
 {
@@ -213,13 +251,12 @@ static void TestOptions(void)
         ecc200_render_options render;
         ecc200_image image;
         unsigned char* pixels = NULL;
-        char decoded[64];
         memset(&render, 0, sizeof render);
         render.scale = 4;
         CHECK(ecc200_symbol_rows(iso) < ecc200_symbol_cols(iso));
         CHECK(ecc200_render_raster_alloc(iso, &render, &pixels, &image, &error) == ECC200_OK);
-        CHECK(ReadWithDmtx(pixels, image.width, image.height, decoded, sizeof decoded) == (int)strlen(text));
-        CHECK(strcmp(decoded, text) == 0);
+        CHECK(DrawsModules(iso, pixels, &image, 4, 2));
+        CHECK_READS(pixels, image, text);
         ecc200_free(pixels);
         ecc200_symbol_free(iso);
     } else {
@@ -256,7 +293,6 @@ static void TestRaster(void)
     ecc200_image image;
     ecc200_error error;
     unsigned char* pixels = NULL;
-    char decoded[256];
     size_t i;
     for (i = 0; i < sizeof inputs / sizeof inputs[0]; ++i) {
         CHECK(ecc200_encode((const unsigned char*)inputs[i], strlen(inputs[i]), NULL, &symbol, &error) == ECC200_OK);
@@ -271,8 +307,8 @@ static void TestRaster(void)
         CHECK(ecc200_render_raster(symbol, &render, pixels, image.size, &image, &error) == ECC200_OK);
         /* The quiet zone is light; module (0, 0) is dark. */
         CHECK(pixels[0] == 255 && pixels[8 * image.stride + 8] == 0);
-        CHECK(ReadWithDmtx(pixels, image.width, image.height, decoded, sizeof decoded) == (int)strlen(inputs[i]));
-        CHECK(strcmp(decoded, inputs[i]) == 0);
+        CHECK(DrawsModules(symbol, pixels, &image, 4, 2));
+        CHECK_READS(pixels, image, inputs[i]);
         free(pixels);
         /* A library buffer in RGBA with colours. */
         render.format = ECC200_PIXELS_RGBA;
