@@ -82,6 +82,9 @@ int DigitRun(std::span<const std::uint8_t> in, std::size_t p)
     return static_cast<int>(p - begin) + Run(in, p, IsDigit);
 }
 
+// Digit pairs from which a run's room is cleared and written in words.
+constexpr std::size_t LongDigitRunPairs = 16;
+
 // The digit pair codewords of `pairs` pairs of digits from `digits`, four
 // at a time from a word: its tens in the even bytes, units in the odd.
 void WriteDigitPairs(const std::uint8_t* digits, std::size_t pairs, std::uint8_t* out)
@@ -151,12 +154,18 @@ struct Planner {
         const std::size_t inBegin = p, cwBegin = out.size();
         Scheme scheme = Scheme::Ascii;
         if (const int digits = DigitRun(in, p); digits >= MinDigitPairRun) {
-            // The room of the whole run at once, then the pairs written into it.
+            // A long run: its room at once, then the pairs written into it; a
+            // short one pair by pair, sparing the clearing of that room.
             const auto pairs = static_cast<std::size_t>(digits / 2);
-            const std::size_t at = out.size();
-            out.resize(at + pairs);
-            WriteDigitPairs(in.data() + p, pairs, out.data() + at);
-            p += 2 * pairs;
+            if (pairs >= LongDigitRunPairs) {
+                const std::size_t at = out.size();
+                out.resize(at + pairs);
+                WriteDigitPairs(in.data() + p, pairs, out.data() + at);
+                p += 2 * pairs;
+            } else {
+                for (std::size_t pair = 0; pair < pairs; ++pair, p += 2)
+                    out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+            }
         } else if (const int extended = Run(in, p, IsExtended); extended >= MinBase256Run) {
             WriteBase256(extended);
             scheme = Scheme::Base256;
