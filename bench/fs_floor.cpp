@@ -1,9 +1,11 @@
 // fs_floor: the file system's floor under a batch. Writes one file per size
 // listed in SIZES (one byte count per line), named 1.EXT, 2.EXT, ... in DIR,
-// as the tool writes them (a new file without a name in the folder, its bytes,
-// linked into place) but with nothing encoded, on THREADS threads taking the
-// files in turn. Prints the wall time in seconds.
-// Usage: fs_floor DIR SIZES EXT THREADS
+// as the tool's batch writes a new name (created under its name, O_CREAT |
+// O_EXCL, its bytes in one write, closed) but with nothing encoded, on
+// THREADS threads taking the files in turn. With "unnamed" last, as a single
+// run writes a file instead: a new file without a name in the folder
+// (O_TMPFILE), its bytes, linked into place. Prints the wall time in seconds.
+// Usage: fs_floor DIR SIZES EXT THREADS [unnamed]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,7 +19,16 @@
 
 namespace {
 
-bool WriteOne(const std::string& dir, const std::string& name, const std::vector<char>& bytes, std::size_t size)
+bool WriteNamed(const std::string& dir, const std::string& name, const std::vector<char>& bytes, std::size_t size)
+{
+    const int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.data(), size) == static_cast<ssize_t>(size);
+    return ::close(fd) == 0 && ok;
+}
+
+bool WriteUnnamed(const std::string& dir, const std::string& name, const std::vector<char>& bytes, std::size_t size)
 {
     const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -32,10 +43,12 @@ bool WriteOne(const std::string& dir, const std::string& name, const std::vector
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: fs_floor DIR SIZES EXT THREADS\n");
+    const bool unnamed = argc == 6 && std::string(argv[5]) == "unnamed";
+    if (argc != 5 && !unnamed) {
+        std::fprintf(stderr, "usage: fs_floor DIR SIZES EXT THREADS [unnamed]\n");
         return 2;
     }
+    const auto writeOne = unnamed ? WriteUnnamed : WriteNamed;
     const std::string dir = argv[1];
     const std::string ext = argv[3];
     const int threads = std::stoi(argv[4]);
@@ -54,7 +67,7 @@ int main(int argc, char** argv)
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
             for (std::size_t i; (i = next++) < sizes.size();)
-                if (!WriteOne(dir, std::to_string(i + 1) + "." + ext, bytes, sizes[i]))
+                if (!writeOne(dir, std::to_string(i + 1) + "." + ext, bytes, sizes[i]))
                     failed = true;
         });
     for (std::thread& w : workers)

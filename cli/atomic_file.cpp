@@ -88,8 +88,12 @@ void ThrowIo(const std::string& what, const std::string& path, int error)
     throw Failure(ExitStatus::Io, "cannot " + what + " " + name + ": " + std::strerror(error));
 }
 
-OutputFile::OutputFile(const std::string& path, Sync sync) : path_(path), sync_(sync == Sync::EachFile)
+OutputFile::OutputFile(const std::string& path, Sync sync, NewName newName) : path_(path), sync_(sync == Sync::EachFile)
 {
+    if (newName == NewName::Direct && path != "-" && createDirectly()) {
+        sink_.emplace(fd_);
+        return;
+    }
     struct stat st {};
     // lstat first: a new name, the common case in a batch, costs one look-up.
     const bool found = path != "-" && ::lstat(path.c_str(), &st) == 0;
@@ -111,6 +115,20 @@ OutputFile::OutputFile(const std::string& path, Sync sync) : path_(path), sync_(
         openInPlace(); // a directory fails here with EISDIR
     }
     sink_.emplace(fd_);
+}
+
+// A new name made at once, in one call to the folder. O_EXCL fails on any
+// name that exists, a dangling symbolic link included, and that goes the
+// way of the look-up, as does any other failure (its message comes from
+// there).
+bool OutputFile::createDirectly()
+{
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
+    if (fd_ < 0)
+        return false;
+    ownsFd_ = true;
+    created_ = true;
+    return true;
 }
 
 // Devices and pipes exist already: never create a file among them.
@@ -198,6 +216,7 @@ void OutputFile::commit()
             ThrowIo("write", path_, errno);
         temporary_.clear();
     }
+    created_ = false;
 }
 
 OutputFile::~OutputFile()
@@ -206,6 +225,8 @@ OutputFile::~OutputFile()
         ::close(fd_);
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
+    if (created_)
+        ::unlink(path_.c_str());
 }
 
 } // namespace ecc200::cli

@@ -16,6 +16,11 @@
 //   write is an error that leaves the file untouched.
 // Symbolic links are followed: an existing target is replaced where it is,
 // the target of a dangling link is created, and a loop is refused (ELOOP).
+// NewName::Direct (a batch): a name that does not exist yet is created
+// under that name at once (O_CREAT | O_EXCL), one change to the folder and
+// no look-up before it, and removed again unless commit() completes; an
+// interrupt makes the write fail (cli/sink.h), so that too leaves nothing.
+// A name that exists, or that cannot be created so, takes the way above.
 // Sync::None leaves out the per-file sync (a batch syncs its file systems
 // once at the end, cli/durable.h). Without commit() (an error, an exception)
 // nothing is left behind and the target stays as it was. Failures throw
@@ -32,10 +37,11 @@ struct stat;
 namespace ecc200::cli {
 
 enum class Sync { EachFile, None };
+enum class NewName { Unnamed, Direct };
 
 class OutputFile {
   public:
-    explicit OutputFile(const std::string& path, Sync sync = Sync::EachFile);
+    explicit OutputFile(const std::string& path, Sync sync = Sync::EachFile, NewName newName = NewName::Unnamed);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -44,6 +50,7 @@ class OutputFile {
     void commit();
 
   private:
+    bool createDirectly();
     void openInPlace();
     void openTemporary(const std::string& target, const struct stat* replaced);
     void linkUnnamed();
@@ -56,6 +63,7 @@ class OutputFile {
     bool inPlace_ = false;
     bool unnamed_ = false;   // O_TMPFILE, not linked yet
     bool replacing_ = false; // an existing file: linked under a temporary name, renamed over it
+    bool created_ = false;   // made under its name (NewName::Direct), not committed yet
     std::optional<Sink> sink_;
 };
 

@@ -90,7 +90,7 @@ std::string Encode(Shared& s, const Record& record)
     Sink bytes;
     WriteSymbol(s.format, symbol, o.outputSettings, bytes);
     const WriterPlace place(s.writers);
-    OutputFile file(name, Sync::None);
+    OutputFile file(name, Sync::None, NewName::Direct);
     file.sink().write(bytes.bytes().data(), bytes.bytes().size());
     file.commit();
     return name;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace ecc200 {
 
@@ -15,13 +16,39 @@ constexpr double PointsPerInch = 72.0;
 constexpr double PointsPerMillimetre = PointsPerInch / 25.4;
 constexpr float FullAlpha = 255.0F;
 
+// The millimetre edges of a page's modules along one side as text, once per
+// page: a run's four corners are then looked up, not formatted, as every
+// edge is shared by many runs. at(k) is ShortestFixed(ModuleEdge(k, ...)).
+class EdgeTexts {
+  public:
+    EdgeTexts(int modules, float moduleSize, float margin)
+    {
+        ends_.reserve(static_cast<std::size_t>(modules) + 1);
+        for (int k = 0; k <= modules; ++k) {
+            char buffer[64]; // any float in fixed notation
+            const float edge = ModuleEdge(k, moduleSize, margin);
+            text_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, edge, std::chars_format::fixed).ptr);
+            ends_.push_back(text_.size());
+        }
+    }
+    std::string_view at(int k) const
+    {
+        const std::size_t begin = k == 0 ? 0 : ends_[static_cast<std::size_t>(k) - 1];
+        return std::string_view(text_).substr(begin, ends_[static_cast<std::size_t>(k)] - begin);
+    }
+
+  private:
+    std::string text_;
+    std::vector<std::size_t> ends_;
+};
+
 // Calls f(left, top, right, bottom) for every run of dark modules, row by
-// row from the top, the edges in millimetres.
+// row from the top, the edges in millimetres as text.
 template <class F> void ForEachRun(const ModuleView& view, const PageGeometry& page, F&& f)
 {
+    const EdgeTexts x(view.cols, page.moduleSize, page.marginX);
+    const EdgeTexts y(view.rows, page.moduleSize, page.marginY);
     for (int i = 0; i < view.rows; ++i) {
-        const float top = ModuleEdge(i, page.moduleSize, page.marginY);
-        const float bottom = ModuleEdge(i + 1, page.moduleSize, page.marginY);
         for (int j = 0; j < view.cols;) {
             if (!view.dark(i, j)) {
                 ++j;
@@ -30,10 +57,15 @@ template <class F> void ForEachRun(const ModuleView& view, const PageGeometry& p
             const int first = j;
             while (j < view.cols && view.dark(i, j))
                 ++j;
-            f(ModuleEdge(first, page.moduleSize, page.marginX), top, ModuleEdge(j, page.moduleSize, page.marginX),
-              bottom);
+            f(x.at(first), y.at(i), x.at(j), y.at(i + 1));
         }
     }
+}
+
+// out += every piece, in order.
+template <class... Pieces> void Append(std::string& out, const Pieces&... pieces)
+{
+    (out.append(std::string_view(pieces)), ...);
 }
 
 std::string Hex(const Paint& p)
@@ -109,9 +141,8 @@ void AppendSvg(const ModuleView& view, const PageGeometry& page, const VectorSty
         out += "<rect width=\"" + width + "\" height=\"" + height + "\"" + SvgPaint("fill", style.background) +
                " stroke=\"none\"/>\n";
     out += "<path" + SvgPaint("fill", style.foreground) + " stroke=\"none\" d=\"";
-    ForEachRun(view, page, [&](float l, float t, float r, float b) {
-        const std::string left = ShortestFixed(l);
-        out += "M" + left + " " + ShortestFixed(t) + "H" + ShortestFixed(r) + "V" + ShortestFixed(b) + "H" + left + "z";
+    ForEachRun(view, page, [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
+        Append(out, "M", l, " ", t, "H", r, "V", b, "H", l, "z");
     });
     out += "\"/>\n</svg>\n";
 }
@@ -150,8 +181,8 @@ void AppendPostScriptPage(const ModuleView& view, const PageGeometry& page, cons
         out += Rgb(style.background) + " setrgbcolor newpath 0 0 " + width + " " + height + " R fill\n";
     if (style.foreground.alpha != 0) {
         out += Rgb(style.foreground) + " setrgbcolor newpath\n";
-        ForEachRun(view, page, [&](float l, float t, float r, float b) {
-            out += ShortestFixed(l) + " " + ShortestFixed(t) + " " + ShortestFixed(r) + " " + ShortestFixed(b) + " R\n";
+        ForEachRun(view, page, [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
+            Append(out, l, " ", t, " ", r, " ", b, " R\n");
         });
         out += "fill\n";
     }
@@ -204,13 +235,8 @@ void PdfDocument::addPage(const ModuleView& view, const PageGeometry& page, cons
     }
     c += p.transparency ? "/F gs " : "";
     c += Rgb(style.foreground) + " rg\n";
-    ForEachRun(view, page, [&](float l, float t, float r, float b) {
-        const std::string left = ShortestFixed(l);
-        const std::string right = ShortestFixed(r);
-        const std::string top = ShortestFixed(t);
-        const std::string bottom = ShortestFixed(b);
-        c += left + " " + top + " m " + right + " " + top + " l " + right + " " + bottom + " l " + left + " " + bottom +
-             " l h\n";
+    ForEachRun(view, page, [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
+        Append(c, l, " ", t, " m ", r, " ", t, " l ", r, " ", b, " l ", l, " ", b, " l h\n");
     });
     c += "f\nQ\n";
     pages_.push_back(std::move(p));

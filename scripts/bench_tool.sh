@@ -7,8 +7,9 @@
 #     tool has it);
 #  2. every thread count against the file system's floor: the time that
 #     writing the same number of files of the same sizes into one folder
-#     takes with nothing encoded (bench/fs_floor, unnamed files linked into
-#     place as the tool does, best of 1, 2 and 4 threads);
+#     takes with nothing encoded (bench/fs_floor, new names created under
+#     them as the tool's batch does, best of 1, 2 and 4 threads; unnamed
+#     files linked into place beside it, for comparison);
 #  3. --verify against the same batch without it, once the tool has it;
 #  4. the tool's peak resident memory on a long batch to txt files.
 # Usage: scripts/bench_tool.sh TOOL FS_FLOOR RESULTS   (BATCH_LABELS, 20,000 by
@@ -71,20 +72,32 @@ eval "$ours -o '$work/out/{n}.png'"
 find "$work/out" -name '*.png' -printf '%s\n' >"$work/sizes.txt"
 best_floor=""
 floor_rows=""
-for t in 1 2 4; do
-  best=""
-  for _ in $(seq "$runs"); do
-    rm -rf "$work/floor" && mkdir "$work/floor"
-    s=$("$floor" "$work/floor" "$work/sizes.txt" png "$t")
-    best=$(awk -v a="$s" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
+# As the tool writes new names (created under them), then beside it the
+# unnamed files linked into place that a single run writes, for comparison.
+for way in named unnamed; do
+  for t in 1 2 4; do
+    best=""
+    for _ in $(seq "$runs"); do
+      rm -rf "$work/floor" && mkdir "$work/floor"
+      if [ "$way" = named ]; then
+        s=$("$floor" "$work/floor" "$work/sizes.txt" png "$t")
+      else
+        s=$("$floor" "$work/floor" "$work/sizes.txt" png "$t" unnamed)
+      fi
+      best=$(awk -v a="$s" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    done
+    if [ "$way" = named ]; then
+      floor_rows+="| floor, $t thread(s) | $best s | |"$'\n'
+      best_floor=$(awk -v a="$best" -v b="$best_floor" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    else
+      floor_rows+="| unnamed files linked in (O_TMPFILE), $t thread(s) | $best s | |"$'\n'
+    fi
   done
-  floor_rows+="| floor, $t thread(s) | $best s | |"$'\n'
-  best_floor=$(awk -v a="$best" -v b="$best_floor" 'BEGIN { print (b == "" || a < b) ? a : b }')
 done
 rm -rf "$work/floor"
 {
   printf '## The tool: every thread count against the file system floor\n\n'
-  printf 'The same %s PNG labels (288 x 288, %s bytes in all), median of %s runs. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: unnamed files linked into place, as the tool writes them), best of %s runs for each of 1, 2 and 4 threads; the ratio is to the best of those. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
+  printf 'The same %s PNG labels (288 x 288, %s bytes in all), median of %s runs. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: each file created under its name, written and closed, as the batch of the tool writes them), best of %s runs for each of 1, 2 and 4 threads; the ratio is to the best of those. Beside it, for comparison, the same files written unnamed (O_TMPFILE) and linked into place. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
     "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")" "$runs" "$runs"
   printf '| run | time | ÷ floor |\n|---|---:|---|\n'
   printf '%s' "$floor_rows"

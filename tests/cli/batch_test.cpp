@@ -190,6 +190,43 @@ TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
     }
 }
 
+// A batch makes a new name at once under that name, and removes it again
+// when its write fails; a name that exists is still replaced as by a single
+// run (mode and owner kept, a failure leaves the old file), and a dangling
+// link still gets its target. The writes of the long line fail at the file
+// size limit (ulimit -f, with SIGXFSZ ignored).
+TEST(ToolBatch, BatchFilesThatFailAreRemovedAndOldOnesKept)
+{
+    constexpr int Nobody = 65534;
+    TempDir dir;
+    const std::string longLine(1500, 'L');
+    WriteFile(dir.path() / "list", "A\n" + longLine + "\nB\n" + longLine + "\nC\n");
+    WriteFile(dir.path() / "b3.txt", "old");
+    ASSERT_EQ(::chown((dir.path() / "b3.txt").c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod((dir.path() / "b3.txt").c_str(), 0604), 0);
+    WriteFile(dir.path() / "b4.txt", "old");
+    std::filesystem::create_directory(dir.path() / "sub");
+    std::filesystem::create_symlink("sub/c.txt", dir.path() / "b5.txt");
+    ASSERT_LT(Rows("A").size(), 2048U);
+    ASSERT_GT(Rows(longLine).size(), 2048U);
+    const ToolRun run =
+        RunShell("trap '' XFSZ; ulimit -f 4 && \"$ECC200\" --batch list -o 'b{n}.txt' -j 2 --no-sync", dir.path());
+    EXPECT_EQ(run.status, 3);
+    const auto err = Lines(run.err);
+    ASSERT_EQ(err.size(), 3U) << run.err;
+    EXPECT_EQ(err[2], "ecc200: 5 inputs: 3 written, 2 failed, in " + err[2].substr(err[2].rfind(' ') - 4));
+    EXPECT_EQ(ReadFile(dir.path() / "b1.txt"), Rows("A"));
+    EXPECT_EQ(ReadFile(dir.path() / "b3.txt"), Rows("B"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.path() / "b3.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, static_cast<uid_t>(Nobody));
+    EXPECT_EQ(st.st_mode & 07777, 0604U);
+    EXPECT_EQ(ReadFile(dir.path() / "b4.txt"), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "b5.txt"));
+    EXPECT_EQ(ReadFile(dir.path() / "sub" / "c.txt"), Rows("C"));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"b1.txt", "b3.txt", "b4.txt", "b5.txt", "list", "sub"}));
+}
+
 TEST(ToolBatch, ProgressBarOnATerminal)
 {
     TempDir dir;
