@@ -107,23 +107,59 @@ template <int V> [[gnu::always_inline]] inline void AllBlocks(const BlockDivisio
     }
 }
 
+// Each block by its position rows: two rows a byte, added in registers;
+// the loads of one byte do not wait for the byte before.
+template <int V> [[gnu::always_inline]] inline void PositionSums(const BlockDivision& d)
+{
+    constexpr std::size_t Stride = V * DivisionVectorBytes;
+    constexpr std::size_t HalfRows = PositionRowsPerStep / 2;
+    for (int b = 0; b < d.blocks; ++b) {
+        const std::uint8_t* feed = d.feed + static_cast<std::size_t>(b) * d.feedStride;
+        Bytes16 sum[V] = {};
+        // The last byte is e = 0: its rows first in the store.
+        const std::uint8_t* rows = d.positionRows + (d.steps - 1) * PositionRowsPerStep * Stride;
+        for (std::size_t s = 0; s < d.steps; ++s, rows -= PositionRowsPerStep * Stride) {
+            const std::uint8_t* low = rows + static_cast<std::size_t>(feed[s] & 15U) * Stride;
+            const std::uint8_t* high = rows + (HalfRows + static_cast<std::size_t>(feed[s] >> 4U)) * Stride;
+            for (int v = 0; v < V; ++v) {
+                Bytes16 a;
+                Bytes16 c;
+                std::memcpy(&a, low + v * DivisionVectorBytes, sizeof a);
+                std::memcpy(&c, high + v * DivisionVectorBytes, sizeof c);
+                sum[v] ^= a ^ c;
+            }
+        }
+        std::uint8_t* out = d.remainders + static_cast<std::size_t>(b) * d.rowStride;
+        for (int v = 0; v < V; ++v)
+            std::memcpy(out + v * DivisionVectorBytes, &sum[v], sizeof sum[v]);
+    }
+}
+
+template <int V> [[gnu::always_inline]] inline void DivideBy(const BlockDivision& d)
+{
+    if (d.positionRows != nullptr)
+        PositionSums<V>(d);
+    else
+        AllBlocks<V>(d);
+}
+
 [[gnu::always_inline]] inline void DivideVectors(const BlockDivision& d)
 {
     switch (d.rowStride / DivisionVectorBytes) {
     case 1:
-        AllBlocks<1>(d);
+        DivideBy<1>(d);
         break;
     case 2:
-        AllBlocks<2>(d);
+        DivideBy<2>(d);
         break;
     case 3:
-        AllBlocks<3>(d);
+        DivideBy<3>(d);
         break;
     case 4:
-        AllBlocks<4>(d);
+        DivideBy<4>(d);
         break;
     default:
-        AllBlocks<5>(d);
+        DivideBy<5>(d);
         break;
     }
 }

@@ -10,14 +10,24 @@
 // remainder words, highest degree first, to remainders + b * rowStride
 // (rowStride bytes each: the ones past k are zero).
 //
+// Position rows (optional, null for none): the remainder is linear in the
+// data, so a block's remainder is also the sum over its bytes of byte times
+// x^(k + e) mod g, e the byte's distance from the block's end. Row
+// (e, 0, n) at positionRows + (32 e + n) * rowStride holds n * (x^(k + e) mod
+// g) and row (e, 1, n) at positionRows + (32 e + 16 + n) * rowStride holds
+// (16 n) * (x^(k + e) mod g), highest degree first, n = 0..15: each byte
+// then adds two rows picked by its two halves, and no step waits for the one
+// before. Given for every e below `steps`.
+//
 // DivisionKernel: Portable is the plain byte loop, one block after another;
 // it runs everywhere and is the oracle the others are tested against.
 // Ssse3 and Avx2 hold each remainder in 16-byte registers (a shift by one
 // byte is one alignment instruction), find each step's leading coefficient
 // by a scalar load from the row before (a chain of one address and one byte
 // load per step) and run up to five blocks side by side, in even groups,
-// whose chains then overlap; the same code compiled for either instruction
-// set, chosen at run time. KernelRuns(kernel): this build
+// whose chains then overlap; with position rows they add those instead,
+// one block after another. The same code compiled for either instruction
+// set, chosen at run time. Portable always divides. KernelRuns(kernel): this build
 // and this CPU can run it. FastestKernel(): the best that runs here, found
 // once.
 #pragma once
@@ -41,7 +51,11 @@ struct BlockDivision {
     const std::uint8_t* feed = nullptr;
     std::size_t feedStride = 0;
     std::uint8_t* remainders = nullptr;
+    const std::uint8_t* positionRows = nullptr;
 };
+
+// Position rows of one e: 16 for the low half of a byte, 16 for the high.
+inline constexpr std::size_t PositionRowsPerStep = 32;
 
 bool KernelRuns(DivisionKernel kernel);
 DivisionKernel FastestKernel();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace ecc200 {
@@ -106,6 +107,90 @@ const std::uint8_t* ProductRowsFor(int k)
     return rows;
 }
 
+// Blocks of up to this many data codewords are summed by position rows
+// (ecc/division.h) rather than divided: 32 rows a position, so the rows of a
+// k cover the longest block of that k among the sizes with blocks this short
+// (1.5 MB of static store for all of them, each k's touched on its first use).
+constexpr int MaxPositionSteps = 128;
+
+// Per k: positions the rows cover (0: none, long division only).
+constexpr std::array<int, MaxCheckWordsPerBlock + 1> PositionCount = [] {
+    std::array<int, MaxCheckWordsPerBlock + 1> count{};
+    for (const SymbolSize& size : SymbolSizeTable) {
+        const int steps = (size.dataCapacity + size.blocks - 1) / size.blocks;
+        int& c = count[static_cast<std::size_t>(BlockCheckWords(size))];
+        if (steps <= MaxPositionSteps && steps > c)
+            c = steps;
+    }
+    return count;
+}();
+
+// The position rows of k over `positions` e, into zeroed memory: x^(k + e)
+// mod g by one more step of long division each, then its 16 multiples by
+// each half of a byte.
+void BuildPositionRows(int k, int positions, std::uint8_t* rows)
+{
+    std::array<std::uint8_t, MaxCheckWordsPerBlock + 1> g{};
+    BuildGenerator(k, g);
+    const std::size_t stride = RowStride(k);
+    std::array<std::uint8_t, MaxCheckWordsPerBlock + 1> power{}; // x^(k + e) mod g, highest degree first
+    for (int j = 0; j < k; ++j)
+        power[static_cast<std::size_t>(j)] = g[static_cast<std::size_t>(k - 1 - j)];
+    for (int e = 0; e < positions; ++e) {
+        std::uint8_t* step = rows + static_cast<std::size_t>(e) * PositionRowsPerStep * stride;
+        for (int n = 0; n < 16; ++n)
+            for (int j = 0; j < k; ++j) {
+                const std::uint8_t p = power[static_cast<std::size_t>(j)];
+                step[static_cast<std::size_t>(n) * stride + static_cast<std::size_t>(j)] =
+                    GfMultiply(static_cast<std::uint8_t>(n), p);
+                step[(16 + static_cast<std::size_t>(n)) * stride + static_cast<std::size_t>(j)] =
+                    GfMultiply(static_cast<std::uint8_t>(n << 4), p);
+            }
+        const std::uint8_t lead = power[0];
+        for (int j = 0; j < k; ++j)
+            power[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(
+                power[static_cast<std::size_t>(j + 1)] ^ GfMultiply(lead, g[static_cast<std::size_t>(k - 1 - j)]));
+    }
+}
+
+// Where the position rows of each k start in one shared store, -1 for a k
+// that has none.
+constexpr RowLayout PositionLayout = [] {
+    RowLayout layout;
+    layout.offset.fill(-1);
+    for (std::size_t k = 1; k < PositionCount.size(); ++k) {
+        if (PositionCount[k] == 0)
+            continue;
+        layout.offset[k] = layout.total;
+        layout.total += PositionCount[k] * static_cast<int>(PositionRowsPerStep * RowStride(static_cast<int>(k)));
+    }
+    return layout;
+}();
+
+// The position rows of k when a block of `steps` is short enough for them,
+// else null (long division). Each k's rows are written once, under its own
+// once-flag, and only read after, as the product rows are.
+const std::uint8_t* PositionRowsFor(int k, int steps)
+{
+    struct Store {
+        std::array<std::uint8_t, static_cast<std::size_t>(PositionLayout.total)> rows;
+        std::array<std::once_flag, MaxCheckWordsPerBlock + 1> built;
+        std::array<std::atomic<bool>, MaxCheckWordsPerBlock + 1> ready;
+    };
+    static constinit Store store{};
+    if (k < 1 || k > MaxCheckWordsPerBlock || steps > PositionCount[static_cast<std::size_t>(k)])
+        return nullptr;
+    const auto index = static_cast<std::size_t>(k);
+    std::uint8_t* rows = store.rows.data() + PositionLayout.offset[index];
+    if (!store.ready[index].load(std::memory_order_acquire)) {
+        std::call_once(store.built[index], [k, rows, index] {
+            BuildPositionRows(k, PositionCount[index], rows);
+            store.ready[index].store(true, std::memory_order_release);
+        });
+    }
+    return rows;
+}
+
 } // namespace
 
 void BuildGenerator(int k, std::span<std::uint8_t> g)
@@ -157,10 +242,27 @@ bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> da
         }
     }
     std::array<std::uint8_t, MaxBlocks * RowStride(MaxCheckWordsPerBlock)> remainders;
-    const BlockDivision division{rows,         RowStride(k),     k, blocks, static_cast<std::size_t>(steps), feedFrom,
-                                 MaxBlockData, remainders.data()};
+    const BlockDivision division{rows,
+                                 RowStride(k),
+                                 k,
+                                 blocks,
+                                 static_cast<std::size_t>(steps),
+                                 feedFrom,
+                                 MaxBlockData,
+                                 remainders.data(),
+                                 kernel == DivisionKernel::Portable ? nullptr : PositionRowsFor(k, steps)};
     if (!Divide(kernel, division))
         return false;
+    if (blocks == 1) {
+        // The check words as they stand, a word at a time (a copy of k bytes
+        // would be a string instruction, slow to start for so few).
+        std::size_t j = 0;
+        for (; j + sizeof(std::uint64_t) <= static_cast<std::size_t>(k); j += sizeof(std::uint64_t))
+            std::memcpy(check.data() + j, remainders.data() + j, sizeof(std::uint64_t));
+        for (; j < static_cast<std::size_t>(k); ++j)
+            check[j] = remainders[j];
+        return true;
+    }
     for (int i = 0; i < blocks; ++i) {
         int slot = i;
         if (order == Dm144Order::Industry && blocks == Dm144Blocks)

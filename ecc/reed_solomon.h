@@ -18,8 +18,12 @@
 // products of g's coefficients with every byte, built once per process on
 // first use (a std::call_once per k) and read-only after; all blocks of a
 // symbol go through one Divide (ecc/division.h), by the fastest kernel this
-// CPU runs. WriteCheckWordsWith names the kernel (the tests hold each to the
-// portable one); false also when that kernel does not run here.
+// CPU runs. Blocks of up to 128 data codewords (every size but the largest
+// squares) are summed by position rows instead, also built once per k on
+// first use (1.5 KB for the block size of 10 x 10, 50 KB for that of
+// 26 x 26), when a kernel other than the portable one runs.
+// WriteCheckWordsWith names the kernel (the tests hold each to the portable
+// one); false also when that kernel does not run here.
 #pragma once
 
 #include "core/vocabulary.h"

@@ -4,6 +4,8 @@
 #include "encodation/fnc1.h"
 #include "encodation/symbol_sizes.h"
 
+#include <bit>
+#include <cstring>
 #include <new>
 
 namespace ecc200 {
@@ -46,6 +48,61 @@ template <typename Class> int Run(std::span<const std::uint8_t> in, std::size_t 
         ++p;
     }
     return run;
+}
+
+// Eight bytes at a time, as one little-endian word.
+constexpr std::size_t WordBytes = 8;
+constexpr std::uint64_t EveryByte(std::uint8_t b)
+{
+    return 0x0101010101010101ULL * b;
+}
+
+std::uint64_t LoadWord(const std::uint8_t* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Length of the run of digits at p. A byte is a digit when its high half
+// is 3 and adding 6 leaves it so; the first byte that is not gives the first
+// nonzero byte of the word (a carry out of it only spoils the bytes after).
+int DigitRun(std::span<const std::uint8_t> in, std::size_t p)
+{
+    const std::size_t begin = p;
+    constexpr std::uint64_t High = EveryByte(0xF0), Three = EveryByte(0x30), Six = EveryByte(0x06);
+    for (; p + WordBytes <= in.size(); p += WordBytes) {
+        const std::uint64_t word = LoadWord(in.data() + p);
+        const std::uint64_t other = ((word & High) ^ Three) | (((word + Six) & High) ^ Three);
+        if (other != 0)
+            return static_cast<int>(p - begin) + std::countr_zero(other) / 8;
+    }
+    return static_cast<int>(p - begin) + Run(in, p, IsDigit);
+}
+
+// Digit pairs from which a run's room is cleared and written in words.
+constexpr std::size_t LongDigitRunPairs = 16;
+
+// The digit pair codewords of `pairs` pairs of digits from `digits`, four
+// at a time from a word: its tens in the even bytes, units in the odd.
+void WriteDigitPairs(const std::uint8_t* digits, std::size_t pairs, std::uint8_t* out)
+{
+    constexpr std::uint64_t Even = 0x00FF00FF00FF00FFULL, Zeros = EveryByte('0');
+    constexpr std::uint64_t Base = 0x0001000100010001ULL * DigitPairBase;
+    std::size_t pair = 0;
+    for (; pair + WordBytes / 2 <= pairs; pair += WordBytes / 2, digits += WordBytes) {
+        const std::uint64_t values = LoadWord(digits) - Zeros; // no byte borrows: each is a digit
+        const std::uint64_t lanes = (values & Even) * 10 + ((values >> 8) & Even) + Base; // 16 bits a pair
+        const std::uint64_t packed = lanes | (lanes >> 8);                                // pairs 0 1 in bytes 0 1, ...
+        const std::uint64_t four = (packed & 0xFFFFULL) | ((packed >> 16) & 0xFFFF0000ULL);
+        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(four), static_cast<std::uint8_t>(four >> 8),
+                                       static_cast<std::uint8_t>(four >> 16), static_cast<std::uint8_t>(four >> 24)};
+        std::memcpy(out + pair, bytes, sizeof bytes);
+    }
+    for (; pair < pairs; ++pair, digits += 2)
+        out[pair] = static_cast<std::uint8_t>(DigitPairBase + (digits[0] - '0') * 10 + (digits[1] - '0'));
 }
 
 bool RunReaches(std::span<const std::uint8_t> in, std::size_t p, bool (*is)(std::uint8_t), int n)
@@ -96,9 +153,19 @@ struct Planner {
     {
         const std::size_t inBegin = p, cwBegin = out.size();
         Scheme scheme = Scheme::Ascii;
-        if (const int digits = Run(in, p, IsDigit); digits >= MinDigitPairRun) {
-            for (int pair = 0; pair < digits / 2; ++pair, p += 2)
-                out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+        if (const int digits = DigitRun(in, p); digits >= MinDigitPairRun) {
+            // A long run: its room at once, then the pairs written into it; a
+            // short one pair by pair, sparing the clearing of that room.
+            const auto pairs = static_cast<std::size_t>(digits / 2);
+            if (pairs >= LongDigitRunPairs) {
+                const std::size_t at = out.size();
+                out.resize(at + pairs);
+                WriteDigitPairs(in.data() + p, pairs, out.data() + at);
+                p += 2 * pairs;
+            } else {
+                for (std::size_t pair = 0; pair < pairs; ++pair, p += 2)
+                    out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+            }
         } else if (const int extended = Run(in, p, IsExtended); extended >= MinBase256Run) {
             WriteBase256(extended);
             scheme = Scheme::Base256;

@@ -1,5 +1,6 @@
 #include "encodation/symbol_sizes.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ecc200 {
@@ -84,6 +85,13 @@ SizeList AllowedSizes(const SizeRequest& request)
 
 const SymbolSize* ChooseSize(int dataCodewords, const SizeRequest& request)
 {
+    if (request.shape == Shape::Square && request.size == Dimensions{} && request.minSize == Dimensions{}) {
+        // Any square, the default: the squares alone, smallest first.
+        for (const SymbolSize& size : SquareSizes)
+            if (size.dataCapacity >= dataCodewords)
+                return &size;
+        return nullptr;
+    }
     for (const std::uint8_t i : PreferenceOrder) {
         const SymbolSize& size = SymbolSizeTable[i];
         if (size.dataCapacity >= dataCodewords && Allowed(size, request))
@@ -92,25 +100,29 @@ const SymbolSize* ChooseSize(int dataCodewords, const SizeRequest& request)
     return nullptr;
 }
 
-std::uint8_t Randomize253(int position)
-{
-    const int pseudoRandom = ((RandomisingMultiplier * position) % 253) + 1;
-    int value = PadCodeword + pseudoRandom;
-    if (value > 254)
-        value -= 254;
-    return static_cast<std::uint8_t>(value);
-}
+namespace {
+
+// The pad codeword of every 1-based position, by the 253-state algorithm,
+// made once at compile time: padding is then one copy.
+constexpr std::array<std::uint8_t, MaxDataCodewords + 1> PadCodewords = [] {
+    std::array<std::uint8_t, MaxDataCodewords + 1> pads{};
+    for (int position = 1; position <= MaxDataCodewords; ++position)
+        pads[static_cast<std::size_t>(position)] = Randomize253(position);
+    return pads;
+}();
+
+} // namespace
 
 bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity)
 {
     const int count = static_cast<int>(codewords.size());
-    if (count > capacity)
+    if (count > capacity || capacity > MaxDataCodewords)
         return false;
     codewords.resize(static_cast<std::size_t>(capacity));
     if (count < capacity) {
+        // The first pad is 129 itself; the ones after it go by position.
         codewords[static_cast<std::size_t>(count)] = PadCodeword;
-        for (int position = count + 2; position <= capacity; ++position)
-            codewords[static_cast<std::size_t>(position - 1)] = Randomize253(position);
+        std::copy(PadCodewords.begin() + count + 2, PadCodewords.begin() + capacity + 1, codewords.begin() + count + 1);
     }
     return true;
 }

@@ -243,10 +243,16 @@ SizeList AllowedSizes(const SizeRequest& request);
 const SymbolSize* ChooseSize(int dataCodewords, const SizeRequest& request);
 
 // Pad codeword for 1-based data position p: the 253-state randomising of 129.
-std::uint8_t Randomize253(int position);
+constexpr std::uint8_t Randomize253(int position)
+{
+    const int pseudoRandom = ((RandomisingMultiplier * position) % 253) + 1;
+    const int value = PadCodeword + pseudoRandom;
+    return static_cast<std::uint8_t>(value > 254 ? value - 254 : value);
+}
 
 // Pads `codewords` to `capacity` in place (room reserved by the caller);
-// false, unchanged, when there are more than `capacity`. May throw std::bad_alloc.
+// false, unchanged, when there are more than `capacity` or `capacity` is more
+// than MaxDataCodewords. May throw std::bad_alloc.
 bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity);
 
 } // namespace ecc200

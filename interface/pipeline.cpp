@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace ecc200 {
@@ -89,18 +90,25 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
 
 Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& scratch) noexcept
 {
-    const EncodeOptions& options = ExportedOptions;
+    constexpr const EncodeOptions& options = ExportedOptions;
+    // What these options leave of the message stages: tilde escapes, then
+    // the planner alone (no header, no GS1 reading), any square.
+    static_assert(options.tildeEscapes && !options.gs1 && !options.readerProgramming && !options.macros &&
+                  options.eci == NoEci && options.encodation == Encodation::Standard &&
+                  options.shape == Shape::Square && options.size == Dimensions{} && options.minSize == Dimensions{});
     try {
-        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes) || CheckMessageOptions(options) ||
-            CheckSizeOptions(options))
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
             return {};
-        MessagePiece piece{options.eci, bytes};
-        std::vector<std::vector<std::uint8_t>> storage;
-        if (PrepareMessage({&piece, 1}, options, storage))
-            return {};
+        std::optional<std::vector<std::uint8_t>> escaped;
+        if (std::find(bytes.begin(), bytes.end(), TildeEscape) != bytes.end()) {
+            escaped = ExpandTildeEscapes(bytes);
+            if (!escaped)
+                return {};
+            bytes = *escaped;
+        }
         scratch.clear();
-        scratch.reserve(CodewordRoom(piece.bytes.size()));
-        if (!AppendMessage({&piece, 1}, options, nullptr, scratch, nullptr))
+        scratch.reserve(CodewordRoom(bytes.size()));
+        if (!AppendCodewords(bytes, scratch, nullptr))
             return {};
         const SymbolSize* size = CompleteCodewords(scratch, options);
         if (size == nullptr)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -45,6 +46,8 @@ static_assert(std::all_of(SymbolSizeTable.begin(), SymbolSizeTable.end(),
 struct Store {
     std::array<std::uint8_t, Layout.moduleOffset.back()> modules;
     std::array<std::uint16_t, Layout.bitOffset.back()> bits;
+    std::array<RegularCodeword, Layout.bitOffset.back() / BitsPerCodeword> regular;
+    std::array<std::uint16_t, Layout.bitOffset.back() / BitsPerCodeword> irregular;
     std::array<ModuleMap, SizeCount> maps;
     std::array<std::once_flag, SizeCount> built;
     std::array<std::atomic<bool>, SizeCount> ready;
@@ -70,10 +73,27 @@ void Build(Store& store, std::size_t index)
             bits[(PlacedCodeword(v) - 1) * BitsPerCodeword + PlacedBit(v) - 1] = static_cast<std::uint16_t>(module);
         }
     }
+    // A codeword is regular when its bits 1-2, 3-5 and 6-8 fall on modules
+    // side by side, left to right.
+    const std::size_t first = Layout.bitOffset[index] / BitsPerCodeword;
+    RegularCodeword* regular = store.regular.data() + first;
+    std::uint16_t* irregular = store.irregular.data() + first;
+    std::size_t regularCount = 0, irregularCount = 0;
+    for (int n = 0; n < size.total(); ++n) {
+        const std::uint16_t* m = bits + n * BitsPerCodeword;
+        const bool runs =
+            m[1] == m[0] + 1 && m[3] == m[2] + 1 && m[4] == m[3] + 1 && m[6] == m[5] + 1 && m[7] == m[6] + 1;
+        if (runs)
+            regular[regularCount++] = {static_cast<std::uint16_t>(n), {m[0], m[2], m[5]}};
+        else
+            irregular[irregularCount++] = static_cast<std::uint16_t>(n);
+    }
     store.maps[index] = {fixed->rows,
                          fixed->cols,
                          {modules, fixed->modules.size()},
-                         {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]}};
+                         {bits, Layout.bitOffset[index + 1] - Layout.bitOffset[index]},
+                         {regular, regularCount},
+                         {irregular, irregularCount}};
 }
 
 } // namespace
@@ -107,19 +127,43 @@ constexpr std::array<std::uint64_t, 256> MakeModuleBytes()
 
 constexpr std::array<std::uint64_t, 256> ModuleBytes = MakeModuleBytes();
 
+// Two module bytes side by side, as one store: the low byte of `two` first.
+void PutTwo(std::uint8_t* at, std::uint16_t two)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &two, sizeof two);
+    } else {
+        at[0] = static_cast<std::uint8_t>(two);
+        at[1] = static_cast<std::uint8_t>(two >> 8);
+    }
+}
+
 } // namespace
 
 void PlaceCodewords(const ModuleMap& map, std::span<const std::uint8_t> codewords, std::span<std::uint8_t> modules)
 {
     std::memcpy(modules.data(), map.fixed.data(), map.fixed.size());
     std::uint8_t* const out = modules.data();
-    const std::uint16_t* at = map.bitModule.data();
-    for (const std::uint8_t c : codewords) {
-        // One table look-up a codeword, then each module a byte of it.
-        std::uint64_t bytes = ModuleBytes[c];
+    const std::uint8_t* const words = codewords.data();
+    for (const RegularCodeword& entry : map.regular) {
+        // A copy, which the stores into the modules cannot be taken to change.
+        const RegularCodeword r = entry;
+        // One table look-up a codeword, then its three runs of modules.
+        const std::uint64_t bytes = ModuleBytes[words[r.codeword]];
+        PutTwo(out + r.runs[0], static_cast<std::uint16_t>(bytes));
+        PutTwo(out + r.runs[1], static_cast<std::uint16_t>(bytes >> 16));
+        out[r.runs[1] + 2] = static_cast<std::uint8_t>(bytes >> 32);
+        PutTwo(out + r.runs[2], static_cast<std::uint16_t>(bytes >> 40));
+        out[r.runs[2] + 2] = static_cast<std::uint8_t>(bytes >> 56);
+    }
+    const std::uint16_t* const bitModule = map.bitModule.data();
+    for (const std::uint16_t n : map.irregular) {
+        std::uint64_t bytes = ModuleBytes[words[n]];
+        const std::uint16_t* const at = bitModule + static_cast<std::size_t>(n) * BitsPerCodeword;
+        std::uint16_t module[BitsPerCodeword];
+        std::memcpy(module, at, sizeof module);
         for (int b = 0; b < BitsPerCodeword; ++b, bytes >>= 8)
-            out[at[b]] = static_cast<std::uint8_t>(bytes);
-        at += BitsPerCodeword;
+            out[module[b]] = static_cast<std::uint8_t>(bytes);
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace ecc200 {
 namespace {
 
@@ -42,6 +45,42 @@ TEST(Planner, CodewordsOfTheLookAheadRules)
         const auto out = EncodeCodewords(Bytes(c.input));
         ASSERT_TRUE(out.has_value());
         EXPECT_EQ(Decimals(*out), c.expected);
+    }
+}
+
+// Digit runs of every length up to 40 at every offset within eight bytes,
+// each ended by a byte next to the digits in value (or by the end): pairs
+// from the left, an odd last digit alone, then the byte that ended the run.
+TEST(Planner, DigitRunsOfEveryLengthAndOffset)
+{
+    const int enders[] = {-1, '/', ':', ' ', 'a', 0x7F, 0x80, 0xB0, 0xFA, 0xFF};
+    for (int offset = 0; offset < 8; ++offset) {
+        for (int length = 0; length <= 40; ++length) {
+            for (const int ender : enders) {
+                SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(length) + " " + std::to_string(ender));
+                std::vector<std::uint8_t> input(static_cast<std::size_t>(offset), '!');
+                std::vector<std::uint8_t> expected(static_cast<std::size_t>(offset), '!' + 1);
+                for (int i = 0; i < length; ++i)
+                    input.push_back(static_cast<std::uint8_t>('0' + (i * 7 + length) % 10));
+                for (int i = 0; i + 1 < length; i += 2)
+                    expected.push_back(static_cast<std::uint8_t>(130 + (input[offset + i] - '0') * 10 +
+                                                                 (input[offset + i + 1] - '0')));
+                if (length % 2 == 1)
+                    expected.push_back(static_cast<std::uint8_t>(input.back() + 1));
+                if (ender >= 0) {
+                    input.push_back(static_cast<std::uint8_t>(ender));
+                    if (ender >= 128) {
+                        expected.push_back(235);
+                        expected.push_back(static_cast<std::uint8_t>(ender - 127));
+                    } else {
+                        expected.push_back(static_cast<std::uint8_t>(ender + 1));
+                    }
+                }
+                const auto out = EncodeCodewords(input);
+                ASSERT_TRUE(out.has_value());
+                EXPECT_EQ(*out, expected);
+            }
+        }
     }
 }
 

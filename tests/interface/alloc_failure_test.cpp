@@ -185,8 +185,7 @@ TEST(AllocationFailure, SizeOptionsReturnNothingAndLeakNothing)
 // of the last symbol as it was. Both sizes are encoded once beforehand, so
 // the tables built once per size and the codewords' room that the exported
 // road keeps are in place: the pattern is then the call's one allocation,
-// and data with a tilde escape add only their escaped copy and the list of
-// prepared pieces that holds it.
+// and data with a tilde escape add only their escaped copy.
 TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
 {
     std::string input = "ABCDEFGH 12345678 abcdefgh"; // 20 x 20
@@ -215,7 +214,7 @@ TEST(AllocationFailure, ExportReturnsNullAndLeaksNothing)
                   std::free(p);
                   return p != nullptr;
               }),
-              3);
+              2);
 }
 
 // The C API: a failing allocation is ECC200_OUT_OF_MEMORY with its message,
