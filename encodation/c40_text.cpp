@@ -99,8 +99,8 @@ struct PendingValue {
     std::size_t character;
 };
 
-void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords,
-                   bool fnc1)
+template <class Codewords>
+void EncodeSegment(const ValueTable& table, std::span<const std::uint8_t> segment, Codewords& codewords, bool fnc1)
 {
     PendingValue pending[4];
     int pendingCount = 0;
@@ -142,6 +142,16 @@ void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::ui
 }
 
 void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords, bool fnc1)
+{
+    EncodeSegment(fnc1 ? TextValuesFnc1 : TextValues, segment, codewords, fnc1);
+}
+
+void EncodeC40Segment(std::span<const std::uint8_t> segment, CodewordBuffer& codewords, bool fnc1)
+{
+    EncodeSegment(fnc1 ? C40ValuesFnc1 : C40Values, segment, codewords, fnc1);
+}
+
+void EncodeTextSegment(std::span<const std::uint8_t> segment, CodewordBuffer& codewords, bool fnc1)
 {
     EncodeSegment(fnc1 ? TextValuesFnc1 : TextValues, segment, codewords, fnc1);
 }

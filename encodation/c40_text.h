@@ -15,6 +15,8 @@
 // Appending may throw std::bad_alloc; the planner turns that into failure.
 #pragma once
 
+#include "encodation/codeword_buffer.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -38,6 +40,8 @@ extern const CharacterSets TextCharacterSets;
 
 void EncodeC40Segment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords, bool fnc1 = false);
 void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& codewords, bool fnc1 = false);
+void EncodeC40Segment(std::span<const std::uint8_t> segment, CodewordBuffer& codewords, bool fnc1 = false);
+void EncodeTextSegment(std::span<const std::uint8_t> segment, CodewordBuffer& codewords, bool fnc1 = false);
 
 // The C40 (text false) or Text values of one byte 0..255 written to `values`:
 // 1 or 2 for 0..127 (basic set, or shift code and value), 3 or 4 for

@@ -111,9 +111,9 @@ bool RunReaches(std::span<const std::uint8_t> in, std::size_t p, bool (*is)(std:
 }
 
 // The working state of one encoding.
-struct Planner {
+template <class Codewords> struct Planner {
     std::span<const std::uint8_t> in;
-    std::vector<std::uint8_t>& out;
+    Codewords& out;
     std::vector<Segment>* segments;
     bool fnc1 = false; // GS stands for FNC1
     std::size_t p = 0;
@@ -234,10 +234,11 @@ std::uint8_t Randomize255(int value, int position)
     return static_cast<std::uint8_t>(t <= 255 ? t : t - 256);
 }
 
-bool AppendCodewords(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out,
-                     std::vector<Segment>* segments, int limit, bool fnc1)
+template <class Codewords>
+bool AppendCodewords(std::span<const std::uint8_t> input, Codewords& out, std::vector<Segment>* segments, int limit,
+                     bool fnc1)
 {
-    Planner planner{input, out, segments, fnc1};
+    Planner<Codewords> planner{input, out, segments, fnc1};
     while (planner.p < input.size()) {
         if (planner.mode == EncodationMode::Ascii)
             planner.AsciiStep();
@@ -248,6 +249,10 @@ bool AppendCodewords(std::span<const std::uint8_t> input, std::vector<std::uint8
     }
     return true;
 }
+
+template bool AppendCodewords(std::span<const std::uint8_t>, std::vector<std::uint8_t>&, std::vector<Segment>*, int,
+                              bool);
+template bool AppendCodewords(std::span<const std::uint8_t>, CodewordBuffer&, std::vector<Segment>*, int, bool);
 
 std::optional<std::vector<std::uint8_t>> EncodeCodewords(std::span<const std::uint8_t> input,
                                                          std::vector<Segment>* segments, int limit)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/vocabulary.h"
+#include "encodation/codeword_buffer.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,10 +41,15 @@ std::optional<std::vector<std::uint8_t>> EncodeCodewords(std::span<const std::ui
                                                          std::vector<Segment>* segments = nullptr,
                                                          int limit = MaxDataCodewords);
 
-// The same, appended to `out` (which should have room reserved): false, with
-// `out` in no particular state, where EncodeCodewords gives no value. May
-// throw std::bad_alloc.
-bool AppendCodewords(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out,
-                     std::vector<Segment>* segments, int limit = MaxDataCodewords, bool fnc1 = false);
+// The same, appended to `out` (a vector with room reserved, or a
+// CodewordBuffer): false, with `out` in no particular state, where
+// EncodeCodewords gives no value. May throw std::bad_alloc, or for a
+// CodewordBuffer std::length_error (past any limit).
+template <class Codewords>
+bool AppendCodewords(std::span<const std::uint8_t> input, Codewords& out, std::vector<Segment>* segments,
+                     int limit = MaxDataCodewords, bool fnc1 = false);
+extern template bool AppendCodewords(std::span<const std::uint8_t>, std::vector<std::uint8_t>&, std::vector<Segment>*,
+                                     int, bool);
+extern template bool AppendCodewords(std::span<const std::uint8_t>, CodewordBuffer&, std::vector<Segment>*, int, bool);
 
 } // namespace ecc200

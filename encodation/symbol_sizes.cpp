@@ -1,5 +1,7 @@
 #include "encodation/symbol_sizes.h"
 
+#include "encodation/codeword_buffer.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -113,7 +115,7 @@ constexpr std::array<std::uint8_t, MaxDataCodewords + 1> PadCodewords = [] {
 
 } // namespace
 
-bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity)
+template <class Codewords> bool PadToCapacity(Codewords& codewords, int capacity)
 {
     const int count = static_cast<int>(codewords.size());
     if (count > capacity || capacity > MaxDataCodewords)
@@ -126,5 +128,8 @@ bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity)
     }
     return true;
 }
+
+template bool PadToCapacity(std::vector<std::uint8_t>&, int);
+template bool PadToCapacity(CodewordBuffer&, int);
 
 } // namespace ecc200

@@ -253,6 +253,7 @@ constexpr std::uint8_t Randomize253(int position)
 // Pads `codewords` to `capacity` in place (room reserved by the caller);
 // false, unchanged, when there are more than `capacity` or `capacity` is more
 // than MaxDataCodewords. May throw std::bad_alloc.
-bool PadToCapacity(std::vector<std::uint8_t>& codewords, int capacity);
+// For a std::vector<std::uint8_t> or a CodewordBuffer, both made in symbol_sizes.cpp.
+template <class Codewords> bool PadToCapacity(Codewords& codewords, int capacity);
 
 } // namespace ecc200

@@ -190,7 +190,8 @@ int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& 
     return static_cast<int>(words.size());
 }
 
-const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>& words, const EncodeOptions& options, int capacity)
+template <class Codewords>
+const SymbolSize* CompleteCodewords(Codewords& words, const EncodeOptions& options, int capacity)
 {
     const SizeRequest request = SizeRequestOf(options);
     const SymbolSize* size = ChooseSize(std::max(static_cast<int>(words.size()), capacity), request);
@@ -214,6 +215,9 @@ const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>& words, const Enco
         throw std::bad_alloc();
     return size;
 }
+
+template const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>&, const EncodeOptions&, int);
+template const SymbolSize* CompleteCodewords(CodewordBuffer&, const EncodeOptions&, int);
 
 std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
                                    const EncodeOptions& options, int capacity)

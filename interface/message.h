@@ -24,6 +24,7 @@
 // All may throw std::bad_alloc.
 #pragma once
 
+#include "encodation/codeword_buffer.h"
 #include "encodation/symbol_sizes.h"
 #include "interface/ecc200.h"
 
@@ -59,7 +60,11 @@ int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& 
                      const SequenceHeader* sequence);
 
 // Room for the whole symbol is best reserved in `words`.
-const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>& words, const EncodeOptions& options, int capacity = 0);
+// For a std::vector<std::uint8_t> or a CodewordBuffer.
+template <class Codewords>
+const SymbolSize* CompleteCodewords(Codewords& words, const EncodeOptions& options, int capacity = 0);
+extern template const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>&, const EncodeOptions&, int);
+extern template const SymbolSize* CompleteCodewords(CodewordBuffer&, const EncodeOptions&, int);
 
 // Pads the data codewords (room for the whole symbol best reserved) to the
 // smallest size that holds them (or the first of `capacity`) and completes

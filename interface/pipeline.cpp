@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace ecc200 {
@@ -88,7 +89,7 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
     }
 }
 
-Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& scratch) noexcept
+Pattern EncodePattern(std::span<const std::uint8_t> bytes) noexcept
 {
     constexpr const EncodeOptions& options = ExportedOptions;
     // What these options leave of the message stages: tilde escapes, then
@@ -106,8 +107,8 @@ Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint
                 return {};
             bytes = *escaped;
         }
-        scratch.clear();
-        scratch.reserve(CodewordRoom(bytes.size()));
+        // The whole sequence on the stack: no allocation but the result's.
+        CodewordBuffer scratch;
         if (!AppendCodewords(bytes, scratch, nullptr))
             return {};
         const SymbolSize* size = CompleteCodewords(scratch, options);
@@ -120,6 +121,8 @@ Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint
         PlaceCodewords(map, scratch, {modules, map.fixed.size()});
         return {reinterpret_cast<char*>(modules), map.rows, map.cols};
     } catch (const std::bad_alloc&) {
+        return {};
+    } catch (const std::length_error&) { // more codewords than any symbol holds
         return {};
     }
 }

@@ -36,15 +36,14 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
 inline constexpr EncodeOptions ExportedOptions{.tildeEscapes = true, .macros = false};
 
 // The road of the exported functions (ExportedOptions): the same stages, the
-// codewords in `scratch` (which the caller keeps between calls, so that its
-// room is taken once) and the modules written straight into the one block
-// of the result, from std::malloc, the caller's to free. Null modules when
+// codewords in a CodewordBuffer on the stack and the modules written straight
+// into the one block of the result, from std::malloc, the caller's to free. Null modules when
 // EncodeSymbol would give no value, or no memory can be had.
 struct Pattern {
     char* modules = nullptr; // rows x cols bytes '0' / '1'
     int rows = 0;
     int cols = 0;
 };
-Pattern EncodePattern(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& scratch) noexcept;
+Pattern EncodePattern(std::span<const std::uint8_t> bytes) noexcept;
 
 } // namespace ecc200

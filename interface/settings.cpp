@@ -1,11 +1,6 @@
 #include "interface/settings.h"
 
-#include "encodation/symbol_sizes.h"
 #include "interface/pipeline.h"
-
-#include <atomic>
-#include <new>
-#include <vector>
 
 namespace ecc200 {
 
@@ -43,24 +38,8 @@ void RecordDimensions(const Symbol& symbol)
 
 char* EncodePatternAndRecord(const char* text, int length)
 {
-    static std::vector<std::uint8_t> kept;
-    static constinit std::atomic_flag inUse{};
-    const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(text),
-                                              static_cast<std::size_t>(length)};
-    Pattern pattern;
-    if (!inUse.test_and_set(std::memory_order_acquire)) {
-        if (kept.capacity() == 0) {
-            try { // room for the largest symbol at once, so that it never grows
-                kept.reserve(static_cast<std::size_t>(SquareSizes.back().total()));
-            } catch (const std::bad_alloc&) {
-            }
-        }
-        pattern = EncodePattern(bytes, kept);
-        inUse.clear(std::memory_order_release);
-    } else {
-        std::vector<std::uint8_t> own;
-        pattern = EncodePattern(bytes, own);
-    }
+    const Pattern pattern =
+        EncodePattern({reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length)});
     if (pattern.modules != nullptr)
         lastSymbol = {pattern.rows, pattern.cols};
     return pattern.modules;

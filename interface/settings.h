@@ -50,10 +50,8 @@ std::optional<Symbol> EncodeText(const char* text, int length);
 void RecordDimensions(const Symbol& symbol);
 
 // The road of KZPB7bitpattern_datamatrix: EncodePattern, the pattern (null
-// when there is none) and its size recorded. It keeps its codewords' room
-// between calls, so that a call's only allocation is its result; a call that
-// comes while another thread is inside (which hosts do not do) takes room of
-// its own.
+// when there is none) and its size recorded. Its codewords live on the stack,
+// so a call's only allocation is its result.
 char* EncodePatternAndRecord(const char* text, int length);
 
 } // namespace ecc200

@@ -135,7 +135,11 @@ TEST(Exports, FailuresKeepTheLastSize)
     EXPECT_EQ(KZPB7getSymbolRows(), 144);
     EXPECT_EQ(KZPB7getSymbolCols(), 144);
 
-    for (const std::string& bad : {std::string(3118, '4'), std::string(4095, '4'), std::string(4096, 'A')}) {
+    // Past the largest symbol by a digit pair, by whole digit runs, in one
+    // Base256 run, C40 and Text segment (each longer than a symbol's whole
+    // codeword sequence, written in one step), and past the input limit.
+    for (const std::string& bad : {std::string(3118, '4'), std::string(4095, '4'), std::string(4095, '\xff'),
+                                   std::string(4095, 'A'), std::string(4095, 'a'), std::string(4096, 'A')}) {
         std::string copy = bad;
         EXPECT_EQ(KZPB7bitpattern_datamatrix(copy.data()), nullptr) << bad.size();
         EXPECT_EQ(KZPB7getSymbolRows(), 144);
