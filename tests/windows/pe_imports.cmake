@@ -1,6 +1,6 @@
 # What check_dll.cmake and check_c_dll.cmake read from a Windows program or
-# DLL: objdump -p's text (OBJDUMP: the cross objdump), and whether it
-# imports only Windows' own DLLs and the ones named.
+# DLL: objdump -p's text (OBJDUMP: the cross objdump), the names a DLL
+# exports, and whether it imports only Windows' own DLLs and the ones named.
 set(windows_dlls kernel32.dll msvcrt.dll user32.dll gdi32.dll gdiplus.dll advapi32.dll ole32.dll)
 
 function(objdump_private file out)
@@ -9,6 +9,25 @@ function(objdump_private file out)
     message(FATAL_ERROR "objdump -p failed on ${file}")
   endif()
   set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# export_names(DLL OBJDUMP_TEXT OUT): the names of the export name table in
+# OUT; index_of_<name> (its ordinal index) set for each in the caller's scope.
+function(export_names dll text out)
+  string(FIND "${text}" "[Ordinal/Name Pointer] Table" start)
+  if(start LESS 0)
+    message(FATAL_ERROR "${dll} has no export name table")
+  endif()
+  string(SUBSTRING "${text}" ${start} -1 names_text)
+  string(REGEX REPLACE "\n\n.*" "" names_text "${names_text}")
+  string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" entries "${names_text}")
+  set(found "")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^\\[ *([0-9]+)\\] (.+)$" unused "${entry}")
+    list(APPEND found "${CMAKE_MATCH_2}")
+    set(index_of_${CMAKE_MATCH_2} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
 # check_imports(FILE OBJDUMP_TEXT [ALSO_ALLOWED...])
