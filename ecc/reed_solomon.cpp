@@ -178,7 +178,8 @@ const std::uint8_t* PositionRowsFor(int k, int steps)
         std::array<std::atomic<bool>, MaxCheckWordsPerBlock + 1> ready;
     };
     static constinit Store store{};
-    if (k < 1 || k > MaxCheckWordsPerBlock || steps > PositionCount[static_cast<std::size_t>(k)])
+    // No steps, no rows: the division by rows would start one row before them.
+    if (k < 1 || k > MaxCheckWordsPerBlock || steps < 1 || steps > PositionCount[static_cast<std::size_t>(k)])
         return nullptr;
     const auto index = static_cast<std::size_t>(k);
     std::uint8_t* rows = store.rows.data() + PositionLayout.offset[index];
