@@ -218,14 +218,9 @@ template <class T> T Drawn(ecc200::Result<T> result)
 // Below this many bytes drawing takes less than handing the GIL over and back.
 constexpr long long DrawWithoutGil = 1LL << 18;
 
-// The raster's bits as grey (0 dark, 255 light) or RGBA bytes in `out`.
-void Colour(const ecc200::Raster& raster, std::uint32_t dark, std::uint32_t light, bool rgba, std::uint8_t* out)
+// The raster's bits as RGBA bytes in `out`.
+void Colour(const ecc200::Raster& raster, std::uint32_t dark, std::uint32_t light, std::uint8_t* out)
 {
-    if (!rgba) {
-        for (const std::uint8_t bit : raster.pixels)
-            *out++ = bit ? 0 : 255;
-        return;
-    }
     const std::uint8_t colours[2][4] = {{static_cast<std::uint8_t>(light >> 24), static_cast<std::uint8_t>(light >> 16),
                                          static_cast<std::uint8_t>(light >> 8), static_cast<std::uint8_t>(light)},
                                         {static_cast<std::uint8_t>(dark >> 24), static_cast<std::uint8_t>(dark >> 16),
@@ -253,20 +248,49 @@ py::object Raster(const ecc200::Symbol& s, int scale, int border, std::uint32_t 
         py::gil_scoped_release release;
         return draw();
     }();
-    const ecc200::Raster raster = Drawn(std::move(drawn));
+    ecc200::Raster raster = Drawn(std::move(drawn));
     auto& api = py::detail::npy_api::get();
     const Py_intptr_t dims[3] = {static_cast<Py_intptr_t>(height), static_cast<Py_intptr_t>(width), 4};
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_UBYTE_); // stolen below
+    if (!rgba) {
+        // Grey: the raster's own bytes turned into 0 / 255 where they stand and
+        // lent to the array, which keeps them alive. A second image-sized block
+        // would make the allocator hand memory back and fault it in again on
+        // every call once images pass a few hundred kilobytes.
+        auto owned = std::make_unique<std::vector<std::uint8_t>>(std::move(raster.pixels));
+        const auto grey = [&owned] {
+            for (std::uint8_t& p : *owned)
+                p = p ? 0 : 255;
+        };
+        if (bytes < DrawWithoutGil) {
+            grey();
+        } else {
+            py::gil_scoped_release release;
+            grey();
+        }
+        std::uint8_t* data = owned->data();
+        py::capsule keeper(owned.get(), [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); });
+        owned.release();
+        constexpr int Writeable = py::detail::npy_api::NPY_ARRAY_C_CONTIGUOUS_ |
+                                  py::detail::npy_api::NPY_ARRAY_ALIGNED_ | py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+        auto pixels = py::reinterpret_steal<py::object>(
+            api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, 2, dims, nullptr, data, Writeable, nullptr));
+        if (!pixels)
+            throw py::error_already_set();
+        if (api.PyArray_SetBaseObject_(pixels.ptr(), keeper.release().ptr()) != 0)
+            throw py::error_already_set();
+        return pixels;
+    }
     auto pixels = py::reinterpret_steal<py::object>(
-        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, rgba ? 3 : 2, dims, nullptr, nullptr, 0, nullptr));
+        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, 3, dims, nullptr, nullptr, 0, nullptr));
     if (!pixels)
         throw py::error_already_set();
     auto* out = reinterpret_cast<std::uint8_t*>(py::detail::array_proxy(pixels.ptr())->data);
     if (bytes < DrawWithoutGil) {
-        Colour(raster, dark, light, rgba, out);
+        Colour(raster, dark, light, out);
     } else {
         py::gil_scoped_release release;
-        Colour(raster, dark, light, rgba, out);
+        Colour(raster, dark, light, out);
     }
     return pixels;
 }
