@@ -34,13 +34,6 @@ namespace {
 // about four threads. The others go on encoding meanwhile.
 constexpr std::ptrdiff_t FolderWriters = 4;
 
-// Threads when --jobs is not given: one per core, but no more than this. A
-// label's encoding takes a few tens of microseconds, its file about as long
-// in the kernel under the folder's lock, so past about twice the writers the
-// extra threads only wait: 20,000 PNG labels on 15 cores took 0.58 s with 8
-// threads and 0.65 s with 15.
-constexpr unsigned DefaultJobsAtMost = 8;
-
 // Records on their way to the workers: each at most MaxInputBytes + 2 bytes,
 // so a few megabytes at most, whatever the length of the list.
 constexpr std::size_t QueuedRuns = 1024 / RunLength;
@@ -232,7 +225,7 @@ ExitStatus RunBatch(const Options& o)
     CheckOutputFolder(o.output);
     RecordReader reader(o.batchFile, o.nulSeparated ? '\0' : '\n', static_cast<std::size_t>(MaxInputBytes));
     NameRegister names(o.output, o.zeroPad);
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, DefaultJobsAtMost);
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t jobs = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores;
     InterruptsHeldBack held; // from the bar's thread and the workers: this thread reads
     Progress progress(::isatty(STDERR_FILENO) == 1);

@@ -268,7 +268,7 @@ void AddBatchOptions(CLI::App& app, Options& o)
     app.add_flag("--skip-blank", o.skipBlank, "Batch: skip empty lines (else each is a failure)")
         ->needs(list)
         ->group(batch);
-    app.add_option("-j,--jobs", o.jobs, "Batch: threads (default: one per core, at most 8)")
+    app.add_option("-j,--jobs", o.jobs, "Batch: threads (default: one per core)")
         ->check(CLI::Range(1, MaxJobs))
         ->needs(list)
         ->group(batch);

@@ -36,7 +36,7 @@ struct Options {
     int zeroPad = 0;
     bool failFast = false;
     bool skipBlank = false;
-    int jobs = 0;        // 0: one per core, at most 8
+    int jobs = 0;        // 0: one per core
     bool noSync = false; // --no-sync: no sync of the file systems at the end
 };
 

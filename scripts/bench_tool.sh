@@ -103,7 +103,7 @@ rm -rf "$work/floor"
   printf '%s' "$floor_rows"
   for j in $threads default; do
     name="j$j" label="-j $j"
-    [ "$j" = default ] && name=default label="(default: $((cores < 8 ? cores : 8)) threads)"
+    [ "$j" = default ] && name=default label="(default: $cores threads)"
     awk -v n="$label" -v t="$(median "$work/threads.csv" "$name")" -v f="$best_floor" \
       'BEGIN { printf "| ecc200 --batch %s | %.3f s | %.2f× |\n", n, t, t / f }'
   done
