@@ -19,6 +19,20 @@ using ecc200::test::GdiplusStarted;
 using ecc200::test::ReadPixels;
 using ecc200::test::Transparent;
 
+// Every pixel of `fast` read through GetPixel, as a host reads one, against
+// the pixels of `plain` read through LockBits.
+void ExpectPixelsThroughGetPixel(Bitmap& fast, Bitmap& plain, INT width, INT height)
+{
+    const auto expected = ReadPixels(plain).argb;
+    for (INT y = 0; y < height; ++y) {
+        for (INT x = 0; x < width; ++x) {
+            Color colour;
+            ASSERT_EQ(fast.GetPixel(x, y, &colour), Ok);
+            ASSERT_EQ(colour.GetValue(), expected[static_cast<std::size_t>(y) * width + x]) << x << "," << y;
+        }
+    }
+}
+
 TEST(GdiplusStartup, NothingIsCreatedBeforeStartup)
 {
     Bitmap early(2, 2);
@@ -255,14 +269,7 @@ TEST_F(GdiplusStarted, FastFillsGiveThePixelsOfPlainOnes)
                 plainGraphics.FillRectangle(&brush, step.x, step.y, step.width, step.height);
             }
         }
-        const auto expected = ReadPixels(plain).argb;
-        for (INT y = 0; y < height; ++y) {
-            for (INT x = 0; x < width; ++x) {
-                Color colour;
-                ASSERT_EQ(fast.GetPixel(x, y, &colour), Ok);
-                ASSERT_EQ(colour.GetValue(), expected[static_cast<std::size_t>(y) * width + x]) << x << "," << y;
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectPixelsThroughGetPixel(fast, plain, width, height));
     }
     EXPECT_EQ(ReadPixels(fast).argb, ReadPixels(plain).argb);
 }
@@ -325,14 +332,7 @@ TEST_F(GdiplusStarted, FillsAlongARowSeeWhatCameBetween)
             plainGraphics.SetPageUnit(fill.unit);
             plainGraphics.FillRectangle(&brush, fill.x, fill.y, fill.width, fill.height);
         }
-        const auto expected = ReadPixels(plain).argb;
-        for (INT y = 0; y < height; ++y) {
-            for (INT x = 0; x < width; ++x) {
-                Color colour;
-                ASSERT_EQ(fast.GetPixel(x, y, &colour), Ok);
-                ASSERT_EQ(colour.GetValue(), expected[static_cast<std::size_t>(y) * width + x]) << x << "," << y;
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectPixelsThroughGetPixel(fast, plain, width, height));
     }
     EXPECT_EQ(ReadPixels(fast).argb, ReadPixels(plain).argb);
 }
