@@ -10,6 +10,7 @@
 // for fuzzing; the unit tests draw them); refused pages always are.
 #include "interface/ecc200.h"
 #include "interface/kzpb7.h"
+#include "interface/pipeline.h"
 #include "render/layout.h"
 
 #include <gdiplus.h>
@@ -108,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     KZPB7setMarginY(in.marginY);
     KZPB7setDataToEncode(text.data()); // longer than 4094 bytes: the old data stay
     const std::string stored = KZPB7getDataToEncode();
-    const auto symbol = ecc200::encode(stored, {.tildeEscapes = true}); // as the KZPB7 functions encode
+    // As the KZPB7 functions encode: tilde escapes read, no macro codewords
+    // (data that begin with a macro header get none).
+    const auto symbol = ecc200::encode(stored, ecc200::ExportedOptions);
     if (symbol) {
         const auto page =
             ecc200::BitmapPixelSize(in.dpi, in.moduleSize, in.marginX, in.marginY, symbol->rows, symbol->cols);

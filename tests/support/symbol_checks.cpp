@@ -201,7 +201,7 @@ struct Expectation {
 std::string Expect(std::span<const std::uint8_t> bytes, Expectation& e)
 {
     const bool tooLong = bytes.size() > static_cast<std::size_t>(MaxInputBytes);
-    const auto needed = dataCodewordsNeeded(bytes, {.tildeEscapes = true});
+    const auto needed = dataCodewordsNeeded(bytes, {.tildeEscapes = true, .macros = false});
     if (tooLong != !needed)
         return "dataCodewordsNeeded is wrong about the length limit for " + std::to_string(bytes.size()) + " bytes";
     if (tooLong)
