@@ -123,7 +123,11 @@ ARGB SourceOver(ARGB source, ARGB destination)
 
 using FourPixels = ARGB __attribute__((vector_size(16)));
 
-// Fewer than 64 pixels (a module's row), inline: four at a time, the last
+// From this many pixels a span is long (a background): FillSpan hands it to
+// memset or FillLongSpan; shorter ones (a module's row) are FillShortSpan's.
+constexpr std::size_t LongSpan = 64;
+
+// Fewer than LongSpan pixels (a module's row), inline: four at a time, the last
 // four overlapping the ones before if need be; up to twelve without a loop.
 [[gnu::always_inline]] inline void FillShortSpan(ARGB* first, std::size_t count, ARGB color)
 {
@@ -226,8 +230,7 @@ namespace {
     const PixelSpan columns = Coverage(left * scale, right * scale, bitmap.width);
     const auto count = static_cast<std::size_t>(columns.end - columns.begin);
     ARGB* first = bitmap.row(memo.rows.begin) + columns.begin;
-    constexpr std::size_t shortSpan = 64;
-    if (count < shortSpan)
+    if (count < LongSpan)
         FillShortSpan(first, count, color);
     else
         FillSpan(first, count, color);
@@ -276,8 +279,7 @@ void FillLongSpan(ARGB* first, std::size_t count, ARGB color)
 // than the stores themselves.
 void FillSpan(ARGB* first, std::size_t count, ARGB color)
 {
-    constexpr std::size_t longSpan = 64;
-    if (count < longSpan) {
+    if (count < LongSpan) {
         FillShortSpan(first, count, color);
         return;
     }
