@@ -136,6 +136,12 @@ template <class Codewords> struct Planner {
         segments->push_back(s);
     }
 
+    void RecordAscii(std::size_t inBegin, std::size_t cwBegin)
+    {
+        if (p > inBegin)
+            Record(Scheme::Ascii, inBegin, cwBegin);
+    }
+
     void WriteBase256(int length)
     {
         out.push_back(LatchToBase256);
@@ -149,46 +155,73 @@ template <class Codewords> struct Planner {
             out.push_back(Randomize255(in[p++], position()));
     }
 
-    void AsciiStep()
+    // A run of ASCII steps, recorded as one segment: up to the end of the
+    // input, a latch (C40, Text, written here), a Base256 run (written and
+    // recorded apart), or past `limit` codewords. Each step is the one the
+    // look-ahead takes at its character, but characters whose step is one
+    // plain codeword go in a stretch: capitals or small letters fewer than a
+    // latch's run, a digit alone.
+    void AsciiRun(int limit)
     {
         const std::size_t inBegin = p, cwBegin = out.size();
-        Scheme scheme = Scheme::Ascii;
-        if (const int digits = DigitRun(in, p); digits >= MinDigitPairRun) {
-            // A long run: its room at once, then the pairs written into it; a
-            // short one pair by pair, sparing the clearing of that room.
-            const auto pairs = static_cast<std::size_t>(digits / 2);
-            if (pairs >= LongDigitRunPairs) {
-                const std::size_t at = out.size();
-                out.resize(at + pairs);
-                WriteDigitPairs(in.data() + p, pairs, out.data() + at);
-                p += 2 * pairs;
+        while (p < in.size() && out.size() <= static_cast<std::size_t>(limit)) {
+            const std::uint8_t c = in[p];
+            if (IsDigit(c)) {
+                DigitStep();
+            } else if (IsExtended(c)) {
+                const int extended = Run(in, p, IsExtended);
+                if (extended >= MinBase256Run) {
+                    RecordAscii(inBegin, cwBegin);
+                    const std::size_t begin = p, cwAt = out.size();
+                    WriteBase256(extended);
+                    Record(Scheme::Base256, begin, cwAt);
+                    return;
+                }
+                for (int i = 0; i < extended; ++i) {
+                    out.push_back(UpperShift);
+                    out.push_back(static_cast<std::uint8_t>(in[p++] - UpperShiftOffset));
+                }
+            } else if (IsUpper(c) || IsLower(c)) {
+                const bool upper = IsUpper(c);
+                const int letters = Run(in, p, upper ? IsUpper : IsLower, MinLatchRun);
+                if (letters >= MinLatchRun) {
+                    RecordAscii(inBegin, cwBegin);
+                    out.push_back(upper ? LatchToC40 : LatchToText);
+                    mode = upper ? EncodationMode::C40 : EncodationMode::Text;
+                    return; // the segment that follows records itself, latch included
+                }
+                for (int i = 0; i < letters; ++i)
+                    out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
             } else {
-                for (std::size_t pair = 0; pair < pairs; ++pair, p += 2)
-                    out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+                out.push_back(fnc1 && c == GroupSeparator ? Fnc1 : static_cast<std::uint8_t>(c + 1));
+                ++p;
             }
-        } else if (const int extended = Run(in, p, IsExtended); extended >= MinBase256Run) {
-            WriteBase256(extended);
-            scheme = Scheme::Base256;
-        } else if (extended > 0) {
-            for (int i = 0; i < extended; ++i) {
-                out.push_back(UpperShift);
-                out.push_back(static_cast<std::uint8_t>(in[p++] - UpperShiftOffset));
-            }
-        } else if (RunReaches(in, p, IsUpper, MinLatchRun)) {
-            out.push_back(LatchToC40);
-            mode = EncodationMode::C40;
-            return; // the segment that follows records itself, latch included
-        } else if (RunReaches(in, p, IsLower, MinLatchRun)) {
-            out.push_back(LatchToText);
-            mode = EncodationMode::Text;
-            return;
-        } else if (fnc1 && in[p] == GroupSeparator) {
-            out.push_back(Fnc1);
-            ++p;
-        } else {
-            out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
         }
-        Record(scheme, inBegin, cwBegin);
+        RecordAscii(inBegin, cwBegin);
+    }
+
+    // The digits at p: pairs from the left, an odd last one alone.
+    void DigitStep()
+    {
+        const int digits = DigitRun(in, p);
+        if (digits < MinDigitPairRun) {
+            out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
+            return;
+        }
+        // A long run: its room at once, then the pairs written into it; a
+        // short one pair by pair, sparing the clearing of that room.
+        const auto pairs = static_cast<std::size_t>(digits / 2);
+        if (pairs >= LongDigitRunPairs) {
+            const std::size_t at = out.size();
+            out.resize(at + pairs);
+            WriteDigitPairs(in.data() + p, pairs, out.data() + at);
+            p += 2 * pairs;
+        } else {
+            for (std::size_t pair = 0; pair < pairs; ++pair, p += 2)
+                out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+        }
+        if (digits % 2 != 0) // the odd one: the next byte is no digit
+            out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
     }
 
     // A C40 segment stops before an extended byte, 5 digits or 5 small
@@ -200,7 +233,7 @@ template <class Codewords> struct Planner {
     }
     bool EndsText(std::size_t at) const { return IsExtended(in[at]) || RunReaches(in, at, IsDigit, MinLeaveDigits); }
 
-    void SegmentStep()
+    void SegmentStep(int limit)
     {
         const bool c40 = mode == EncodationMode::C40;
         const bool leave = c40 ? EndsC40(p)
@@ -208,7 +241,7 @@ template <class Codewords> struct Planner {
                                      RunReaches(in, p, IsUpper, MinLatchRun);
         if (leave) {
             mode = EncodationMode::Ascii;
-            AsciiStep();
+            AsciiRun(limit);
             return;
         }
         const std::size_t begin = p;
@@ -241,9 +274,9 @@ bool AppendCodewords(std::span<const std::uint8_t> input, Codewords& out, std::v
     Planner<Codewords> planner{input, out, segments, fnc1};
     while (planner.p < input.size()) {
         if (planner.mode == EncodationMode::Ascii)
-            planner.AsciiStep();
+            planner.AsciiRun(limit);
         else
-            planner.SegmentStep();
+            planner.SegmentStep(limit);
         if (out.size() > static_cast<std::size_t>(limit))
             return false;
     }
