@@ -158,16 +158,21 @@ template <class Codewords> struct Planner {
     // A run of ASCII steps, recorded as one segment: up to the end of the
     // input, a latch (C40, Text, written here), a Base256 run (written and
     // recorded apart), or past `limit` codewords. Each step is the one the
-    // look-ahead takes at its character, but characters whose step is one
-    // plain codeword go in a stretch: capitals or small letters fewer than a
-    // latch's run, a digit alone.
+    // look-ahead takes at its character; the characters whose step is one
+    // codeword of their own go in a stretch, found first and then written.
     void AsciiRun(int limit)
     {
         const std::size_t inBegin = p, cwBegin = out.size();
         while (p < in.size() && out.size() <= static_cast<std::size_t>(limit)) {
+            // No further than the codeword that passes the limit.
+            const std::size_t room = static_cast<std::size_t>(limit) + 1 - out.size();
+            if (const std::size_t end = SingleCodewordStretch(p, room); end > p) {
+                WriteSingleCodewords(end);
+                continue;
+            }
             const std::uint8_t c = in[p];
             if (IsDigit(c)) {
-                DigitStep();
+                DigitPairs();
             } else if (IsExtended(c)) {
                 const int extended = Run(in, p, IsExtended);
                 if (extended >= MinBase256Run) {
@@ -181,33 +186,73 @@ template <class Codewords> struct Planner {
                     out.push_back(UpperShift);
                     out.push_back(static_cast<std::uint8_t>(in[p++] - UpperShiftOffset));
                 }
-            } else if (IsUpper(c) || IsLower(c)) {
+            } else { // a latch's run of capitals or small letters
+                RecordAscii(inBegin, cwBegin);
                 const bool upper = IsUpper(c);
-                const int letters = Run(in, p, upper ? IsUpper : IsLower, MinLatchRun);
-                if (letters >= MinLatchRun) {
-                    RecordAscii(inBegin, cwBegin);
-                    out.push_back(upper ? LatchToC40 : LatchToText);
-                    mode = upper ? EncodationMode::C40 : EncodationMode::Text;
-                    return; // the segment that follows records itself, latch included
-                }
-                for (int i = 0; i < letters; ++i)
-                    out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
-            } else {
-                out.push_back(fnc1 && c == GroupSeparator ? Fnc1 : static_cast<std::uint8_t>(c + 1));
-                ++p;
+                out.push_back(upper ? LatchToC40 : LatchToText);
+                mode = upper ? EncodationMode::C40 : EncodationMode::Text;
+                return; // the segment that follows records itself, latch included
             }
         }
         RecordAscii(inBegin, cwBegin);
     }
 
-    // The digits at p: pairs from the left, an odd last one alone.
-    void DigitStep()
+    // The end of the characters from `from` on, at most `most`, that are
+    // each one ASCII codeword: below 128, a digit without a digit after it,
+    // capitals or small letters short of a latch's run. Read on local
+    // copies, which the codewords written cannot be taken to change.
+    std::size_t SingleCodewordStretch(std::size_t from, std::size_t most) const
+    {
+        const std::uint8_t* const data = in.data();
+        const std::size_t end = in.size() - from < most ? in.size() : from + most;
+        std::size_t q = from;
+        while (q < end) {
+            const std::uint8_t c = data[q];
+            if (IsExtended(c))
+                break;
+            if (IsDigit(c)) {
+                if (q + 1 < in.size() && IsDigit(data[q + 1]))
+                    break;
+                ++q;
+            } else if (IsUpper(c) || IsLower(c)) {
+                const std::uint8_t first = IsUpper(c) ? 'A' : 'a';
+                std::size_t letters = 1;
+                while (q + letters < in.size() && letters < MinLatchRun &&
+                       static_cast<std::uint8_t>(data[q + letters] - first) < 26)
+                    ++letters;
+                if (letters >= MinLatchRun)
+                    break;
+                q += letters;
+            } else {
+                ++q;
+            }
+        }
+        return q < end ? q : end;
+    }
+
+    // The characters up to `end`, one codeword each: the byte plus one, or
+    // FNC1 for GS.
+    void WriteSingleCodewords(std::size_t end)
+    {
+        const std::size_t count = end - p, at = out.size();
+        out.resize(at + count);
+        std::uint8_t* const w = out.data() + at;
+        const std::uint8_t* const from = in.data() + p;
+        if (fnc1) {
+            for (std::size_t i = 0; i < count; ++i)
+                w[i] = from[i] == GroupSeparator ? Fnc1 : static_cast<std::uint8_t>(from[i] + 1);
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                w[i] = static_cast<std::uint8_t>(from[i] + 1);
+        }
+        p = end;
+    }
+
+    // The run of two or more digits at p: pairs from the left, an odd last
+    // one alone.
+    void DigitPairs()
     {
         const int digits = DigitRun(in, p);
-        if (digits < MinDigitPairRun) {
-            out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
-            return;
-        }
         // A long run: its room at once, then the pairs written into it; a
         // short one pair by pair, sparing the clearing of that room.
         const auto pairs = static_cast<std::size_t>(digits / 2);
