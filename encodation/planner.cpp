@@ -4,6 +4,7 @@
 #include "encodation/fnc1.h"
 #include "encodation/symbol_sizes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -12,7 +13,7 @@ namespace ecc200 {
 
 namespace {
 
-constexpr int MinDigitPairRun = 2;
+constexpr std::size_t MinDigitPairRun = 2;
 constexpr int MinBase256Run = 4;
 constexpr int MinLatchRun = 5;    // letters that latch to C40 / Text
 constexpr int MinLeaveDigits = 5; // digits that end a C40 / Text segment
@@ -84,6 +85,10 @@ int DigitRun(std::span<const std::uint8_t> in, std::size_t p)
 
 // Digit pairs from which a run's room is cleared and written in words.
 constexpr std::size_t LongDigitRunPairs = 16;
+// Digits from which a run is measured a word at a time, and the codewords
+// of one stretch of single-codeword steps (its room is made at once).
+constexpr std::size_t ShortDigitRun = 8;
+constexpr std::size_t StretchCodewords = 64;
 
 // The digit pair codewords of `pairs` pairs of digits from `digits`, four
 // at a time from a word: its tens in the even bytes, units in the odd.
@@ -158,18 +163,15 @@ template <class Codewords> struct Planner {
     // A run of ASCII steps, recorded as one segment: up to the end of the
     // input, a latch (C40, Text, written here), a Base256 run (written and
     // recorded apart), or past `limit` codewords. Each step is the one the
-    // look-ahead takes at its character; the characters whose step is one
-    // codeword of their own go in a stretch, found first and then written.
+    // look-ahead takes at its character; the steps of one codeword go in
+    // stretches (WriteStretch), the rest one by one.
     void AsciiRun(int limit)
     {
         const std::size_t inBegin = p, cwBegin = out.size();
         while (p < in.size() && out.size() <= static_cast<std::size_t>(limit)) {
             // No further than the codeword that passes the limit.
-            const std::size_t room = static_cast<std::size_t>(limit) + 1 - out.size();
-            if (const std::size_t end = SingleCodewordStretch(p, room); end > p) {
-                WriteSingleCodewords(end);
+            if (WriteStretch(static_cast<std::size_t>(limit) + 1 - out.size()))
                 continue;
-            }
             const std::uint8_t c = in[p];
             if (IsDigit(c)) {
                 DigitPairs();
@@ -197,55 +199,58 @@ template <class Codewords> struct Planner {
         RecordAscii(inBegin, cwBegin);
     }
 
-    // The end of the characters from `from` on, at most `most`, that are
-    // each one ASCII codeword: below 128, a digit without a digit after it,
-    // capitals or small letters short of a latch's run. Read on local
-    // copies, which the codewords written cannot be taken to change.
-    std::size_t SingleCodewordStretch(std::size_t from, std::size_t most) const
+    // Up to `room` (and StretchCodewords) codewords from p on, of the steps
+    // that write one codeword each: a byte below 128 (FNC1 for GS), digit
+    // pairs of a run shorter than ShortDigitRun (an odd last digit alone),
+    // capitals or small letters short of a latch's run. Written through
+    // local pointers, which the codewords cannot be taken to change; stops
+    // before an extended byte, a longer digit run or a latch's run. Whether
+    // any was written.
+    bool WriteStretch(std::size_t room)
     {
         const std::uint8_t* const data = in.data();
-        const std::size_t end = in.size() - from < most ? in.size() : from + most;
-        std::size_t q = from;
-        while (q < end) {
+        const std::size_t n = in.size();
+        // Every step takes at least one character.
+        const std::size_t count = std::min({room, StretchCodewords, n - p});
+        const std::size_t at = out.size();
+        out.resize(at + count);
+        std::uint8_t* const first = out.data() + at;
+        std::uint8_t* w = first;
+        std::uint8_t* const last = first + count;
+        std::size_t q = p;
+        while (w < last && q < n) {
             const std::uint8_t c = data[q];
             if (IsExtended(c))
                 break;
             if (IsDigit(c)) {
-                if (q + 1 < in.size() && IsDigit(data[q + 1]))
+                std::size_t digits = 1;
+                while (q + digits < n && digits < ShortDigitRun && IsDigit(data[q + digits]))
+                    ++digits;
+                if (digits >= ShortDigitRun || static_cast<std::size_t>(last - w) < (digits + 1) / 2)
                     break;
-                ++q;
+                for (; digits >= MinDigitPairRun; digits -= 2, q += 2)
+                    *w++ = static_cast<std::uint8_t>(DigitPairBase + (data[q] - '0') * 10 + (data[q + 1] - '0'));
+                if (digits == 1)
+                    *w++ = static_cast<std::uint8_t>(data[q++] + 1);
             } else if (IsUpper(c) || IsLower(c)) {
-                const std::uint8_t first = IsUpper(c) ? 'A' : 'a';
+                const std::uint8_t base = IsUpper(c) ? 'A' : 'a';
                 std::size_t letters = 1;
-                while (q + letters < in.size() && letters < MinLatchRun &&
-                       static_cast<std::uint8_t>(data[q + letters] - first) < 26)
+                while (q + letters < n && letters < MinLatchRun &&
+                       static_cast<std::uint8_t>(data[q + letters] - base) < 26)
                     ++letters;
                 if (letters >= MinLatchRun)
                     break;
-                q += letters;
+                // Each is its own step: as many as there is room for.
+                for (std::size_t i = 0; i < letters && w < last; ++i)
+                    *w++ = static_cast<std::uint8_t>(data[q++] + 1);
             } else {
+                *w++ = fnc1 && c == GroupSeparator ? Fnc1 : static_cast<std::uint8_t>(c + 1);
                 ++q;
             }
         }
-        return q < end ? q : end;
-    }
-
-    // The characters up to `end`, one codeword each: the byte plus one, or
-    // FNC1 for GS.
-    void WriteSingleCodewords(std::size_t end)
-    {
-        const std::size_t count = end - p, at = out.size();
-        out.resize(at + count);
-        std::uint8_t* const w = out.data() + at;
-        const std::uint8_t* const from = in.data() + p;
-        if (fnc1) {
-            for (std::size_t i = 0; i < count; ++i)
-                w[i] = from[i] == GroupSeparator ? Fnc1 : static_cast<std::uint8_t>(from[i] + 1);
-        } else {
-            for (std::size_t i = 0; i < count; ++i)
-                w[i] = static_cast<std::uint8_t>(from[i] + 1);
-        }
-        p = end;
+        out.resize(at + static_cast<std::size_t>(w - first));
+        p = q;
+        return w != first;
     }
 
     // The run of two or more digits at p: pairs from the left, an odd last
