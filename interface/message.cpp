@@ -184,8 +184,7 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
                 ? !AppendCodewords(bytes, words, segments, limit, options.gs1)
                 : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
             return false;
-        if (segments) {
-            const int shift = base + static_cast<int>(macro.begin);
+        if (const int shift = base + static_cast<int>(macro.begin); segments && shift != 0) {
             for (std::size_t i = first; i < segments->size(); ++i) {
                 (*segments)[i].inputBegin += shift;
                 (*segments)[i].inputEnd += shift;
