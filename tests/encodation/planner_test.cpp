@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,10 +163,11 @@ TEST(Planner, SegmentsReportHowTheInputWasSplit)
 }
 
 // Runs of each kind of character, of lengths around every threshold (pairs,
-// Upper Shift against Base256, the latches, the digits that end C40 and
-// Text), one after another at random: the planner's codewords and segments
-// are those of the plain planner, one look-ahead step per character, with
-// and without GS standing for FNC1.
+// the digit runs measured a word at a time, Upper Shift against Base256, the
+// latches, the digits that end C40 and Text), one after another at random:
+// the planner's codewords and segments are those of the plain planner, one
+// look-ahead step per character, with and without GS standing for FNC1; a
+// limit of their count holds them, one less fails.
 TEST(Planner, RunsOfCharactersAsThePlainPlannerTakesThem)
 {
     const std::string kinds[] = {"0123456789", "ABCXYZ", "abcxyz", "\x80\xC4\xFF", " -./:", "\x1D", "AbC1d2"};
@@ -175,7 +177,7 @@ TEST(Planner, RunsOfCharactersAsThePlainPlannerTakesThem)
         const int runs = 1 + static_cast<int>(random() % 8);
         for (int r = 0; r < runs; ++r) {
             const std::string& kind = kinds[random() % std::size(kinds)];
-            const int length = static_cast<int>(random() % 8) + (random() % 16 == 0 ? 250 : 0);
+            const int length = static_cast<int>(random() % 12) + (random() % 16 == 0 ? 250 : 0);
             for (int i = 0; i < length; ++i)
                 input += kind[random() % kind.size()];
         }
@@ -189,6 +191,17 @@ TEST(Planner, RunsOfCharactersAsThePlainPlannerTakesThem)
             ASSERT_TRUE(AppendCodewords(bytes, words, &segments, 1 << 20, fnc1));
             EXPECT_EQ(words, plain);
             EXPECT_EQ(segments, plainSegments);
+            // A limit of exactly the count holds them; one less does not.
+            const int count = static_cast<int>(plain.size());
+            if (count > MaxDataCodewords)
+                continue;
+            CodewordBuffer buffer;
+            ASSERT_TRUE(AppendCodewords(bytes, buffer, nullptr, count, fnc1));
+            EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), plain.begin(), plain.end()));
+            if (count > 0) {
+                buffer.clear();
+                EXPECT_FALSE(AppendCodewords(bytes, buffer, nullptr, count - 1, fnc1));
+            }
         }
     }
 }
