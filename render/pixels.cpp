@@ -28,18 +28,15 @@ template <class Word> void Put(std::uint8_t* out, Word word)
     std::memcpy(out, &word, sizeof word);
 }
 
-// n bytes of `value`, the ends in overlapping words.
-void FillBytes(std::uint8_t* out, std::size_t n, std::uint8_t value)
+constexpr std::size_t WordBytes = sizeof(std::uint64_t);
+constexpr std::uint64_t Bytewise = 0x0101010101010101ULL; // a byte times this: the byte in every place
+
+// n <= WordBytes bytes of `value`, in at most two overlapping stores.
+inline void FillWord(std::uint8_t* out, std::size_t n, std::uint8_t value)
 {
-    if (n >= ShortRun) {
-        std::memset(out, value, n);
-        return;
-    }
-    const std::uint64_t word = 0x0101010101010101ULL * value;
-    if (n >= sizeof word) {
-        for (std::size_t i = 0; i + sizeof word < n; i += sizeof word)
-            Put(out + i, word);
-        Put(out + n - sizeof word, word);
+    const std::uint64_t word = Bytewise * value;
+    if (n == WordBytes) {
+        Put(out, word);
     } else if (n >= 4) {
         Put(out, static_cast<std::uint32_t>(word));
         Put(out + n - 4, static_cast<std::uint32_t>(word));
@@ -49,6 +46,23 @@ void FillBytes(std::uint8_t* out, std::size_t n, std::uint8_t value)
     } else if (n == 1) {
         *out = value;
     }
+}
+
+// n bytes of `value`, the ends in overlapping words.
+void FillBytes(std::uint8_t* out, std::size_t n, std::uint8_t value)
+{
+    if (n >= ShortRun) {
+        std::memset(out, value, n);
+        return;
+    }
+    if (n <= WordBytes) {
+        FillWord(out, n, value);
+        return;
+    }
+    const std::uint64_t word = Bytewise * value;
+    for (std::size_t i = 0; i + WordBytes < n; i += WordBytes)
+        Put(out + i, word);
+    Put(out + n - WordBytes, word);
 }
 
 // n bytes from `from` to `to`, which do not overlap.
@@ -148,8 +162,15 @@ PixelRows::PixelRows(const ModuleView& view, const PixelLayout& layout) : view_(
         width_ = height_ = 0;
         return;
     }
-    if (layout.scale > 0) // whole pixels: every span is counted as it is needed
+    if (layout.scale > 0) { // whole pixels: every span is counted as it is needed
+        const auto scale = static_cast<std::size_t>(layout.scale);
+        const std::size_t zone = static_cast<std::size_t>(layout.quietZone) * scale;
+        const auto width = static_cast<std::size_t>(width_);
+        if (scale <= WordBytes && zone + WordBytes <= width)
+            wordModules_ = static_cast<int>(
+                std::min<std::size_t>((width - zone - WordBytes) / scale + 1, static_cast<std::size_t>(view.cols)));
         return;
+    }
     columns_ = spans(view.cols, layout.marginX, width_);
     rows_ = spans(view.rows, layout.marginY, height_);
     // The spans run down the page in order (neither edge ever goes back up),
@@ -224,19 +245,19 @@ template <int Bytes> void PixelRows::scaledLine(int i, std::uint8_t* out, const 
     if constexpr (Bytes == 1) {
         // Narrow modules: a word of the module's colour each, overlapping
         // the next module (written after it) or the right quiet zone; the
-        // last modules, whose word would pass the row's end, are left to the
-        // fills below.
-        constexpr std::size_t Word = sizeof(std::uint64_t);
-        if (scale <= Word && zone + Word <= width) {
-            constexpr std::uint64_t Bytewise = 0x0101010101010101ULL;
-            const std::uint64_t light = Bytewise * colours.light[0];
-            const std::uint64_t flip = light ^ (Bytewise * colours.dark[0]);
-            const auto fit = static_cast<int>(
-                std::min<std::size_t>((width - zone - Word) / scale + 1, static_cast<std::size_t>(view.cols)));
-            for (; j < fit; ++j, p += scale) {
-                const std::uint64_t word = light ^ (flip & (0 - static_cast<std::uint64_t>(view.dark(i, j))));
-                std::memcpy(p, &word, Word);
-            }
+        // last modules, whose word would pass the row's end, get the short
+        // fills after.
+        const std::uint64_t light = Bytewise * colours.light[0];
+        const std::uint64_t flip = light ^ (Bytewise * colours.dark[0]);
+        const int words = wordModules_; // a local too
+        for (; j < words; ++j, p += scale) {
+            const std::uint64_t word = light ^ (flip & (0 - static_cast<std::uint64_t>(view.dark(i, j))));
+            std::memcpy(p, &word, WordBytes);
+        }
+        if (scale <= WordBytes) {
+            for (; j < view.cols; ++j, p += scale)
+                FillWord(p, scale,
+                         static_cast<std::uint8_t>(light ^ (flip & (0 - static_cast<std::uint64_t>(view.dark(i, j))))));
         }
     }
     const std::array<std::uint8_t, 4>* const pair[2] = {&colours.light, &colours.dark};

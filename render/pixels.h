@@ -78,6 +78,9 @@ class PixelRows {
     PixelLayout layout_;
     int width_ = 0;
     int height_ = 0;
+    // In whole pixels of at most a word a module: the modules of a row, from
+    // the left, drawn a word each (those whose word ends within the row).
+    int wordModules_ = 0;
     // In millimetres only (whole pixels need no tables): the pixel spans of
     // the columns and rows of modules, and per pixel row the module rows
     // [begin, end) covering it.
