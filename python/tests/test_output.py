@@ -55,6 +55,12 @@ def test_raster_layout_and_colours():
     for bad in [dict(scale=0), dict(scale=1001), dict(border=-1), dict(dark="#12345"), dict(light=(1, 2))]:
         with pytest.raises(ValueError):
             symbol.raster(**bad)
+    # Images too large: the library's limit of a side (under 2 GiB in all), then the 2 GiB.
+    wide = ecc200.encode("A", shape="rectangle", dmre=True, size="8x120")
+    with pytest.raises(ecc200.InvalidOption, match="more than 100000 pixels a side"):
+        wide.raster(scale=1000, border=0)
+    with pytest.raises(ValueError, match="larger than 2 GiB"):
+        wide.raster(scale=1000, border=1000)
 
 
 def test_raster_arguments_as_a_python_method_takes_them():
