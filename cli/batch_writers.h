@@ -1,16 +1,16 @@
 // The files of a batch on their way into their folder. The kernel makes one
 // name in a folder at a time: threads creating files beyond a few only queue
 // for the folder, spinning and then sleeping, and take the cores from the
-// encoding, and a thread put to sleep on a hand-off for every file costs
-// about what the file costs. So at most `places` threads write at once, and
-// no worker waits for a place: a worker whose file is ready writes it itself
-// when a place is free and then writes whatever the others left meanwhile;
-// when every place is taken it leaves its file in a list and goes back to
-// encoding. The list is bounded (MaxFilesLeft files, MaxBytesLeft bytes, but
-// one file is always taken); a worker that finds it full waits until a writer
-// takes the list, all of it at once, so that the workers are woken once a
-// list and not once a file. A writer leaves only with the list empty, so no
-// file is left behind once the workers are done.
+// encoding; and a limit that puts a worker to sleep and wakes it again for
+// every file (a semaphore) spends much of what the limit saves. So at most
+// `places` threads write at once, and no worker waits for a place: a worker
+// whose file is ready writes it itself when a place is free, and then writes
+// whatever the others left meanwhile; when every place is taken it leaves its
+// file in a list and goes back to encoding. The list is bounded (MaxFilesLeft
+// files, MaxBytesLeft bytes, but one file always goes in); a worker that finds
+// it full waits until a writer takes the list, all of it at once, so that the
+// workers are woken once a list and not once a file. A writer leaves only
+// with the list empty, so no file is left behind once the workers are done.
 //
 // deliver(file, write): write(file) is called once for every file, on the
 // thread that delivers it or on a writer's; it must not throw (it reports the
