@@ -97,7 +97,10 @@ void Fail(Shared& s, std::size_t line, ExitStatus status, const char* message)
 
 // One file into its folder, on whichever thread writes it; its folder is
 // noted for the final sync (lastFolder: the one noted last on this thread).
-void WriteFile(Shared& s, ReadyFile& ready, std::string& lastFolder)
+// Its failure is reported here; anything that escapes even that ends the
+// tool, as it would on a worker's own thread, rather than leave a writer's
+// place taken.
+void WriteFile(Shared& s, ReadyFile& ready, std::string& lastFolder) noexcept
 {
     try {
         if (Interrupted() != 0)
