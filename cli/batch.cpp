@@ -2,6 +2,7 @@
 
 #include "cli/atomic_file.h"
 #include "cli/batch_names.h"
+#include "cli/batch_writers.h"
 #include "cli/durable.h"
 #include "cli/input.h"
 #include "cli/interrupt.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <semaphore>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -28,11 +28,10 @@ namespace ecc200::cli {
 namespace {
 
 // Threads at once in the file system's part of a label (the new file, its
-// bytes, its link into the folder). Writers into one folder beyond a few
-// only queue in the kernel for the folder, and the queue grows slower the
-// longer it is: 20,000 small files into one folder take least time from
-// about four threads. The others go on encoding meanwhile.
-constexpr std::ptrdiff_t FolderWriters = 4;
+// bytes, closed): 20,000 small files into one folder take least time from
+// two or three threads (bench/fs_floor); the others go on encoding
+// (cli/batch_writers.h).
+constexpr int FolderWriters = 2;
 
 // Records on their way to the workers: each at most MaxInputBytes + 2 bytes,
 // so a few megabytes at most, whatever the length of the list.
@@ -50,28 +49,16 @@ struct Shared {
     std::atomic<std::size_t> skipped{0};
     std::atomic<std::size_t> verified{0};
     std::atomic<int> worst{0};
-    std::counting_semaphore<FolderWriters> writers{FolderWriters};
+    WriterPool writers{FolderWriters};
 };
 
-// Holds one of the writers' places while it lives.
-class WriterPlace {
-  public:
-    explicit WriterPlace(std::counting_semaphore<FolderWriters>& places) : places_(places) { places_.acquire(); }
-    ~WriterPlace() { places_.release(); }
-    WriterPlace(const WriterPlace&) = delete;
-    WriterPlace& operator=(const WriterPlace&) = delete;
-
-  private:
-    std::counting_semaphore<FolderWriters>& places_;
-};
-
-// The name written, empty for a blank record skipped.
-std::string Encode(Shared& s, const Record& record)
+// The label's file, whole in memory; none for a blank record skipped.
+std::optional<ReadyFile> Encode(Shared& s, const Record& record)
 {
     const Options& o = s.options;
     if (record.bytes.empty() && o.skipBlank) {
         s.skipped.fetch_add(1);
-        return {};
+        return std::nullopt;
     }
     const Symbol symbol = EncodeRecord(record, o, s.format, [&](const std::string& warning) {
         s.progress.message("line " + std::to_string(record.number) + ": warning: " + warning);
@@ -85,15 +72,9 @@ std::string Encode(Shared& s, const Record& record)
                o.encodeSettings.dm144Order);
         s.verified.fetch_add(1);
     }
-    // The whole file in memory first, then into the folder among at most
-    // FolderWriters threads.
-    Sink bytes;
-    WriteSymbol(s.format, symbol, o.outputSettings, bytes);
-    const WriterPlace place(s.writers);
-    OutputFile file(name, Sync::None, NewName::Direct);
-    file.sink().write(bytes.bytes().data(), bytes.bytes().size());
-    file.commit();
-    return name;
+    ReadyFile file{std::move(name), Sink(), record.number};
+    WriteSymbol(s.format, symbol, o.outputSettings, file.bytes);
+    return file;
 }
 
 void Worsen(std::atomic<int>& worst, ExitStatus status)
@@ -103,7 +84,7 @@ void Worsen(std::atomic<int>& worst, ExitStatus status)
     }
 }
 
-void Fail(Shared& s, const Record& record, ExitStatus status, const char* message)
+void Fail(Shared& s, std::size_t line, ExitStatus status, const char* message)
 {
     s.failed.fetch_add(1);
     Worsen(s.worst, status);
@@ -111,13 +92,38 @@ void Fail(Shared& s, const Record& record, ExitStatus status, const char* messag
         s.queue.close();
     if (Interrupted() != 0)
         return; // the file was dropped because of the signal, not because of its line
-    s.progress.message("line " + std::to_string(record.number) + ": " + message);
+    s.progress.message("line " + std::to_string(line) + ": " + message);
+}
+
+// One file into its folder, on whichever thread writes it; its folder is
+// noted for the final sync (lastFolder: the one noted last on this thread).
+// Its failure is reported here; anything that escapes even that ends the
+// tool, as it would on a worker's own thread, rather than leave a writer's
+// place taken.
+void WriteFile(Shared& s, ReadyFile& ready, std::string& lastFolder) noexcept
+{
+    try {
+        if (Interrupted() != 0)
+            throw Failure(ExitStatus::Io, "interrupted"); // dropped, and not reported
+        OutputFile file(ready.name, Sync::None, NewName::Direct);
+        file.sink().write(ready.bytes.bytes().data(), ready.bytes.bytes().size());
+        file.commit();
+        if (const std::string folder = DirectoryOf(ready.name); folder != lastFolder) {
+            s.folders.add(folder);
+            lastFolder = folder;
+        }
+    } catch (const Failure& f) {
+        Fail(s, ready.line, f.status(), f.what());
+    } catch (const std::bad_alloc&) {
+        Fail(s, ready.line, ExitStatus::Io, "out of memory");
+    }
 }
 
 void Work(Shared& s)
 {
     RecordRun run;
     std::string lastFolder;
+    const WriterPool::Write write = [&s, &lastFolder](ReadyFile& file) { WriteFile(s, file, lastFolder); };
     while (s.queue.pop(run)) {
         for (const Record& record : run) {
             if (Interrupted() != 0 || s.queue.closed()) {
@@ -126,15 +132,12 @@ void Work(Shared& s)
             }
             s.attempted.fetch_add(1);
             try {
-                const std::string name = Encode(s, record);
-                if (const std::string folder = DirectoryOf(name); !name.empty() && folder != lastFolder) {
-                    s.folders.add(folder);
-                    lastFolder = folder;
-                }
+                if (std::optional<ReadyFile> file = Encode(s, record))
+                    s.writers.deliver(std::move(*file), write);
             } catch (const Failure& f) {
-                Fail(s, record, f.status(), f.what());
+                Fail(s, record.number, f.status(), f.what());
             } catch (const std::bad_alloc&) {
-                Fail(s, record, ExitStatus::Io, "out of memory");
+                Fail(s, record.number, ExitStatus::Io, "out of memory");
             }
             s.progress.advance();
         }

@@ -1,12 +1,14 @@
 // --batch: one symbol per input record, written to the -o pattern with {n}
 // replaced by the record's line number (zero-padded to --zero-pad digits) and
 // {data} by its bytes made safe for a name (cli/batch_names.h; two records of
-// one name: the later fails), on --jobs threads. The list streams: records go
-// through a bounded queue to the workers as they are read, so memory does not
-// grow with the list (but for the names seen, with {data} and no {n}) and the
-// first files appear while a slow pipe is still writing. Each file is written
-// whole but not synced one by one (cli/atomic_file.h); at the end each file
-// system written to is synced once (cli/durable.h), unless --no-sync. A record
+// one name: the later fails), on --jobs threads, of which at most two write
+// files into the file system at once (cli/batch_writers.h). The list
+// streams: records go through a bounded queue to the workers as they are
+// read, so memory does not grow with the list (but for the names seen, with
+// {data} and no {n}) and the first files appear while a slow pipe is still
+// writing. Each file is written whole but not synced one by one
+// (cli/atomic_file.h); at the end each file system written to is synced once
+// (cli/durable.h), unless --no-sync. A record
 // that fails is reported with its line number and the others go on, unless
 // --fail-fast (then no new record starts); a blank record fails, or with
 // --skip-blank is left out; with --verify every symbol is decoded before its

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <new>
 
@@ -187,15 +186,7 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options) noe
         const PixelRows rows(t.view, t.layout);
         Raster raster{rows.width(), rows.height(), options.dpi, {}};
         raster.pixels.resize(static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height));
-        const auto width = static_cast<std::size_t>(raster.width);
-        std::uint8_t* const pixels = raster.pixels.data();
-        for (int y = 0; y < raster.height; ++y) {
-            std::uint8_t* const line = pixels + static_cast<std::size_t>(y) * width;
-            if (rows.sameAsRowAbove(y)) // a module row's later pixel rows: its first, copied
-                std::memcpy(line, line - width, width);
-            else
-                rows.row(y, {line, width});
-        }
+        rows.draw(raster.pixels, PixelColours{});
         return raster;
     });
 }

@@ -25,7 +25,7 @@ struct ModuleView {
     {
         const std::uint8_t m =
             modules[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)];
-        return m == '1' || m == 1;
+        return (m == '1') | (m == 1); // no branch: a module's colour is as good as random
     }
 };
 

@@ -11,12 +11,15 @@
 // same for y, through MillimetresToPixels() and CoveredPixels(); modules whose
 // edges round apart may share a pixel, which is then dark if either is.
 // PixelRows::row(y, out) writes width() bytes, 1 dark and 0 light, for
-// y in [0, height()).
+// y in [0, height()). PixelRows::draw(out, colours) writes the whole image,
+// height() rows of width() pixels of colours.bytes bytes each (1: grey, 4:
+// RGBA), tightly packed: the same pixels as row() in the two colours.
 #pragma once
 
 #include "render/layout.h"
 #include "render/module_view.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -41,15 +44,24 @@ PixelSize ImageSize(const PixelLayout& layout, int rows, int cols);
 // margins of quietZone modules.
 PageGeometry PageOf(const PixelLayout& layout);
 
+// The bytes of a dark and of a light pixel: the first `bytes` of each (1 or 4).
+struct PixelColours {
+    std::array<std::uint8_t, 4> dark{1};
+    std::array<std::uint8_t, 4> light{0};
+    int bytes = 1;
+};
+
 class PixelRows {
   public:
     PixelRows(const ModuleView& view, const PixelLayout& layout);
     int width() const { return width_; }
     int height() const { return height_; }
     void row(int y, std::span<std::uint8_t> out) const;
+    // out.size() == width() * height() * colours.bytes.
+    void draw(std::span<std::uint8_t> out, const PixelColours& colours) const;
     // Pixel row y lies in the same module rows as row y - 1, so row() gives
     // the same pixels for both; false for y = 0.
-    bool sameAsRowAbove(int y) const { return y > 0 && rowModules_[y] == rowModules_[y - 1]; }
+    bool sameAsRowAbove(int y) const;
 
   private:
     struct Span {
@@ -57,13 +69,24 @@ class PixelRows {
         bool operator==(const Span&) const = default;
     };
     std::vector<Span> spans(int count, float margin, int limit) const;
+    // The module row of pixel row y in whole pixels, or -1 in the quiet zone.
+    int moduleRow(int y) const;
+    template <int Bytes> void line(int y, std::uint8_t* out, const PixelColours& colours) const;
+    template <int Bytes> void scaledLine(int i, std::uint8_t* out, const PixelColours& colours) const;
+    template <int Bytes> void drawAll(std::uint8_t* out, const PixelColours& colours) const;
     ModuleView view_;
     PixelLayout layout_;
     int width_ = 0;
     int height_ = 0;
+    // In whole pixels of at most a word a module: the modules of a row, from
+    // the left, drawn a word each (those whose word ends within the row).
+    int wordModules_ = 0;
+    // In millimetres only (whole pixels need no tables): the pixel spans of
+    // the columns and rows of modules, and per pixel row the module rows
+    // [begin, end) covering it.
     std::vector<Span> columns_;
     std::vector<Span> rows_;
-    std::vector<Span> rowModules_; // per pixel row, the module rows [begin, end) covering it
+    std::vector<Span> rowModules_;
 };
 
 } // namespace ecc200

@@ -10,16 +10,20 @@
 #     takes with nothing encoded (bench/fs_floor, new names created under
 #     them as the tool's batch does, best of 1, 2 and 4 threads; unnamed
 #     files linked into place beside it, for comparison);
-#  3. --verify against the same batch without it, once the tool has it;
-#  4. the tool's peak resident memory on a long batch to txt files.
+#  3. large labels, where encoding and not the folder bounds the batch,
+#     on the same thread counts: the default must keep every core busy;
+#  4. --verify against the same batch without it, once the tool has it;
+#  5. the tool's peak resident memory on a long batch to txt files.
 # Usage: scripts/bench_tool.sh TOOL FS_FLOOR RESULTS   (BATCH_LABELS, 20,000 by
-# default; BATCH_RUNS, 3; MEMORY_LINES, 1,000,000; BATCH_DIR, build-bench/batch)
+# default; BATCH_RUNS, 3; LARGE_LABELS, 3,000; MEMORY_LINES, 1,000,000;
+# BATCH_DIR, build-bench/batch)
 set -euo pipefail
 tool=$1
 floor=$2
 results=$3
 labels=${BATCH_LABELS:-20000}
 runs=${BATCH_RUNS:-3}
+large_labels=${LARGE_LABELS:-3000}
 memory_lines=${MEMORY_LINES:-1000000}
 work=${BATCH_DIR:-build-bench/batch}
 rm -rf "$work" && mkdir -p "$work"
@@ -109,6 +113,38 @@ rm -rf "$work/floor"
   done
   printf '\n'
 } >>"$results"
+
+# Large labels: 400 printable characters each (80 x 80 symbols), at 600 dpi.
+awk -v n="$large_labels" 'BEGIN {
+  srand(7); c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -."
+  for (i = 0; i < n; i++) { s = ""; for (k = 0; k < 400; k++) s = s substr(c, int(rand() * length(c)) + 1, 1); print s }
+}' >"$work/large.txt"
+large="$tool --batch $work/large.txt --dpi 600"
+if has "--no-sync"; then large+=" --no-sync"; fi
+names=()
+for j in $threads; do names+=(-n "j$j" "$large -j $j -o '$work/out/{n}.png'"); done
+names+=(-n "default" "$large -o '$work/out/{n}.png'")
+hyperfine --style basic --runs "$runs" --warmup 1 --export-csv "$work/large.csv" --prepare "$prepare" "${names[@]}" >&2
+{
+  printf '## The tool: large labels on every thread count
+
+'
+  printf '%s PNG labels of 400 printable characters (80 x 80 symbols) at 600 dpi, median of %s runs: here the encoding bounds the batch, not the folder, and the default must keep every core busy. Goal: the default never slower than a smaller thread count.
+
+' "$large_labels" "$runs"
+  printf '| run | time | ÷ default |
+|---|---:|---|
+'
+  d=$(median "$work/large.csv" default)
+  for j in $threads default; do
+    name="j$j" label="-j $j"
+    [ "$j" = default ] && name=default label="(default: $cores threads)"
+    awk -v n="$label" -v t="$(median "$work/large.csv" "$name")" -v d="$d" \
+      'BEGIN { printf "| ecc200 --batch %s | %.3f s | %.2f× |\n", n, t, t / d }'
+  done
+  printf '\n'
+} >>"$results"
+rm -f "$work/large.txt"
 
 if has "--verify"; then
   csv="$work/verify.csv"

@@ -82,26 +82,36 @@ void PackRow(const Rows& rows)
     rows.packed[whole] = static_cast<std::uint8_t>(byte);
 }
 
-// How the rows are compressed; the pixels are the same whichever way. A
-// pixel row that repeats the one above goes through the Up filter, which
-// makes it all zeros, and any other row as it stands (None). The first row
-// leaves libpng to choose between the two (against the zero row above they
-// are the same): libpng keeps the row above for Up only when Up is among the
-// filters of the first row. For 1-bit rows zlib's level 2 makes a label's
-// PNG in about half the time of the default level 6 and libpng's own filter
-// choice, for files about a third larger (a few hundred bytes, far below a
-// file system's block). For 8-bit rows Z_RLE, which looks one byte back, as
-// a module's pixels repeat, is some five times faster still; its files are
-// between a little smaller and half as large again.
+// How the rows are compressed; the pixels are the same whichever way. 8-bit
+// rows: a pixel row that repeats the one above goes through the Up filter,
+// which makes it all zeros, and any other row as it stands (None); the first
+// row leaves libpng to choose between the two (against the zero row above
+// they are the same): libpng keeps the row above for Up only when Up is
+// among the filters of the first row. Z_RLE, which looks one byte back, as a
+// module's pixels repeat, makes a label's PNG some five times faster than
+// zlib's default, for files between a little smaller and half as large
+// again. 1-bit rows: zlib's level 2 makes a label's PNG in about half the
+// time of the default level 6 and libpng's own filter choice, and every row
+// goes as it stands (None): a repeated row is then a match of the row above,
+// which zlib finds at once, and libpng takes no Up difference, byte by byte,
+// of the repeated rows: about 8 % less time again than Up for them, for files
+// about a sixth larger (some 400 bytes, far below a file system's block).
 constexpr int OneBitLevel = 2;
+
+bool UpForRepeats(int depth)
+{
+    return depth == BitsPerByte;
+}
 
 void SetCompression(png_structp png, int depth)
 {
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
-    if (depth == BitsPerByte)
+    if (UpForRepeats(depth)) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
         png_set_compression_strategy(png, Z_RLE);
-    else
+    } else {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_set_compression_level(png, OneBitLevel);
+    }
 }
 
 // Black on white stays greyscale, as it always was; other colours take a
@@ -137,14 +147,15 @@ bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, co
     png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
     SetCompression(png, rows.depth);
     png_write_info(png, info);
-    int filter = PNG_FILTER_NONE | PNG_FILTER_UP;
+    const bool up = UpForRepeats(rows.depth);
+    int filter = up ? PNG_FILTER_NONE | PNG_FILTER_UP : PNG_FILTER_NONE;
     for (int y = 0; y < rows.raster.height(); ++y) {
         const bool repeat = rows.raster.sameAsRowAbove(y);
         if (!repeat) { // else the packed row above, as it stands
             rows.raster.row(y, {rows.pixels, static_cast<std::size_t>(rows.raster.width())});
             PackRow(rows);
         }
-        const int wanted = repeat ? PNG_FILTER_UP : PNG_FILTER_NONE;
+        const int wanted = repeat && up ? PNG_FILTER_UP : PNG_FILTER_NONE;
         if (y > 0 && wanted != filter) {
             png_set_filter(png, PNG_FILTER_TYPE_BASE, wanted);
             filter = wanted;

@@ -198,7 +198,6 @@ def _segments(self):
 
 
 Symbol.segments = property(_segments, doc="How the input was encoded, a list of Segment.")
-Symbol.raster = _output.raster
 Symbol.svg = _output.svg
 Symbol.png = _output.png
 Symbol.pdf = _output.pdf

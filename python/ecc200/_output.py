@@ -52,15 +52,6 @@ def _layout(dark, light):
     return d, l, not (d == _BLACK and l == _WHITE)
 
 
-def raster(self, scale=1, border=2, dark="black", light="white"):
-    """The symbol as pixels: a NumPy array of (height, width) bytes, 0 dark / 255 light, in black
-    and white; (height, width, 4) RGBA bytes with other colours."""
-    if dark == "black" and light == "white":  # the defaults, at the cost of two comparisons
-        return _raster(self, scale, border, _BLACK, _WHITE, False)
-    d, l, rgba = _layout(dark, light)
-    return _raster(self, scale, border, d, l, rgba)
-
-
 def _chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
@@ -146,7 +137,7 @@ def to_pil(self, scale=1, border=2, dark="black", light="white", dpi=None):
         from PIL import Image
     except ImportError as error:
         raise ImportError("to_pil needs Pillow (Debian: python3-pil)") from error
-    pixels = raster(self, scale, border, dark, light)
+    pixels = self.raster(scale, border, dark, light)
     image = Image.fromarray(pixels, "RGBA" if pixels.ndim == 3 else "L")
     if dpi is not None:
         image.info["dpi"] = (_dpi(dpi), _dpi(dpi))

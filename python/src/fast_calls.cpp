@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace ecc200::python {
@@ -144,6 +146,83 @@ PyObject* Draw(PyObject*, PyObject* const* args, Py_ssize_t count) noexcept
     });
 }
 
+// Symbol.raster(scale=1, border=2, dark="black", light="white"), its
+// arguments read here: the call of every raster. Colours other than the
+// defaults are read by ecc200._output._layout, as the other outputs' are.
+constexpr const char* RasterNames[] = {"scale", "border", "dark", "light"};
+PyObject* RasterKeywords[std::size(RasterNames)] = {}; // interned at import
+PyObject* Layout = nullptr;                            // ecc200._output._layout, on first use
+
+bool IsText(PyObject* object, const char* text)
+{
+    return object == nullptr || (PyUnicode_Check(object) && PyUnicode_CompareWithASCIIString(object, text) == 0);
+}
+
+std::size_t KeywordIndex(PyObject* name)
+{
+    for (std::size_t k = 0; k < std::size(RasterKeywords); ++k)
+        if (name == RasterKeywords[k])
+            return k;
+    for (std::size_t k = 0; k < std::size(RasterKeywords); ++k)
+        if (PyUnicode_Compare(name, RasterKeywords[k]) == 0)
+            return k;
+    if (PyErr_Occurred())
+        throw py::error_already_set();
+    PyErr_Format(PyExc_TypeError, "raster() got an unexpected keyword argument '%U'", name);
+    throw py::error_already_set();
+}
+
+PyObject* RasterMethod(PyObject* self, PyObject* const* args, Py_ssize_t count, PyObject* names) noexcept
+{
+    return Guarded([&]() -> PyObject* {
+        constexpr auto Parameters = static_cast<Py_ssize_t>(std::size(RasterNames));
+        if (count > Parameters)
+            throw py::type_error("raster() takes from 1 to 5 positional arguments but " + std::to_string(count + 1) +
+                                 " were given");
+        PyObject* given[std::size(RasterNames)] = {};
+        std::copy_n(args, count, given);
+        const Py_ssize_t keywords = names ? PyTuple_GET_SIZE(names) : 0;
+        for (Py_ssize_t i = 0; i < keywords; ++i) {
+            const std::size_t k = KeywordIndex(PyTuple_GET_ITEM(names, i));
+            if (given[k])
+                throw py::type_error(std::string("raster() got multiple values for argument '") + RasterNames[k] + "'");
+            given[k] = args[count + i];
+        }
+        std::uint32_t dark = 0x000000FF;
+        std::uint32_t light = 0xFFFFFFFF;
+        bool rgba = false;
+        if (!IsText(given[2], "black") || !IsText(given[3], "white")) {
+            if (!Layout) {
+                auto output = py::reinterpret_steal<py::object>(PyImport_ImportModule("ecc200._output"));
+                if (!output || !(Layout = PyObject_GetAttrString(output.ptr(), "_layout")))
+                    throw py::error_already_set();
+            }
+            auto black = py::str("black");
+            auto white = py::str("white");
+            auto layout = py::reinterpret_steal<py::object>(PyObject_CallFunctionObjArgs(
+                Layout, given[2] ? given[2] : black.ptr(), given[3] ? given[3] : white.ptr(), nullptr));
+            if (!layout)
+                throw py::error_already_set();
+            const auto [d, l, coloured] = layout.cast<std::tuple<std::uint32_t, std::uint32_t, bool>>();
+            dark = d;
+            light = l;
+            rgba = coloured;
+        }
+        const int scale = given[0] ? IntOf(given[0], "scale") : 1;
+        const int border = given[1] ? IntOf(given[1], "border") : 2;
+        return Raster(SymbolOf(self).symbol, scale, border, dark, light, rgba).release().ptr();
+    });
+}
+
+PyMethodDef SymbolMethods[] = {
+    {"raster", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&RasterMethod)),
+     METH_FASTCALL | METH_KEYWORDS,
+     "raster($self, /, scale=1, border=2, dark='black', light='white')\n--\n\n"
+     "The symbol as pixels: a NumPy array of (height, width) bytes, 0 dark / 255 light, in black\n"
+     "and white; (height, width, 4) RGBA bytes with other colours."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 // Through void (*)(): the cast CPython's own method tables make.
 PyMethodDef FastCalls[] = {
     {"_encoder", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Encoder)), METH_FASTCALL,
@@ -268,6 +347,7 @@ PyType_Slot SymbolSlots[] = {
     {Py_tp_dealloc, reinterpret_cast<void*>(&Dealloc)},
     {Py_tp_repr, reinterpret_cast<void*>(&Repr)},
     {Py_tp_getset, Getters},
+    {Py_tp_methods, SymbolMethods},
     {Py_tp_doc, const_cast<char*>("A Data Matrix ECC 200 symbol (made by ecc200.encode).")},
     {Py_bf_getbuffer, reinterpret_cast<void*>(&GetBuffer)},
     {0, nullptr},
@@ -312,6 +392,9 @@ py::object AddFastCalls(py::module_& m)
     if (!type)
         throw py::error_already_set();
     SymbolType = reinterpret_cast<PyTypeObject*>(type.inc_ref().ptr()); // kept for the life of the process
+    for (std::size_t k = 0; k < std::size(RasterNames); ++k)
+        if (!(RasterKeywords[k] = PyUnicode_InternFromString(RasterNames[k]))) // kept too
+            throw py::error_already_set();
     m.attr("Symbol") = type;
     for (PyMethodDef& def : FastCalls) {
         auto function = py::reinterpret_steal<py::object>(PyCFunction_NewEx(&def, nullptr, m.attr("__name__").ptr()));

@@ -4,14 +4,14 @@
 #include "binding.h"
 
 #include "interface/output.h"
+#include "render/pixels.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -218,21 +218,16 @@ template <class T> T Drawn(ecc200::Result<T> result)
 // Below this many bytes drawing takes less than handing the GIL over and back.
 constexpr long long DrawWithoutGil = 1LL << 18;
 
-// The raster's bits as RGBA bytes in `out`.
-void Colour(const ecc200::Raster& raster, std::uint32_t dark, std::uint32_t light, std::uint8_t* out)
+std::array<std::uint8_t, 4> BytesOf(std::uint32_t rgba)
 {
-    const std::uint8_t colours[2][4] = {{static_cast<std::uint8_t>(light >> 24), static_cast<std::uint8_t>(light >> 16),
-                                         static_cast<std::uint8_t>(light >> 8), static_cast<std::uint8_t>(light)},
-                                        {static_cast<std::uint8_t>(dark >> 24), static_cast<std::uint8_t>(dark >> 16),
-                                         static_cast<std::uint8_t>(dark >> 8), static_cast<std::uint8_t>(dark)}};
-    for (const std::uint8_t bit : raster.pixels) {
-        std::memcpy(out, colours[bit ? 1 : 0], 4);
-        out += 4;
-    }
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
 }
 
 } // namespace
 
+// Drawn straight into the memory of a new NumPy array (which owns it): the
+// one image-sized block, and nothing else allocated for a whole-pixel layout.
 py::object Raster(const ecc200::Symbol& s, int scale, int border, std::uint32_t dark, std::uint32_t light, bool rgba)
 {
     const ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, ecc200::DefaultDpi);
@@ -241,56 +236,28 @@ py::object Raster(const ecc200::Symbol& s, int scale, int border, std::uint32_t 
     const long long bytes = width * height * (rgba ? 4 : 1);
     if (bytes > MaxImageBytes)
         throw py::value_error("the image would be larger than 2 GiB");
-    auto draw = [&] { return ecc200::rasterize(s, options); };
-    auto drawn = [&] {
-        if (bytes < DrawWithoutGil)
-            return draw();
-        py::gil_scoped_release release;
-        return draw();
-    }();
-    ecc200::Raster raster = Drawn(std::move(drawn));
+    if (width > ecc200::MaxRasterSide || height > ecc200::MaxRasterSide || width * height > ecc200::MaxRasterPixels) {
+        Drawn(ecc200::rasterize(s, options)); // raises the library's own message
+        throw py::value_error("the image is too large");
+    }
+    const ecc200::PixelRows rows(ecc200::ModuleView{s.rows, s.cols, s.modules},
+                                 ecc200::PixelLayout{.scale = scale, .quietZone = border});
+    const ecc200::PixelColours colours =
+        rgba ? ecc200::PixelColours{BytesOf(dark), BytesOf(light), 4} : ecc200::PixelColours{{0}, {255}, 1};
     auto& api = py::detail::npy_api::get();
     const Py_intptr_t dims[3] = {static_cast<Py_intptr_t>(height), static_cast<Py_intptr_t>(width), 4};
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_UBYTE_); // stolen below
-    if (!rgba) {
-        // Grey: the raster's own bytes turned into 0 / 255 where they stand and
-        // lent to the array, which keeps them alive. A second image-sized block
-        // would make the allocator hand memory back and fault it in again on
-        // every call once images pass a few hundred kilobytes.
-        auto owned = std::make_unique<std::vector<std::uint8_t>>(std::move(raster.pixels));
-        const auto grey = [&owned] {
-            for (std::uint8_t& p : *owned)
-                p = p ? 0 : 255;
-        };
-        if (bytes < DrawWithoutGil) {
-            grey();
-        } else {
-            py::gil_scoped_release release;
-            grey();
-        }
-        std::uint8_t* data = owned->data();
-        py::capsule keeper(owned.get(), [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); });
-        owned.release();
-        constexpr int Writeable = py::detail::npy_api::NPY_ARRAY_C_CONTIGUOUS_ |
-                                  py::detail::npy_api::NPY_ARRAY_ALIGNED_ | py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
-        auto pixels = py::reinterpret_steal<py::object>(
-            api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, 2, dims, nullptr, data, Writeable, nullptr));
-        if (!pixels)
-            throw py::error_already_set();
-        if (api.PyArray_SetBaseObject_(pixels.ptr(), keeper.release().ptr()) != 0)
-            throw py::error_already_set();
-        return pixels;
-    }
     auto pixels = py::reinterpret_steal<py::object>(
-        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, 3, dims, nullptr, nullptr, 0, nullptr));
+        api.PyArray_NewFromDescr_(api.PyArray_Type_, descr, rgba ? 3 : 2, dims, nullptr, nullptr, 0, nullptr));
     if (!pixels)
         throw py::error_already_set();
-    auto* out = reinterpret_cast<std::uint8_t*>(py::detail::array_proxy(pixels.ptr())->data);
+    const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(py::detail::array_proxy(pixels.ptr())->data),
+                                      static_cast<std::size_t>(bytes));
     if (bytes < DrawWithoutGil) {
-        Colour(raster, dark, light, out);
+        rows.draw(out, colours);
     } else {
         py::gil_scoped_release release;
-        Colour(raster, dark, light, out);
+        rows.draw(out, colours);
     }
     return pixels;
 }

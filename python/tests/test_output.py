@@ -1,6 +1,7 @@
 """What a symbol is drawn as, read back by zxing-cpp and libdmtx: rasters, PNG, PBM, SVG, PDF,
 EPS (rasterised by rsvg-convert, pdftoppm and Ghostscript), Pillow, text and the terminal."""
 
+import inspect
 import io
 import shutil
 import subprocess
@@ -54,6 +55,29 @@ def test_raster_layout_and_colours():
     for bad in [dict(scale=0), dict(scale=1001), dict(border=-1), dict(dark="#12345"), dict(light=(1, 2))]:
         with pytest.raises(ValueError):
             symbol.raster(**bad)
+    # Images too large: the library's limit of a side (under 2 GiB in all), then the 2 GiB.
+    wide = ecc200.encode("A", shape="rectangle", dmre=True, size="8x120")
+    with pytest.raises(ecc200.InvalidOption, match="more than 100000 pixels a side"):
+        wide.raster(scale=1000, border=0)
+    with pytest.raises(ValueError, match="larger than 2 GiB"):
+        wide.raster(scale=1000, border=1000)
+
+
+def test_raster_arguments_as_a_python_method_takes_them():
+    symbol = ecc200.encode("Datamatrix")
+    assert str(inspect.signature(ecc200.Symbol.raster)) == "(self, /, scale=1, border=2, dark='black', light='white')"
+    assert np.array_equal(symbol.raster(3, 1, "black", "white"), symbol.raster(light="white", border=1, scale=3))
+    assert np.array_equal(ecc200.Symbol.raster(symbol, 2), symbol.raster(scale=2))
+    assert np.array_equal(symbol.raster(dark="#000", light="#fff"), symbol.raster())  # black and white: grey
+    assert symbol.raster(dark=(0, 0, 0), light=None).shape == (20, 20, 4)
+    cases = [((1, 2, "black", "white", 5), {}, "takes from 1 to 5 positional arguments but 6 were given"),
+             ((2,), dict(scale=3), "got multiple values for argument 'scale'"),
+             ((), dict(size=3), "got an unexpected keyword argument 'size'"),
+             ((1.5,), {}, "'float' object cannot be interpreted as an integer"),
+             ((), dict(border="2"), "an integer is required|'str' object cannot be interpreted as an integer")]
+    for args, keywords, message in cases:
+        with pytest.raises(TypeError, match=message):
+            symbol.raster(*args, **keywords)
 
 
 def test_raster_matches_the_plain_drawing():

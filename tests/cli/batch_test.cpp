@@ -127,6 +127,40 @@ TEST(ToolBatch, UnwritableOutputsFailWithTheIoStatus)
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "d1" / "x.svg"));
 }
 
+// Files that fail as they are written, on every thread: the threads that
+// write into the folder write the files the others leave them, and each
+// failure still names its own line, once; every other file is there.
+TEST(ToolBatch, WriteFailuresOnEveryThreadNameTheirLines)
+{
+    constexpr int Count = 3000;
+    constexpr int Every = 97;
+    TempDir dir;
+    std::string list;
+    for (int n = 1; n <= Count; ++n) {
+        list += "W" + std::to_string(n) + "\n";
+        if (n % Every == 0) // a folder where the file would go
+            std::filesystem::create_directory(dir.path() / (std::to_string(n) + ".txt"));
+    }
+    const ToolRun run = RunTool({"--batch", "-", "-j", "8", "-o", (dir.path() / "{n}.txt").string()}, list);
+    EXPECT_EQ(run.status, 3);
+    auto err = Lines(run.err);
+    ASSERT_EQ(err.size(), Count / Every + 1U) << run.err;
+    EXPECT_EQ(err.back().rfind("ecc200: 3000 inputs: 2970 written, 30 failed, in ", 0), 0U) << err.back();
+    err.pop_back();
+    std::vector<std::string> expected;
+    for (int n = Every; n <= Count; n += Every)
+        expected.push_back("ecc200: line " + std::to_string(n) + ": cannot write '" +
+                           (dir.path() / (std::to_string(n) + ".txt")).string() + "': Is a directory");
+    std::sort(err.begin(), err.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(err, expected);
+    for (int n = 1; n <= Count; ++n) {
+        if (n % Every != 0) {
+            ASSERT_EQ(ReadFile(dir.path() / (std::to_string(n) + ".txt")), Rows("W" + std::to_string(n))) << n;
+        }
+    }
+}
+
 // One folder for every output, and it is missing: one message before any
 // work, not one per line.
 TEST(ToolBatch, MissingOutputFolderIsOneErrorBeforeAnyWork)
