@@ -32,7 +32,7 @@ bool StartsWith(std::span<const std::uint8_t> data, std::span<const std::uint8_t
 
 } // namespace
 
-void AppendEci(int value, std::vector<std::uint8_t>& out)
+template <class Codewords> void AppendEci(int value, Codewords& out)
 {
     out.push_back(EciCodeword);
     if (value <= EciOneCodeword) {
@@ -49,7 +49,7 @@ void AppendEci(int value, std::vector<std::uint8_t>& out)
     }
 }
 
-void AppendStructuredAppend(int position, int count, int fileId, std::vector<std::uint8_t>& out)
+template <class Codewords> void AppendStructuredAppend(int position, int count, int fileId, Codewords& out)
 {
     // Position less one in the high nibble, 17 less the count in the low.
     constexpr int CountBase = 17;
@@ -58,6 +58,11 @@ void AppendStructuredAppend(int position, int count, int fileId, std::vector<std
     out.push_back(static_cast<std::uint8_t>((fileId - 1) / CodewordSpan + 1));
     out.push_back(Continuation(fileId - 1));
 }
+
+template void AppendEci(int, std::vector<std::uint8_t>&);
+template void AppendEci(int, CodewordBuffer&);
+template void AppendStructuredAppend(int, int, int, std::vector<std::uint8_t>&);
+template void AppendStructuredAppend(int, int, int, CodewordBuffer&);
 
 MacroFrame FindMacro(std::span<const std::uint8_t> data)
 {

@@ -11,6 +11,8 @@
 //   data between header and trailer.
 #pragma once
 
+#include "encodation/codeword_buffer.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,8 +25,13 @@ inline constexpr std::uint8_t Macro05Codeword = 236;
 inline constexpr std::uint8_t Macro06Codeword = 237;
 inline constexpr std::uint8_t EciCodeword = 241;
 
-void AppendEci(int value, std::vector<std::uint8_t>& out);
-void AppendStructuredAppend(int position, int count, int fileId, std::vector<std::uint8_t>& out);
+// For a std::vector<std::uint8_t> or a CodewordBuffer, both made in message_header.cpp.
+template <class Codewords> void AppendEci(int value, Codewords& out);
+template <class Codewords> void AppendStructuredAppend(int position, int count, int fileId, Codewords& out);
+extern template void AppendEci(int, std::vector<std::uint8_t>&);
+extern template void AppendEci(int, CodewordBuffer&);
+extern template void AppendStructuredAppend(int, int, int, std::vector<std::uint8_t>&);
+extern template void AppendStructuredAppend(int, int, int, CodewordBuffer&);
 
 struct MacroFrame {
     std::uint8_t codeword = 0; // 0: the data are not framed by a macro

@@ -4,6 +4,7 @@
 #include "encodation/fnc1.h"
 #include "encodation/symbol_sizes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -12,7 +13,7 @@ namespace ecc200 {
 
 namespace {
 
-constexpr int MinDigitPairRun = 2;
+constexpr std::size_t MinDigitPairRun = 2;
 constexpr int MinBase256Run = 4;
 constexpr int MinLatchRun = 5;    // letters that latch to C40 / Text
 constexpr int MinLeaveDigits = 5; // digits that end a C40 / Text segment
@@ -84,6 +85,10 @@ int DigitRun(std::span<const std::uint8_t> in, std::size_t p)
 
 // Digit pairs from which a run's room is cleared and written in words.
 constexpr std::size_t LongDigitRunPairs = 16;
+// Digits from which a run is measured a word at a time, and the codewords
+// of one stretch of single-codeword steps (its room is made at once).
+constexpr std::size_t ShortDigitRun = 8;
+constexpr std::size_t StretchCodewords = 64;
 
 // The digit pair codewords of `pairs` pairs of digits from `digits`, four
 // at a time from a word: its tens in the even bytes, units in the odd.
@@ -136,6 +141,12 @@ template <class Codewords> struct Planner {
         segments->push_back(s);
     }
 
+    void RecordAscii(std::size_t inBegin, std::size_t cwBegin)
+    {
+        if (p > inBegin)
+            Record(Scheme::Ascii, inBegin, cwBegin);
+    }
+
     void WriteBase256(int length)
     {
         out.push_back(LatchToBase256);
@@ -149,46 +160,118 @@ template <class Codewords> struct Planner {
             out.push_back(Randomize255(in[p++], position()));
     }
 
-    void AsciiStep()
+    // A run of ASCII steps, recorded as one segment: up to the end of the
+    // input, a latch (C40, Text, written here), a Base256 run (written and
+    // recorded apart), or past `limit` codewords. Each step is the one the
+    // look-ahead takes at its character; the steps of one codeword go in
+    // stretches (WriteStretch), the rest one by one.
+    void AsciiRun(int limit)
     {
         const std::size_t inBegin = p, cwBegin = out.size();
-        Scheme scheme = Scheme::Ascii;
-        if (const int digits = DigitRun(in, p); digits >= MinDigitPairRun) {
-            // A long run: its room at once, then the pairs written into it; a
-            // short one pair by pair, sparing the clearing of that room.
-            const auto pairs = static_cast<std::size_t>(digits / 2);
-            if (pairs >= LongDigitRunPairs) {
-                const std::size_t at = out.size();
-                out.resize(at + pairs);
-                WriteDigitPairs(in.data() + p, pairs, out.data() + at);
-                p += 2 * pairs;
-            } else {
-                for (std::size_t pair = 0; pair < pairs; ++pair, p += 2)
-                    out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+        while (p < in.size() && out.size() <= static_cast<std::size_t>(limit)) {
+            // No further than the codeword that passes the limit.
+            if (WriteStretch(static_cast<std::size_t>(limit) + 1 - out.size()))
+                continue;
+            const std::uint8_t c = in[p];
+            if (IsDigit(c)) {
+                DigitPairs();
+            } else if (IsExtended(c)) {
+                const int extended = Run(in, p, IsExtended);
+                if (extended >= MinBase256Run) {
+                    RecordAscii(inBegin, cwBegin);
+                    const std::size_t begin = p, cwAt = out.size();
+                    WriteBase256(extended);
+                    Record(Scheme::Base256, begin, cwAt);
+                    return;
+                }
+                for (int i = 0; i < extended; ++i) {
+                    out.push_back(UpperShift);
+                    out.push_back(static_cast<std::uint8_t>(in[p++] - UpperShiftOffset));
+                }
+            } else { // a latch's run of capitals or small letters
+                RecordAscii(inBegin, cwBegin);
+                const bool upper = IsUpper(c);
+                out.push_back(upper ? LatchToC40 : LatchToText);
+                mode = upper ? EncodationMode::C40 : EncodationMode::Text;
+                return; // the segment that follows records itself, latch included
             }
-        } else if (const int extended = Run(in, p, IsExtended); extended >= MinBase256Run) {
-            WriteBase256(extended);
-            scheme = Scheme::Base256;
-        } else if (extended > 0) {
-            for (int i = 0; i < extended; ++i) {
-                out.push_back(UpperShift);
-                out.push_back(static_cast<std::uint8_t>(in[p++] - UpperShiftOffset));
-            }
-        } else if (RunReaches(in, p, IsUpper, MinLatchRun)) {
-            out.push_back(LatchToC40);
-            mode = EncodationMode::C40;
-            return; // the segment that follows records itself, latch included
-        } else if (RunReaches(in, p, IsLower, MinLatchRun)) {
-            out.push_back(LatchToText);
-            mode = EncodationMode::Text;
-            return;
-        } else if (fnc1 && in[p] == GroupSeparator) {
-            out.push_back(Fnc1);
-            ++p;
-        } else {
-            out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
         }
-        Record(scheme, inBegin, cwBegin);
+        RecordAscii(inBegin, cwBegin);
+    }
+
+    // Up to `room` (and StretchCodewords) codewords from p on, of the steps
+    // that write one codeword each: a byte below 128 (FNC1 for GS), digit
+    // pairs of a run shorter than ShortDigitRun (an odd last digit alone),
+    // capitals or small letters short of a latch's run. Written through
+    // local pointers, which the codewords cannot be taken to change; stops
+    // before an extended byte, a longer digit run or a latch's run. Whether
+    // any was written.
+    bool WriteStretch(std::size_t room)
+    {
+        const std::uint8_t* const data = in.data();
+        const std::size_t n = in.size();
+        // Every step takes at least one character.
+        const std::size_t count = std::min({room, StretchCodewords, n - p});
+        const std::size_t at = out.size();
+        out.resize(at + count);
+        std::uint8_t* const first = out.data() + at;
+        std::uint8_t* w = first;
+        std::uint8_t* const last = first + count;
+        std::size_t q = p;
+        while (w < last && q < n) {
+            const std::uint8_t c = data[q];
+            if (IsExtended(c))
+                break;
+            if (IsDigit(c)) {
+                std::size_t digits = 1;
+                while (q + digits < n && digits < ShortDigitRun && IsDigit(data[q + digits]))
+                    ++digits;
+                if (digits >= ShortDigitRun || static_cast<std::size_t>(last - w) < (digits + 1) / 2)
+                    break;
+                for (; digits >= MinDigitPairRun; digits -= 2, q += 2)
+                    *w++ = static_cast<std::uint8_t>(DigitPairBase + (data[q] - '0') * 10 + (data[q + 1] - '0'));
+                if (digits == 1)
+                    *w++ = static_cast<std::uint8_t>(data[q++] + 1);
+            } else if (IsUpper(c) || IsLower(c)) {
+                const std::uint8_t base = IsUpper(c) ? 'A' : 'a';
+                std::size_t letters = 1;
+                while (q + letters < n && letters < MinLatchRun &&
+                       static_cast<std::uint8_t>(data[q + letters] - base) < 26)
+                    ++letters;
+                if (letters >= MinLatchRun)
+                    break;
+                // Each is its own step: as many as there is room for.
+                for (std::size_t i = 0; i < letters && w < last; ++i)
+                    *w++ = static_cast<std::uint8_t>(data[q++] + 1);
+            } else {
+                *w++ = fnc1 && c == GroupSeparator ? Fnc1 : static_cast<std::uint8_t>(c + 1);
+                ++q;
+            }
+        }
+        out.resize(at + static_cast<std::size_t>(w - first));
+        p = q;
+        return w != first;
+    }
+
+    // The run of two or more digits at p: pairs from the left, an odd last
+    // one alone.
+    void DigitPairs()
+    {
+        const int digits = DigitRun(in, p);
+        // A long run: its room at once, then the pairs written into it; a
+        // short one pair by pair, sparing the clearing of that room.
+        const auto pairs = static_cast<std::size_t>(digits / 2);
+        if (pairs >= LongDigitRunPairs) {
+            const std::size_t at = out.size();
+            out.resize(at + pairs);
+            WriteDigitPairs(in.data() + p, pairs, out.data() + at);
+            p += 2 * pairs;
+        } else {
+            for (std::size_t pair = 0; pair < pairs; ++pair, p += 2)
+                out.push_back(static_cast<std::uint8_t>(DigitPairBase + (in[p] - '0') * 10 + (in[p + 1] - '0')));
+        }
+        if (digits % 2 != 0) // the odd one: the next byte is no digit
+            out.push_back(static_cast<std::uint8_t>(in[p++] + 1));
     }
 
     // A C40 segment stops before an extended byte, 5 digits or 5 small
@@ -200,7 +283,7 @@ template <class Codewords> struct Planner {
     }
     bool EndsText(std::size_t at) const { return IsExtended(in[at]) || RunReaches(in, at, IsDigit, MinLeaveDigits); }
 
-    void SegmentStep()
+    void SegmentStep(int limit)
     {
         const bool c40 = mode == EncodationMode::C40;
         const bool leave = c40 ? EndsC40(p)
@@ -208,7 +291,7 @@ template <class Codewords> struct Planner {
                                      RunReaches(in, p, IsUpper, MinLatchRun);
         if (leave) {
             mode = EncodationMode::Ascii;
-            AsciiStep();
+            AsciiRun(limit);
             return;
         }
         const std::size_t begin = p;
@@ -241,9 +324,9 @@ bool AppendCodewords(std::span<const std::uint8_t> input, Codewords& out, std::v
     Planner<Codewords> planner{input, out, segments, fnc1};
     while (planner.p < input.size()) {
         if (planner.mode == EncodationMode::Ascii)
-            planner.AsciiStep();
+            planner.AsciiRun(limit);
         else
-            planner.SegmentStep();
+            planner.SegmentStep(limit);
         if (out.size() > static_cast<std::size_t>(limit))
             return false;
     }

@@ -46,7 +46,7 @@ static_assert([] {
     return true;
 }());
 
-bool FamilyAllowed(SizeFamily family, const SizeRequest& r)
+constexpr bool FamilyAllowed(SizeFamily family, const SizeRequest& r)
 {
     switch (family) {
     case SizeFamily::Square:
@@ -65,6 +65,27 @@ bool Allowed(const SymbolSize& s, const SizeRequest& r)
         return s.rows == r.size.rows && s.cols == r.size.cols && (s.family != SizeFamily::Dmre || r.dmre);
     return FamilyAllowed(s.family, r) && s.rows >= r.minSize.rows && s.cols >= r.minSize.cols;
 }
+
+// The rows each shape allows, with and without DMRE, in order of
+// preference (index 2 shape + dmre): the size choice with neither an exact
+// nor a minimum size walks one list, the capacity its only test.
+struct ShapeOrder {
+    std::array<std::uint8_t, SymbolSizeTable.size()> rows{};
+    std::size_t count = 0;
+};
+constexpr std::size_t ShapeCount = 3;
+constexpr std::array<ShapeOrder, 2 * ShapeCount> ShapeOrders = [] {
+    std::array<ShapeOrder, 2 * ShapeCount> orders{};
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const SizeRequest request{.shape = static_cast<Shape>(i / 2), .dmre = i % 2 != 0};
+        for (const std::uint8_t row : PreferenceOrder)
+            if (FamilyAllowed(SymbolSizeTable[row].family, request))
+                orders[i].rows[orders[i].count++] = row;
+    }
+    return orders;
+}();
+static_assert(ShapeOrders[0].count == SquareCount && ShapeOrders[1].count == SquareCount && ShapeOrders[2].count == 6 &&
+              ShapeOrders[3].count == 24 && ShapeOrders[5].count == 48);
 
 } // namespace
 
@@ -87,11 +108,14 @@ SizeList AllowedSizes(const SizeRequest& request)
 
 const SymbolSize* ChooseSize(int dataCodewords, const SizeRequest& request)
 {
-    if (request.shape == Shape::Square && request.size == Dimensions{} && request.minSize == Dimensions{}) {
-        // Any square, the default: the squares alone, smallest first.
-        for (const SymbolSize& size : SquareSizes)
+    const auto shape = static_cast<std::size_t>(request.shape);
+    if (request.size == Dimensions{} && request.minSize == Dimensions{} && shape < ShapeCount) {
+        const ShapeOrder& order = ShapeOrders[2 * shape + (request.dmre ? 1 : 0)];
+        for (std::size_t i = 0; i < order.count; ++i) {
+            const SymbolSize& size = SymbolSizeTable[order.rows[i]];
             if (size.dataCapacity >= dataCodewords)
                 return &size;
+        }
         return nullptr;
     }
     for (const std::uint8_t i : PreferenceOrder) {

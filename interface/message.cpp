@@ -107,6 +107,20 @@ bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions
     return true;
 }
 
+// The same behind the codewords of a CodewordBuffer: the optimal encoder
+// writes a vector, the codewords before the piece included (their positions
+// go into Base256's randomising).
+bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
+                        CodewordBuffer& words, std::vector<Segment>* segments, int limit, int& written)
+{
+    std::vector<std::uint8_t> all(words.begin(), words.end());
+    if (!AppendOptimalPiece(bytes, options, endOfData, all, segments, limit, written))
+        return false;
+    words.resize(all.size());
+    std::copy(all.begin(), all.end(), words.begin());
+    return true;
+}
+
 } // namespace
 
 std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
@@ -143,8 +157,9 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
     return std::nullopt;
 }
 
+template <class Codewords>
 bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
-                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int* capacity)
+                   Codewords& words, std::vector<Segment>* segments, int limit, int* capacity)
 {
     int written = 0;
     if (sequence)
@@ -169,8 +184,7 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
                 ? !AppendCodewords(bytes, words, segments, limit, options.gs1)
                 : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
             return false;
-        if (segments) {
-            const int shift = base + static_cast<int>(macro.begin);
+        if (const int shift = base + static_cast<int>(macro.begin); segments && shift != 0) {
             for (std::size_t i = first; i < segments->size(); ++i) {
                 (*segments)[i].inputBegin += shift;
                 (*segments)[i].inputEnd += shift;
@@ -182,6 +196,11 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
         *capacity = written;
     return words.size() <= static_cast<std::size_t>(limit);
 }
+
+template bool AppendMessage(std::span<const MessagePiece>, const EncodeOptions&, const SequenceHeader*,
+                            std::vector<std::uint8_t>&, std::vector<Segment>*, int, int*);
+template bool AppendMessage(std::span<const MessagePiece>, const EncodeOptions&, const SequenceHeader*, CodewordBuffer&,
+                            std::vector<Segment>*, int, int*);
 
 int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence)
 {
@@ -219,29 +238,57 @@ const SymbolSize* CompleteCodewords(Codewords& words, const EncodeOptions& optio
 template const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>&, const EncodeOptions&, int);
 template const SymbolSize* CompleteCodewords(CodewordBuffer&, const EncodeOptions&, int);
 
+namespace {
+
+// The modules of `size` for the complete codeword sequence, and what the
+// symbol reports of its size.
+void PlaceSymbol(const SymbolSize& size, std::span<const std::uint8_t> all, int used, Symbol& symbol)
+{
+    const ModuleMap& map = ModuleMapFor(SizeIndex(size));
+    symbol.modules.resize(map.fixed.size());
+    PlaceCodewords(map, all, symbol.modules);
+    symbol.rows = size.rows;
+    symbol.cols = size.cols;
+    symbol.dmre = size.family == SizeFamily::Dmre;
+    symbol.regions = {size.regionsDown(), size.regionsAcross()};
+    symbol.regionSize = {size.regionRows, size.regionCols};
+    symbol.dataCodewords = size.dataCapacity;
+    symbol.blocks = size.blocks;
+    symbol.usedDataCodewords = used;
+}
+
+} // namespace
+
 std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
                                    const EncodeOptions& options, int capacity)
 {
     Symbol symbol;
-    symbol.codewords = std::move(words);
     symbol.segments = std::move(segments);
-    std::vector<std::uint8_t>& all = symbol.codewords;
-    const int used = static_cast<int>(all.size());
-    const SymbolSize* size = CompleteCodewords(all, options, capacity);
-    if (size == nullptr)
+    if (!FinishSymbol(words, options, capacity, symbol))
         return std::nullopt;
-    const ModuleMap& map = ModuleMapFor(SizeIndex(*size));
-    symbol.modules.resize(map.fixed.size());
-    PlaceCodewords(map, all, symbol.modules);
-    symbol.rows = size->rows;
-    symbol.cols = size->cols;
-    symbol.dmre = size->family == SizeFamily::Dmre;
-    symbol.regions = {size->regionsDown(), size->regionsAcross()};
-    symbol.regionSize = {size->regionRows, size->regionCols};
-    symbol.dataCodewords = size->dataCapacity;
-    symbol.blocks = size->blocks;
-    symbol.usedDataCodewords = used;
     return symbol;
+}
+
+bool FinishSymbol(std::vector<std::uint8_t>& words, const EncodeOptions& options, int capacity, Symbol& symbol)
+{
+    symbol.codewords = std::move(words);
+    const int used = static_cast<int>(symbol.codewords.size());
+    const SymbolSize* size = CompleteCodewords(symbol.codewords, options, capacity);
+    if (size == nullptr)
+        return false;
+    PlaceSymbol(*size, symbol.codewords, used, symbol);
+    return true;
+}
+
+bool FinishSymbol(CodewordBuffer& words, const EncodeOptions& options, int capacity, Symbol& symbol)
+{
+    const int used = static_cast<int>(words.size());
+    const SymbolSize* size = CompleteCodewords(words, options, capacity);
+    if (size == nullptr)
+        return false;
+    symbol.codewords.assign(words.begin(), words.end());
+    PlaceSymbol(*size, symbol.codewords, used, symbol);
+    return true;
 }
 
 const SymbolSize& LargestSize(const EncodeOptions& options)

@@ -51,9 +51,15 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
                                     std::vector<std::vector<std::uint8_t>>& storage);
 
+// For a std::vector<std::uint8_t> or a CodewordBuffer.
+template <class Codewords>
 bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
-                   std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit = MaxDataCodewords,
+                   Codewords& words, std::vector<Segment>* segments, int limit = MaxDataCodewords,
                    int* capacity = nullptr);
+extern template bool AppendMessage(std::span<const MessagePiece>, const EncodeOptions&, const SequenceHeader*,
+                                   std::vector<std::uint8_t>&, std::vector<Segment>*, int, int*);
+extern template bool AppendMessage(std::span<const MessagePiece>, const EncodeOptions&, const SequenceHeader*,
+                                   CodewordBuffer&, std::vector<Segment>*, int, int*);
 
 // Data codewords the message needs, with no upper limit.
 int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
@@ -71,6 +77,11 @@ extern template const SymbolSize* CompleteCodewords(CodewordBuffer&, const Encod
 // the symbol; none when none does.
 std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
                                    const EncodeOptions& options, int capacity = 0);
+// The same into `symbol`, its segments left as they are: false when no size
+// holds the codewords. A vector's codewords are moved in; a CodewordBuffer's
+// copied into one allocation of their final count.
+bool FinishSymbol(std::vector<std::uint8_t>& words, const EncodeOptions& options, int capacity, Symbol& symbol);
+bool FinishSymbol(CodewordBuffer& words, const EncodeOptions& options, int capacity, Symbol& symbol);
 
 // The allowed size that holds the most data codewords (the first of equals);
 // the options' size checks have passed.

@@ -13,23 +13,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace ecc200 {
 
 namespace {
-
-// Room for the whole codeword sequence of an input of n escaped bytes: no
-// byte takes more than two data codewords (Upper Shift), a Base256 run adds
-// three, the header (structured append, FNC1 or macro, ECI) up to nine, so
-// the sequence is at most the total of the size holding 2n + 12.
-std::size_t CodewordRoom(std::size_t n)
-{
-    const std::size_t data = 2 * n + 12;
-    for (const SymbolSize& size : SquareSizes)
-        if (static_cast<std::size_t>(size.dataCapacity) >= data)
-            return static_cast<std::size_t>(size.total());
-    return static_cast<std::size_t>(SquareSizes.back().total());
-}
 
 Error OutOfMemory()
 {
@@ -40,6 +28,60 @@ Error InputTooLong(std::size_t bytes)
 {
     return {ErrorCode::InputTooLong, "data are " + std::to_string(bytes) + " bytes; at most " +
                                          std::to_string(MaxInputBytes) + " can be encoded"};
+}
+
+// Room for the whole codeword sequence of an input of n escaped bytes in a
+// vector: no byte takes more than two data codewords (Upper Shift), a
+// Base256 run adds three, the header (structured append, FNC1 or macro, ECI)
+// up to nine, so the sequence is at most the total of the size holding 2n + 12.
+std::size_t CodewordRoom(std::size_t n)
+{
+    const std::size_t data = 2 * n + 12;
+    for (const SymbolSize& size : SquareSizes)
+        if (static_cast<std::size_t>(size.dataCapacity) >= data)
+            return static_cast<std::size_t>(size.total());
+    return static_cast<std::size_t>(SquareSizes.back().total());
+}
+
+// Room for the segments of most messages, reserved at once.
+constexpr std::size_t UsualSegments = 4;
+
+template <class Codewords>
+bool AppendWithin(std::span<const MessagePiece> pieces, const EncodeOptions& options, Codewords& words,
+                  std::vector<Segment>* segments, int& capacity)
+{
+    try {
+        return AppendMessage(pieces, options, nullptr, words, segments, MaxDataCodewords, &capacity);
+    } catch (const std::length_error&) { // more codewords than a CodewordBuffer holds: than any symbol
+        return false;
+    }
+}
+
+// The symbol built in place in the result (every return the same object,
+// which is then the caller's), the data codewords in `Codewords`: a
+// CodewordBuffer on the stack for the standard planner, whose codewords then
+// take one allocation of their final count in the symbol; a vector, moved
+// into the symbol, for the optimal encoder and the forced schemes.
+template <class Codewords>
+Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOptions& options, bool recordSegments,
+                           std::size_t total)
+{
+    Result<Symbol> result{Symbol{}};
+    Symbol& symbol = *result;
+    if (recordSegments && total != 0)
+        symbol.segments.reserve(UsualSegments);
+    Codewords words;
+    if constexpr (std::is_same_v<Codewords, std::vector<std::uint8_t>>)
+        words.reserve(CodewordRoom(total));
+    int capacity = 0;
+    if (!AppendWithin(pieces, options, words, recordSegments ? &symbol.segments : nullptr, capacity)) {
+        result = TooLongFor(MessageCodewords(pieces, options, nullptr), SizeRequestOf(options));
+        return result;
+    }
+    const int used = static_cast<int>(words.size());
+    if (!FinishSymbol(words, options, capacity, symbol))
+        result = TooLongFor(used, SizeRequestOf(options));
+    return result;
 }
 
 Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
@@ -59,19 +101,9 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
     total = 0;
     for (const MessagePiece& piece : pieces)
         total += piece.bytes.size();
-    std::vector<std::uint8_t> words;
-    std::vector<Segment> segments;
-    words.reserve(CodewordRoom(total));
-    const SizeRequest request = SizeRequestOf(options);
-    int capacity = 0;
-    if (!AppendMessage(pieces, options, nullptr, words, recordSegments ? &segments : nullptr, MaxDataCodewords,
-                       &capacity))
-        return TooLongFor(MessageCodewords(pieces, options, nullptr), request);
-    const int used = static_cast<int>(words.size());
-    auto symbol = FinishSymbol(std::move(words), std::move(segments), options, capacity);
-    if (!symbol)
-        return TooLongFor(used, request);
-    return std::move(*symbol);
+    if (options.encodation == Encodation::Standard)
+        return BuildSymbol<CodewordBuffer>(pieces, options, recordSegments, total);
+    return BuildSymbol<std::vector<std::uint8_t>>(pieces, options, recordSegments, total);
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 // AppendCodewords, or EncodeOptimal's for options.encodation;
 // interface/message.h), the size for the options, PadToCapacity,
 // WriteCheckWords behind the data, and the size's module map
-// (PlaceCodewords), all in one codeword buffer and one module buffer: the same
-// result as the plain road of the tests (tests/support/plain_road.h), stage by
-// stage with a fresh buffer each. Any
+// (PlaceCodewords), all in one codeword buffer (on the stack for the
+// standard planner, the symbol's codewords then allocated once at their
+// count) and one module buffer: the same result as the plain road of the
+// tests (tests/support/plain_road.h), stage by stage with a fresh buffer
+// each. The symbol is built in place in the result. Any
 // stage's failure ends the road with no value; every buffer is owned, so
 // nothing leaks on any exit. Pure: the module maps and Reed-Solomon tables are
 // built once and read-only after, so any number of threads may call it.

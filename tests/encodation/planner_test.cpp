@@ -1,8 +1,11 @@
 #include "encodation/planner.h"
+#include "support/plain_planner.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,50 @@ TEST(Planner, SegmentsReportHowTheInputWasSplit)
     EXPECT_EQ(segments[1].codewordBegin, 1); // the latch
     EXPECT_EQ(segments[2].scheme, Scheme::Base256);
     EXPECT_EQ(segments[2].inputEnd, 15);
+}
+
+// Runs of each kind of character, of lengths around every threshold (pairs,
+// the digit runs measured a word at a time, Upper Shift against Base256, the
+// latches, the digits that end C40 and Text), one after another at random:
+// the planner's codewords and segments are those of the plain planner, one
+// look-ahead step per character, with and without GS standing for FNC1; a
+// limit of their count holds them, one less fails.
+TEST(Planner, RunsOfCharactersAsThePlainPlannerTakesThem)
+{
+    const std::string kinds[] = {"0123456789", "ABCXYZ", "abcxyz", "\x80\xC4\xFF", " -./:", "\x1D", "AbC1d2"};
+    std::mt19937 random(20261226);
+    for (int trial = 0; trial < 4000; ++trial) {
+        std::string input;
+        const int runs = 1 + static_cast<int>(random() % 8);
+        for (int r = 0; r < runs; ++r) {
+            const std::string& kind = kinds[random() % std::size(kinds)];
+            const int length = static_cast<int>(random() % 12) + (random() % 16 == 0 ? 250 : 0);
+            for (int i = 0; i < length; ++i)
+                input += kind[random() % kind.size()];
+        }
+        for (const bool fnc1 : {false, true}) {
+            SCOPED_TRACE(Decimals(Bytes(input)) + (fnc1 ? " with FNC1" : ""));
+            std::vector<Segment> segments, plainSegments;
+            std::vector<std::uint8_t> words;
+            const auto bytes = Bytes(input);
+            const std::vector<std::uint8_t> plain = test::PlainPlannerCodewords(bytes, &plainSegments, fnc1);
+            words.reserve(plain.size() + 1);
+            ASSERT_TRUE(AppendCodewords(bytes, words, &segments, 1 << 20, fnc1));
+            EXPECT_EQ(words, plain);
+            EXPECT_EQ(segments, plainSegments);
+            // A limit of exactly the count holds them; one less does not.
+            const int count = static_cast<int>(plain.size());
+            if (count > MaxDataCodewords)
+                continue;
+            CodewordBuffer buffer;
+            ASSERT_TRUE(AppendCodewords(bytes, buffer, nullptr, count, fnc1));
+            EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), plain.begin(), plain.end()));
+            if (count > 0) {
+                buffer.clear();
+                EXPECT_FALSE(AppendCodewords(bytes, buffer, nullptr, count - 1, fnc1));
+            }
+        }
+    }
 }
 
 TEST(Planner, Randomize255)

@@ -4,6 +4,7 @@
 #include "encodation/tilde_escapes.h"
 #include "interface/kzpb7.h"
 #include "support/codeword_reader.h"
+#include "support/plain_planner.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -195,6 +196,8 @@ struct Expectation {
     std::vector<std::uint8_t> expanded;
     int needed = 0;
     bool fits = false;
+    std::vector<std::uint8_t> planned; // the plain planner's codewords and segments
+    std::vector<Segment> segments;
 };
 
 // What the input must give, or a failure of the counting itself.
@@ -209,7 +212,9 @@ std::string Expect(std::span<const std::uint8_t> bytes, Expectation& e)
     const auto expanded = ExpandTildeEscapes(bytes);
     if (!expanded)
         return "tilde expansion failed";
-    e = {*expanded, *needed, *needed <= MaxDataCodewords};
+    e = {*expanded, *needed, *needed <= MaxDataCodewords, {}, {}};
+    if (e.fits)
+        e.planned = PlainPlannerCodewords(e.expanded, &e.segments);
     return "";
 }
 
@@ -226,6 +231,11 @@ std::string CheckSymbol(const Symbol& symbol, const Expectation& e, const Encode
     if (symbol.dataCodewords != size.dataCapacity || symbol.usedDataCodewords != e.needed ||
         symbol.blocks != size.blocks)
         return "the reported counts are wrong";
+    if (e.planned.size() != static_cast<std::size_t>(e.needed) ||
+        !std::equal(e.planned.begin(), e.planned.end(), symbol.codewords.begin()))
+        return "the data codewords are not the plain planner's";
+    if (symbol.segments != e.segments)
+        return "the segments are not the plain planner's";
     const Dimensions regions{size.rows / (size.regionRows + 2), size.cols / (size.regionCols + 2)};
     if (symbol.dmre != (size.kind == Dmre) || symbol.regions != regions ||
         symbol.regionSize != Dimensions{size.regionRows, size.regionCols})
