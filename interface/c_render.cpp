@@ -3,8 +3,10 @@
 // released with ecc200_free.
 #include "interface/c_api.h"
 #include "interface/output.h"
+#include "render/pixels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -85,38 +87,36 @@ ecc200_status Prepare(const ecc200_symbol* symbol, const ecc200_render_options* 
     const std::size_t stride = width * (layout.rgba ? 4 : 1);
     if (stride * height > MaxImageBytes)
         return Report(error, ECC200_INVALID_OPTION, "the image would be larger than 2 GiB");
+    if (width > MaxRasterSide || height > MaxRasterSide || width * height > MaxRasterPixels)
+        return Report(
+            error, ECC200_INVALID_OPTION,
+            "the image would have more pixels a side or in all than a raster may: lower the scale or the quiet zone");
     *image = {static_cast<int>(width), static_cast<int>(height), stride, stride * height};
     return ECC200_OK;
 }
 
-// The symbol drawn by rasterize() into `pixels` (image.size bytes): grey 0
-// dark / 255 light, or RGBA bytes of the colours.
+// The bytes of a 0xRRGGBBAA colour, in that order.
+std::array<std::uint8_t, 4> BytesOf(std::uint32_t rgba)
+{
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+}
+
+// The symbol drawn straight into `pixels` (image.size bytes, of the size
+// Prepare gave): grey 0 dark / 255 light, or RGBA bytes of the colours.
 ecc200_status Draw(const Symbol& symbol, const Layout& layout, const ecc200_image& image, unsigned char* pixels,
                    ecc200_error* error) noexcept
 {
-    OutputOptions options;
-    options.scale = layout.scale;
-    options.quietZone = layout.quietZone;
-    const auto raster = rasterize(symbol, options);
-    if (!raster)
-        return Report(error,
-                      raster.error().code == ErrorCode::OutOfMemory ? ECC200_OUT_OF_MEMORY : ECC200_INVALID_OPTION,
-                      raster.error().message.c_str());
-    if (raster->width != image.width || raster->height != image.height)
-        return Report(error, ECC200_INVALID_OPTION, "the image is not the size of its layout");
-    if (!layout.rgba) {
-        std::transform(raster->pixels.begin(), raster->pixels.end(), pixels,
-                       [](std::uint8_t bit) { return static_cast<unsigned char>(bit ? 0 : 255); });
-        return ECC200_OK;
-    }
-    unsigned char colours[2][4];
-    for (int k = 0; k < 4; ++k) {
-        colours[0][k] = static_cast<unsigned char>(layout.light >> (24 - 8 * k));
-        colours[1][k] = static_cast<unsigned char>(layout.dark >> (24 - 8 * k));
-    }
-    for (const std::uint8_t bit : raster->pixels) {
-        std::memcpy(pixels, colours[bit ? 1 : 0], 4);
-        pixels += 4;
+    try {
+        const PixelRows rows(ModuleView{symbol.rows, symbol.cols, symbol.modules},
+                             PixelLayout{.scale = layout.scale, .quietZone = layout.quietZone});
+        if (rows.width() != image.width || rows.height() != image.height)
+            return Report(error, ECC200_INVALID_OPTION, "the image is not the size of its layout");
+        const PixelColours colours =
+            layout.rgba ? PixelColours{BytesOf(layout.dark), BytesOf(layout.light), 4} : PixelColours{{0}, {255}, 1};
+        rows.draw({pixels, image.size}, colours);
+    } catch (const std::bad_alloc&) {
+        return Report(error, ECC200_OUT_OF_MEMORY, "out of memory");
     }
     return ECC200_OK;
 }

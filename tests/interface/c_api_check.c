@@ -385,6 +385,23 @@ static void TestRenderErrors(void)
     render.format = ECC200_PIXELS_RGBA;
     CHECK(ecc200_render_raster_alloc(symbol, &render, &pixels, &image, &error) == ECC200_INVALID_OPTION);
     ecc200_symbol_free(symbol);
+    /* Under 2 GiB but wider than any raster: 8 x 120 at 834 pixels a module is
+     * 100080 pixels wide, and is refused before any allocation. */
+    {
+        ecc200_options wide;
+        memset(&wide, 0, sizeof wide);
+        wide.dmre = ECC200_ON;
+        wide.rows = 8;
+        wide.cols = 120;
+        CHECK(ecc200_encode((const unsigned char*)"A", 1, &wide, &symbol, &error) == ECC200_OK);
+        memset(&render, 0, sizeof render);
+        render.scale = 834;
+        render.quiet_zone = ECC200_NO_QUIET_ZONE;
+        pixels = (unsigned char*)&failures;
+        CHECK(ecc200_render_raster_alloc(symbol, &render, &pixels, &image, &error) == ECC200_INVALID_OPTION);
+        CHECK(pixels == NULL && strstr(error.message, "pixels a side") != NULL);
+        ecc200_symbol_free(symbol);
+    }
 }
 
 int main(void)
