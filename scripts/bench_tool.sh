@@ -15,14 +15,14 @@
 #  4. --verify against the same batch without it, once the tool has it;
 #  5. the tool's peak resident memory on a long batch to txt files.
 # Usage: scripts/bench_tool.sh TOOL FS_FLOOR RESULTS   (BATCH_LABELS, 20,000 by
-# default; BATCH_RUNS, 3; LARGE_LABELS, 3,000; MEMORY_LINES, 1,000,000;
+# default; BATCH_RUNS, 5; LARGE_LABELS, 3,000; MEMORY_LINES, 1,000,000;
 # BATCH_DIR, build-bench/batch)
 set -euo pipefail
 tool=$1
 floor=$2
 results=$3
 labels=${BATCH_LABELS:-20000}
-runs=${BATCH_RUNS:-3}
+runs=${BATCH_RUNS:-5}
 large_labels=${LARGE_LABELS:-3000}
 memory_lines=${MEMORY_LINES:-1000000}
 work=${BATCH_DIR:-build-bench/batch}
@@ -38,18 +38,35 @@ ours="$tool --batch $work/labels.txt --zero-pad 6 --dpi 304.8"
 if has "--no-sync"; then ours+=" --no-sync"; fi
 zint_base="zint -b DATAMATRIX --square --batch -i $work/labels.txt --scale=6 --whitesp=5 --vwhitesp=5"
 prepare="rm -rf '$work/out'; mkdir '$work/out'"
-# hyperfine's median of a command, in seconds, from its CSV export.
-median() { awk -F, -v name="$2" '$1 == name { print $4 }' "$1"; }
+# The commands of one table in rounds: every round runs each command once,
+# one after another (hyperfine --runs 1), after a first round that is not
+# counted, so a drift of the machine's speed over the minutes a table takes
+# falls on all of them alike rather than on whichever ran last.
+# interleaved CSV NAME CMD [NAME CMD ...]: CSV gets a line "name,seconds" a run.
+interleaved() {
+  local csv=$1 round
+  shift
+  : >"$csv"
+  for round in $(seq 0 "$runs"); do
+    hyperfine --style basic --runs 1 --export-csv "$work/round.csv" --prepare "$prepare" "$@" >&2
+    if [ "$round" -gt 0 ]; then awk -F, 'NR > 1 { print $1 "," $2 }' "$work/round.csv" >>"$csv"; fi
+  done
+  rm -f "$work/round.csv"
+}
+# The median of a command's runs, in seconds.
+median() {
+  awk -F, -v name="$2" '$1 == name { print $2 }' "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 time_pair() { # NAME_A CMD_A NAME_B CMD_B CSV
-  hyperfine --style basic --runs "$runs" --warmup 1 --export-csv "$5" --prepare "$prepare" \
-    -n "$1" "$2" -n "$3" "$4" >&2
+  interleaved "$5" -n "$1" "$2" -n "$3" "$4"
 }
 
 {
   printf '## The tool: one thread against zint --batch\n\n'
   printf '%s labels (`ITEM00000001` ..., 14 x 14 symbols), one file each into an empty folder, the same pixels: ' "$labels"
   printf 'ecc200 `-j 1 --dpi 304.8` (12-pixel modules, 5-module margins: 288 x 288 px) and `zint --batch --scale=6 --whitesp=5 --vwhitesp=5` (288 x 288). '
-  printf 'Median wall time of %s hyperfine runs; %s cores, load average %s when the tool group began. Goal: 4x for PNG, 2x for SVG and EPS.\n\n' "$runs" "$cores" "$load"
+  printf 'Median wall time of %s runs each, the two tools taking turns (hyperfine, one run at a time, after a round not counted); %s cores, load average %s when the tool group began. Goal: 4x for PNG, 2x for SVG and EPS.\n\n' "$runs" "$cores" "$load"
   printf '| format | zint --batch | ecc200 --batch -j 1 | ecc200 ÷ zint |\n|---|---:|---:|---|\n'
 } >>"$results"
 for fmt in png svg eps; do
@@ -71,7 +88,7 @@ threads="1 2 4 8 $cores"
 names=()
 for j in $threads; do names+=(-n "j$j" "$ours -j $j -o '$work/out/{n}.png'"); done
 names+=(-n "default" "$ours -o '$work/out/{n}.png'")
-hyperfine --style basic --runs "$runs" --warmup 1 --export-csv "$work/threads.csv" --prepare "$prepare" "${names[@]}" >&2
+interleaved "$work/threads.csv" "${names[@]}"
 eval "$ours -o '$work/out/{n}.png'"
 find "$work/out" -name '*.png' -printf '%s\n' >"$work/sizes.txt"
 best_floor=""
@@ -101,7 +118,7 @@ done
 rm -rf "$work/floor"
 {
   printf '## The tool: every thread count against the file system floor\n\n'
-  printf 'The same %s PNG labels (288 x 288, %s bytes in all), median of %s runs. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: each file created under its name, written and closed, as the batch of the tool writes them), best of %s runs for each of 1, 2 and 4 threads; the ratio is to the best of those. Beside it, for comparison, the same files written unnamed (O_TMPFILE) and linked into place. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
+  printf 'The same %s PNG labels (288 x 288, %s bytes in all), median of %s runs, the thread counts taking turns round by round. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: each file created under its name, written and closed, as the batch of the tool writes them), best of %s runs for each of 1, 2 and 4 threads; the ratio is to the best of those. Beside it, for comparison, the same files written unnamed (O_TMPFILE) and linked into place. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
     "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")" "$runs" "$runs"
   printf '| run | time | ÷ floor |\n|---|---:|---|\n'
   printf '%s' "$floor_rows"
@@ -124,12 +141,12 @@ if has "--no-sync"; then large+=" --no-sync"; fi
 names=()
 for j in $threads; do names+=(-n "j$j" "$large -j $j -o '$work/out/{n}.png'"); done
 names+=(-n "default" "$large -o '$work/out/{n}.png'")
-hyperfine --style basic --runs "$runs" --warmup 1 --export-csv "$work/large.csv" --prepare "$prepare" "${names[@]}" >&2
+interleaved "$work/large.csv" "${names[@]}"
 {
   printf '## The tool: large labels on every thread count
 
 '
-  printf '%s PNG labels of 400 printable characters (80 x 80 symbols) at 600 dpi, median of %s runs: here the encoding bounds the batch, not the folder, and the default must keep every core busy. Goal: the default never slower than a smaller thread count.
+  printf '%s PNG labels of 400 printable characters (80 x 80 symbols) at 600 dpi, median of %s runs, the thread counts taking turns round by round: here the encoding bounds the batch, not the folder, and the default must keep every core busy. Goal: the default never slower than a smaller thread count.
 
 ' "$large_labels" "$runs"
   printf '| run | time | ÷ default |
