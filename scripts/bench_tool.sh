@@ -58,6 +58,16 @@ median() {
   awk -F, -v name="$2" '$1 == name { print $2 }' "$1" | sort -g |
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+# A table's row for every thread count: its median, and that over BASE.
+thread_rows() { # CSV BASE
+  local j name label
+  for j in $threads default; do
+    name="j$j" label="-j $j"
+    [ "$j" = default ] && name=default label="(default: $cores threads)"
+    awk -v n="$label" -v t="$(median "$1" "$name")" -v b="$2" \
+      'BEGIN { printf "| ecc200 --batch %s | %.3f s | %.2f× |\n", n, t, t / b }'
+  done
+}
 time_pair() { # NAME_A CMD_A NAME_B CMD_B CSV
   interleaved "$5" -n "$1" "$2" -n "$3" "$4"
 }
@@ -122,12 +132,7 @@ rm -rf "$work/floor"
     "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")" "$runs" "$runs"
   printf '| run | time | ÷ floor |\n|---|---:|---|\n'
   printf '%s' "$floor_rows"
-  for j in $threads default; do
-    name="j$j" label="-j $j"
-    [ "$j" = default ] && name=default label="(default: $cores threads)"
-    awk -v n="$label" -v t="$(median "$work/threads.csv" "$name")" -v f="$best_floor" \
-      'BEGIN { printf "| ecc200 --batch %s | %.3f s | %.2f× |\n", n, t, t / f }'
-  done
+  thread_rows "$work/threads.csv" "$best_floor"
   printf '\n'
 } >>"$results"
 
@@ -152,13 +157,7 @@ interleaved "$work/large.csv" "${names[@]}"
   printf '| run | time | ÷ default |
 |---|---:|---|
 '
-  d=$(median "$work/large.csv" default)
-  for j in $threads default; do
-    name="j$j" label="-j $j"
-    [ "$j" = default ] && name=default label="(default: $cores threads)"
-    awk -v n="$label" -v t="$(median "$work/large.csv" "$name")" -v d="$d" \
-      'BEGIN { printf "| ecc200 --batch %s | %.3f s | %.2f× |\n", n, t, t / d }'
-  done
+  thread_rows "$work/large.csv" "$(median "$work/large.csv" default)"
   printf '\n'
 } >>"$results"
 rm -f "$work/large.txt"
