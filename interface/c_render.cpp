@@ -6,7 +6,6 @@
 #include "render/pixels.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -20,16 +19,14 @@ namespace {
 constexpr int MaxScale = 1000;
 constexpr int MaxQuietZone = 1000;
 constexpr std::size_t MaxImageBytes = std::size_t{1} << 31;
-constexpr std::uint32_t OpaqueBlack = 0x000000FF;
-constexpr std::uint32_t OpaqueWhite = 0xFFFFFFFF;
 
 // Whole pixels a module: scale pixels a module side, a quiet zone of
 // quietZone modules each side, colours 0xRRGGBBAA.
 struct Layout {
     int scale = 1;
     int quietZone = 2;
-    std::uint32_t dark = OpaqueBlack;
-    std::uint32_t light = OpaqueWhite;
+    std::uint32_t dark = OpaqueBlackRgba;
+    std::uint32_t light = OpaqueWhiteRgba;
     bool rgba = false;
 };
 
@@ -95,13 +92,6 @@ ecc200_status Prepare(const ecc200_symbol* symbol, const ecc200_render_options* 
     return ECC200_OK;
 }
 
-// The bytes of a 0xRRGGBBAA colour, in that order.
-std::array<std::uint8_t, 4> BytesOf(std::uint32_t rgba)
-{
-    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
-}
-
 // The symbol drawn straight into `pixels` (image.size bytes, of the size
 // Prepare gave): grey 0 dark / 255 light, or RGBA bytes of the colours.
 ecc200_status Draw(const Symbol& symbol, const Layout& layout, const ecc200_image& image, unsigned char* pixels,
@@ -112,9 +102,7 @@ ecc200_status Draw(const Symbol& symbol, const Layout& layout, const ecc200_imag
                              PixelLayout{.scale = layout.scale, .quietZone = layout.quietZone});
         if (rows.width() != image.width || rows.height() != image.height)
             return Report(error, ECC200_INVALID_OPTION, "the image is not the size of its layout");
-        const PixelColours colours =
-            layout.rgba ? PixelColours{BytesOf(layout.dark), BytesOf(layout.light), 4} : PixelColours{{0}, {255}, 1};
-        rows.draw({pixels, image.size}, colours);
+        rows.draw({pixels, image.size}, ImageColours(layout.rgba, layout.dark, layout.light));
     } catch (const std::bad_alloc&) {
         return Report(error, ECC200_OUT_OF_MEMORY, "out of memory");
     }

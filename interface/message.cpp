@@ -264,12 +264,12 @@ std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vecto
 {
     Symbol symbol;
     symbol.segments = std::move(segments);
-    if (!FinishSymbol(words, options, capacity, symbol))
+    if (!FinishSymbol(std::move(words), options, capacity, symbol))
         return std::nullopt;
     return symbol;
 }
 
-bool FinishSymbol(std::vector<std::uint8_t>& words, const EncodeOptions& options, int capacity, Symbol& symbol)
+bool FinishSymbol(std::vector<std::uint8_t>&& words, const EncodeOptions& options, int capacity, Symbol& symbol)
 {
     symbol.codewords = std::move(words);
     const int used = static_cast<int>(symbol.codewords.size());
@@ -280,7 +280,7 @@ bool FinishSymbol(std::vector<std::uint8_t>& words, const EncodeOptions& options
     return true;
 }
 
-bool FinishSymbol(CodewordBuffer& words, const EncodeOptions& options, int capacity, Symbol& symbol)
+bool FinishSymbol(CodewordBuffer&& words, const EncodeOptions& options, int capacity, Symbol& symbol)
 {
     const int used = static_cast<int>(words.size());
     const SymbolSize* size = CompleteCodewords(words, options, capacity);

@@ -80,8 +80,8 @@ std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vecto
 // The same into `symbol`, its segments left as they are: false when no size
 // holds the codewords. A vector's codewords are moved in; a CodewordBuffer's
 // copied into one allocation of their final count.
-bool FinishSymbol(std::vector<std::uint8_t>& words, const EncodeOptions& options, int capacity, Symbol& symbol);
-bool FinishSymbol(CodewordBuffer& words, const EncodeOptions& options, int capacity, Symbol& symbol);
+bool FinishSymbol(std::vector<std::uint8_t>&& words, const EncodeOptions& options, int capacity, Symbol& symbol);
+bool FinishSymbol(CodewordBuffer&& words, const EncodeOptions& options, int capacity, Symbol& symbol);
 
 // The allowed size that holds the most data codewords (the first of equals);
 // the options' size checks have passed.

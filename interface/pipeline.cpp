@@ -79,7 +79,7 @@ Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOpt
         return result;
     }
     const int used = static_cast<int>(words.size());
-    if (!FinishSymbol(words, options, capacity, symbol))
+    if (!FinishSymbol(std::move(words), options, capacity, symbol))
         result = TooLongFor(used, SizeRequestOf(options));
     return result;
 }

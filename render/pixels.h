@@ -51,6 +51,23 @@ struct PixelColours {
     int bytes = 1;
 };
 
+// Colours as 0xRRGGBBAA words.
+inline constexpr std::uint32_t OpaqueBlackRgba = 0x000000FF;
+inline constexpr std::uint32_t OpaqueWhiteRgba = 0xFFFFFFFF;
+
+// The colours of an image for people: grey bytes, 0 dark and 255 light, or
+// the RGBA bytes of `dark` and `light`.
+constexpr PixelColours ImageColours(bool rgba, std::uint32_t dark, std::uint32_t light)
+{
+    if (!rgba)
+        return {{0}, {255}, 1};
+    const auto bytes = [](std::uint32_t word) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(word >> 24), static_cast<std::uint8_t>(word >> 16),
+                                           static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)};
+    };
+    return {bytes(dark), bytes(light), 4};
+}
+
 class PixelRows {
   public:
     PixelRows(const ModuleView& view, const PixelLayout& layout);

@@ -5,6 +5,7 @@
 // as much again) and _raster. The pybind11 types they meet (Options) are
 // looked up once, at import.
 #include "binding.h"
+#include "render/pixels.h"
 
 #include <pybind11/detail/type_caster_base.h>
 
@@ -188,8 +189,8 @@ PyObject* RasterMethod(PyObject* self, PyObject* const* args, Py_ssize_t count, 
                 throw py::type_error(std::string("raster() got multiple values for argument '") + RasterNames[k] + "'");
             given[k] = args[count + i];
         }
-        std::uint32_t dark = 0x000000FF;
-        std::uint32_t light = 0xFFFFFFFF;
+        std::uint32_t dark = OpaqueBlackRgba;
+        std::uint32_t light = OpaqueWhiteRgba;
         bool rgba = false;
         if (!IsText(given[2], "black") || !IsText(given[3], "white")) {
             if (!Layout) {
@@ -228,7 +229,7 @@ PyMethodDef FastCalls[] = {
     {"_encoder", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Encoder)), METH_FASTCALL,
      "_encoder(defaults, options_of, doc): the function ecc200.encode."},
     {"_raster", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Draw)), METH_FASTCALL,
-     "_raster(symbol, scale, border, dark, light, rgba): the pixels (Symbol.raster checks them)."},
+     "_raster(symbol, scale, border, dark, light, rgba): the pixels of colours already read (by _output._layout)."},
 };
 
 // The Symbol type.

@@ -10,7 +10,6 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -218,12 +217,6 @@ template <class T> T Drawn(ecc200::Result<T> result)
 // Below this many bytes drawing takes less than handing the GIL over and back.
 constexpr long long DrawWithoutGil = 1LL << 18;
 
-std::array<std::uint8_t, 4> BytesOf(std::uint32_t rgba)
-{
-    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
-}
-
 } // namespace
 
 // Drawn straight into the memory of a new NumPy array (which owns it): the
@@ -242,8 +235,7 @@ py::object Raster(const ecc200::Symbol& s, int scale, int border, std::uint32_t 
     }
     const ecc200::PixelRows rows(ecc200::ModuleView{s.rows, s.cols, s.modules},
                                  ecc200::PixelLayout{.scale = scale, .quietZone = border});
-    const ecc200::PixelColours colours =
-        rgba ? ecc200::PixelColours{BytesOf(dark), BytesOf(light), 4} : ecc200::PixelColours{{0}, {255}, 1};
+    const ecc200::PixelColours colours = ecc200::ImageColours(rgba, dark, light);
     auto& api = py::detail::npy_api::get();
     const Py_intptr_t dims[3] = {static_cast<Py_intptr_t>(height), static_cast<Py_intptr_t>(width), 4};
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_UBYTE_); // stolen below
