@@ -32,8 +32,18 @@ struct Cell {
     double symbolsPerIteration = 1; // a corpus cell encodes a whole class per iteration
 };
 
-// Collects the median of each benchmark's repetitions, and prints as usual.
-class MedianReporter : public benchmark::ConsoleReporter {
+// The fastest of a benchmark's repetitions. They run in random order among
+// all the others' (random interleaving), spread over the whole run: on a
+// shared machine whose speed drifts, noise only ever adds time, so the
+// fastest repetition of each cell is the one that compares with another's.
+double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0 : *std::min_element(times.begin(), times.end());
+}
+constexpr const char* FastestName = "fastest";
+
+// Collects the fastest of each benchmark's repetitions, and prints as usual.
+class FastestReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, Cell> cells;
     int repetitions = 0;
@@ -41,7 +51,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != FastestName)
                 continue;
             const auto it = cells.find(run.run_name.function_name);
             if (it == cells.end() || run.error_occurred)
@@ -54,6 +64,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
     }
 };
 
+// A benchmark timed in nanoseconds, reported by its fastest repetition.
+template <typename Body> void RegisterTimed(const std::string& name, Body body)
+{
+    benchmark::RegisterBenchmark(name.c_str(), body)
+        ->Unit(benchmark::kNanosecond)
+        ->ComputeStatistics(FastestName, Fastest);
+}
+
 std::string BenchmarkName(const std::string& table, const std::string& input, const char* encoder)
 {
     std::string name = table + "/" + input + "/" + encoder;
@@ -65,7 +83,7 @@ std::string BenchmarkName(const std::string& table, const std::string& input, co
 
 // One call first (the peers set up tables on first use), then the heap use
 // of a second, then the benchmark itself.
-void Register(Table& table, const std::string& key, MedianReporter& reporter)
+void Register(Table& table, const std::string& key, FastestReporter& reporter)
 {
     table.cells.assign(table.inputs.size(), std::vector<bench::Measure>(table.encoders.size()));
     for (std::size_t i = 0; i < table.inputs.size(); ++i) {
@@ -79,7 +97,7 @@ void Register(Table& table, const std::string& key, MedianReporter& reporter)
             m.heap = bench::StopCounting();
             const std::string name = BenchmarkName(key, input.name, encoder.name);
             reporter.cells[name] = {&table, i, e, 1};
-            benchmark::RegisterBenchmark(name.c_str(), [&input, encoder](benchmark::State& state) {
+            RegisterTimed(name, [&input, encoder](benchmark::State& state) {
                 for (auto _ : state) {
                     int rows = encoder.encode(input.bytes);
                     benchmark::DoNotOptimize(rows);
@@ -88,7 +106,7 @@ void Register(Table& table, const std::string& key, MedianReporter& reporter)
                         break;
                     }
                 }
-            })->Unit(benchmark::kNanosecond);
+            });
         }
     }
 }
@@ -96,7 +114,7 @@ void Register(Table& table, const std::string& key, MedianReporter& reporter)
 // One cell per corpus class and encoder: each iteration encodes all the
 // class's inputs, one symbol each, and the cell is the time per symbol; the
 // size column is ecc200's largest in the class.
-void RegisterCorpus(Table& table, const std::vector<bench::CorpusClass>& corpus, MedianReporter& reporter)
+void RegisterCorpus(Table& table, const std::vector<bench::CorpusClass>& corpus, FastestReporter& reporter)
 {
     table.cells.assign(corpus.size(), std::vector<bench::Measure>(table.encoders.size()));
     for (std::size_t i = 0; i < corpus.size(); ++i) {
@@ -108,13 +126,13 @@ void RegisterCorpus(Table& table, const std::vector<bench::CorpusClass>& corpus,
             const std::string name = BenchmarkName("corpus", corpus[i].name, encoder.name);
             reporter.cells[name] = {&table, i, e, static_cast<double>(corpus[i].inputs.size())};
             const std::vector<std::string>* inputs = &corpus[i].inputs;
-            benchmark::RegisterBenchmark(name.c_str(), [inputs, encoder](benchmark::State& state) {
+            RegisterTimed(name, [inputs, encoder](benchmark::State& state) {
                 for (auto _ : state)
                     for (const std::string& input : *inputs) {
                         int rows = encoder.encode(input);
                         benchmark::DoNotOptimize(rows);
                     }
-            })->Unit(benchmark::kNanosecond);
+            });
         }
     }
 }
@@ -187,7 +205,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    MedianReporter reporter;
+    FastestReporter reporter;
     std::vector<Table> tables(8);
     const std::vector<bench::CorpusClass> corpus = bench::Corpus();
     tables[0] = {.title = "Encoding: the input classes",
@@ -208,7 +226,10 @@ int main(int argc, char** argv)
                          "for reading as a host does, then deleted; the floor is one memset of the same number of "
                          "32-bit pixels into a buffer "
                          "kept between calls; zint draws its own bitmap (24-bit RGB, 12 px modules, 5-module "
-                         "quiet zone). Encoding included in both.",
+                         "quiet zone). Encoding included in both. The blank page is the same bitmap with no "
+                         "module drawn (no encoding): created, filled white, locked and deleted; what "
+                         "KZPB7createCode takes beyond it is the encoding and its fills: one GdipFillRectangle call "
+                         "per dark module, the drawing's call sequence, shown per dark module.",
                  .inputs = bench::RenderInputs(),
                  .encoders = bench::Renderers(),
                  .heapTable = false,

@@ -6,8 +6,9 @@ Each peer call is measured against the ecc200 call that returns the same kind of
       ecc200.encode(data).raster(scale=5)     a raster (grey, 5 pixels a module)
   zxingcpp.write_barcode(DataMatrix, text)    a module matrix (NumPy, one pixel a module)
       ecc200.encode(data).modules             a module matrix (NumPy view)
-Times are the median over repetitions of the mean time a call in one timeit run; each repetition
-times every call of an input once, in a new random order (the machine's noise falls on all alike).
+Times are the fastest over repetitions of the mean time a call in one timeit run; each repetition
+times every call of an input once, in a new random order (the machine's noise falls on all alike, and
+as noise only adds time, the fastest repetition of each call is the one that compares).
 Two more columns bound the module matrix: the NumPy view alone (`symbol.modules` of a symbol at
 hand) and `ecc200.encode` alone; `symbol.rows` is the floor of any call into the module.
 
@@ -74,9 +75,9 @@ def calibrated(function, min_time):
 
 
 def per_call(function, repetitions, min_time):
-    """Median over repetitions of the mean seconds a call, each run at least min_time long."""
+    """Fastest over repetitions of the mean seconds a call, each run at least min_time long."""
     timer, number = calibrated(function, min_time)
-    return statistics.median(timer.timeit(number) / number for _ in range(repetitions))
+    return min(timer.timeit(number) / number for _ in range(repetitions))
 
 
 def interleaved(calls, repetitions, min_time, rng):
@@ -89,7 +90,7 @@ def interleaved(calls, repetitions, min_time, rng):
         for key in keys:
             timer, number = timers[key]
             runs[key].append(timer.timeit(number) / number)
-    return {key: statistics.median(values) for key, values in runs.items()}
+    return {key: min(values) for key, values in runs.items()}
 
 
 def measure(inputs, repetitions, min_time):
@@ -135,8 +136,8 @@ def _us(seconds):
 def table(rows, many):
     out = [BEGIN, "## Python: ecc200 against pylibdmtx and zxing-cpp's binding", "",
            f"Written by `bench/python_bench.py` (`make bench`): Debian's Python {platform.python_version()}, "
-           f"{os.cpu_count()} cores; the median over repetitions of the mean time a call, all calls side by side "
-           "in one run. Each peer against the ecc200 call returning the same kind of result: pylibdmtx's "
+           f"{os.cpu_count()} cores; the fastest over repetitions of the mean time a call, all calls side by "
+           "side in one run, in a new random order each repetition. Each peer against the ecc200 call returning the same kind of result: pylibdmtx's "
            "`encode` (an RGB raster, 5 pixels a module) against `ecc200.encode(data).raster(scale=5)` (a grey "
            "raster, 5 pixels a module); zxing-cpp's `write_barcode` (a NumPy module matrix) against "
            "`ecc200.encode(data).modules` (a NumPy view). Goals: 50× and 10×.", "",

@@ -3,14 +3,17 @@
 #include "interface/ecc200.h"
 #include "interface/kzpb7.h"
 #include "interface/settings.h"
+#include "render/bitmap.h"
 #include "render/layout.h"
 
 #include <gdiplus.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 
 namespace bench {
 
@@ -69,20 +72,53 @@ int ZintBitmap(const std::string& bytes)
     return width;
 }
 
+// Locked and unlocked, as a host does to read the pixels out, so that every
+// pixel is written whatever the bitmap leaves for later; its width, or 0.
+int ReadOut(Gdiplus::Bitmap& bitmap)
+{
+    Gdiplus::BitmapData data{};
+    if (bitmap.LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return 0;
+    const int width = static_cast<int>(data.Width);
+    bitmap.UnlockBits(&data);
+    return width;
+}
+
+// The input's symbol with every module light, made once.
+const ecc200::ModuleGrid& BlankGrid(const std::string& bytes)
+{
+    static std::map<const std::string*, ecc200::ModuleGrid> grids;
+    auto it = grids.find(&bytes);
+    if (it == grids.end()) {
+        ecc200::ModuleGrid grid;
+        if (const auto symbol = ecc200::encode(std::string_view(bytes))) {
+            grid = *symbol;
+            std::fill(grid.modules.begin(), grid.modules.end(), ecc200::LightModule);
+        }
+        it = grids.emplace(&bytes, std::move(grid)).first;
+    }
+    return it->second;
+}
+
+int BlankPage(const std::string& bytes)
+{
+    static const bool started = [] {
+        delete KZPB7createCode(RenderDpi); // starts GDI+, as the first call does
+        return true;
+    }();
+    const ecc200::ModuleGrid& grid = BlankGrid(bytes);
+    std::unique_ptr<Gdiplus::Bitmap> bitmap(
+        ecc200::DrawSymbol(grid, {ecc200::DefaultModuleSize, ecc200::DefaultMargin, ecc200::DefaultMargin}, RenderDpi));
+    return started && grid.rows > 0 && bitmap != nullptr ? ReadOut(*bitmap) : 0;
+}
+
 int CreateCode(const std::string& bytes)
 {
     KZPB7setDataToEncode(const_cast<char*>(bytes.c_str()));
     Gdiplus::Bitmap* bitmap = KZPB7createCode(RenderDpi);
     if (bitmap == nullptr)
         return 0;
-    // Locked and unlocked, as a host does to read the pixels out, so that
-    // every pixel is written whatever the bitmap leaves for later.
-    Gdiplus::BitmapData data{};
-    const bool locked =
-        bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok;
-    const int width = locked ? static_cast<int>(data.Width) : 0;
-    if (locked)
-        bitmap->UnlockBits(&data);
+    const int width = ReadOut(*bitmap);
     delete bitmap;
     return width;
 }
@@ -100,9 +136,18 @@ std::vector<Input> RenderInputs()
 
 const std::vector<Encoder>& Renderers()
 {
-    static const std::vector<Encoder> renderers{
-        {FloorName, false, Floor}, {ZintBitmapName, true, ZintBitmap}, {CreateCodeName, false, CreateCode}};
+    static const std::vector<Encoder> renderers{{FloorName, false, Floor},
+                                                {BlankPageName, false, BlankPage},
+                                                {ZintBitmapName, true, ZintBitmap},
+                                                {CreateCodeName, false, CreateCode}};
     return renderers;
+}
+
+int DarkModules(const std::string& bytes)
+{
+    const auto symbol = ecc200::encode(std::string_view(bytes));
+    return symbol ? static_cast<int>(std::count(symbol->modules.begin(), symbol->modules.end(), ecc200::DarkModule))
+                  : 0;
 }
 
 } // namespace bench

@@ -6,6 +6,9 @@
 //     unlocked for reading as a host does to get the pixels, then deleted;
 //   memset floor: one memset of width x height 32-bit pixels of that same
 //     bitmap, into a buffer kept between calls (no allocation);
+//   blank page: the same bitmap with no module drawn (its symbol's modules
+//     all light: created, filled white, locked, deleted), no encoding: what
+//     KZPB7createCode takes beyond it is its fills, one per dark module;
 //   zint bitmap: ZBarcode_Encode_and_Buffer (FAST_MODE, square) with 12
 //     pixels per module, the nearest whole number to 1 mm at 300 dpi, and a
 //     quiet zone of 5 modules, so its side is within 2 % of ecc200's.
@@ -20,12 +23,16 @@ namespace bench {
 inline constexpr float RenderDpi = 300.0F;
 inline constexpr const char* FloorName = "memset floor";
 inline constexpr const char* CreateCodeName = "ecc200 KZPB7createCode";
+inline constexpr const char* BlankPageName = "ecc200 blank page";
 inline constexpr const char* ZintBitmapName = "zint bitmap";
 
 // "Datamatrix" (the default data) and 3,116 digits (144 x 144).
 std::vector<Input> RenderInputs();
 
-// The floor, zint's bitmap, then KZPB7createCode.
+// The floor, the blank page, zint's bitmap, then KZPB7createCode.
 const std::vector<Encoder>& Renderers();
+
+// The dark modules of the input's symbol: the fills KZPB7createCode makes.
+int DarkModules(const std::string& bytes);
 
 } // namespace bench

@@ -118,23 +118,35 @@ std::string RatioOrDash(double numerator, double denominator)
 
 void RenderTable(std::ofstream& out, const Table& t)
 {
-    out << "## " << t.title << "\n\n" << t.note << "\n\n| input | bitmap |";
+    out << "## " << t.title << "\n\n" << t.note << "\n\n| input | bitmap | dark modules |";
     for (const Encoder& e : t.encoders)
         out << ' ' << e.name << " |";
-    out << " KZPB7createCode ÷ floor | zint ÷ KZPB7createCode |\n|---|---|";
+    out << " KZPB7createCode ÷ floor | blank page ÷ floor | KZPB7createCode beyond the blank page, a dark module "
+           "| zint ÷ KZPB7createCode |\n|---|---|---:|";
     for (std::size_t e = 0; e < t.encoders.size(); ++e)
         out << "---:|";
-    out << "---|---|\n";
+    out << "---|---|---:|---|\n";
     for (std::size_t i = 0; i < t.inputs.size(); ++i) {
         const auto& row = t.cells[i];
         const Measure ours = ColumnOf(t, row, CreateCodeName);
+        const Measure blank = ColumnOf(t, row, BlankPageName);
+        const Measure floor = ColumnOf(t, row, FloorName);
         const Measure zint = ColumnOf(t, row, ZintBitmapName);
+        const int dark = DarkModules(t.inputs[i].bytes);
         out << "| " << t.inputs[i].name << " | " << ours.rows << "×" << ours.rows << " px (zint " << zint.rows << "×"
-            << zint.rows << ") |";
+            << zint.rows << ") | " << dark << " |";
         for (const Measure& m : row)
             out << ' ' << Time(m.nanoseconds) << " |";
-        out << ' ' << RatioOrDash(ours.nanoseconds, ColumnOf(t, row, FloorName).nanoseconds) << " | "
-            << RatioOrDash(zint.nanoseconds, ours.nanoseconds) << " |\n";
+        out << ' ' << RatioOrDash(ours.nanoseconds, floor.nanoseconds) << " | "
+            << RatioOrDash(blank.nanoseconds, floor.nanoseconds) << " | ";
+        if (dark > 0 && ours.nanoseconds > 0 && blank.nanoseconds > 0) {
+            char perFill[32];
+            std::snprintf(perFill, sizeof perFill, "%.1f ns", (ours.nanoseconds - blank.nanoseconds) / dark);
+            out << perFill;
+        } else {
+            out << "–";
+        }
+        out << " | " << RatioOrDash(zint.nanoseconds, ours.nanoseconds) << " |\n";
     }
     out << '\n';
 }
@@ -188,9 +200,11 @@ bool WriteResults(const std::string& path, const Machine& machine, const std::ve
         << "Written by `make bench` (Release build, bench/). Machine: " << machine.cores << " cores (nproc), "
         << machine.cpu << "; commit " << machine.commit << "; run begun " << machine.started << ", load average "
         << machine.load << " (1, 5, 15 minutes) at its start.\n"
-        << "Each time is the median CPU time per symbol over " << machine.repetitions
-        << " repetitions in one run; ratios are what compare across machines "
-           "(the machine was shared with other work, so absolute times are noisy).\n"
+        << "Each time is the fastest of " << machine.repetitions
+        << " repetitions of its cell (CPU time per symbol), the repetitions of all cells run in random order "
+           "over the whole run: the machine is shared with other work and its speed drifts, and noise only "
+           "adds time, so the fastest repetitions are those that compare. Ratios are what compare across "
+           "machines; absolute times are noisy.\n"
         << "The size column is ecc200's symbol; ratio = fastest peer's time ÷ the time of the ecc200 "
            "encoder the column names (above 1 means ecc200 is faster).\n\n";
     for (const Table& t : tables) {

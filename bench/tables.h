@@ -1,5 +1,5 @@
 // What the benchmark measures and writes: tables of inputs x encoders, each
-// cell the median time per symbol, with the heap use of one encoding.
+// cell the fastest repetition's time per symbol, with the heap use of one encoding.
 #pragma once
 
 #include "alloc_counter.h"
@@ -12,7 +12,7 @@
 namespace bench {
 
 struct Measure {
-    double nanoseconds = 0; // median CPU time per symbol; 0 until measured
+    double nanoseconds = 0; // fastest repetition's CPU time per symbol; 0 until measured
     int rows = 0;           // the symbol's module rows (bitmap width in pixels when
                             // rendering); 0 when the encoder failed
     HeapUse heap;

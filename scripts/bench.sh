@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make bench: a Release build of bench/ in build-bench, run on every table,
 # writing bench/RESULTS.md. BENCH_REPETITIONS and BENCH_MIN_TIME (seconds per
-# repetition) trade time for steadier medians; BATCH_RUNS and BATCH_LABELS
+# repetition) trade time for steadier figures; BATCH_RUNS and BATCH_LABELS
 # the same for the tool's batch runs (scripts/bench_tool.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -53,18 +53,19 @@ interleaved() {
   done
   rm -f "$work/round.csv"
 }
-# The median of a command's runs, in seconds.
-median() {
-  awk -F, -v name="$2" '$1 == name { print $2 }' "$1" | sort -g |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# The fastest of a command's runs, in seconds: the machine is shared and its
+# speed drifts, noise only adds time, and the commands of a table take turns,
+# so their fastest runs are those that compare.
+fastest() {
+  awk -F, -v name="$2" '$1 == name { print $2 }' "$1" | sort -g | head -n 1
 }
-# A table's row for every thread count: its median, and that over BASE.
+# A table's row for every thread count: its fastest run, and that over BASE.
 thread_rows() { # CSV BASE
   local j name label
   for j in $threads default; do
     name="j$j" label="-j $j"
     [ "$j" = default ] && name=default label="(default: $cores threads)"
-    awk -v n="$label" -v t="$(median "$1" "$name")" -v b="$2" \
+    awk -v n="$label" -v t="$(fastest "$1" "$name")" -v b="$2" \
       'BEGIN { printf "| ecc200 --batch %s | %.3f s | %.2f× |\n", n, t, t / b }'
   done
 }
@@ -76,7 +77,7 @@ time_pair() { # NAME_A CMD_A NAME_B CMD_B CSV
   printf '## The tool: one thread against zint --batch\n\n'
   printf '%s labels (`ITEM00000001` ..., 14 x 14 symbols), one file each into an empty folder, the same pixels: ' "$labels"
   printf 'ecc200 `-j 1 --dpi 304.8` (12-pixel modules, 5-module margins: 288 x 288 px) and `zint --batch --scale=6 --whitesp=5 --vwhitesp=5` (288 x 288). '
-  printf 'Median wall time of %s runs each, the two tools taking turns (hyperfine, one run at a time, after a round not counted); %s cores, load average %s when the tool group began. Goal: 4x for PNG, 2x for SVG and EPS.\n\n' "$runs" "$cores" "$load"
+  printf 'Fastest wall time of %s runs each, the two tools taking turns (hyperfine, one run at a time, after a round not counted); %s cores, load average %s when the tool group began. Goal: 4x for PNG, 2x for SVG and EPS.\n\n' "$runs" "$cores" "$load"
   printf '| format | zint --batch | ecc200 --batch -j 1 | ecc200 ÷ zint |\n|---|---:|---:|---|\n'
 } >>"$results"
 for fmt in png svg eps; do
@@ -88,36 +89,34 @@ for fmt in png svg eps; do
   csv="$work/one-$fmt.csv"
   time_pair "zint" "$zint_base --filetype=$zfmt -o '$work/out/~~~~~~.$fmt'" \
     "ecc200" "$ours -j 1 -o '$work/out/{n}.$fmt'" "$csv"
-  awk -v f="$zfmt" -v z="$(median "$csv" zint)" -v e="$(median "$csv" ecc200)" \
+  awk -v f="$zfmt" -v z="$(fastest "$csv" zint)" -v e="$(fastest "$csv" ecc200)" \
     'BEGIN { printf "| %s | %.2f s | %.2f s | %.1f× |\n", f, z, e, z / e }' >>"$results"
 done
 printf '\n' >>"$results"
 
-# Every thread count, then the floor for the files the default run left.
+# Every thread count and the floor in the same rounds, so that both see the
+# machine in the same states: the floor writes the files that one default run
+# left, of the same sizes, new names created under them as the tool does,
+# with 1, 2 and 4 threads; beside it, for comparison, the same files written
+# unnamed (O_TMPFILE) and linked into place.
+rm -rf "$work/out" && mkdir "$work/out"
+eval "$ours -o '$work/out/{n}.png'"
+find "$work/out" -name '*.png' -printf '%s\n' >"$work/sizes.txt"
 threads="1 2 4 8 $cores"
 names=()
+for t in 1 2 4; do
+  names+=(-n "floor$t" "$floor '$work/out' '$work/sizes.txt' png $t")
+  names+=(-n "unnamed$t" "$floor '$work/out' '$work/sizes.txt' png $t unnamed")
+done
 for j in $threads; do names+=(-n "j$j" "$ours -j $j -o '$work/out/{n}.png'"); done
 names+=(-n "default" "$ours -o '$work/out/{n}.png'")
 interleaved "$work/threads.csv" "${names[@]}"
-eval "$ours -o '$work/out/{n}.png'"
-find "$work/out" -name '*.png' -printf '%s\n' >"$work/sizes.txt"
 best_floor=""
 floor_rows=""
-# As the tool writes new names (created under them), then beside it the
-# unnamed files linked into place that a single run writes, for comparison.
-for way in named unnamed; do
+for way in floor unnamed; do
   for t in 1 2 4; do
-    best=""
-    for _ in $(seq "$runs"); do
-      rm -rf "$work/floor" && mkdir "$work/floor"
-      if [ "$way" = named ]; then
-        s=$("$floor" "$work/floor" "$work/sizes.txt" png "$t")
-      else
-        s=$("$floor" "$work/floor" "$work/sizes.txt" png "$t" unnamed)
-      fi
-      best=$(awk -v a="$s" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
-    done
-    if [ "$way" = named ]; then
+    best=$(printf %.4f "$(fastest "$work/threads.csv" "$way$t")")
+    if [ "$way" = floor ]; then
       floor_rows+="| floor, $t thread(s) | $best s | |"$'\n'
       best_floor=$(awk -v a="$best" -v b="$best_floor" 'BEGIN { print (b == "" || a < b) ? a : b }')
     else
@@ -125,11 +124,10 @@ for way in named unnamed; do
     fi
   done
 done
-rm -rf "$work/floor"
 {
   printf '## The tool: every thread count against the file system floor\n\n'
-  printf 'The same %s PNG labels (288 x 288, %s bytes in all), median of %s runs, the thread counts taking turns round by round. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: each file created under its name, written and closed, as the batch of the tool writes them), best of %s runs for each of 1, 2 and 4 threads; the ratio is to the best of those. Beside it, for comparison, the same files written unnamed (O_TMPFILE) and linked into place. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
-    "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")" "$runs" "$runs"
+  printf 'The same %s PNG labels (288 x 288, %s bytes in all), fastest of %s runs, the thread counts and the floor taking turns round by round. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: each file created under its name, written and closed, as the batch of the tool writes them), with 1, 2 and 4 threads; the ratio is to the best of those. Beside it, for comparison, the same files written unnamed (O_TMPFILE) and linked into place. Every time is the wall time of the whole process. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
+    "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")" "$runs"
   printf '| run | time | ÷ floor |\n|---|---:|---|\n'
   printf '%s' "$floor_rows"
   thread_rows "$work/threads.csv" "$best_floor"
@@ -151,13 +149,13 @@ interleaved "$work/large.csv" "${names[@]}"
   printf '## The tool: large labels on every thread count
 
 '
-  printf '%s PNG labels of 400 printable characters (80 x 80 symbols) at 600 dpi, median of %s runs, the thread counts taking turns round by round: here the encoding bounds the batch, not the folder, and the default must keep every core busy. Goal: the default never slower than a smaller thread count.
+  printf '%s PNG labels of 400 printable characters (80 x 80 symbols) at 600 dpi, fastest of %s runs, the thread counts taking turns round by round: here the encoding bounds the batch, not the folder, and the default must keep every core busy. Goal: the default never slower than a smaller thread count.
 
 ' "$large_labels" "$runs"
   printf '| run | time | ÷ default |
 |---|---:|---|
 '
-  thread_rows "$work/large.csv" "$(median "$work/large.csv" default)"
+  thread_rows "$work/large.csv" "$(fastest "$work/large.csv" default)"
   printf '\n'
 } >>"$results"
 rm -f "$work/large.txt"
@@ -165,8 +163,8 @@ rm -f "$work/large.txt"
 if has "--verify"; then
   csv="$work/verify.csv"
   time_pair "plain" "$ours -j 1 -o '$work/out/{n}.png'" "verify" "$ours -j 1 --verify -o '$work/out/{n}.png'" "$csv"
-  awk -v p="$(median "$csv" plain)" -v v="$(median "$csv" verify)" -v n="$labels" 'BEGIN {
-    printf "## The tool: the cost of --verify\n\n%s PNG labels on one thread, median of the runs. Goal: at most 2x.\n\n", n;
+  awk -v p="$(fastest "$csv" plain)" -v v="$(fastest "$csv" verify)" -v n="$labels" -v r="$runs" 'BEGIN {
+    printf "## The tool: the cost of --verify\n\n%s PNG labels on one thread, fastest of %s runs each, the two taking turns. Goal: at most 2x.\n\n", n, r;
     printf "| run | time | ÷ without |\n|---|---:|---|\n| ecc200 --batch -j 1 | %.2f s | |\n| ecc200 --batch -j 1 --verify | %.2f s | %.2f× |\n\n", p, v, v / p }' >>"$results"
 else
   printf '## The tool: the cost of --verify\n\nNot measured: this build of the tool has no `--verify`.\n\n' >>"$results"
