@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace ecc200 {
@@ -225,6 +226,24 @@ DivisionKernel FastestKernel()
 {
     const CpuFeatures& f = Features();
     return f.avx2 ? DivisionKernel::Avx2 : f.ssse3 ? DivisionKernel::Ssse3 : DivisionKernel::Portable;
+}
+
+std::uint64_t SumInWord(const std::uint8_t* positionRows, std::size_t rowStride, const std::uint8_t* data,
+                        std::size_t count)
+{
+    static_assert(std::endian::native == std::endian::little, "a word's low byte is the first in memory");
+    constexpr std::size_t HalfRows = PositionRowsPerStep / 2;
+    std::uint64_t sum = 0;
+    // The last byte is e = 0: its rows first in the store.
+    for (std::size_t s = 0; s < count; ++s) {
+        const std::uint8_t* rows = positionRows + (count - 1 - s) * PositionRowsPerStep * rowStride;
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, rows + static_cast<std::size_t>(data[s] & 15U) * rowStride, sizeof low);
+        std::memcpy(&high, rows + (HalfRows + static_cast<std::size_t>(data[s] >> 4U)) * rowStride, sizeof high);
+        sum ^= low ^ high;
+    }
+    return sum;
 }
 
 bool Divide(DivisionKernel kernel, const BlockDivision& d)

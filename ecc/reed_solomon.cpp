@@ -220,6 +220,16 @@ bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> da
         return false;
     if (k == 0)
         return true;
+    if (blocks == 1 && k <= WordCheckWords && kernel != DivisionKernel::Portable) {
+        if (const std::uint8_t* positions = PositionRowsFor(k, steps)) {
+            if (!KernelRuns(kernel))
+                return false;
+            const std::uint64_t r = SumInWord(positions, RowStride(k), data.data(), data.size());
+            for (int j = 0; j < k; ++j)
+                check[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(r >> (8 * j));
+            return true;
+        }
+    }
     const std::uint8_t* rows = ProductRowsFor(k);
     if (rows == nullptr)
         return false;
