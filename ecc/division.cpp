@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace ecc200 {
@@ -228,22 +227,23 @@ DivisionKernel FastestKernel()
     return f.avx2 ? DivisionKernel::Avx2 : f.ssse3 ? DivisionKernel::Ssse3 : DivisionKernel::Portable;
 }
 
-std::uint64_t SumInWord(const std::uint8_t* positionRows, std::size_t rowStride, const std::uint8_t* data,
-                        std::size_t count)
+void SumShortBlock(const std::uint8_t* positionRows, const std::uint8_t* data, std::size_t count,
+                   std::uint8_t* remainder)
 {
-    static_assert(std::endian::native == std::endian::little, "a word's low byte is the first in memory");
+    using Row = std::uint8_t __attribute__((vector_size(DivisionVectorBytes)));
+    constexpr std::size_t Stride = DivisionVectorBytes;
     constexpr std::size_t HalfRows = PositionRowsPerStep / 2;
-    std::uint64_t sum = 0;
+    Row sum{};
     // The last byte is e = 0: its rows first in the store.
     for (std::size_t s = 0; s < count; ++s) {
-        const std::uint8_t* rows = positionRows + (count - 1 - s) * PositionRowsPerStep * rowStride;
-        std::uint64_t low;
-        std::uint64_t high;
-        std::memcpy(&low, rows + static_cast<std::size_t>(data[s] & 15U) * rowStride, sizeof low);
-        std::memcpy(&high, rows + (HalfRows + static_cast<std::size_t>(data[s] >> 4U)) * rowStride, sizeof high);
+        const std::uint8_t* rows = positionRows + (count - 1 - s) * PositionRowsPerStep * Stride;
+        Row low;
+        Row high;
+        std::memcpy(&low, rows + static_cast<std::size_t>(data[s] & 15U) * Stride, sizeof low);
+        std::memcpy(&high, rows + (HalfRows + static_cast<std::size_t>(data[s] >> 4U)) * Stride, sizeof high);
         sum ^= low ^ high;
     }
-    return sum;
+    std::memcpy(remainder, &sum, sizeof sum);
 }
 
 bool Divide(DivisionKernel kernel, const BlockDivision& d)

@@ -65,16 +65,16 @@ DivisionKernel FastestKernel();
 // longer than MaxDivisionSteps.
 bool Divide(DivisionKernel kernel, const BlockDivision& division);
 
-// One block of at most WordCheckWords check words (the block sizes of 10 x 10,
-// 12 x 12 and 8 x 18) by its position rows read as 64-bit words: the
-// remainder is the sum of two rows a data byte, none of whose loads waits for
-// another, the highest degree in the word's low byte (word j the byte j). For
-// so few words this is quicker than any kernel's set-up; the callers of the
-// vector kernels take it there (reed_solomon.cpp). Position rows as for
-// Divide, given for every e below count; rowStride at least 8. Only where
-// words are little-endian, as on x86.
-inline constexpr int WordCheckWords = 8;
-std::uint64_t SumInWord(const std::uint8_t* positionRows, std::size_t rowStride, const std::uint8_t* data,
-                        std::size_t count);
+// One block of at most ShortBlockCheckWords check words (every single-block
+// size up to 18 x 18, and the small rectangles) by its position rows, as for
+// Divide with rowStride 16: the remainder is the sum of two rows a data byte,
+// none of whose loads waits for another, written to remainder[0..16), highest
+// degree first. For so short a block this is quicker than a kernel's set-up,
+// and needs no more than the vectors every x86 CPU has; the callers of the
+// vector kernels take it there (reed_solomon.cpp). Rows given for every e
+// below count.
+inline constexpr int ShortBlockCheckWords = 16;
+void SumShortBlock(const std::uint8_t* positionRows, const std::uint8_t* data, std::size_t count,
+                   std::uint8_t* remainder);
 
 } // namespace ecc200

@@ -47,6 +47,8 @@ constexpr std::size_t RowStride(int k)
     return (static_cast<std::size_t>(k) + DivisionVectorBytes - 1) / DivisionVectorBytes * DivisionVectorBytes;
 }
 
+static_assert(RowStride(ShortBlockCheckWords) == DivisionVectorBytes, "a short block's rows are one vector wide");
+
 // Where the product rows of each block size k start in one shared store:
 // 256 rows of RowStride(k) bytes per k that the size table uses, -1 for the others.
 struct RowLayout {
@@ -220,13 +222,13 @@ bool WriteCheckWordsWith(DivisionKernel kernel, std::span<const std::uint8_t> da
         return false;
     if (k == 0)
         return true;
-    if (blocks == 1 && k <= WordCheckWords && kernel != DivisionKernel::Portable) {
+    if (blocks == 1 && k <= ShortBlockCheckWords && kernel != DivisionKernel::Portable) {
         if (const std::uint8_t* positions = PositionRowsFor(k, steps)) {
             if (!KernelRuns(kernel))
                 return false;
-            const std::uint64_t r = SumInWord(positions, RowStride(k), data.data(), data.size());
-            for (int j = 0; j < k; ++j)
-                check[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(r >> (8 * j));
+            std::array<std::uint8_t, DivisionVectorBytes> remainder;
+            SumShortBlock(positions, data.data(), data.size(), remainder.data());
+            std::copy_n(remainder.begin(), k, check.begin());
             return true;
         }
     }

@@ -22,8 +22,9 @@
 // squares) are summed by position rows instead, also built once per k on
 // first use (1.5 KB for the block size of 10 x 10, 50 KB for that of
 // 26 x 26), when a kernel other than the portable one runs; a single block
-// of at most eight check words (10 x 10, 12 x 12, 8 x 18) is summed in one
-// 64-bit word (SumInWord), without a kernel's set-up.
+// of at most 16 check words (the squares up to 18 x 18, the small
+// rectangles) is summed in one 16-byte vector (SumShortBlock), without a
+// kernel's set-up.
 // WriteCheckWordsWith names the kernel (the tests hold each to the portable
 // one); false also when that kernel does not run here.
 #pragma once
