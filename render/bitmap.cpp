@@ -5,18 +5,42 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace ecc200 {
 
 namespace {
 
+// Bit i set for each of the eight bytes at `at` (byte i the i-th in memory)
+// that is DarkModule, found in one word: a byte equal to it is zero after
+// the XOR, and only a zero byte keeps its top bit clear below, which the
+// multiplication then gathers into the top byte.
+std::uint64_t DarkEight(const std::uint8_t* at)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7F;
+    constexpr std::uint64_t Gather = 0x0102040810204080; // byte i's low bit to bit 56 + i
+    std::uint8_t bytes[8];
+    std::memcpy(bytes, at, sizeof bytes);
+    std::uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) // byte i in bits 8 i .. 8 i + 7, whatever the machine's byte order
+        word = word << 8 | bytes[i];
+    const std::uint64_t x = word ^ (Ones * DarkModule);
+    const std::uint64_t zero = ~(((x & Low7) + Low7) | x | Low7); // top bit of each zero byte
+    return (zero >> 7) * Gather >> 56;
+}
+
 // The dark modules among count (at most 64) from row on, bit i for row[i]:
-// found without a branch per module, which random data would mispredict.
+// found without a branch per module, which random data would mispredict,
+// eight at a time.
 std::uint64_t DarkBits(const std::uint8_t* row, int count)
 {
     std::uint64_t bits = 0;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        bits |= DarkEight(row + i) << i;
+    for (; i < count; ++i)
         bits |= std::uint64_t{row[i] == DarkModule} << i;
     return bits;
 }

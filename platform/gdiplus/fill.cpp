@@ -183,9 +183,12 @@ void Paint(NativeBitmap& bitmap, PixelSpan columns, PixelSpan rows, ARGB color)
 namespace {
 
 // Every pixel whose centre lies in [left, right) x [top, bottom) page units:
-// the status of GdipFillRectangle and GdipFillRectangleI.
+// the status of GdipFillRectangle and GdipFillRectangleI. `rows`: the
+// FillKey of a float fill's y and height, null for an integer fill; an
+// opaque millimetre fill over the rows of a band standing after it leaves
+// the band to the context's later fills of the same rows (PaintBandRow).
 [[gnu::noinline]] Status Fill(GpGraphics* graphics, GpBrush* brush, double left, double top, double right,
-                              double bottom)
+                              double bottom, const std::uint64_t* rows)
 {
     if (!Started())
         return GdiplusNotInitialized;
@@ -200,36 +203,61 @@ namespace {
     if (!(memo.valid && memo.top == top && memo.bottom == bottom && memo.unit == context->unit))
         memo = {true, top, bottom, context->unit, Covered(top, bottom, context->unit, context->y, bitmap.height)};
     const ARGB color = AsSolidFill(brush)->color;
-    if (color >> 24 == 0xFF)
-        Paint(bitmap, columns, memo.rows, color);
-    else
+    if (color >> 24 != 0xFF) {
         Blend(bitmap, columns, memo.rows, color);
+        return Ok;
+    }
+    Paint(bitmap, columns, memo.rows, color);
+    if (rows != nullptr && context->unit == UnitMillimeter && bitmap.isBand(memo.rows.begin, memo.rows.end))
+        context->band = {*rows, bitmap.generation, bitmap.row(memo.rows.begin)};
     return Ok;
 }
 
-// Fill's commonest case, a module after the first in its row: the rows of
-// the last fill, an opaque brush and the bitmap still holding those rows as a
-// band, whose first row alone is then painted. Inline in the flat functions
-// and with none of Fill's other cases, it costs a few dozen instructions
-// where Fill costs a hundred and more. False, with nothing done, for every
-// other fill.
-[[gnu::always_inline]] inline bool PaintBandRow(GpGraphics* graphics, GpBrush* brush, double left, double top,
-                                                double right, double bottom)
+// The entry of the column cache for a fill at x of this width: the nearest
+// whole number to x / width, which for modules side by side (x = margin +
+// column x width) counts up by one a column, so a symbol's columns take
+// entries of their own; its low bits are those of the float sum below
+// (exact for magnitudes under 2^22, any bits beyond, NaN included, still an
+// entry: the key decides).
+[[gnu::always_inline]] inline std::size_t ColumnSlot(REAL x, REAL width)
 {
-    const NativeGraphics* context = AsGraphics(graphics);
+    constexpr REAL RoundingBias = 12582912.0F; // 1.5 x 2^23: the sum's last bits are the rounded quotient
+    const REAL sum = x / width + RoundingBias;
+    std::uint32_t bits;
+    std::memcpy(&bits, &sum, sizeof bits);
+    static_assert((NativeGraphics::ColumnEntries & (NativeGraphics::ColumnEntries - 1)) == 0);
+    return bits & (NativeGraphics::ColumnEntries - 1);
+}
+
+// Fill's commonest case, a module after the first in its row: the y and
+// height of the fill that left the context's band, an opaque brush and the
+// target unchanged since, so the band's first row alone is painted, in the
+// columns that this x and width were found to cover before (or now, once).
+// Inline in GdipFillRectangle and with none of Fill's other cases, it costs
+// a few dozen instructions where Fill costs a hundred and more. False, with
+// nothing done, for every other fill.
+[[gnu::always_inline]] inline bool PaintBandRow(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
+                                                REAL height)
+{
+    NativeGraphics* context = AsGraphics(graphics);
     if (context == nullptr || brush == nullptr)
         return false;
-    const NativeGraphics::RowMemo& memo = context->lastRows;
-    const NativeBitmap& bitmap = *context->target;
+    const NativeGraphics::BandFill& band = context->band;
     const ARGB color = AsSolidFill(brush)->color;
-    // No memo has a NaN top; no band has empty rows.
-    if (!(memo.top == top && memo.bottom == bottom && memo.unit == UnitMillimeter && context->unit == UnitMillimeter &&
-          bitmap.isBand(memo.rows.begin, memo.rows.end) && !bitmap.locked && color >> 24 == 0xFF && Started()))
+    if (!(band.rows == FillKey(y, height) && band.generation == context->target->generation && color >> 24 == 0xFF &&
+          Started()))
         return false;
-    const double scale = context->x.pixelsPerMillimetre;
-    const PixelSpan columns = Coverage(left * scale, right * scale, bitmap.width);
-    const auto count = static_cast<std::size_t>(columns.end - columns.begin);
-    ARGB* first = bitmap.row(memo.rows.begin) + columns.begin;
+    const std::uint64_t key = FillKey(x, width);
+    NativeGraphics::ColumnEntry& entry = context->columns[ColumnSlot(x, width)];
+    if (entry.key != key) {
+        // The far edge in single precision, as GDI+ computes its rectangles.
+        const REAL right = x + width;
+        const double scale = context->x.pixelsPerMillimetre;
+        entry = {key,
+                 Coverage(static_cast<double>(x) * scale, static_cast<double>(right) * scale, context->target->width)};
+    }
+    const auto count = static_cast<std::size_t>(entry.columns.end - entry.columns.begin);
+    ARGB* first = band.row + entry.columns.begin;
     if (count < LongSpan)
         FillShortSpan(first, count, color);
     else
@@ -299,21 +327,20 @@ namespace DllExports {
 
 Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height)
 {
+    if (Native::PaintBandRow(graphics, brush, x, y, width, height))
+        return Ok;
     // The far edges in single precision, as GDI+ computes its rectangles.
     const REAL right = x + width;
     const REAL bottom = y + height;
-    if (Native::PaintBandRow(graphics, brush, x, y, right, bottom))
-        return Ok;
-    return Native::Fill(graphics, brush, x, y, right, bottom);
+    const std::uint64_t rows = Native::FillKey(y, height);
+    return Native::Fill(graphics, brush, x, y, right, bottom, &rows);
 }
 
 Status GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height)
 {
     const double right = static_cast<double>(x) + width;
     const double bottom = static_cast<double>(y) + height;
-    if (Native::PaintBandRow(graphics, brush, x, y, right, bottom))
-        return Ok;
-    return Native::Fill(graphics, brush, x, y, right, bottom);
+    return Native::Fill(graphics, brush, x, y, right, bottom, nullptr);
 }
 
 } // namespace DllExports

@@ -174,7 +174,7 @@ Status GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pixe
     if (native.locked)
         return WrongState;
     native.settleTo(native.height);
-    native.locked = true;
+    native.setLocked(true);
     *lockedData = {static_cast<UINT>(area.Width), static_cast<UINT>(area.Height), native.width * BytesPerPixel,
                    PixelFormat32bppARGB,          native.row(area.Y) + area.X,    0};
     return Ok;
@@ -186,7 +186,7 @@ Status GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* lockedData)
         return InvalidParameter;
     if (!AsBitmap(bitmap)->locked)
         return WrongState;
-    AsBitmap(bitmap)->locked = false;
+    AsBitmap(bitmap)->setLocked(false);
     return Ok;
 }
 
@@ -218,7 +218,10 @@ Status GdipSetPageUnit(GpGraphics* graphics, GpUnit unit)
 {
     if (graphics == nullptr || unit <= UnitWorld || unit > UnitMillimeter)
         return InvalidParameter;
-    AsGraphics(graphics)->unit = unit;
+    NativeGraphics& context = *AsGraphics(graphics);
+    if (context.unit != unit)
+        context.band = {}; // its fills were in the old unit
+    context.unit = unit;
     return Ok;
 }
 

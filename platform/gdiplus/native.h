@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -78,6 +79,10 @@ struct NativeBitmap final : GpBitmap {
     // have seen the same fills, so the copies are the pixels they would have.
     INT settledRows = 0;
     ARGB owedColour = 0;
+    // Counts every change of the band, of what is owed and of the lock: a
+    // context that saw a band stand (NativeGraphics::band) paints into its
+    // first row directly for as long as this has not changed. Never 0.
+    std::uint64_t generation = 1;
     // No band: [-1, -1), which no fill's rows (empty ones are [0, 0)) equal.
     static constexpr INT NoBand = -1;
     INT bandBegin = NoBand;
@@ -86,10 +91,16 @@ struct NativeBitmap final : GpBitmap {
 
     ARGB* row(INT y) const { return pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
     bool isBand(INT rowBegin, INT rowEnd) const { return rowBegin == bandBegin && rowEnd == bandEnd; }
+    void setLocked(bool on)
+    {
+        ++generation;
+        locked = on;
+    }
     // The copies double: rows made so far are the source of as many again,
     // so a band is written in a few long copies rather than one per row.
     void bandDone()
     {
+        ++generation;
         if (bandEnd - bandBegin > 1) {
             const auto rowPixels = static_cast<std::size_t>(width);
             const auto rows = static_cast<std::size_t>(bandEnd - bandBegin);
@@ -106,7 +117,7 @@ struct NativeBitmap final : GpBitmap {
     // the rows before it and its first row written; false otherwise.
     bool startBand(INT rowBegin, INT rowEnd)
     {
-        bandDone();
+        bandDone(); // a new generation, whatever comes of it
         if (rowEnd - rowBegin < 2 || settledRows > rowBegin)
             return false;
         settleTo(rowBegin + 1);
@@ -126,6 +137,7 @@ struct NativeBitmap final : GpBitmap {
     }
     void owe(ARGB colour)
     {
+        ++generation;
         bandBegin = bandEnd = NoBand;
         settledRows = 0;
         owedColour = colour;
@@ -164,7 +176,39 @@ struct NativeGraphics final : GpGraphics {
         Unit unit = UnitDisplay;
         PixelSpan rows;
     } lastRows;
+    // The band a millimetre fill of an opaque brush left standing on the
+    // target: a later fill of the same y and height (the bits of the two
+    // floats, FillKey) paints `row`, the band's first row, alone, while the
+    // target's generation is the one seen here and the unit stays (setting
+    // a unit clears it). Generation 0: none.
+    struct BandFill {
+        std::uint64_t rows = 0;
+        std::uint64_t generation = 0;
+        ARGB* row = nullptr;
+    } band;
+    // The columns of millimetre fills by their x and width (FillKey), for
+    // this context's scale and target: the fills of a symbol's modules come
+    // back to the same columns row after row. One entry a slot (fill.cpp's
+    // ColumnSlot), kept until another key needs it; a zero entry is x =
+    // width = +0, which covers nothing, as its span says.
+    struct ColumnEntry {
+        std::uint64_t key = 0;
+        PixelSpan columns;
+    };
+    static constexpr std::size_t ColumnEntries = 256;
+    std::array<ColumnEntry, ColumnEntries> columns{};
 };
+
+// Two floats as one key: their bits, the first in the high half.
+inline std::uint64_t FillKey(REAL first, REAL second)
+{
+    static_assert(sizeof(REAL) == sizeof(std::uint32_t));
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, &first, sizeof a);
+    std::memcpy(&b, &second, sizeof b);
+    return std::uint64_t{a} << 32 | b;
+}
 
 struct NativeSolidFill final : GpSolidFill {
     ARGB color = 0;

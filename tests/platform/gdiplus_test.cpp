@@ -277,7 +277,8 @@ TEST_F(GdiplusStarted, FastFillsGiveThePixelsOfPlainOnes)
 // Fills along one row of modules paint the row band's first row alone only
 // while the band stands: a fill from a second context on the same bitmap, a
 // lock, a change of page unit or a translucent brush in between must each
-// be seen. Every step is checked against the same fill drawn alone on a
+// be seen, and the columns a context remembers for an x and width must be
+// those of that x and width. Every step is checked against the same fill drawn alone on a
 // plain bitmap (a new context each time), pixel by pixel and at the end.
 TEST_F(GdiplusStarted, FillsAlongARowSeeWhatCameBetween)
 {
@@ -296,6 +297,13 @@ TEST_F(GdiplusStarted, FillsAlongARowSeeWhatCameBetween)
         {"module starting a band", 0, false, UnitMillimeter, 0.1F, 0.2F, 0.3F, 0.3F, Color::Black},
         {"same rows", 0, false, UnitMillimeter, 0.5F, 0.2F, 0.2F, 0.3F, 0xFF00FF00},
         {"same rows, past the right edge", 0, false, UnitMillimeter, 9.5F, 0.2F, 2.0F, 0.3F, 0xFF0000FF},
+        // 0.13 / 0.035 and 9.117 / 0.035 round to 4 and 260: one entry of
+        // the columns each context remembers, which the second must not take
+        // for the first's.
+        {"a narrow module", 0, false, UnitMillimeter, 0.13F, 0.2F, 0.035F, 0.3F, 0xFF00FF00},
+        {"another x for the same entry", 0, false, UnitMillimeter, 9.117F, 0.2F, 0.035F, 0.3F, 0xFFFF00FF},
+        {"the first x again", 0, false, UnitMillimeter, 0.13F, 0.2F, 0.035F, 0.3F, 0xFF0000FF},
+        {"the same x, wider", 0, false, UnitMillimeter, 0.13F, 0.2F, 0.5F, 0.3F, 0xFF808080},
         {"other rows from the second context", 1, false, UnitMillimeter, 0.0F, 0.6F, 0.4F, 0.2F, 0xFFFF0000},
         {"first rows again from the first", 0, false, UnitMillimeter, 0.8F, 0.2F, 0.2F, 0.3F, Color::Black},
         {"same rows, wide", 0, false, UnitMillimeter, 1.0F, 0.2F, 7.5F, 0.3F, 0xFF00FFFF},
