@@ -221,8 +221,9 @@ namespace {
 // entry: the key decides).
 [[gnu::always_inline]] inline std::size_t ColumnSlot(REAL x, REAL width)
 {
-    constexpr REAL RoundingBias = 12582912.0F; // 1.5 x 2^23: the sum's last bits are the rounded quotient
-    const REAL sum = x / width + RoundingBias;
+    constexpr REAL RoundingBias = 12582912.0F;        // 1.5 x 2^23: the sum's last bits are the rounded quotient
+    const REAL quotient = width != 0 ? x / width : x; // a fill of no width still has an entry
+    const REAL sum = quotient + RoundingBias;
     std::uint32_t bits;
     std::memcpy(&bits, &sum, sizeof bits);
     static_assert((NativeGraphics::ColumnEntries & (NativeGraphics::ColumnEntries - 1)) == 0);
