@@ -72,18 +72,6 @@ int ZintBitmap(const std::string& bytes)
     return width;
 }
 
-// Locked and unlocked, as a host does to read the pixels out, so that every
-// pixel is written whatever the bitmap leaves for later; its width, or 0.
-int ReadOut(Gdiplus::Bitmap& bitmap)
-{
-    Gdiplus::BitmapData data{};
-    if (bitmap.LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-        return 0;
-    const int width = static_cast<int>(data.Width);
-    bitmap.UnlockBits(&data);
-    return width;
-}
-
 // The input's symbol with every module light, made once.
 const ecc200::ModuleGrid& BlankGrid(const std::string& bytes)
 {
@@ -102,10 +90,7 @@ const ecc200::ModuleGrid& BlankGrid(const std::string& bytes)
 
 int BlankPage(const std::string& bytes)
 {
-    static const bool started = [] {
-        delete KZPB7createCode(RenderDpi); // starts GDI+, as the first call does
-        return true;
-    }();
+    const bool started = GraphicsStarted();
     const ecc200::ModuleGrid& grid = BlankGrid(bytes);
     std::unique_ptr<Gdiplus::Bitmap> bitmap(
         ecc200::DrawSymbol(grid, {ecc200::DefaultModuleSize, ecc200::DefaultMargin, ecc200::DefaultMargin}, RenderDpi));
@@ -141,6 +126,25 @@ const std::vector<Encoder>& Renderers()
                                                 {ZintBitmapName, true, ZintBitmap},
                                                 {CreateCodeName, false, CreateCode}};
     return renderers;
+}
+
+bool GraphicsStarted()
+{
+    static const bool started = [] {
+        delete KZPB7createCode(RenderDpi); // starts GDI+, as the first call does
+        return true;
+    }();
+    return started;
+}
+
+int ReadOut(Gdiplus::Bitmap& bitmap)
+{
+    Gdiplus::BitmapData data{};
+    if (bitmap.LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return 0;
+    const int width = static_cast<int>(data.Width);
+    bitmap.UnlockBits(&data);
+    return width;
 }
 
 int DarkModules(const std::string& bytes)

@@ -18,6 +18,10 @@
 #include "encoders.h"
 #include "inputs.h"
 
+namespace Gdiplus {
+class Bitmap;
+}
+
 namespace bench {
 
 inline constexpr float RenderDpi = 300.0F;
@@ -34,5 +38,14 @@ const std::vector<Encoder>& Renderers();
 
 // The dark modules of the input's symbol: the fills KZPB7createCode makes.
 int DarkModules(const std::string& bytes);
+
+// GDI+ started as KZPB7createCode's first call starts it, once, for drawing
+// through DrawSymbol directly; true.
+bool GraphicsStarted();
+
+// The bitmap locked for reading and unlocked, as a host does to read the
+// pixels out, so that every pixel is written whatever the bitmap left for
+// later; its width, or 0 when it cannot be locked.
+int ReadOut(Gdiplus::Bitmap& bitmap);
 
 } // namespace bench

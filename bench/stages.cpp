@@ -1,5 +1,7 @@
 #include "stages.h"
 
+#include "rendering.h"
+
 #include "ecc/reed_solomon.h"
 #include "encodation/planner.h"
 #include "encodation/symbol_sizes.h"
@@ -91,17 +93,10 @@ int Placement(const std::string& bytes)
 int Rendering(const std::string& bytes)
 {
     const Prepared& p = PreparedFor(bytes);
-    static const bool started = [] {
-        delete KZPB7createCode(300.0F); // starts GDI+, as the first call does
-        return true;
-    }();
+    const bool started = GraphicsStarted();
     std::unique_ptr<Gdiplus::Bitmap> bitmap(ecc200::DrawSymbol(p.symbol, {1.0F, 5.0F, 5.0F}, 300.0F));
-    if (!started || bitmap == nullptr || bitmap->GetLastStatus() != Gdiplus::Ok)
+    if (!started || bitmap == nullptr || bitmap->GetLastStatus() != Gdiplus::Ok || ReadOut(*bitmap) == 0)
         return 0;
-    Gdiplus::BitmapData data{};
-    if (bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
-        return 0;
-    bitmap->UnlockBits(&data);
     return p.rows;
 }
 
