@@ -1,6 +1,6 @@
 #include "corpus.h"
 
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #include "encoders.h"
 
-#include "interface/ecc200.h"
-#include "interface/kzpb7.h"
+#include <ecc200/ecc200.h>
+#include <ecc200/kzpb7.h>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>

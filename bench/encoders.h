@@ -6,7 +6,7 @@
 // rows of a rectangle.
 #pragma once
 
-#include "core/vocabulary.h"
+#include <ecc200/core/vocabulary.h>
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "inputs.h"
 
-#include "encodation/symbol_sizes.h"
-#include "interface/ecc200.h"
+#include "sizes/symbol_sizes.h"
+#include <ecc200/ecc200.h>
 
 #include <random>
 

@@ -1,10 +1,10 @@
 #include "rendering.h"
 
-#include "interface/ecc200.h"
-#include "interface/kzpb7.h"
-#include "interface/settings.h"
-#include "render/bitmap.h"
+#include "faces/kzpb7/bitmap.h"
+#include "faces/kzpb7/settings.h"
 #include "render/layout.h"
+#include <ecc200/ecc200.h>
+#include <ecc200/kzpb7.h>
 
 #include <gdiplus.h>
 #include <zint.h>

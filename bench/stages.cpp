@@ -4,11 +4,11 @@
 
 #include "ecc/reed_solomon.h"
 #include "encodation/planner.h"
-#include "encodation/symbol_sizes.h"
-#include "interface/ecc200.h"
-#include "interface/kzpb7.h"
-#include "render/bitmap.h"
+#include "faces/kzpb7/bitmap.h"
+#include "sizes/symbol_sizes.h"
 #include "symbol/module_map.h"
+#include <ecc200/ecc200.h>
+#include <ecc200/kzpb7.h>
 
 #include <gdiplus.h>
 

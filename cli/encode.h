@@ -20,7 +20,7 @@
 #pragma once
 
 #include "cli/raster.h"
-#include "interface/ecc200.h"
+#include <ecc200/ecc200.h>
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "cli/job.h"
 
-#include "cli/atomic_file.h"
 #include "cli/failure.h"
+#include "cli/io/atomic_file.h"
 #include "render/layout.h"
 
 #include <algorithm>

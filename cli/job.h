@@ -11,7 +11,7 @@
 // stays: Failure(Io).
 #pragma once
 
-#include "cli/atomic_file.h"
+#include "cli/io/atomic_file.h"
 #include "cli/outputs/output.h"
 
 #include <optional>

@@ -1,14 +1,14 @@
 // ecc200: Data Matrix ECC 200 symbols from the command line. See --help and
 // docs/ecc200.1.
-#include "cli/batch.h"
-#include "cli/batch_names.h"
+#include "cli/batch/batch.h"
+#include "cli/batch/names.h"
 #include "cli/failure.h"
-#include "cli/input.h"
-#include "cli/interrupt.h"
+#include "cli/io/input.h"
+#include "cli/io/interrupt.h"
+#include "cli/io/sink.h"
+#include "cli/io/standard_streams.h"
 #include "cli/job.h"
 #include "cli/options.h"
-#include "cli/sink.h"
-#include "cli/standard_streams.h"
 #include "cli/verify.h"
 
 #include <cerrno>

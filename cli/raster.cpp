@@ -1,6 +1,6 @@
 #include "cli/raster.h"
 
-#include "render/vector.h"
+#include "output/vector.h"
 
 #include <utility>
 

@@ -10,8 +10,8 @@
 // 100000 x 100000 pixels takes one row of memory.
 #pragma once
 
-#include "interface/output.h"
 #include "render/pixels.h"
+#include <ecc200/output.h>
 
 #include <cstdint>
 #include <span>

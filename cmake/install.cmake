@@ -16,14 +16,14 @@ target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INS
 set(ECC200_INSTALLED ecc200 ecc200_core ecc200_gdiplus)
 if(TARGET ecc200_c)
   # The C API: libecc200_c.so (on Windows ecc200_c.dll with its import
-  # libraries; windows/windows.cmake adds ecc200_c.lib) and <ecc200/ecc200_c.h>.
+  # libraries; faces/kzpb7/windows/windows.cmake adds ecc200_c.lib) and <ecc200/ecc200_c.h>.
   target_include_directories(ecc200_c PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   list(APPEND ECC200_INSTALLED ecc200_c)
-  install(FILES interface/ecc200_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+  install(FILES include/ecc200/ecc200_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
 endif()
 if(NOT WIN32)
   target_include_directories(ecc200_gdiplus PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus>)
-  install(FILES platform/gdiplus/gdiplus.h platform/gdiplus/gdiplus_flat.h platform/gdiplus/gdiplus_types.h
+  install(FILES faces/kzpb7/gdiplus/gdiplus.h faces/kzpb7/gdiplus/gdiplus_flat.h faces/kzpb7/gdiplus/gdiplus_types.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus)
 endif()
 install(TARGETS ${ECC200_INSTALLED} EXPORT ecc200Targets
@@ -41,11 +41,11 @@ if(TARGET ecc200_tool)
   endif()
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES interface/ecc200.h interface/output.h interface/defaults.h interface/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
 # The GS1 table the library carries comes from the GS1 Barcode Syntax
 # Dictionary: its attribution and licence go with it.
 install(FILES NOTICE LICENSES/Apache-2.0.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES core/vocabulary.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/core)
+install(FILES include/ecc200/core/vocabulary.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/core)
 
 install(EXPORT ecc200Targets NAMESPACE ecc200:: DESTINATION ${ECC200_CMAKE_DIR})
 configure_package_config_file(cmake/ecc200Config.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake

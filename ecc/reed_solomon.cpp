@@ -2,7 +2,7 @@
 
 #include "ecc/division.h"
 #include "ecc/galois.h"
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 
 #include <algorithm>
 #include <array>

@@ -29,8 +29,8 @@
 // one); false also when that kernel does not run here.
 #pragma once
 
-#include "core/vocabulary.h"
 #include "ecc/division.h"
+#include <ecc200/core/vocabulary.h>
 
 #include <cstdint>
 #include <span>

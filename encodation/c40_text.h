@@ -15,7 +15,7 @@
 // Appending may throw std::bad_alloc; the planner turns that into failure.
 #pragma once
 
-#include "encodation/codeword_buffer.h"
+#include "sizes/codeword_buffer.h"
 
 #include <array>
 #include <cstdint>

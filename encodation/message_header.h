@@ -11,7 +11,7 @@
 //   data between header and trailer.
 #pragma once
 
-#include "encodation/codeword_buffer.h"
+#include "sizes/codeword_buffer.h"
 
 #include <cstdint>
 #include <span>

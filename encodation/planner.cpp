@@ -2,7 +2,7 @@
 
 #include "encodation/c40_text.h"
 #include "encodation/fnc1.h"
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 
 #include <algorithm>
 #include <bit>

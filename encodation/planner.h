@@ -14,8 +14,8 @@
 // ASCII steps as one segment), for reports.
 #pragma once
 
-#include "core/vocabulary.h"
-#include "encodation/codeword_buffer.h"
+#include "sizes/codeword_buffer.h"
+#include <ecc200/core/vocabulary.h>
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "encodation/c40_text.h"
 #include "encodation/planner.h"
-#include "encodation/symbol_sizes.h"
 #include "encodation/x12_edifact.h"
+#include "sizes/symbol_sizes.h"
 
 namespace ecc200 {
 

@@ -24,7 +24,7 @@
 // written in `capacity`. The codewords already in `out` count towards it.
 #pragma once
 
-#include "encodation/optimal.h"
+#include "encodation/optimal/optimal.h"
 
 #include <cstdint>
 #include <span>

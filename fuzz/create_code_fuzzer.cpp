@@ -8,10 +8,10 @@
 // where a module spans two pixels or more, each module's centre as the
 // pattern says. Pages over a million pixels are not drawn here (too slow
 // for fuzzing; the unit tests draw them); refused pages always are.
-#include "interface/ecc200.h"
-#include "interface/kzpb7.h"
-#include "interface/pipeline.h"
+#include "api/pipeline.h"
 #include "render/layout.h"
+#include <ecc200/ecc200.h>
+#include <ecc200/kzpb7.h>
 
 #include <gdiplus.h>
 

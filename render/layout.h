@@ -1,6 +1,6 @@
 // Where a symbol's pixels go: the rasterisation of the tool's images and of
 // the bitmap size of KZPB7createCode. It follows the rule by which GDI+ (and
-// the stand-in of platform/gdiplus/, which has its own copy of the rule)
+// the stand-in of faces/kzpb7/gdiplus/, which has its own copy of the rule)
 // fills a rectangle: a pixel is covered when its centre lies inside, so the
 // tool's images match the bitmaps of KZPB7createCode pixel for pixel.
 //

@@ -9,7 +9,7 @@
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
-order=(core encodation ecc symbol render)
+order=(include/ecc200/core sizes encodation gs1 ecc symbol render)
 failed=0
 complain() {
   echo "layering: $1: $2" >&2
@@ -27,11 +27,12 @@ for rank in "${!order[@]}"; do
   while IFS=: read -r file line target; do
     [ -n "$file" ] || continue
     top=${target%%/*}
+    case "$target" in ecc200/core/*) top=include/ecc200/core ;; esac
     case "$top" in
-      interface | cli | platform | ecc200) complain "$file:$line" "the core includes $target" ;;
+      api | output | faces | cli | python | ecc200) complain "$file:$line" "the core includes $target" ;;
     esac
-    if [ "$folder" = core ]; then
-      complain "$file:$line" "core/ takes standard headers only, not $target"
+    if [ "$folder" = include/ecc200/core ]; then
+      complain "$file:$line" "include/ecc200/core/ takes standard headers only, not $target"
       continue
     fi
     for later in $(seq $((rank + 1)) $((${#order[@]} - 1))); do
@@ -42,8 +43,8 @@ done
 while IFS=: read -r file line target; do
   [ -n "$file" ] || continue
   if [[ "$target" == */* ]] || [ ! -e "$(dirname "$file")/$target" ]; then
-    complain "$file:$line" "platform/ includes $target, which is not its own"
+    complain "$file:$line" "faces/kzpb7/gdiplus/ includes $target, which is not its own"
   fi
-done < <(includes platform)
+done < <(includes faces/kzpb7/gdiplus)
 [ "$failed" = 0 ] && echo "layering: ok"
 exit "$failed"

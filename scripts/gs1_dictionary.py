@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes encodation/gs1_dictionary.h, the GS1 Application Identifier table,
+"""Writes gs1/dictionary.h, the GS1 Application Identifier table,
 from the GS1 Barcode Syntax Dictionary and the ISO code lists of Debian's
 iso-codes package (country codes of ISO 3166-1, currency codes of ISO 4217).
 
@@ -19,7 +19,7 @@ ROOT = Path(__file__).resolve().parent.parent
 DICTIONARY_PLACES = [base / "shared/reference/gs1/gs1-syntax-dictionary.txt" for base in (ROOT.parent, ROOT.parent.parent)]
 DICTIONARY = (Path(sys.argv[1]) if len(sys.argv) > 1 else
               next((p for p in DICTIONARY_PLACES if p.is_file()), DICTIONARY_PLACES[0]))
-OUTPUT = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "encodation/gs1_dictionary.h"
+OUTPUT = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "gs1/dictionary.h"
 ISO_CODES = Path("/usr/share/iso-codes/json")
 
 FLAG_CHARS = set("*!?\"$%&'()+,-./:;<=>@[\\]^_`{|}~")

@@ -13,8 +13,8 @@
 // had. The module maps (symbol/module_map.h) add the codeword bits.
 #pragma once
 
-#include "core/vocabulary.h"
 #include "symbol/placement.h"
+#include <ecc200/core/vocabulary.h>
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "symbol/module_map.h"
 
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 #include "symbol/assembly.h"
 #include "symbol/placement.h"
 

@@ -13,9 +13,9 @@
 // raster formats need a bitmap of at least 1 x 1 pixels (cli/job.h checks).
 #pragma once
 
+#include "cli/io/sink.h"
 #include "cli/raster.h"
-#include "cli/sink.h"
-#include "interface/ecc200.h"
+#include <ecc200/ecc200.h>
 
 #include <optional>
 #include <string_view>

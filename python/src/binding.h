@@ -6,7 +6,7 @@
 // entry points to raise.
 #pragma once
 
-#include "interface/ecc200.h"
+#include <ecc200/ecc200.h>
 
 #include <pybind11/pybind11.h>
 

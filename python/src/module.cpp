@@ -3,8 +3,8 @@
 // Python exceptions. The Python package (ecc200/__init__.py) builds on it.
 #include "binding.h"
 
-#include "interface/output.h"
 #include "render/pixels.h"
+#include <ecc200/output.h>
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>

@@ -1,8 +1,8 @@
 // The tool's --encodation: every name reaches the library, --info names the
 // segments of every scheme, the symbols read back, and bad names and data
 // too long for a forced scheme fail with their status.
-#include "interface/ecc200.h"
 #include "tool.h"
+#include <ecc200/ecc200.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "cli/tool.h"
 #include "support/bitmap_pixels.h"
 
-#include "interface/kzpb7.h"
+#include <ecc200/kzpb7.h>
 
 #include <gdiplus.h>
 #include <gtest/gtest.h>

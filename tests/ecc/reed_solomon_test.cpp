@@ -1,6 +1,6 @@
 #include "ecc/galois.h"
 #include "ecc/reed_solomon.h"
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 #include "support/plain_road.h"
 #include "support/test_support.h"
 

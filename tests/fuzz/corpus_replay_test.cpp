@@ -2,9 +2,9 @@
 // replayed through the fuzzer's checks in every build, and the checks shown
 // to catch a damaged symbol.
 #include "encodation/tilde_escapes.h"
-#include "interface/ecc200.h"
 #include "support/symbol_checks.h"
 #include "support/test_support.h"
+#include <ecc200/ecc200.h>
 
 #include <gtest/gtest.h>
 

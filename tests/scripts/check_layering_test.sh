@@ -8,29 +8,29 @@ trap 'rm -rf "$work"' EXIT
 tree() { # tree NAME FILE LINE...: a clean tree plus FILE holding the lines
   local dir="$work/$1" file="$2"
   shift 2
-  mkdir -p "$dir"/{core,encodation,ecc,symbol,render,interface,platform/gdiplus}
-  printf '#include <vector>\n' >"$dir/core/vocabulary.h"
-  printf '#include "core/vocabulary.h"\n' >"$dir/encodation/planner.h"
+  mkdir -p "$dir"/{include/ecc200/core,sizes,encodation,ecc,symbol,render,faces/kzpb7/gdiplus}
+  printf '#include <vector>\n' >"$dir/include/ecc200/core/vocabulary.h"
+  printf '#include <ecc200/core/vocabulary.h>\n' >"$dir/encodation/planner.h"
   printf '#include "encodation/planner.h"\n#include "ecc/galois.h"\n' >"$dir/ecc/reed_solomon.cpp"
-  printf '#include "encodation/symbol_sizes.h"\n#include "ecc/reed_solomon.h"\n' >"$dir/symbol/module_map.cpp"
-  printf '#include "core/vocabulary.h"\n#include <gdiplus.h>\n' >"$dir/render/bitmap.h"
-  printf '#include "render/bitmap.h"\n' >"$dir/interface/create_code.cpp"
-  printf '#include "gdiplus_flat.h"\n' >"$dir/platform/gdiplus/native.h"
-  printf '#include <cstdint>\n' >"$dir/platform/gdiplus/gdiplus_flat.h"
+  printf '#include "sizes/symbol_sizes.h"\n#include "ecc/reed_solomon.h"\n' >"$dir/symbol/module_map.cpp"
+  printf '#include <ecc200/core/vocabulary.h>\n' >"$dir/render/layout.h"
+  printf '#include "render/layout.h"\n' >"$dir/faces/kzpb7/bitmap.cpp"
+  printf '#include "gdiplus_flat.h"\n' >"$dir/faces/kzpb7/gdiplus/native.h"
+  printf '#include <cstdint>\n' >"$dir/faces/kzpb7/gdiplus/gdiplus_flat.h"
   [ -z "$file" ] || printf '%s\n' "$@" >>"$dir/$file"
   echo "$dir"
 }
 "$check" "$(tree clean "")" >/dev/null
 breaks=(
-  "encodation/planner.h|#include \"interface/ecc200.h\""
-  "render/bitmap.h|#include \"cli/raster.h\""
-  "symbol/module_map.cpp|#include \"platform/gdiplus/native.h\""
+  "encodation/planner.h|#include \"api/message.h\""
+  "render/layout.h|#include \"cli/raster.h\""
+  "symbol/module_map.cpp|#include \"faces/kzpb7/gdiplus/native.h\""
   "ecc/reed_solomon.cpp|#include <ecc200/ecc200.h>"
-  "core/vocabulary.h|#include \"encodation/planner.h\""
+  "include/ecc200/core/vocabulary.h|#include \"encodation/planner.h\""
   "encodation/planner.h|#include \"symbol/placement.h\""
   "symbol/module_map.cpp|  #  include \"render/layout.h\""
-  "platform/gdiplus/native.h|#include \"render/layout.h\""
-  "platform/gdiplus/native.h|#include \"missing.h\""
+  "faces/kzpb7/gdiplus/native.h|#include \"render/layout.h\""
+  "faces/kzpb7/gdiplus/native.h|#include \"missing.h\""
 )
 for i in "${!breaks[@]}"; do
   file=${breaks[$i]%%|*}

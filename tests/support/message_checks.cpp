@@ -1,9 +1,9 @@
 #include "support/message_checks.h"
 
-#include "encodation/gs1.h"
-#include "interface/ecc200.h"
+#include "gs1/element_strings.h"
 #include "support/codeword_reader.h"
 #include "support/symbol_checks.h"
+#include <ecc200/ecc200.h>
 
 #include <algorithm>
 #include <string_view>

@@ -14,7 +14,7 @@
 // (29) stands for FNC1.
 #pragma once
 
-#include "core/vocabulary.h"
+#include <ecc200/core/vocabulary.h>
 
 #include <cstdint>
 #include <span>

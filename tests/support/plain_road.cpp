@@ -2,7 +2,7 @@
 
 #include "ecc/galois.h"
 #include "ecc/reed_solomon.h"
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 #include "symbol/assembly.h"
 
 namespace ecc200::test {

@@ -23,8 +23,8 @@
 //   regions do not divide the matrix.
 #pragma once
 
-#include "core/vocabulary.h"
 #include "symbol/placement.h"
+#include <ecc200/core/vocabulary.h>
 
 #include <cstdint>
 #include <optional>

@@ -2,10 +2,10 @@
 
 #include "ecc/galois.h"
 #include "encodation/tilde_escapes.h"
-#include "interface/kzpb7.h"
 #include "support/codeword_reader.h"
 #include "support/plain_planner.h"
 #include "support/test_support.h"
+#include <ecc200/kzpb7.h>
 
 #include <algorithm>
 #include <array>

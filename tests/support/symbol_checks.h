@@ -31,7 +31,7 @@
 // Returns "" when everything holds, else what failed first.
 #pragma once
 
-#include "interface/ecc200.h"
+#include <ecc200/ecc200.h>
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <dmtx.h>

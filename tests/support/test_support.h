@@ -2,8 +2,8 @@
 // the readers that judge our symbols.
 #pragma once
 
-#include "interface/ecc200.h"
 #include "symbol/placement.h"
+#include <ecc200/ecc200.h>
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 #include "support/plain_road.h"
 #include "support/test_support.h"
 #include "symbol/assembly.h"

@@ -2,7 +2,7 @@
 // and for random codewords, PlaceCodewords draws exactly what
 // CreateMappingMatrix and the plain assembly (tests/support/plain_road.h)
 // draw for the same codewords.
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 #include "support/plain_road.h"
 #include "symbol/assembly.h"
 #include "symbol/module_map.h"

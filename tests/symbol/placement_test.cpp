@@ -1,4 +1,4 @@
-#include "encodation/symbol_sizes.h"
+#include "sizes/symbol_sizes.h"
 #include "symbol/placement.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,304 @@
+#include "api/message.h"
+
+#include "api/size_options.h"
+#include "ecc/reed_solomon.h"
+#include "encodation/fnc1.h"
+#include "encodation/message_header.h"
+#include "encodation/optimal/optimal.h"
+#include "encodation/planner.h"
+#include "encodation/tilde_escapes.h"
+#include "gs1/element_strings.h"
+#include "sizes/symbol_sizes.h"
+#include "symbol/module_map.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace ecc200 {
+
+namespace {
+
+// No message needs more than this many codewords to count how many it needs.
+constexpr int NoLimit = 1 << 30;
+
+std::span<const std::uint8_t> Keep(std::vector<std::vector<std::uint8_t>>& storage, std::vector<std::uint8_t>&& bytes)
+{
+    storage.push_back(std::move(bytes));
+    return storage.back();
+}
+
+Forced ForcedScheme(Encodation e)
+{
+    switch (e) {
+    case Encodation::Ascii:
+        return Forced::Ascii;
+    case Encodation::C40:
+        return Forced::C40;
+    case Encodation::Text:
+        return Forced::Text;
+    case Encodation::X12:
+        return Forced::X12;
+    case Encodation::Edifact:
+        return Forced::Edifact;
+    case Encodation::Base256:
+        return Forced::Base256;
+    default:
+        return Forced::None;
+    }
+}
+
+// The capacities the optimal encoder weighs: the allowed sizes' up to
+// `limit`, in the request's order of preference, then `limit` itself, so
+// that data no allowed size holds still get codewords to count.
+struct Capacities {
+    std::array<int, SymbolSizeTable.size() + 1> values{};
+    std::size_t count = 0;
+    std::span<const int> list() const& { return {values.data(), count}; }
+};
+
+Capacities CapacitiesOf(const EncodeOptions& options, int limit)
+{
+    Capacities capacities;
+    const auto add = [&](const SymbolSize& size) {
+        if (size.dataCapacity <= limit)
+            capacities.values[capacities.count++] = size.dataCapacity;
+    };
+    if (options.shape == Shape::Square && !options.dmre && options.size == Dimensions{} &&
+        options.minSize == Dimensions{}) {
+        for (const SymbolSize& size : SquareSizes) // the default, without the search of the whole table
+            add(size);
+    } else {
+        const SizeList allowed = AllowedSizes(SizeRequestOf(options));
+        for (const SymbolSize* size : allowed.list())
+            add(*size);
+    }
+    capacities.values[capacities.count++] = limit;
+    return capacities;
+}
+
+// One piece in the optimal encoder or a forced scheme; GS stands for FNC1 in
+// GS1 data. Short pieces, the usual ones, are widened on the stack.
+bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
+                        std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int& written)
+{
+    constexpr std::size_t ShortInput = 256;
+    std::array<Character, ShortInput> shortCopy;
+    std::vector<Character> longCopy;
+    std::span<Character> characters;
+    if (bytes.size() <= ShortInput) {
+        characters = std::span(shortCopy).first(bytes.size());
+    } else {
+        longCopy.resize(bytes.size());
+        characters = longCopy;
+    }
+    std::transform(bytes.begin(), bytes.end(), characters.begin(),
+                   [&](std::uint8_t b) { return options.gs1 && b == GroupSeparator ? Fnc1Character : Character{b}; });
+    const Forced forced = ForcedScheme(options.encodation);
+    if (!endOfData) {
+        const int capacity[] = {limit};
+        return AppendOptimal(characters, capacity, forced, words, segments, false).capacityIndex >= 0;
+    }
+    const Capacities capacities = CapacitiesOf(options, limit);
+    const int index = AppendOptimal(characters, capacities.list(), forced, words, segments, true).capacityIndex;
+    if (index < 0)
+        return false;
+    written = capacities.values[static_cast<std::size_t>(index)];
+    return true;
+}
+
+// The same behind the codewords of a CodewordBuffer: the optimal encoder
+// writes a vector, the codewords before the piece included (their positions
+// go into Base256's randomising).
+bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
+                        CodewordBuffer& words, std::vector<Segment>* segments, int limit, int& written)
+{
+    std::vector<std::uint8_t> all(words.begin(), words.end());
+    if (!AppendOptimalPiece(bytes, options, endOfData, all, segments, limit, written))
+        return false;
+    words.resize(all.size());
+    std::copy(all.begin(), all.end(), words.begin());
+    return true;
+}
+
+} // namespace
+
+std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
+{
+    if (o.eci != NoEci && (o.eci < 0 || o.eci > MaxEci))
+        return Error{ErrorCode::InvalidOption,
+                     "ECI " + std::to_string(o.eci) + " is out of range (0 to " + std::to_string(MaxEci) + ")"};
+    if (static_cast<int>(o.encodation) > static_cast<int>(Encodation::Base256))
+        return Error{ErrorCode::InvalidOption, "unknown encodation"};
+    if (o.gs1 && o.readerProgramming)
+        return Error{ErrorCode::InvalidOption, "reader programming and GS1 data exclude each other"};
+    return std::nullopt;
+}
+
+std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
+                                    std::vector<std::vector<std::uint8_t>>& storage)
+{
+    // A vector moved within `storage` keeps its buffer: the spans stay good.
+    for (MessagePiece& piece : pieces) {
+        if (options.tildeEscapes &&
+            std::find(piece.bytes.begin(), piece.bytes.end(), TildeEscape) != piece.bytes.end()) {
+            auto escaped = ExpandTildeEscapes(piece.bytes);
+            if (!escaped)
+                throw std::bad_alloc();
+            piece.bytes = Keep(storage, std::move(*escaped));
+        }
+        if (options.gs1) {
+            const Gs1Message message = ReadGs1(piece.bytes, options.gs1Validation);
+            if (!message.error.empty())
+                return Error{ErrorCode::InvalidGs1, message.error};
+            piece.bytes = Keep(storage, Gs1EncodationBytes(message.elements));
+        }
+    }
+    return std::nullopt;
+}
+
+template <class Codewords>
+bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
+                   Codewords& words, std::vector<Segment>* segments, int limit, int* capacity)
+{
+    int written = 0;
+    if (sequence)
+        AppendStructuredAppend(sequence->position, sequence->count, sequence->fileId, words);
+    MacroFrame macro;
+    if (options.gs1)
+        words.push_back(Fnc1);
+    else if (options.readerProgramming)
+        words.push_back(ReaderProgrammingCodeword);
+    else if (options.macros && !sequence && pieces.size() == 1 && (macro = FindMacro(pieces[0].bytes)).codeword)
+        words.push_back(macro.codeword);
+    int base = 0;
+    for (const MessagePiece& piece : pieces) {
+        if (piece.eci != NoEci)
+            AppendEci(piece.eci, words);
+        auto bytes = piece.bytes;
+        if (macro.codeword)
+            bytes = bytes.subspan(macro.begin, macro.end - macro.begin);
+        const std::size_t first = segments ? segments->size() : 0;
+        const bool last = &piece == &pieces.back();
+        if (options.encodation == Encodation::Standard
+                ? !AppendCodewords(bytes, words, segments, limit, options.gs1)
+                : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
+            return false;
+        if (const int shift = base + static_cast<int>(macro.begin); segments && shift != 0) {
+            for (std::size_t i = first; i < segments->size(); ++i) {
+                (*segments)[i].inputBegin += shift;
+                (*segments)[i].inputEnd += shift;
+            }
+        }
+        base += static_cast<int>(piece.bytes.size());
+    }
+    if (capacity)
+        *capacity = written;
+    return words.size() <= static_cast<std::size_t>(limit);
+}
+
+template bool AppendMessage(std::span<const MessagePiece>, const EncodeOptions&, const SequenceHeader*,
+                            std::vector<std::uint8_t>&, std::vector<Segment>*, int, int*);
+template bool AppendMessage(std::span<const MessagePiece>, const EncodeOptions&, const SequenceHeader*, CodewordBuffer&,
+                            std::vector<Segment>*, int, int*);
+
+int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence)
+{
+    std::vector<std::uint8_t> words;
+    AppendMessage(pieces, options, sequence, words, nullptr, NoLimit);
+    return static_cast<int>(words.size());
+}
+
+template <class Codewords>
+const SymbolSize* CompleteCodewords(Codewords& words, const EncodeOptions& options, int capacity)
+{
+    const SizeRequest request = SizeRequestOf(options);
+    const SymbolSize* size = ChooseSize(std::max(static_cast<int>(words.size()), capacity), request);
+    if (size != nullptr && capacity != 0 && size->dataCapacity != capacity) {
+        // The data end as the room of `capacity` asks: that size, the first allowed of it.
+        size = nullptr;
+        const SizeList allowed = AllowedSizes(request);
+        for (const SymbolSize* s : allowed.list())
+            if (s->dataCapacity == capacity) {
+                size = s;
+                break;
+            }
+    }
+    if (size == nullptr)
+        return nullptr;
+    PadToCapacity(words, size->dataCapacity);
+    words.resize(static_cast<std::size_t>(size->total()));
+    const std::span<std::uint8_t> span(words);
+    if (!WriteCheckWords(span.first(static_cast<std::size_t>(size->dataCapacity)),
+                         span.subspan(static_cast<std::size_t>(size->dataCapacity)), size->blocks, options.dm144Order))
+        throw std::bad_alloc();
+    return size;
+}
+
+template const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>&, const EncodeOptions&, int);
+template const SymbolSize* CompleteCodewords(CodewordBuffer&, const EncodeOptions&, int);
+
+namespace {
+
+// The modules of `size` for the complete codeword sequence, and what the
+// symbol reports of its size.
+void PlaceSymbol(const SymbolSize& size, std::span<const std::uint8_t> all, int used, Symbol& symbol)
+{
+    const ModuleMap& map = ModuleMapFor(SizeIndex(size));
+    symbol.modules.resize(map.fixed.size());
+    PlaceCodewords(map, all, symbol.modules);
+    symbol.rows = size.rows;
+    symbol.cols = size.cols;
+    symbol.dmre = size.family == SizeFamily::Dmre;
+    symbol.regions = {size.regionsDown(), size.regionsAcross()};
+    symbol.regionSize = {size.regionRows, size.regionCols};
+    symbol.dataCodewords = size.dataCapacity;
+    symbol.blocks = size.blocks;
+    symbol.usedDataCodewords = used;
+}
+
+} // namespace
+
+std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
+                                   const EncodeOptions& options, int capacity)
+{
+    Symbol symbol;
+    symbol.segments = std::move(segments);
+    if (!FinishSymbol(std::move(words), options, capacity, symbol))
+        return std::nullopt;
+    return symbol;
+}
+
+bool FinishSymbol(std::vector<std::uint8_t>&& words, const EncodeOptions& options, int capacity, Symbol& symbol)
+{
+    symbol.codewords = std::move(words);
+    const int used = static_cast<int>(symbol.codewords.size());
+    const SymbolSize* size = CompleteCodewords(symbol.codewords, options, capacity);
+    if (size == nullptr)
+        return false;
+    PlaceSymbol(*size, symbol.codewords, used, symbol);
+    return true;
+}
+
+bool FinishSymbol(CodewordBuffer&& words, const EncodeOptions& options, int capacity, Symbol& symbol)
+{
+    const int used = static_cast<int>(words.size());
+    const SymbolSize* size = CompleteCodewords(words, options, capacity);
+    if (size == nullptr)
+        return false;
+    symbol.codewords.assign(words.begin(), words.end());
+    PlaceSymbol(*size, symbol.codewords, used, symbol);
+    return true;
+}
+
+const SymbolSize& LargestSize(const EncodeOptions& options)
+{
+    const SizeList allowed = AllowedSizes(SizeRequestOf(options));
+    const SymbolSize* most = nullptr;
+    for (const SymbolSize* size : allowed.list())
+        if (most == nullptr || size->dataCapacity > most->dataCapacity)
+            most = size;
+    return most != nullptr ? *most : SquareSizes.back();
+}
+
+} // namespace ecc200

@@ -1,0 +1,90 @@
+// One symbol's message: the escaped input made ready for encodation, and its
+// data codewords, header included.
+//
+// PrepareMessage(pieces, options, storage): in place, each piece's bytes
+// tilde-escaped (when options.tildeEscapes), and GS1 data read into the bytes
+// the planner encodes (gs1/element_strings.h). The pieces then point into the
+// caller's bytes or into `storage`. Error when the GS1 data break a rule.
+//
+// AppendMessage(pieces, options, sequence, words, segments, limit): in order,
+// the structured append header (when `sequence` is given), FNC1 (GS1) or
+// reader programming 234 or a macro codeword (when the only piece is framed
+// by one and options.macros), then each piece behind its ECI designator, in
+// the standard planner or (options.encodation) the optimal encoder or a
+// forced scheme, whose end of data suits the first allowed size up to
+// `limit` that holds the message: its data capacity goes to `capacity`
+// (0 for the standard planner, whose codewords suit any size). False when
+// more than `limit` codewords would be needed.
+//
+// CompleteCodewords(words, options, capacity): pads the data codewords to the
+// smallest allowed size that holds them (the first allowed size of that data
+// capacity when one is given) and adds the check words behind; that size, or
+// null when none does. FinishSymbol(words, segments, options, capacity): the
+// same, then the modules, as a Symbol.
+// All may throw std::bad_alloc.
+#pragma once
+
+#include "sizes/codeword_buffer.h"
+#include "sizes/symbol_sizes.h"
+#include <ecc200/ecc200.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ecc200 {
+
+struct MessagePiece {
+    int eci = NoEci;
+    std::span<const std::uint8_t> bytes;
+};
+
+struct SequenceHeader {
+    int position = 1; // 1-based
+    int count = 2;
+    int fileId = 1;
+};
+
+std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
+
+std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
+                                    std::vector<std::vector<std::uint8_t>>& storage);
+
+// For a std::vector<std::uint8_t> or a CodewordBuffer.
+template <class Codewords>
+bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& options, const SequenceHeader* sequence,
+                   Codewords& words, std::vector<Segment>* segments, int limit = MaxDataCodewords,
+                   int* capacity = nullptr);
+extern template bool AppendMessage(std::span<const MessagePiece>, const EncodeOptions&, const SequenceHeader*,
+                                   std::vector<std::uint8_t>&, std::vector<Segment>*, int, int*);
+extern template bool AppendMessage(std::span<const MessagePiece>, const EncodeOptions&, const SequenceHeader*,
+                                   CodewordBuffer&, std::vector<Segment>*, int, int*);
+
+// Data codewords the message needs, with no upper limit.
+int MessageCodewords(std::span<const MessagePiece> pieces, const EncodeOptions& options,
+                     const SequenceHeader* sequence);
+
+// Room for the whole symbol is best reserved in `words`.
+// For a std::vector<std::uint8_t> or a CodewordBuffer.
+template <class Codewords>
+const SymbolSize* CompleteCodewords(Codewords& words, const EncodeOptions& options, int capacity = 0);
+extern template const SymbolSize* CompleteCodewords(std::vector<std::uint8_t>&, const EncodeOptions&, int);
+extern template const SymbolSize* CompleteCodewords(CodewordBuffer&, const EncodeOptions&, int);
+
+// Pads the data codewords (room for the whole symbol best reserved) to the
+// smallest size that holds them (or the first of `capacity`) and completes
+// the symbol; none when none does.
+std::optional<Symbol> FinishSymbol(std::vector<std::uint8_t>&& words, std::vector<Segment>&& segments,
+                                   const EncodeOptions& options, int capacity = 0);
+// The same into `symbol`, its segments left as they are: false when no size
+// holds the codewords. A vector's codewords are moved in; a CodewordBuffer's
+// copied into one allocation of their final count.
+bool FinishSymbol(std::vector<std::uint8_t>&& words, const EncodeOptions& options, int capacity, Symbol& symbol);
+bool FinishSymbol(CodewordBuffer&& words, const EncodeOptions& options, int capacity, Symbol& symbol);
+
+// The allowed size that holds the most data codewords (the first of equals);
+// the options' size checks have passed.
+const SymbolSize& LargestSize(const EncodeOptions& options);
+
+} // namespace ecc200

@@ -1,0 +1,238 @@
+#include "api/pipeline.h"
+
+#include "api/message.h"
+#include "api/size_options.h"
+#include "encodation/planner.h"
+#include "encodation/tilde_escapes.h"
+#include "sizes/symbol_sizes.h"
+#include "symbol/module_map.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace ecc200 {
+
+namespace {
+
+Error OutOfMemory()
+{
+    return {ErrorCode::OutOfMemory, "out of memory"};
+}
+
+Error InputTooLong(std::size_t bytes)
+{
+    return {ErrorCode::InputTooLong, "data are " + std::to_string(bytes) + " bytes; at most " +
+                                         std::to_string(MaxInputBytes) + " can be encoded"};
+}
+
+// Room for the whole codeword sequence of an input of n escaped bytes in a
+// vector: no byte takes more than two data codewords (Upper Shift), a
+// Base256 run adds three, the header (structured append, FNC1 or macro, ECI)
+// up to nine, so the sequence is at most the total of the size holding 2n + 12.
+std::size_t CodewordRoom(std::size_t n)
+{
+    const std::size_t data = 2 * n + 12;
+    for (const SymbolSize& size : SquareSizes)
+        if (static_cast<std::size_t>(size.dataCapacity) >= data)
+            return static_cast<std::size_t>(size.total());
+    return static_cast<std::size_t>(SquareSizes.back().total());
+}
+
+// Room for the segments of most messages, reserved at once.
+constexpr std::size_t UsualSegments = 4;
+
+template <class Codewords>
+bool AppendWithin(std::span<const MessagePiece> pieces, const EncodeOptions& options, Codewords& words,
+                  std::vector<Segment>* segments, int& capacity)
+{
+    try {
+        return AppendMessage(pieces, options, nullptr, words, segments, MaxDataCodewords, &capacity);
+    } catch (const std::length_error&) { // more codewords than a CodewordBuffer holds: than any symbol
+        return false;
+    }
+}
+
+// The symbol built in place in the result (every return the same object,
+// which is then the caller's), the data codewords in `Codewords`: a
+// CodewordBuffer on the stack for the standard planner, whose codewords then
+// take one allocation of their final count in the symbol; a vector, moved
+// into the symbol, for the optimal encoder and the forced schemes.
+template <class Codewords>
+Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOptions& options, bool recordSegments,
+                           std::size_t total)
+{
+    Result<Symbol> result{Symbol{}};
+    Symbol& symbol = *result;
+    if (recordSegments && total != 0)
+        symbol.segments.reserve(UsualSegments);
+    Codewords words;
+    if constexpr (std::is_same_v<Codewords, std::vector<std::uint8_t>>)
+        words.reserve(CodewordRoom(total));
+    int capacity = 0;
+    if (!AppendWithin(pieces, options, words, recordSegments ? &symbol.segments : nullptr, capacity)) {
+        result = TooLongFor(MessageCodewords(pieces, options, nullptr), SizeRequestOf(options));
+        return result;
+    }
+    const int used = static_cast<int>(words.size());
+    if (!FinishSymbol(std::move(words), options, capacity, symbol))
+        result = TooLongFor(used, SizeRequestOf(options));
+    return result;
+}
+
+Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
+{
+    std::size_t total = 0;
+    for (const MessagePiece& piece : pieces)
+        total += piece.bytes.size();
+    if (total > static_cast<std::size_t>(MaxInputBytes))
+        return InputTooLong(total);
+    if (auto invalid = CheckMessageOptions(options))
+        return std::move(*invalid);
+    if (auto invalid = CheckSizeOptions(options))
+        return std::move(*invalid);
+    std::vector<std::vector<std::uint8_t>> storage;
+    if (auto invalid = PrepareMessage(pieces, options, storage))
+        return std::move(*invalid);
+    total = 0;
+    for (const MessagePiece& piece : pieces)
+        total += piece.bytes.size();
+    if (options.encodation == Encodation::Standard)
+        return BuildSymbol<CodewordBuffer>(pieces, options, recordSegments, total);
+    return BuildSymbol<std::vector<std::uint8_t>>(pieces, options, recordSegments, total);
+}
+
+} // namespace
+
+Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOptions& options,
+                            bool recordSegments) noexcept
+{
+    try {
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+            return InputTooLong(bytes.size());
+        MessagePiece piece{options.eci, bytes};
+        return EncodePieces({&piece, 1}, options, recordSegments);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+
+Pattern EncodePattern(std::span<const std::uint8_t> bytes) noexcept
+{
+    constexpr const EncodeOptions& options = ExportedOptions;
+    // What these options leave of the message stages: tilde escapes, then
+    // the planner alone (no header, no GS1 reading), any square.
+    static_assert(options.tildeEscapes && !options.gs1 && !options.readerProgramming && !options.macros &&
+                  options.eci == NoEci && options.encodation == Encodation::Standard &&
+                  options.shape == Shape::Square && options.size == Dimensions{} && options.minSize == Dimensions{});
+    try {
+        if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
+            return {};
+        std::optional<std::vector<std::uint8_t>> escaped;
+        if (std::find(bytes.begin(), bytes.end(), TildeEscape) != bytes.end()) {
+            escaped = ExpandTildeEscapes(bytes);
+            if (!escaped)
+                return {};
+            bytes = *escaped;
+        }
+        // The whole sequence on the stack: no allocation but the result's.
+        CodewordBuffer scratch;
+        if (!AppendCodewords(bytes, scratch, nullptr))
+            return {};
+        const SymbolSize* size = CompleteCodewords(scratch, options);
+        if (size == nullptr)
+            return {};
+        const ModuleMap& map = ModuleMapFor(SizeIndex(*size));
+        auto* modules = static_cast<std::uint8_t*>(std::malloc(map.fixed.size()));
+        if (modules == nullptr)
+            return {};
+        PlaceCodewords(map, scratch, {modules, map.fixed.size()});
+        return {reinterpret_cast<char*>(modules), map.rows, map.cols};
+    } catch (const std::bad_alloc&) {
+        return {};
+    } catch (const std::length_error&) { // more codewords than any symbol holds
+        return {};
+    }
+}
+
+Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options) noexcept
+{
+    return EncodeSymbol(data, options, true);
+}
+
+Result<Symbol> encode(std::string_view data, const EncodeOptions& options) noexcept
+{
+    return EncodeSymbol({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()}, options, true);
+}
+
+Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options) noexcept
+{
+    try {
+        if (options.eci != NoEci || options.gs1)
+            return Error{ErrorCode::InvalidOption, "ECI segments take their ECI each, and no GS1 option"};
+        std::vector<MessagePiece> pieces;
+        for (const EciSegment& s : segments) {
+            if (s.eci == NoEci ? !pieces.empty() : (s.eci < 0 || s.eci > MaxEci))
+                return Error{ErrorCode::InvalidOption, "segment " + std::to_string(pieces.size() + 1) + ": ECI " +
+                                                           std::to_string(s.eci) + " is out of range (0 to " +
+                                                           std::to_string(MaxEci) + ")"};
+            pieces.push_back({s.eci, {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()}});
+        }
+        return EncodePieces(pieces, options, true);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+
+std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& options) noexcept
+{
+    if (data.size() > static_cast<std::size_t>(MaxInputBytes))
+        return std::nullopt;
+    // Every escaped byte needs at most two codewords (Upper Shift), plus a
+    // latch and length per Base256 run: twice the input plus a little is no limit.
+    constexpr int NoLimit = 4 * MaxInputBytes + 16;
+    try {
+        std::optional<std::vector<std::uint8_t>> copy;
+        std::span<const std::uint8_t> input = data;
+        if (options.tildeEscapes && std::find(data.begin(), data.end(), TildeEscape) != data.end()) {
+            copy = ExpandTildeEscapes(data);
+            if (!copy)
+                return std::nullopt;
+            input = *copy;
+        }
+        const auto codewords = EncodeCodewords(input, nullptr, NoLimit);
+        if (!codewords)
+            return std::nullopt;
+        return static_cast<int>(codewords->size());
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept
+{
+    try {
+        return IrregularTildeEscapes({reinterpret_cast<const std::uint8_t*>(data.data()), data.size()});
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+std::string escapeTildes(std::string_view raw)
+{
+    std::string out;
+    out.reserve(raw.size());
+    for (const char c : raw) {
+        if (c == '~')
+            out += "~126";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace ecc200

@@ -1,0 +1,82 @@
+// --batch into one PDF or PostScript file: every record a page of its own size, in the order of
+// the list, so that a print job is one file. Records are encoded one after
+// the other (a page costs microseconds; the document is written once).
+#include "cli/batch/batch.h"
+
+#include "cli/batch/progress.h"
+#include "cli/io/atomic_file.h"
+#include "cli/io/interrupt.h"
+#include "cli/job.h"
+#include "cli/verify.h"
+#include "output/vector.h"
+
+#include <unistd.h>
+
+namespace ecc200::cli {
+
+namespace {
+
+VectorStyle Style(const Layout& layout)
+{
+    const Colour& f = layout.foreground;
+    const Colour& b = layout.background;
+    return {{f.red, f.green, f.blue, f.alpha}, {b.red, b.green, b.blue, b.alpha}};
+}
+
+template <class Document> ExitStatus WriteDocument(const Options& o, Format format)
+{
+    // The list streams here too; the pages are the document's.
+    RecordReader reader(o.batchFile, o.nulSeparated ? '\0' : '\n', static_cast<std::size_t>(MaxInputBytes));
+    Progress progress(::isatty(STDERR_FILENO) == 1);
+    Document document;
+    BatchCounts counts{0, 0, 0, 0, 0, o.verify};
+    int worst = 0;
+    for (Record record; reader.next(record);) {
+        if (Interrupted() != 0 || (o.failFast && counts.failed > 0)) {
+            counts.stopped = true;
+            break;
+        }
+        progress.found();
+        ++counts.records;
+        ++counts.attempted;
+        progress.advance();
+        if (record.bytes.empty() && o.skipBlank) {
+            ++counts.skipped;
+            continue;
+        }
+        const std::string line = "line " + std::to_string(record.number) + ": ";
+        try {
+            const Symbol symbol = EncodeRecord(
+                record, o, format, [&](const std::string& warning) { progress.message(line + "warning: " + warning); });
+            if (o.verify)
+                Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, format,
+                       o.encodeSettings.dm144Order);
+            const Turned turned(symbol, o.outputSettings.layout);
+            document.addPage(turned.view, turned.page(), Style(o.outputSettings.layout));
+            ++counts.written;
+        } catch (const Failure& f) {
+            ++counts.failed;
+            worst = std::max(worst, static_cast<int>(f.status()));
+            progress.message(line + f.what());
+        }
+    }
+    progress.listed();
+    if (Interrupted() == 0 && document.pages() > 0) {
+        OutputFile file(o.output);
+        file.sink().put(document.finish());
+        file.commit();
+    } else if (Interrupted() == 0) {
+        progress.message("no page to write: " + o.output + " left as it was");
+    }
+    progress.message(BatchSummary(counts, progress.seconds()));
+    return static_cast<ExitStatus>(worst);
+}
+
+} // namespace
+
+ExitStatus RunBatchDocument(const Options& o, Format format)
+{
+    return format == Format::Ps ? WriteDocument<PostScriptDocument>(o, format) : WriteDocument<PdfDocument>(o, format);
+}
+
+} // namespace ecc200::cli

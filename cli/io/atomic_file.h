@@ -1,0 +1,73 @@
+// Where one output goes, with nothing half-written left behind.
+//
+// OutputFile(path) decides by what the path names, not by where it is:
+//   "-", a character or block device, a FIFO, a socket, or a name that stands
+//   for an open descriptor (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/...):
+//   opened and written in place, never replaced nor created;
+//   anything else (a regular file wherever it is, or a new name): written to an
+//   unnamed file in its folder (O_TMPFILE; where the file system has none, a
+//   temporary file ".ecc200-PID-N"), which commit() flushes, syncs and links in
+//   under the name, or for a file that exists under a short temporary name
+//   renamed over it. A new file gets the mode 0666 less the umask; a file
+//   replaced keeps its mode, and its owner and group as far as the user may
+//   set them (root keeps both, another user the group if a member of it).
+//   Replacing needs write access to the folder only, as mv: a read-only file
+//   in a writable folder is replaced, and a file in a folder the user may not
+//   write is an error that leaves the file untouched.
+// Symbolic links are followed: an existing target is replaced where it is,
+// the target of a dangling link is created, and a loop is refused (ELOOP).
+// NewName::Direct (a batch): a name that does not exist yet is created
+// under that name at once (O_CREAT | O_EXCL), one change to the folder and
+// no look-up before it, and removed again unless commit() completes; an
+// interrupt makes the write fail (cli/io/sink.h), so that too leaves nothing.
+// A name that exists, or that cannot be created so, takes the way above.
+// Sync::None leaves out the per-file sync (a batch syncs its file systems
+// once at the end, cli/batch/durable.h). Without commit() (an error, an exception)
+// nothing is left behind and the target stays as it was. Failures throw
+// Failure(Io) naming the path.
+#pragma once
+
+#include "cli/io/sink.h"
+
+#include <optional>
+#include <string>
+
+struct stat;
+
+namespace ecc200::cli {
+
+enum class Sync { EachFile, None };
+enum class NewName { Unnamed, Direct };
+
+class OutputFile {
+  public:
+    explicit OutputFile(const std::string& path, Sync sync = Sync::EachFile, NewName newName = NewName::Unnamed);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    Sink& sink() { return *sink_; }
+    void commit();
+
+  private:
+    bool createDirectly();
+    void openInPlace();
+    void openTemporary(const std::string& target, const struct stat* replaced);
+    void linkUnnamed();
+    std::string path_;      // as the user wrote it, for messages
+    std::string target_;    // what the temporary file replaces
+    std::string temporary_; // empty when written in place
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool sync_ = true;
+    bool inPlace_ = false;
+    bool unnamed_ = false;   // O_TMPFILE, not linked yet
+    bool replacing_ = false; // an existing file: linked under a temporary name, renamed over it
+    bool created_ = false;   // made under its name (NewName::Direct), not committed yet
+    std::optional<Sink> sink_;
+};
+
+// The folder of a path ("." for a bare name, "/" for a name in the root).
+std::string DirectoryOf(const std::string& path);
+
+} // namespace ecc200::cli
