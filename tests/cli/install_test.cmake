@@ -20,7 +20,7 @@ foreach(f bin/ecc200 lib/libecc200.so lib/libecc200_gdiplus.so lib/libecc200_cor
           include/ecc200/core/vocabulary.h include/ecc200/kzpb7.h include/ecc200/gdiplus/gdiplus.h
           share/man/man1/ecc200.1 lib/cmake/ecc200/ecc200Config.cmake lib/cmake/ecc200/ecc200ConfigVersion.cmake
           lib/pkgconfig/ecc200.pc lib/pkgconfig/ecc200-core.pc include/ecc200/ecc200_c.h lib/libecc200_c.so
-          lib/pkgconfig/ecc200-c.pc share/doc/ecc200/NOTICE share/doc/ecc200/Apache-2.0.txt)
+          lib/pkgconfig/ecc200-c.pc share/doc/ecc200/LICENSE share/doc/ecc200/NOTICE share/doc/ecc200/Apache-2.0.txt)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
