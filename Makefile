@@ -22,7 +22,7 @@ deps:
 	@scripts/deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECC200_TESTS=ON -DECC200_BENCH=ON >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECC200_TESTS=ON -DECC200_BENCH=ON -DECC200_PYTHON=ON >/dev/null
 	cmake --build build -j $(JOBS)
 
 test: deps
@@ -38,7 +38,7 @@ bench: deps
 # tests, no benchmark.
 demo:
 	@scripts/deps.sh build.txt cli.txt
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DECC200_TESTS=OFF -DECC200_BENCH=OFF -DECC200_TOOL=ON >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DECC200_TESTS=OFF -DECC200_TOOL=ON >/dev/null
 	cmake --build build -j $(JOBS) --target ecc200_tool
 	build/cli/ecc200 --info -o build/Datamatrix.png Datamatrix
 	@echo "wrote build/Datamatrix.png"
