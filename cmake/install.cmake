@@ -31,14 +31,9 @@ install(TARGETS ${ECC200_INSTALLED} EXPORT ecc200Targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET ecc200_tool)
+  # As built: cmake --install --strip strips it (and the libraries), as
+  # packagers that keep debug symbols apart expect.
   install(TARGETS ecc200_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # Installed stripped, whatever the build kept for debugging (as
-  # cmake --install --strip would, without being asked).
-  if(CMAKE_STRIP)
-    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\"
-                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ecc200_tool>\"
-                  COMMAND_ERROR_IS_FATAL ANY)")
-  endif()
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)

@@ -1,4 +1,4 @@
-# cmake --install into a fresh prefix, then build and run the consumers (the
+# cmake --install into a fresh prefix (and with --strip into another), then build and run the consumers (the
 # C++ one, and the C API's from C) against it twice: through
 # find_package(ecc200) and through pkg-config; and run the installed tool.
 # -DBUILD=<build dir> -DSOURCE=<this folder> -DWORK=<scratch>
@@ -61,11 +61,25 @@ if(NOT OUT STREQUAL C_CONSUMER_OUT)
   message(FATAL_ERROR "C consumer (pkg-config) printed: ${OUT}")
 endif()
 
-# The installed tool is stripped: no symbol table, no debug information.
-run(readelf -S ${PREFIX}/bin/ecc200)
-if(OUT MATCHES "\\.(symtab|debug_[a-z]+)")
-  message(FATAL_ERROR "installed tool not stripped: it has a .${CMAKE_MATCH_1} section")
-endif()
+# The tool and the libraries are installed as built (with their symbol
+# tables, and debug information where the build type has it); --strip
+# strips them.
+function(expect_symbol_table file wanted)
+  run(readelf -S ${file})
+  string(FIND "${OUT}" ".symtab" at)
+  if(wanted AND at EQUAL -1)
+    message(FATAL_ERROR "installed stripped, unasked: ${file}")
+  elseif(NOT wanted AND NOT at EQUAL -1)
+    message(FATAL_ERROR "not stripped by --strip: ${file}")
+  endif()
+endfunction()
+foreach(f bin/ecc200 lib/libecc200_c.so)
+  expect_symbol_table(${PREFIX}/${f} TRUE)
+endforeach()
+run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/stripped --strip)
+foreach(f bin/ecc200 lib/libecc200_c.so)
+  expect_symbol_table(${WORK}/stripped/${f} FALSE)
+endforeach()
 
 run(${PREFIX}/bin/ecc200 --version)
 if(NOT OUT MATCHES "^ecc200 [0-9]")
