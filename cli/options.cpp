@@ -5,6 +5,7 @@
 #include "cli/size_options.h"
 
 #include <CLI/CLI.hpp>
+#include <ecc200/version.h>
 
 #include <charconv>
 #include <cmath>
@@ -283,7 +284,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
 {
     CLI::App app(std::string(HelpDescription), "ecc200");
     app.footer(std::string(HelpFooter));
-    app.set_version_flag("--version", std::string("ecc200 ") + ECC200_VERSION);
+    app.set_version_flag("--version", "ecc200 " ECC200_VERSION_STRING);
     app.get_formatter()->column_width(26);
     Options o;
     Given n;

@@ -36,7 +36,8 @@ if(TARGET ecc200_tool)
   install(TARGETS ecc200_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
+install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/kzpb7.h
+  ${ECC200_GENERATED_INCLUDE}/ecc200/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
 # The project's licence; the GS1 table the library carries comes from the
 # GS1 Barcode Syntax Dictionary: its attribution and licence go with it.
 install(FILES LICENSE NOTICE LICENSES/Apache-2.0.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -2,6 +2,7 @@
 module target of python/CMakeLists.txt, for the interpreter running this), then packages it."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,4 +30,14 @@ class CMakeBuild(build_ext):
         shutil.copyfile(os.path.join(built, module), target)
 
 
-setup(ext_modules=[Extension("ecc200._ecc200", sources=[])], cmdclass={"build_ext": CMakeBuild})
+def project_version():
+    """The version of project(ecc200 VERSION ...) in the top-level CMakeLists.txt: written once, there."""
+    with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as cmake:
+        found = re.search(r"project\(ecc200\s+VERSION\s+([0-9.]+)", cmake.read())
+    if not found:
+        raise RuntimeError("no project(ecc200 VERSION ...) in " + SOURCE)
+    return found.group(1)
+
+
+setup(version=project_version(), ext_modules=[Extension("ecc200._ecc200", sources=[])],
+      cmdclass={"build_ext": CMakeBuild})

@@ -22,8 +22,6 @@ static_assert(static_cast<int>(Encodation::Edifact) == ECC200_ENCODATION_EDIFACT
 static_assert(static_cast<int>(Scheme::Base256) == ECC200_SCHEME_BASE256);
 static_assert(static_cast<int>(Scheme::Edifact) == ECC200_SCHEME_EDIFACT);
 static_assert(MaxInputBytes == ECC200_MAX_INPUT_BYTES);
-// The header's version is the project's (CMakeLists.txt).
-static_assert(std::string_view(ECC200_VERSION_STRING) == ECC200_PROJECT_VERSION);
 
 bool InRange(int value, int last)
 {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <ecc200/core/vocabulary.h>
+#include <ecc200/version.h> // ECC200_VERSION_STRING, ECC200_VERSION and its parts
 
 #include <cstdint>
 #include <optional>

@@ -22,6 +22,8 @@
 #ifndef ECC200_C_H
 #define ECC200_C_H
 
+#include <ecc200/version.h>
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -39,14 +41,10 @@
 extern "C" {
 #endif
 
-#define ECC200_VERSION_MAJOR 1
-#define ECC200_VERSION_MINOR 0
-#define ECC200_VERSION_PATCH 0
-#define ECC200_VERSION_STRING "1.0.0"
-/* One number that orders versions: major * 10000 + minor * 100 + patch. */
-#define ECC200_VERSION (ECC200_VERSION_MAJOR * 10000 + ECC200_VERSION_MINOR * 100 + ECC200_VERSION_PATCH)
-
-/* The version of the library linked at run time, "major.minor.patch" (a
+/* ECC200_VERSION_MAJOR, _MINOR, _PATCH, ECC200_VERSION_STRING and
+ * ECC200_VERSION come from <ecc200/version.h>, included above.
+ *
+ * The version of the library linked at run time, "major.minor.patch" (a
  * static string), and its number in the form of ECC200_VERSION. */
 ECC200_C_API const char* ecc200_version(void);
 ECC200_C_API int ecc200_version_number(void);

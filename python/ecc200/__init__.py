@@ -38,7 +38,7 @@ __all__ = [
     "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "OutOfMemory", "__version__",
 ]
 
-__version__ = "1.0.0"
+__version__ = _ecc200.__version__  # the project's version, as CMakeLists.txt gives it
 
 Segment = _collections.namedtuple(
     "Segment", ["scheme", "input_begin", "input_end", "codeword_begin", "codeword_end"])

@@ -361,6 +361,7 @@ PYBIND11_MODULE(_ecc200, m)
 {
     using namespace ecc200::python;
     m.doc() = "Data Matrix ECC 200 symbols (ISO/IEC 16022): the compiled core of the ecc200 package.";
+    m.attr("__version__") = ECC200_VERSION_STRING; // the project's (<ecc200/version.h>)
     m.attr("MAX_INPUT_BYTES") = ecc200::MaxInputBytes;
     m.attr("AUTOMATIC_ECI") = AutomaticEci;
     AddErrors(m);

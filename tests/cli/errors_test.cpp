@@ -2,6 +2,7 @@
 // exit status of its kind (1 data, 2 usage, 3 I/O), and nothing half-written.
 #include "cli/tool.h"
 
+#include <ecc200/version.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -233,7 +234,7 @@ TEST(ToolErrors, HelpAndVersion)
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ecc200 " ECC200_VERSION "\n");
+    EXPECT_EQ(version.out, "ecc200 " ECC200_VERSION_STRING "\n");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 # cmake --install into a fresh prefix (and with --strip into another), then build and run the consumers (the
 # C++ one, and the C API's from C) against it twice: through
 # find_package(ecc200) and through pkg-config; and run the installed tool.
-# -DBUILD=<build dir> -DSOURCE=<this folder> -DWORK=<scratch>
+# -DBUILD=<build dir> -DSOURCE=<this folder> -DWORK=<scratch> -DVERSION=<the project's>
 # [-DFLAGS=<compiler flags of the build, e.g. the sanitizers>]
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
@@ -17,7 +17,7 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
 foreach(f bin/ecc200 lib/libecc200.so lib/libecc200_gdiplus.so lib/libecc200_core.a include/ecc200/ecc200.h
-          include/ecc200/core/vocabulary.h include/ecc200/kzpb7.h include/ecc200/gdiplus/gdiplus.h
+          include/ecc200/core/vocabulary.h include/ecc200/version.h include/ecc200/kzpb7.h include/ecc200/gdiplus/gdiplus.h
           share/man/man1/ecc200.1 lib/cmake/ecc200/ecc200Config.cmake lib/cmake/ecc200/ecc200ConfigVersion.cmake
           lib/pkgconfig/ecc200.pc lib/pkgconfig/ecc200-core.pc include/ecc200/ecc200_c.h lib/libecc200_c.so
           lib/pkgconfig/ecc200-c.pc share/doc/ecc200/LICENSE share/doc/ecc200/NOTICE share/doc/ecc200/Apache-2.0.txt)
@@ -33,7 +33,7 @@ run(${WORK}/consumer/consumer)
 if(NOT OUT STREQUAL "16 x 16 same, 307 x 307 pixels\n")
   message(FATAL_ERROR "consumer (find_package) printed: ${OUT}")
 endif()
-set(C_CONSUMER_OUT "16 x 16, 20 x 20 pixels, 1.0.0\n")
+set(C_CONSUMER_OUT "16 x 16, 20 x 20 pixels, ${VERSION}\n")
 run(${WORK}/consumer/c_consumer)
 if(NOT OUT STREQUAL C_CONSUMER_OUT)
   message(FATAL_ERROR "C consumer (find_package) printed: ${OUT}")
