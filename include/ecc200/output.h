@@ -23,6 +23,7 @@
 
 #include "defaults.h"
 #include "ecc200.h"
+#include "export.h"
 
 #include <cstdint>
 #include <span>
@@ -44,11 +45,11 @@ inline constexpr Colour White{255, 255, 255, 255};
 
 // "RRGGBB" or "RRGGBBAA" in hexadecimal digits, either case, with or without
 // a leading '#'; no value for anything else.
-std::optional<Colour> parseColour(std::string_view text) noexcept;
+ECC200_EXPORT std::optional<Colour> parseColour(std::string_view text) noexcept;
 
 enum class Rotation : std::uint8_t { None, Clockwise90, Clockwise180, Clockwise270 };
 // 0, 90, 180 or 270 (also -90 and 360 and the like); no value for others.
-std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
+ECC200_EXPORT std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
 
 inline constexpr int MaxRasterSide = 100000;                  // pixels
 inline constexpr long long MaxRasterPixels = (1LL << 31) - 1; // width x height, one byte each
@@ -77,7 +78,7 @@ struct PageSize {
     double width = 0;
     double height = 0;
 };
-Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 
 // The symbol as pixels: width x height bytes, row-major from the top left,
 // 1 for a foreground (dark) pixel and 0 for background. Colours are the
@@ -92,7 +93,7 @@ struct Raster {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
     }
 };
-Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 
 // Vector pages sized in millimetres. The dark modules of each row are merged
 // into runs, all in one filled path with no stroke (no hairline seams between
@@ -106,10 +107,11 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options = {}
 // All are written directly (no drawing library): every edge is the
 // millimetre value the raster uses, printed exactly. A document needs at
 // least one symbol.
-Result<std::string> svg(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
-Result<std::string> eps(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
-Result<std::string> postscript(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
-Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
-Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> svg(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> eps(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> postscript(std::span<const Symbol> symbols,
+                                             const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
 
 } // namespace ecc200
