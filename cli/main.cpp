@@ -130,6 +130,8 @@ int Run(int argc, char** argv)
         const auto options = ParseOptions(argc, argv);
         if (!options)
             return 0;
+        if (options->verify)
+            RequireReaders(); // before any input is read or file written
         const ExitStatus status = options->batchFile.empty() ? RunOne(*options) : RunBatch(*options);
         return static_cast<int>(status);
     } catch (const Failure& f) {

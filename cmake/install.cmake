@@ -28,6 +28,9 @@ install(TARGETS ${ECC200_INSTALLED} EXPORT ecc200Targets
 if(TARGET ecc200_tool)
   install(TARGETS ecc200_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(TARGET ecc200_verify)
+    install(TARGETS ecc200_verify LIBRARY DESTINATION ${ECC200_VERIFY_MODULE_DIR})
+  endif()
 endif()
 install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/export.h
   include/ecc200/ecc200_c.h include/ecc200/kzpb7.h ${ECC200_GENERATED_INCLUDE}/ecc200/version.h

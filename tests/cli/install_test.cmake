@@ -6,6 +6,7 @@
 #    built: the libraries, the headers, the CMake package, the pkg-config
 #    files, the tool and its man page, the licence; nothing of the GDI+
 #    stand-in; cmake --install --strip into another prefix strips;
+#  - the tool links no decoder, and --verify finds its readers' module;
 #  - consumers built against it, through find_package(ecc200) and through
 #    pkg-config with a plain C++ compiler (no language level given) and from
 #    C, print what they should; the installed tool runs.
@@ -40,7 +41,7 @@ if(NOT cache STREQUAL "ECC200_BENCH:BOOL=OFF;ECC200_PYTHON:BOOL=OFF")
 endif()
 
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
-foreach(f bin/ecc200 share/man/man1/ecc200.1 lib/libecc200.so lib/libecc200_c.so lib/libecc200_kzpb7.so
+foreach(f bin/ecc200 share/man/man1/ecc200.1 lib/ecc200/ecc200-verify.so lib/libecc200.so lib/libecc200_c.so lib/libecc200_kzpb7.so
           include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/export.h
           include/ecc200/version.h include/ecc200/core/vocabulary.h include/ecc200/ecc200_c.h include/ecc200/kzpb7.h
           lib/cmake/ecc200/ecc200Config.cmake lib/cmake/ecc200/ecc200ConfigVersion.cmake lib/pkgconfig/ecc200.pc
@@ -88,6 +89,16 @@ expect_output("C consumer (pkg-config)" "${C_CONSUMER_OUT}")
 
 run(${PREFIX}/bin/ecc200 --version)
 expect_output("the installed tool" "ecc200 ${VERSION}\n")
+# The decoders are not linked into the tool: --verify loads them, with its
+# readers' module, from lib/ecc200/.
+run(readelf -d ${PREFIX}/bin/ecc200)
+if(OUT MATCHES "NEEDED[^\n]*(ZXing|dmtx)")
+  message(FATAL_ERROR "the installed tool links ${CMAKE_MATCH_1}:\n${OUT}")
+endif()
+run(${PREFIX}/bin/ecc200 --verify -o ${WORK}/verified.png LOT-4711)
+if(NOT EXISTS ${WORK}/verified.png)
+  message(FATAL_ERROR "the installed tool's --verify wrote no file")
+endif()
 
 # The tool and the libraries are installed as built (with their symbol
 # tables, and debug information where the build type has it); --strip
