@@ -6,7 +6,9 @@
 #    C API's ecc200_c.dll (x86, with the __stdcall twins) and its hosts; the
 #    .NET binding, run by Mono against the native libecc200_c.so;
 #  - build-windows64 (cmake/mingw-x86_64.cmake, run by wine64): ecc200_c.dll
-#    (x64) and its hosts.
+#    (x64) and its hosts;
+# then the NuGet package of the .NET binding from both (faces/dotnet/pack.sh),
+# its layout checked and the binding's tests run from it.
 # Skipped, with one line, when Wine or the cross compilers cannot be installed here.
 set -euo pipefail
 status=0
@@ -39,3 +41,6 @@ windows_build() {
 
 windows_build build-windows cmake/mingw-i686.cmake win32 wine
 windows_build build-windows64 cmake/mingw-x86_64.cmake win64 /usr/lib/wine/wine64
+
+package=$(bash faces/dotnet/pack.sh build-windows build-windows64 build-windows/native/ecc200)
+bash tests/faces/dotnet/check_package.sh "$package" build-windows/dotnet/Ecc200Tests.exe
