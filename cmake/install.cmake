@@ -12,15 +12,18 @@ include(CMakePackageConfigHelpers)
 
 set(ECC200_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200)
 
-set(ECC200_INSTALLED ecc200_kzpb7 ecc200_c)
-if(TARGET ecc200)
-  list(APPEND ECC200_INSTALLED ecc200)
-endif()
+set(ECC200_INSTALLED ecc200_c)
+# The C++ API's library is not built for Windows, the KZPB7 face's not for 64-bit Windows.
+foreach(target ecc200 ecc200_kzpb7)
+  if(TARGET ${target})
+    list(APPEND ECC200_INSTALLED ${target})
+  endif()
+endforeach()
 foreach(target ${ECC200_INSTALLED})
   target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 endforeach()
 # On Windows, ecc200_c.dll comes with its import libraries;
-# faces/kzpb7/windows/windows.cmake adds ecc200_c.lib.
+# faces/c/windows/windows.cmake adds ecc200_c.lib.
 install(TARGETS ${ECC200_INSTALLED} EXPORT ecc200Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -51,9 +54,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake ${CMAKE_CURRENT_BIN
 # From lib/pkgconfig (or lib/<triplet>/pkgconfig) back up to the prefix.
 file(RELATIVE_PATH ECC200_PC_UP /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" ECC200_PC_UP "${ECC200_PC_UP}")
-set(ECC200_PC_FILES ecc200-c ecc200-kzpb7)
+set(ECC200_PC_FILES ecc200-c)
 if(TARGET ecc200)
   list(APPEND ECC200_PC_FILES ecc200)
+endif()
+if(TARGET ecc200_kzpb7)
+  list(APPEND ECC200_PC_FILES ecc200-kzpb7)
 endif()
 foreach(pc ${ECC200_PC_FILES})
   configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
