@@ -81,6 +81,17 @@ template <int Words> class Wide {
         for (int k = 0; k < n; ++k)
             multiply(Ten);
     }
+    void add(std::uint32_t a)
+    {
+        std::uint64_t carry = a;
+        for (int w = 0; w < size_ && carry != 0; ++w) {
+            carry += word_[w];
+            word_[w] = static_cast<std::uint32_t>(carry);
+            carry >>= WordBits;
+        }
+        if (carry != 0)
+            word_[size_++] = static_cast<std::uint32_t>(carry);
+    }
     void increment()
     {
         for (int w = 0; w < size_; ++w)
@@ -207,8 +218,11 @@ std::optional<std::uint64_t> Pick(const Number& low, const Number& middle, const
     return nearest < first ? first : nearest > last ? last : nearest;
 }
 
-// Room for every case below: 2^1024 x 10^40, or 2^53 x 10^400.
+// Room for every case below: 2^1024 x 10^40, 2^53 x 10^400, 10^41 x 2^1700.
 using Big = Wide<72>;
+constexpr int MaxParsedDigits = 40;
+constexpr int MaxPower = 380;           // |power| of a decimal read: beyond, no double
+constexpr int MaxParsedExponent = 9999; // an exponent read, before it is known to be out of range
 
 // A finite nonzero binary value, |v| = mantissa x 2^exponent.
 struct Binary {
@@ -329,6 +343,31 @@ Significant Round(const Binary& v, double magnitude, int count)
     }
 }
 
+// digits x 10^power to the nearest double, as std::from_chars reads it; NaN
+// when that is not a normal double (out of range, or too small). Integers
+// are exact; a quotient is taken to at least 2^60 (scaled up by 2^extra
+// first), then rounded to its top 53 bits.
+double Nearest(Big n, int power)
+{
+    if (power < -MaxPower || power > MaxPower)
+        return NAN;
+    Rest rest = Rest::Zero;
+    int extra = 0;
+    if (power >= 0) {
+        n.multiplyByPowerOfTen(power);
+    } else {
+        extra = 60 + 4 * -power;
+        n.shiftLeft(extra);
+        for (int k = 0; k < -power; ++k)
+            n.divide(Ten, rest);
+    }
+    const int drop = n.bits() > DBL_MANT_DIG ? n.bits() - DBL_MANT_DIG : 0;
+    n.shiftRight(drop, rest);
+    n.round(rest);
+    const double magnitude = std::ldexp(static_cast<double>(n.bitsFrom(0)), drop - extra);
+    return magnitude >= DBL_MIN && magnitude <= DBL_MAX ? magnitude : NAN;
+}
+
 std::string Signed(bool negative, std::string text)
 {
     return negative ? "-" + text : text;
@@ -427,27 +466,72 @@ double RoundedToDigits(double value, int digits)
         return value;
     const Binary v = Split(value);
     Significant s = Round(v, std::fabs(value), digits);
-    // digits x 10^power to the nearest double: a quotient of at least 2^60
-    // (scaled up by 2^extra first when dividing), then its top 53 bits.
-    const int power = s.exponent - digits + 1;
-    Big& n = s.digits;
-    Rest rest = Rest::Zero;
-    int extra = 0;
-    if (power >= 0) {
-        n.multiplyByPowerOfTen(power);
-    } else {
-        extra = 60 + 4 * -power;
-        n.shiftLeft(extra);
-        for (int k = 0; k < -power; ++k)
-            n.divide(Ten, rest);
-    }
-    const int drop = n.bits() > DBL_MANT_DIG ? n.bits() - DBL_MANT_DIG : 0;
-    n.shiftRight(drop, rest);
-    n.round(rest);
-    const double magnitude = std::ldexp(static_cast<double>(n.bitsFrom(0)), drop - extra);
-    if (!(magnitude >= DBL_MIN && magnitude <= DBL_MAX))
+    const double magnitude = Nearest(s.digits, s.exponent - digits + 1);
+    if (std::isnan(magnitude))
         return value;
     return v.negative ? -magnitude : magnitude;
+}
+
+std::optional<double> ParseDecimal(std::string_view text)
+{
+    std::size_t at = 0;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    Big digits(0);
+    int kept = 0, power = 0, seen = 0;
+    bool point = false, dropped = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        ++seen;
+        if (kept == 0 && c == '0') {
+            power -= point ? 1 : 0;
+            continue;
+        }
+        if (kept < MaxParsedDigits) {
+            digits.multiply(Ten);
+            digits.add(static_cast<std::uint32_t>(c - '0'));
+            ++kept;
+            power -= point ? 1 : 0;
+        } else {
+            dropped |= c != '0';
+            power += point ? 0 : 1;
+        }
+    }
+    if (seen == 0)
+        return std::nullopt;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        const bool down = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        int exponent = 0;
+        const std::size_t first = at;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            exponent = std::min(exponent * 10 + (text[at] - '0'), MaxParsedExponent);
+        if (at == first)
+            return std::nullopt;
+        power += down ? -exponent : exponent;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    if (kept == 0)
+        return negative ? -0.0 : 0.0;
+    if (dropped) { // a digit past those kept: one more, so that ties are not ties
+        digits.multiply(Ten);
+        digits.add(1);
+        --power;
+    }
+    const double magnitude = Nearest(digits, power);
+    if (std::isnan(magnitude))
+        return std::nullopt;
+    return negative ? -magnitude : magnitude;
 }
 
 } // namespace ecc200

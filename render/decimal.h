@@ -16,9 +16,16 @@
 // RoundedToDigits(v, digits): the double nearest to v rounded to `digits`
 //   significant digits (General then read back, as std::from_chars reads it),
 //   for finite v whose result is a normal double; v itself otherwise.
+// ParseDecimal(text): "-12", "0.5", "+1.5e3", ".5", "5." to the nearest
+//   double, as std::from_chars reads it (exactly for up to 40 significant
+//   digits, beyond which one stands for the rest); no value for anything
+//   else (no digits, other characters, "inf", "nan") and for a result that
+//   is not a normal double or zero.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace ecc200 {
 
@@ -26,5 +33,6 @@ std::string FixedShortest(float value);
 std::string Fixed(double value, int decimals);
 std::string General(double value, int digits);
 double RoundedToDigits(double value, int digits);
+std::optional<double> ParseDecimal(std::string_view text);
 
 } // namespace ecc200

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 using ecc200::Fixed;
 using ecc200::FixedShortest;
 using ecc200::General;
+using ecc200::ParseDecimal;
 using ecc200::RoundedToDigits;
 
 TEST(Decimal, Table)
@@ -139,6 +141,59 @@ TEST(Decimal, FixedGeneralAndRoundedAsToCharsAndFromChars)
             differ("rounded " + std::to_string(digits), v,
                    ToChars(RoundedToDigits(v, digits), std::chars_format::general, 17),
                    ToChars(expected, std::chars_format::general, 17));
+    }
+}
+
+TEST(Decimal, ParseTable)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"0.5", 0.5},
+        {"-12", -12.0},
+        {"+1.5e3", 1500.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"000026", 26.0},
+        {"2.54E-1", 0.254},
+        {"0", 0.0},
+        {"1e-400", std::nullopt},
+        {"1e400", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"1e", std::nullopt},
+        {"12a", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {" 1", std::nullopt},
+        {"1,5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseDecimal(c.text), c.expected);
+    }
+}
+
+TEST(Decimal, ParseAsFromChars)
+{
+    std::mt19937_64 random(7);
+    int differences = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const double v = std::bit_cast<double>(static_cast<std::uint64_t>(random()));
+        if (!std::isfinite(v) || (v != 0 && std::fabs(v) < DBL_MIN))
+            continue;
+        const int digits = 1 + k % 40;
+        const std::string written =
+            ToChars(v, k % 3 == 0 ? std::chars_format::fixed : std::chars_format::scientific, digits);
+        double expected = 0;
+        const auto read = std::from_chars(written.data(), written.data() + written.size(), expected);
+        if (read.ec != std::errc{} || (expected != 0 && std::fabs(expected) < DBL_MIN))
+            continue;
+        if (ParseDecimal(written) != expected && ++differences <= 10)
+            ADD_FAILURE() << written;
     }
 }
 
