@@ -83,10 +83,13 @@ function withMemory(arrays, call) {
   const addresses = [];
   try {
     for (const bytes of arrays) {
-      const at = bytes.length ? e.ecc200_alloc(bytes.length) : 0;
-      if (bytes.length && !at) throw new Ecc200Error('OutOfMemory', 'out of memory');
-      new Uint8Array(e.memory.buffer, at, bytes.length).set(bytes);
-      addresses.push(at, bytes.length);
+      // A string goes in as UTF-8, at most three bytes a UTF-16 unit.
+      const room = typeof bytes === 'string' ? 3 * bytes.length : bytes.length;
+      const at = room ? e.ecc200_alloc(room) : 0;
+      if (room && !at) throw new Ecc200Error('OutOfMemory', 'out of memory');
+      addresses.push(at, room);
+      if (typeof bytes !== 'string') memory(e).set(bytes, at);
+      else addresses[addresses.length - 1] = textEncoder.encodeInto(bytes, memory(e).subarray(at, at + room)).written;
     }
     return call(e, addresses);
   } catch (error) {
@@ -103,19 +106,34 @@ function withMemory(arrays, call) {
   }
 }
 
+// A view of the module's memory, made again only when the memory grew.
+let heap = new Uint8Array(0);
+function memory(e) {
+  if (heap.buffer !== e.memory.buffer) heap = new Uint8Array(e.memory.buffer);
+  return heap;
+}
+
 function cString(e, at) {
-  const memory = new Uint8Array(e.memory.buffer);
+  const m = memory(e);
   let end = at;
-  while (memory[end]) end++;
-  return textDecoder.decode(memory.subarray(at, end));
+  while (m[end]) end++;
+  return textDecoder.decode(m.subarray(at, end));
 }
 
 function ints(e, at, count) {
-  return new Int32Array(e.memory.buffer.slice(at, at + 4 * count));
+  return new Int32Array(e.memory.buffer, at, count).slice();
 }
 
 function bytes(e, at, count) {
-  return new Uint8Array(e.memory.buffer.slice(at, at + count));
+  const out = new Uint8Array(count);
+  out.set(memory(e).subarray(at, at + count));
+  return out;
+}
+
+// The library's names of its schemes, asked once each.
+const schemeNames = [];
+function schemeName(e, scheme) {
+  return (schemeNames[scheme] ??= cString(e, e.ecc200_scheme_name(scheme)));
 }
 
 // The outcome's error as an Ecc200Error, else read(); the outcome freed.
@@ -145,7 +163,7 @@ function optionLines(options) {
 }
 
 function dataBytes(data) {
-  if (typeof data === 'string') return { bytes: textEncoder.encode(data), text: 1 };
+  if (typeof data === 'string') return { bytes: data, text: 1 };
   if (data instanceof Uint8Array) return { bytes: data, text: 0 };
   if (data instanceof ArrayBuffer || ArrayBuffer.isView(data))
     return { bytes: new Uint8Array(data.buffer || data, data.byteOffset || 0, data.byteLength), text: 0 };
@@ -154,10 +172,9 @@ function dataBytes(data) {
 
 class Ecc200Symbol {
   constructor(e, outcome, index, lines) {
-    const info = new Int32Array(InfoFields);
     const at = e.ecc200_alloc(4 * InfoFields);
     e.ecc200_symbol_info(outcome, index, at);
-    info.set(ints(e, at, InfoFields));
+    const info = ints(e, at, InfoFields);
     e.ecc200_release(at);
     const [rows, cols, dmre, regionRows, regionCols, sizeRows, sizeCols, data, used, blocks, codewords, segments] =
       info;
@@ -169,13 +186,15 @@ class Ecc200Symbol {
     this.dataCodewords = data;
     this.usedDataCodewords = used;
     this.blocks = blocks;
-    this.modules = bytes(e, e.ecc200_symbol_modules(outcome, index), rows * cols).map((m) => m & 1);
+    const modules = bytes(e, e.ecc200_symbol_modules(outcome, index), rows * cols);
+    for (let k = 0; k < modules.length; k++) modules[k] &= 1; // '0'/'1' to 0/1
+    this.modules = modules;
     this.codewords = bytes(e, e.ecc200_symbol_codewords(outcome, index), codewords);
     const s = ints(e, e.ecc200_symbol_segments(outcome, index), 5 * segments);
     this.segments = [];
     for (let k = 0; k < 5 * segments; k += 5)
       this.segments.push({
-        scheme: cString(e, e.ecc200_scheme_name(s[k])),
+        scheme: schemeName(e, s[k]),
         inputBegin: s[k + 1],
         inputEnd: s[k + 2],
         codewordBegin: s[k + 3],
@@ -204,7 +223,7 @@ class Ecc200Symbol {
 
 // The file of a symbol in `format`, as bytes.
 function drawn(symbol, format, layout) {
-  const lines = textEncoder.encode(symbol.options + optionLines(layout));
+  const lines = symbol.options + optionLines(layout);
   return withMemory([symbol.modules, lines], (e, [modules, , text, size]) => {
     const outcome = e.ecc200_draw(Formats[format], symbol.rows, symbol.cols, modules, text, size);
     return take(e, outcome, () => bytes(e, e.ecc200_outcome_bytes(outcome), e.ecc200_outcome_size(outcome)));
@@ -215,7 +234,7 @@ function run(data, options, mode, eciList) {
   const lines = optionLines(options);
   const { bytes: input, text } = dataBytes(data);
   const list = new Uint8Array(new Int32Array(eciList || []).buffer);
-  return withMemory([input, textEncoder.encode(lines), list], (e, [at, size, o, oSize, l]) => {
+  return withMemory([input, lines, list], (e, [at, size, o, oSize, l]) => {
     const outcome = e.ecc200_encode(at, size, text, o, oSize, mode, l, eciList ? eciList.length / 2 : 0);
     return take(e, outcome, () => {
       const symbols = [];
@@ -229,7 +248,7 @@ function run(data, options, mode, eciList) {
 // [{eci, data}, ...], each behind its own ECI designator.
 function encode(data, options) {
   if (!Array.isArray(data)) return run(data, options, Encode)[0];
-  const pieces = data.map((s) => dataBytes(s.data).bytes);
+  const pieces = data.map((s) => (typeof s.data === 'string' ? textEncoder.encode(s.data) : dataBytes(s.data).bytes));
   const all = new Uint8Array(pieces.reduce((n, p) => n + p.length, 0));
   const eciList = [];
   let at = 0;
