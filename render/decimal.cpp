@@ -456,7 +456,11 @@ std::string General(double value, int digits)
     trim(text);
     const int magnitude = s.exponent < 0 ? -s.exponent : s.exponent;
     text += s.exponent < 0 ? "e-" : "e+";
-    text += magnitude < 10 ? "0" + std::to_string(magnitude) : std::to_string(magnitude);
+    // Appended piece by piece: GCC 12 at -O3 takes "0" + std::string&& for an
+    // overlapping copy (GCC bug 105329).
+    if (magnitude < 10)
+        text += '0';
+    text += std::to_string(magnitude);
     return Signed(v.negative, text);
 }
 
