@@ -77,6 +77,13 @@ Capacities CapacitiesOf(const EncodeOptions& options, int limit)
     return capacities;
 }
 
+// Whether GS in the prepared bytes stands for FNC1: in GS1 data, unless the
+// separator is to be the GS byte itself.
+bool Fnc1Separators(const EncodeOptions& options)
+{
+    return options.gs1 && !options.gsSeparator;
+}
+
 // One piece in the optimal encoder or a forced scheme; GS stands for FNC1 in
 // GS1 data. Short pieces, the usual ones, are widened on the stack.
 bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
@@ -93,7 +100,7 @@ bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions
         characters = longCopy;
     }
     std::transform(bytes.begin(), bytes.end(), characters.begin(),
-                   [&](std::uint8_t b) { return options.gs1 && b == GroupSeparator ? Fnc1Character : Character{b}; });
+                   [&](std::uint8_t b) { return Fnc1Separators(options) && b == GroupSeparator ? Fnc1Character : Character{b}; });
     const Forced forced = ForcedScheme(options.encodation);
     if (!endOfData) {
         const int capacity[] = {limit};
@@ -132,6 +139,8 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
         return Error{ErrorCode::InvalidOption, "unknown encodation"};
     if (o.gs1 && o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "reader programming and GS1 data exclude each other"};
+    if (o.gsSeparator && !o.gs1)
+        return Error{ErrorCode::InvalidOption, "the GS separator is for GS1 data only"};
     return std::nullopt;
 }
 
@@ -181,7 +190,7 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
         const std::size_t first = segments ? segments->size() : 0;
         const bool last = &piece == &pieces.back();
         if (options.encodation == Encodation::Standard
-                ? !AppendCodewords(bytes, words, segments, limit, options.gs1)
+                ? !AppendCodewords(bytes, words, segments, limit, Fnc1Separators(options))
                 : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
             return false;
         if (const int shift = base + static_cast<int>(macro.begin); segments && shift != 0) {

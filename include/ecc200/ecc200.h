@@ -78,7 +78,11 @@ struct EncodeOptions {
     // "(01)09506000134352(10)ABC" or raw with GS (29) after variable-length
     // ones: FNC1 first, FNC1 after each variable-length element string.
     bool gs1 = false;
-    bool gs1Validation = true;      // check GS1 data against the syntax dictionary
+    bool gs1Validation = true; // check GS1 data against the syntax dictionary
+    // GS1 data only: the separator after a variable-length element string is
+    // the data byte GS (29) instead of FNC1, as some regulations ask; FNC1
+    // stays first. Readers give GS back in both cases.
+    bool gsSeparator = false;
     int eci = NoEci;                // ECI designator at the start, 0..999999
     bool readerProgramming = false; // codeword 234 first (not with GS1)
     // Data that begin with "[)>" RS "05" GS (or "06") and end with RS EOT are

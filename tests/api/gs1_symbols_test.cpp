@@ -144,6 +144,38 @@ TEST(Gs1Symbols, ElementStringsWithTitles)
     EXPECT_EQ(bad.error().message, "(17) USE BY or EXPIRY: month 13 does not exist (character 7)");
 }
 
+// With the GS separator the byte GS (29) ends each variable-length element
+// string in place of FNC1, in every encodation; FNC1 stays first, and the
+// readers give the same element strings back under ]d2.
+TEST(Gs1Symbols, GsSeparatorReadBackAsGs1WithGs)
+{
+    const char* input = "[01]09506000134352[10]ABCDEF[21]abc123[17]201225";
+    const std::string read = "0109506000134352"
+                             "10ABCDEF\x1d"
+                             "21abc123\x1d"
+                             "17201225";
+    for (const Encodation e : {Encodation::Standard, Encodation::Optimal, Encodation::Ascii, Encodation::C40,
+                               Encodation::Text, Encodation::Base256}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        const auto symbol = encode(input, {.encodation = e, .gs1 = true, .gsSeparator = true});
+        ASSERT_TRUE(symbol) << symbol.error().message;
+        EXPECT_EQ(symbol->codewords[0], 232) << "FNC1 first";
+        if (e == Encodation::Ascii) {
+            const auto data = std::span(symbol->codewords).first(static_cast<std::size_t>(symbol->usedDataCodewords));
+            EXPECT_EQ(std::count(data.begin(), data.end(), 232), 1) << "no FNC1 but the first";
+            EXPECT_EQ(std::count(data.begin(), data.end(), 29 + 1), 2) << "GS as the ASCII codeword 30";
+        }
+        EXPECT_EQ(test::ReadBackFailure(*symbol, read, true), "");
+        const auto z = test::ReadWithZxingFully(test::RenderModules(symbol->bitPattern(), symbol->rows, symbol->cols));
+        ASSERT_TRUE(z);
+        EXPECT_EQ(z->symbologyIdentifier, "]d2");
+        EXPECT_EQ(z->bytes, read);
+    }
+    const auto alone = encode("ABC", {.gsSeparator = true});
+    ASSERT_FALSE(alone);
+    EXPECT_EQ(alone.error().code, ErrorCode::InvalidOption);
+}
+
 TEST(Gs1Symbols, Gs1AndReaderProgrammingExcludeEachOther)
 {
     const auto refused = encode("[00]376104250021234569", {.gs1 = true, .readerProgramming = true});
