@@ -7,6 +7,7 @@
 #include "encodation/optimal/optimal.h"
 #include "encodation/planner.h"
 #include "encodation/tilde_escapes.h"
+#include "gs1/digital_link.h"
 #include "gs1/element_strings.h"
 #include "sizes/symbol_sizes.h"
 #include "symbol/module_map.h"
@@ -99,8 +100,9 @@ bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions
         longCopy.resize(bytes.size());
         characters = longCopy;
     }
-    std::transform(bytes.begin(), bytes.end(), characters.begin(),
-                   [&](std::uint8_t b) { return Fnc1Separators(options) && b == GroupSeparator ? Fnc1Character : Character{b}; });
+    std::transform(bytes.begin(), bytes.end(), characters.begin(), [&](std::uint8_t b) {
+        return Fnc1Separators(options) && b == GroupSeparator ? Fnc1Character : Character{b};
+    });
     const Forced forced = ForcedScheme(options.encodation);
     if (!endOfData) {
         const int capacity[] = {limit};
@@ -141,7 +143,18 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
         return Error{ErrorCode::InvalidOption, "reader programming and GS1 data exclude each other"};
     if (o.gsSeparator && !o.gs1)
         return Error{ErrorCode::InvalidOption, "the GS separator is for GS1 data only"};
+    if (o.gs1 && o.gs1DigitalLink)
+        return Error{ErrorCode::InvalidOption,
+                     "GS1 element strings and a GS1 Digital Link URI exclude each other: the URI is plain data"};
     return std::nullopt;
+}
+
+EncodeOptions ProfileOptions(const EncodeOptions& options)
+{
+    EncodeOptions profile = options;
+    if (options.gs1DigitalLink && options.encodation == Encodation::Standard)
+        profile.encodation = Encodation::Optimal;
+    return profile;
 }
 
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
@@ -155,6 +168,12 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
             if (!escaped)
                 throw std::bad_alloc();
             piece.bytes = Keep(storage, std::move(*escaped));
+        }
+        if (options.gs1DigitalLink && options.gs1Validation) {
+            const DigitalLink link =
+                ReadDigitalLink({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});
+            if (!link.error.empty())
+                return Error{ErrorCode::InvalidGs1, link.error};
         }
         if (options.gs1) {
             const Gs1Message message = ReadGs1(piece.bytes, options.gs1Validation);

@@ -48,6 +48,10 @@ struct SequenceHeader {
 
 std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
 
+// The options a data profile implies: the optimal encoder in place of the
+// Standard encodation for a GS1 Digital Link URI.
+EncodeOptions ProfileOptions(const EncodeOptions& options);
+
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
                                     std::vector<std::vector<std::uint8_t>>& storage);
 

@@ -84,8 +84,9 @@ Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOpt
     return result;
 }
 
-Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
+Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& given, bool recordSegments)
 {
+    const EncodeOptions options = ProfileOptions(given);
     std::size_t total = 0;
     for (const MessagePiece& piece : pieces)
         total += piece.bytes.size();
@@ -172,7 +173,7 @@ Result<Symbol> encode(std::string_view data, const EncodeOptions& options) noexc
 Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options) noexcept
 {
     try {
-        if (options.eci != NoEci || options.gs1)
+        if (options.eci != NoEci || options.gs1 || options.gs1DigitalLink)
             return Error{ErrorCode::InvalidOption, "ECI segments take their ECI each, and no GS1 option"};
         std::vector<MessagePiece> pieces;
         for (const EciSegment& s : segments) {
