@@ -264,9 +264,7 @@ bool Reader::ReadQuery(std::size_t& at)
                 return Fail(label, next, "no value: write it as " + std::string(name) + "=...");
             if (!AddElement(name, Part::Attribute, p + equals + 1, next))
                 return false;
-        } else if (!param.empty()) {
-            if (equals == std::string_view::npos)
-                return Fail("query", p, "'" + std::string(param) + "' has no '=' and value");
+        } else {
             for (std::size_t i = p; i < next; ++i)
                 if (!IsUnreserved(uri_[i]) && !IsSubDelimiter(uri_[i]) &&
                     std::string_view(":@/?%").find(uri_[i]) == std::string_view::npos)
