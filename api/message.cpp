@@ -9,6 +9,7 @@
 #include "encodation/tilde_escapes.h"
 #include "gs1/digital_link.h"
 #include "gs1/element_strings.h"
+#include "hibc/hibc.h"
 #include "sizes/symbol_sizes.h"
 #include "symbol/module_map.h"
 
@@ -143,6 +144,8 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
         return Error{ErrorCode::InvalidOption, "reader programming and GS1 data exclude each other"};
     if (o.gsSeparator && !o.gs1)
         return Error{ErrorCode::InvalidOption, "the GS separator is for GS1 data only"};
+    if (o.hibc && (o.gs1 || o.gs1DigitalLink))
+        return Error{ErrorCode::InvalidOption, "HIBC data exclude GS1 data"};
     if (o.gs1 && o.gs1DigitalLink)
         return Error{ErrorCode::InvalidOption,
                      "GS1 element strings and a GS1 Digital Link URI exclude each other: the URI is plain data"};
@@ -152,7 +155,7 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
 EncodeOptions ProfileOptions(const EncodeOptions& options)
 {
     EncodeOptions profile = options;
-    if (options.gs1DigitalLink && options.encodation == Encodation::Standard)
+    if ((options.gs1DigitalLink || options.hibc) && options.encodation == Encodation::Standard)
         profile.encodation = Encodation::Optimal;
     return profile;
 }
@@ -174,6 +177,12 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
                 ReadDigitalLink({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});
             if (!link.error.empty())
                 return Error{ErrorCode::InvalidGs1, link.error};
+        }
+        if (options.hibc) {
+            HibcData hibc = HibcMessage({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});
+            if (!hibc.error.empty())
+                return Error{ErrorCode::InvalidHibc, std::move(hibc.error)};
+            piece.bytes = Keep(storage, std::vector<std::uint8_t>(hibc.data.begin(), hibc.data.end()));
         }
         if (options.gs1) {
             const Gs1Message message = ReadGs1(piece.bytes, options.gs1Validation);

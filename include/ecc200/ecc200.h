@@ -89,6 +89,12 @@ struct EncodeOptions {
     // Digital Link standard gives for Data Matrix. Not with gs1. Here the
     // Standard encodation means the optimal encoder.
     bool gs1DigitalLink = false;
+    // HIBC data (LIC primary and secondary data, or PAS) as printed between
+    // the flag '+' and the check character, without either ("A123BJC5D6E71"):
+    // checked as hibc/hibc.h describes and encoded with '+' before and the
+    // modulo-43 check character after, which are never typed in. Not with gs1
+    // or gs1DigitalLink. Here the Standard encodation means the optimal encoder.
+    bool hibc = false;
     int eci = NoEci;                // ECI designator at the start, 0..999999
     bool readerProgramming = false; // codeword 234 first (not with GS1)
     // Data that begin with "[)>" RS "05" GS (or "06") and end with RS EOT are
@@ -105,6 +111,7 @@ enum class ErrorCode : std::uint8_t {
     InvalidOption, // an option out of range, or options that contradict each other
     InvalidGs1,    // GS1 data that break a rule of the syntax dictionary
     OutOfMemory,
+    InvalidHibc, // HIBC data that break a rule of their data structures
 };
 
 struct Error {

@@ -1,5 +1,5 @@
-// Data profiles through the C++ API: GS1 Digital Link URIs, each symbol
-// judged by the independent readers.
+// Data profiles through the C++ API: GS1 Digital Link URIs and HIBC data,
+// each symbol judged by the independent readers.
 #include "support/test_support.h"
 #include <ecc200/ecc200.h>
 
@@ -80,6 +80,54 @@ TEST(ProfileSymbols, DigitalLinkConversions)
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().code, ErrorCode::InvalidGs1);
     EXPECT_EQ(bad.error().message, "(01) GTIN: check digit should be 8, not 9 (character 18)");
+}
+
+// HIBC data get the flag and the check character, go into a plain symbol by
+// the optimal encoder, and read back whole by both readers.
+TEST(ProfileSymbols, HibcReadBackWithFlagAndCheckCharacter)
+{
+    struct Case {
+        const char* data;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"A123BJC5D6E71", "+A123BJC5D6E71G"},
+        {"A123BJC5D6E71/$$52001510X3", "+A123BJC5D6E71/$$52001510X3C"},
+        {"$$52001510X3G", "+$$52001510X3GD"},
+        {"A123BJC5D6E71/$+SN1000/16D20240105", "+A123BJC5D6E71/$+SN1000/16D202401054"},
+        {"/ACMRN12345", "+/ACMRN12345I"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        const auto symbol = encode(c.data, {.hibc = true});
+        ASSERT_TRUE(symbol) << symbol.error().message;
+        const auto optimal = encode(c.read, {.encodation = Encodation::Optimal});
+        ASSERT_TRUE(optimal);
+        EXPECT_EQ(symbol->codewords, optimal->codewords) << "the optimal encoder's codewords";
+        EXPECT_EQ(test::ReadBackFailure(*symbol, c.read), "");
+    }
+    const auto refused = encode("A123BJC5D6E7X", {.hibc = true});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, ErrorCode::InvalidHibc);
+    EXPECT_EQ(refused.error().message, "unit of measure: 'X' is not a digit (character 13)");
+    const auto withGs1 = encode("A123BJC5D6E71", {.gs1 = true, .hibc = true});
+    ASSERT_FALSE(withGs1);
+    EXPECT_EQ(withGs1.error().code, ErrorCode::InvalidOption);
+    // Tilde escapes are read first, and a structured append set carries the
+    // check character of the whole.
+    const auto escaped = encode("A123BJC5D6E7~049", {.tildeEscapes = true, .hibc = true});
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(test::ReadBackFailure(*escaped, "+A123BJC5D6E71G"), "");
+    const auto set = encodeStructuredAppend("A123BJC5D6E71/$$52001510X3", {.hibc = true}, {.symbols = 2});
+    ASSERT_TRUE(set) << set.error().message;
+    ASSERT_EQ(set->size(), 2u);
+    std::string joined;
+    for (const Symbol& part : *set) {
+        const auto z = test::ReadWithZxingFully(test::RenderModules(part.bitPattern(), part.rows, part.cols));
+        ASSERT_TRUE(z);
+        joined += z->bytes;
+    }
+    EXPECT_EQ(joined, "+A123BJC5D6E71/$$52001510X3C");
 }
 
 } // namespace
