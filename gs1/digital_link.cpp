@@ -47,29 +47,10 @@ bool SameText(std::string_view a, std::string_view b)
            });
 }
 
-// "22,10,21|235": the alternatives of a primary key's qualifiers, each the
-// qualifier AIs in order.
-std::vector<std::vector<std::string_view>> Alternatives(std::string_view list)
-{
-    std::vector<std::vector<std::string_view>> alternatives;
-    while (!list.empty()) {
-        const auto bar = list.find('|');
-        std::string_view alternative = list.substr(0, bar);
-        alternatives.emplace_back();
-        while (!alternative.empty()) {
-            const auto comma = alternative.find(',');
-            alternatives.back().push_back(alternative.substr(0, comma));
-            alternative = comma == std::string_view::npos ? std::string_view() : alternative.substr(comma + 1);
-        }
-        list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
-    }
-    return alternatives;
-}
-
 // "(22) CPV, (10) BATCH/LOT and (21) SERIAL in this order, or (235) TPX".
 std::string Takes(const Gs1AiDefinition& key)
 {
-    const auto alternatives = Alternatives(key.dlQualifiers);
+    const auto alternatives = KeyQualifiers(key);
     if (alternatives.empty())
         return "none";
     std::string text;
@@ -194,7 +175,7 @@ bool Reader::ReadKeyPath(std::size_t& at)
                 uri_[i] != '%')
                 return Fail("path", i, CharacterName(uri_, i) + " is not allowed in a URI path");
     link_.stem = std::string(uri_.substr(0, segments_[first].begin - 1));
-    std::vector<std::size_t> progress(Alternatives(key->dlQualifiers).size(), 0);
+    std::vector<std::size_t> progress(KeyQualifiers(*key).size(), 0);
     for (std::size_t s = first; s < segments_.size(); s += 2) {
         const Segment name = segments_[s];
         const std::string_view ai = uri_.substr(name.begin, name.end - name.begin);
@@ -216,7 +197,7 @@ bool Reader::ReadKeyPath(std::size_t& at)
 bool Reader::CheckQualifier(const Gs1AiDefinition& key, std::string_view ai, std::size_t at,
                             std::vector<std::size_t>& progress)
 {
-    const auto alternatives = Alternatives(key.dlQualifiers);
+    const auto alternatives = KeyQualifiers(key);
     bool known = false, fits = false;
     for (std::size_t a = 0; a < alternatives.size(); ++a) {
         const auto& list = alternatives[a];
@@ -336,6 +317,24 @@ bool Reader::CheckElements()
 }
 
 } // namespace
+
+std::vector<std::vector<std::string_view>> KeyQualifiers(const Gs1AiDefinition& key)
+{
+    std::vector<std::vector<std::string_view>> alternatives;
+    std::string_view list = key.dlQualifiers;
+    while (!list.empty()) {
+        const auto bar = list.find('|');
+        std::string_view alternative = list.substr(0, bar);
+        alternatives.emplace_back();
+        while (!alternative.empty()) {
+            const auto comma = alternative.find(',');
+            alternatives.back().push_back(alternative.substr(0, comma));
+            alternative = comma == std::string_view::npos ? std::string_view() : alternative.substr(comma + 1);
+        }
+        list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
+    }
+    return alternatives;
+}
 
 DigitalLink ReadDigitalLink(std::string_view uri)
 {

@@ -55,4 +55,8 @@ struct DigitalLinkUri {
 
 DigitalLinkUri WriteDigitalLink(const std::vector<Gs1Element>& elements, std::string_view stem);
 
+// A primary key's key qualifiers as the dictionary lists them ("22,10,21|235"):
+// each alternative the qualifier AIs in the order they follow the key.
+std::vector<std::vector<std::string_view>> KeyQualifiers(const Gs1AiDefinition& key);
+
 } // namespace ecc200

@@ -15,24 +15,14 @@ std::vector<std::string_view> BestAlternative(const Gs1AiDefinition& key, const 
 {
     std::vector<std::string_view> best;
     std::size_t bestCount = 0;
-    std::string_view list = key.dlQualifiers;
-    while (!list.empty()) {
-        const auto bar = list.find('|');
-        std::string_view alternative = list.substr(0, bar);
-        std::vector<std::string_view> ais;
-        std::size_t count = 0;
-        while (!alternative.empty()) {
-            const auto comma = alternative.find(',');
-            ais.push_back(alternative.substr(0, comma));
-            count +=
-                std::any_of(elements.begin(), elements.end(), [&](const Gs1Element& e) { return e.ai == ais.back(); });
-            alternative = comma == std::string_view::npos ? std::string_view() : alternative.substr(comma + 1);
+    for (auto& alternative : KeyQualifiers(key)) {
+        const auto count = std::count_if(alternative.begin(), alternative.end(), [&](std::string_view ai) {
+            return std::any_of(elements.begin(), elements.end(), [&](const Gs1Element& e) { return e.ai == ai; });
+        });
+        if (static_cast<std::size_t>(count) > bestCount) {
+            best = std::move(alternative);
+            bestCount = static_cast<std::size_t>(count);
         }
-        if (count > bestCount) {
-            best = std::move(ais);
-            bestCount = count;
-        }
-        list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
     }
     return best;
 }
