@@ -47,10 +47,12 @@ std::string CharacterName(std::string_view text, std::size_t at)
         return "the control character " + std::string(ControlNames[c]);
     if (c == Delete)
         return "the control character DEL";
+    // Appended in turn: GCC 12 at -O3 wrongly warns (-Wrestrict) on "'" + std::string.
+    std::string quoted(1, '\'');
     if (c < Delete)
-        return std::string("'") + static_cast<char>(c) + "'";
+        return quoted.append(1, static_cast<char>(c)).append(1, '\'');
     if (const std::size_t n = Utf8Length(text, at); n > 1)
-        return "'" + std::string(text.substr(at, n)) + "'";
+        return quoted.append(text.substr(at, n)).append(1, '\'');
     constexpr std::string_view Hex = "0123456789ABCDEF";
     return std::string("byte 0x") + Hex[c >> 4] + Hex[c & 15];
 }

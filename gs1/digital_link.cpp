@@ -30,7 +30,7 @@ struct RawValue {
     Part part = Part::PrimaryKey;
 };
 
-struct Segment {
+struct PathSegment {
     std::size_t begin;
     std::size_t end;
 };
@@ -101,7 +101,7 @@ class Reader {
     std::string_view uri_;
     DigitalLink link_;
     std::vector<RawValue> raw_;
-    std::vector<Segment> segments_;
+    std::vector<PathSegment> segments_;
 };
 
 bool Reader::ReadStem(std::size_t& at)
@@ -172,12 +172,13 @@ bool Reader::ReadKeyPath(std::size_t& at)
     for (std::size_t s = 0; s < first; ++s)
         for (std::size_t i = segments_[s].begin; i < segments_[s].end; ++i)
             if (!IsUnreserved(uri_[i]) && !IsSubDelimiter(uri_[i]) && uri_[i] != ':' && uri_[i] != '@' &&
-                uri_[i] != '%')
+                !(uri_[i] == '%' && i + 2 < segments_[s].end && HexValue(uri_[i + 1]) >= 0 &&
+                  HexValue(uri_[i + 2]) >= 0))
                 return Fail("path", i, CharacterName(uri_, i) + " is not allowed in a URI path");
     link_.stem = std::string(uri_.substr(0, segments_[first].begin - 1));
     std::vector<std::size_t> progress(KeyQualifiers(*key).size(), 0);
     for (std::size_t s = first; s < segments_.size(); s += 2) {
-        const Segment name = segments_[s];
+        const PathSegment name = segments_[s];
         const std::string_view ai = uri_.substr(name.begin, name.end - name.begin);
         const Part part = s == first ? Part::PrimaryKey : Part::Qualifier;
         if (part == Part::Qualifier && !CheckQualifier(*key, ai, name.begin, progress))
@@ -282,10 +283,15 @@ bool Reader::AddElement(std::string_view ai, Part part, std::size_t begin, std::
         if (i + 2 >= end || HexValue(uri_[i + 1]) < 0 || HexValue(uri_[i + 2]) < 0)
             return Fail(PartName(part, ai), i, "'%' must be followed by two hexadecimal digits");
         const char decoded = static_cast<char>(HexValue(uri_[i + 1]) * 16 + HexValue(uri_[i + 2]));
-        if (IsUnreserved(decoded))
-            return Fail(PartName(part, ai), i,
-                        "'" + std::string(uri_.substr(i, 3)) + "' stands for '" + decoded +
-                            "', which is written as it is");
+        if (IsUnreserved(decoded)) {
+            // Appended in turn: GCC 12 at -O3 wrongly warns (-Wrestrict) on "'" + std::string.
+            std::string rule(1, '\'');
+            rule.append(uri_.substr(i, 3))
+                .append("' stands for '")
+                .append(1, decoded)
+                .append("', which is written as it is");
+            return Fail(PartName(part, ai), i, rule);
+        }
         data += decoded;
         i += 2;
     }

@@ -295,7 +295,8 @@ HibcData HibcMessage(std::string_view data)
 {
     if (std::string error = Reader(data).Check(); !error.empty())
         return {{}, std::move(error)};
-    std::string message = "+" + std::string(data);
+    std::string message(1, '+'); // appended: GCC 12 at -O3 wrongly warns (-Wrestrict) on "+" + std::string
+    message.append(data);
     message += HibcCheckCharacter(message);
     return {std::move(message), {}};
 }

@@ -91,9 +91,11 @@ struct EncodeOptions {
     bool gs1DigitalLink = false;
     // HIBC data (LIC primary and secondary data, or PAS) as printed between
     // the flag '+' and the check character, without either ("A123BJC5D6E71"):
-    // checked as hibc/hibc.h describes and encoded with '+' before and the
-    // modulo-43 check character after, which are never typed in. Not with gs1
-    // or gs1DigitalLink. Here the Standard encodation means the optimal encoder.
+    // checked (the labeler identification code, each field's length and form,
+    // every date, HIBC's character set; InvalidHibc) and encoded with '+'
+    // before and the modulo-43 check character after, which are never typed
+    // in. Not with gs1 or gs1DigitalLink. Here the Standard encodation means
+    // the optimal encoder.
     bool hibc = false;
     int eci = NoEci;                // ECI designator at the start, 0..999999
     bool readerProgramming = false; // codeword 234 first (not with GS1)
