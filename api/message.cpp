@@ -7,7 +7,9 @@
 #include "encodation/optimal/optimal.h"
 #include "encodation/planner.h"
 #include "encodation/tilde_escapes.h"
+#include "gs1/digital_link.h"
 #include "gs1/element_strings.h"
+#include "hibc/hibc.h"
 #include "sizes/symbol_sizes.h"
 #include "symbol/module_map.h"
 
@@ -77,6 +79,13 @@ Capacities CapacitiesOf(const EncodeOptions& options, int limit)
     return capacities;
 }
 
+// Whether GS in the prepared bytes stands for FNC1: in GS1 data, unless the
+// separator is to be the GS byte itself.
+bool Fnc1Separators(const EncodeOptions& options)
+{
+    return options.gs1 && !options.gsSeparator;
+}
+
 // One piece in the optimal encoder or a forced scheme; GS stands for FNC1 in
 // GS1 data. Short pieces, the usual ones, are widened on the stack.
 bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
@@ -92,8 +101,9 @@ bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions
         longCopy.resize(bytes.size());
         characters = longCopy;
     }
-    std::transform(bytes.begin(), bytes.end(), characters.begin(),
-                   [&](std::uint8_t b) { return options.gs1 && b == GroupSeparator ? Fnc1Character : Character{b}; });
+    std::transform(bytes.begin(), bytes.end(), characters.begin(), [&](std::uint8_t b) {
+        return Fnc1Separators(options) && b == GroupSeparator ? Fnc1Character : Character{b};
+    });
     const Forced forced = ForcedScheme(options.encodation);
     if (!endOfData) {
         const int capacity[] = {limit};
@@ -132,7 +142,22 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
         return Error{ErrorCode::InvalidOption, "unknown encodation"};
     if (o.gs1 && o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "reader programming and GS1 data exclude each other"};
+    if (o.gsSeparator && !o.gs1)
+        return Error{ErrorCode::InvalidOption, "the GS separator is for GS1 data only"};
+    if (o.hibc && (o.gs1 || o.gs1DigitalLink))
+        return Error{ErrorCode::InvalidOption, "HIBC data exclude GS1 data"};
+    if (o.gs1 && o.gs1DigitalLink)
+        return Error{ErrorCode::InvalidOption,
+                     "GS1 element strings and a GS1 Digital Link URI exclude each other: the URI is plain data"};
     return std::nullopt;
+}
+
+EncodeOptions ProfileOptions(const EncodeOptions& options)
+{
+    EncodeOptions profile = options;
+    if ((options.gs1DigitalLink || options.hibc) && options.encodation == Encodation::Standard)
+        profile.encodation = Encodation::Optimal;
+    return profile;
 }
 
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
@@ -146,6 +171,18 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
             if (!escaped)
                 throw std::bad_alloc();
             piece.bytes = Keep(storage, std::move(*escaped));
+        }
+        if (options.gs1DigitalLink && options.gs1Validation) {
+            const DigitalLink link =
+                ReadDigitalLink({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});
+            if (!link.error.empty())
+                return Error{ErrorCode::InvalidGs1, link.error};
+        }
+        if (options.hibc) {
+            HibcData hibc = HibcMessage({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});
+            if (!hibc.error.empty())
+                return Error{ErrorCode::InvalidHibc, std::move(hibc.error)};
+            piece.bytes = Keep(storage, std::vector<std::uint8_t>(hibc.data.begin(), hibc.data.end()));
         }
         if (options.gs1) {
             const Gs1Message message = ReadGs1(piece.bytes, options.gs1Validation);
@@ -181,7 +218,7 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
         const std::size_t first = segments ? segments->size() : 0;
         const bool last = &piece == &pieces.back();
         if (options.encodation == Encodation::Standard
-                ? !AppendCodewords(bytes, words, segments, limit, options.gs1)
+                ? !AppendCodewords(bytes, words, segments, limit, Fnc1Separators(options))
                 : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
             return false;
         if (const int shift = base + static_cast<int>(macro.begin); segments && shift != 0) {

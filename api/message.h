@@ -2,9 +2,11 @@
 // data codewords, header included.
 //
 // PrepareMessage(pieces, options, storage): in place, each piece's bytes
-// tilde-escaped (when options.tildeEscapes), and GS1 data read into the bytes
-// the planner encodes (gs1/element_strings.h). The pieces then point into the
-// caller's bytes or into `storage`. Error when the GS1 data break a rule.
+// tilde-escaped (when options.tildeEscapes), a GS1 Digital Link URI checked
+// (gs1/digital_link.h), HIBC data checked and framed by '+' and the check
+// character (hibc/hibc.h), and GS1 data read into the bytes the planner
+// encodes (gs1/element_strings.h). The pieces then point into the
+// caller's bytes or into `storage`. Error when the data break a rule.
 //
 // AppendMessage(pieces, options, sequence, words, segments, limit): in order,
 // the structured append header (when `sequence` is given), FNC1 (GS1) or
@@ -47,6 +49,10 @@ struct SequenceHeader {
 };
 
 std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
+
+// The options a data profile implies: the optimal encoder in place of the
+// Standard encodation for a GS1 Digital Link URI and for HIBC data.
+EncodeOptions ProfileOptions(const EncodeOptions& options);
 
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
                                     std::vector<std::vector<std::uint8_t>>& storage);

@@ -26,7 +26,7 @@ else:
 # the build files, the public headers, the stages, the C++ API and the formats, the faces that
 # the top level always configures, this module's own build, and the licences.
 NATIVE = ["CMakeLists.txt", "LICENSE", "NOTICE", "LICENSES", "cmake", "include", "sizes", "encodation", "gs1",
-          "ecc", "symbol", "render", "output", "api", "faces", "python/CMakeLists.txt", "python/src",
+          "hibc", "ecc", "symbol", "render", "output", "api", "faces", "python/CMakeLists.txt", "python/src",
           "python/ecc200"]
 
 
