@@ -1,8 +1,10 @@
 # cmake --install: the tool and its man page, the shared library (the KZPB7
 # interface) with the GDI+ stand-in it draws through (libecc200_gdiplus.so and
 # its <gdiplus.h>, in include/ecc200/gdiplus, outside Windows), the static core (the C++ API of <ecc200/ecc200.h>, which the
-# shared library does not export), the public headers as <ecc200/...>, a
-# CMake package (find_package(ecc200): ecc200::ecc200, ecc200::ecc200_core)
+# shared library does not export) and its file formats (libecc200_output.a, the
+# functions of <ecc200/output.h>), the public headers as <ecc200/...>, a CMake
+# package (find_package(ecc200): ecc200::ecc200, ecc200::ecc200_core,
+# ecc200::ecc200_output)
 # and pkg-config files (ecc200, ecc200-core), the NOTICE and the licence of
 # the GS1 dictionary data in share/doc/ecc200.
 include(GNUInstallDirs)
@@ -11,8 +13,9 @@ include(CMakePackageConfigHelpers)
 set(ECC200_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200)
 
 target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_include_directories(ecc200_output INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
-set(ECC200_INSTALLED ecc200_core)
+set(ECC200_INSTALLED ecc200_core ecc200_output)
 if(TARGET ecc200)
   target_include_directories(ecc200 PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   list(APPEND ECC200_INSTALLED ecc200 ecc200_gdiplus)

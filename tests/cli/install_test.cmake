@@ -16,7 +16,7 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
-foreach(f bin/ecc200 lib/libecc200.so lib/libecc200_gdiplus.so lib/libecc200_core.a include/ecc200/ecc200.h
+foreach(f bin/ecc200 lib/libecc200.so lib/libecc200_gdiplus.so lib/libecc200_core.a lib/libecc200_output.a include/ecc200/ecc200.h
           include/ecc200/core/vocabulary.h include/ecc200/kzpb7.h include/ecc200/gdiplus/gdiplus.h
           share/man/man1/ecc200.1 lib/cmake/ecc200/ecc200Config.cmake lib/cmake/ecc200/ecc200ConfigVersion.cmake
           lib/pkgconfig/ecc200.pc lib/pkgconfig/ecc200-core.pc include/ecc200/ecc200_c.h lib/libecc200_c.so
