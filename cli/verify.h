@@ -1,7 +1,7 @@
 // --verify: every symbol decoded by two independent readers before any file
 // is written.
 //
-// Verify(symbol, expected, settings, format, order): zxing-cpp (linked as a
+// Verify(symbol, expected, layout, format, order): zxing-cpp (linked as a
 // library) reads a drawing of the symbol at two pixels a module with a
 // one-module quiet zone, upright, in the output's colours over white as grey
 // (PBM, txt and the terminal: black on white), told that the image holds one
@@ -15,13 +15,12 @@
 // reader gave what.
 #pragma once
 
-#include "cli/outputs/output.h"
+#include "cli/raster.h"
 
 #include <string_view>
 
 namespace ecc200::cli {
 
-void Verify(const Symbol& symbol, std::string_view expected, const OutputSettings& settings, Format format,
-            Dm144Order order);
+void Verify(const Symbol& symbol, std::string_view expected, const Layout& layout, Format format, Dm144Order order);
 
 } // namespace ecc200::cli

@@ -54,6 +54,13 @@ install(FILES NOTICE LICENSES/Apache-2.0.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}
 install(FILES include/ecc200/core/vocabulary.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/core)
 
 install(EXPORT ecc200Targets NAMESPACE ecc200:: DESTINATION ${ECC200_CMAKE_DIR})
+# The static ecc200_output draws PNG through libpng: its users link libpng.
+set(ECC200_FIND_DEPENDENCIES "")
+set(ECC200_PC_REQUIRES "")
+if(ECC200_OUTPUT_PNG)
+  set(ECC200_FIND_DEPENDENCIES "include(CMakeFindDependencyMacro)\nfind_dependency(PNG)")
+  set(ECC200_PC_REQUIRES "Requires: libpng")
+endif()
 configure_package_config_file(cmake/ecc200Config.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake
   INSTALL_DESTINATION ${ECC200_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ecc200ConfigVersion.cmake
