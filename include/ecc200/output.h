@@ -46,6 +46,13 @@ struct Colour {
 inline constexpr Colour Black{0, 0, 0, 255};
 inline constexpr Colour White{255, 255, 255, 255};
 
+// A colour of a 0xRRGGBBAA word, as the C API and Python hand them over.
+constexpr Colour colourFromRgba(std::uint32_t rgba) noexcept
+{
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+}
+
 // "RRGGBB" or "RRGGBBAA" in hexadecimal digits, either case, with or without
 // a leading '#'; no value for anything else.
 std::optional<Colour> parseColour(std::string_view text) noexcept;
