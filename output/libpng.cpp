@@ -182,9 +182,7 @@ std::optional<Error> WritePng(const Symbol& symbol, const OutputOptions& options
     if (options.pngDepth != 1 && options.pngDepth != BitsPerByte)
         return Invalid("the PNG depth must be 1 or 8 bits, not " + std::to_string(options.pngDepth));
     Turned t;
-    if (auto bad = Prepare(symbol, options, t))
-        return bad;
-    if (auto bad = CheckRaster(t))
+    if (auto bad = Prepare(Format::Png, symbol, options, t))
         return bad;
     const PixelRows raster(t.view, t.layout);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(raster.width()));

@@ -22,7 +22,7 @@ template <class Draw> auto OnPage(const Symbol& symbol, const OutputOptions& o, 
     using Out = decltype(draw(std::declval<const Turned&>()));
     try {
         Turned t;
-        if (auto bad = Prepare(symbol, o, t))
+        if (auto bad = PrepareLayout(symbol, o, t))
             return Out(std::move(*bad));
         return draw(t);
     } catch (const std::bad_alloc&) {

@@ -43,7 +43,7 @@ std::optional<Error> CheckOptions(const OutputOptions& o)
 
 } // namespace
 
-std::optional<Error> Prepare(const Symbol& symbol, const OutputOptions& o, Turned& t)
+std::optional<Error> PrepareLayout(const Symbol& symbol, const OutputOptions& o, Turned& t)
 {
     if (auto bad = CheckOptions(o))
         return bad;
@@ -73,6 +73,8 @@ std::optional<Error> CheckRaster(const Turned& t)
     return std::nullopt;
 }
 
+namespace {
+
 std::optional<Error> CheckVector(const Turned& t)
 {
     const PageGeometry page = t.page();
@@ -101,6 +103,22 @@ std::optional<Error> CheckColours(const FormatInfo& info, const OutputOptions& o
         !(opaque(o.foreground) && opaque(o.background)))
         return Invalid(std::string(info.format == Format::Eps ? "EPS" : "PostScript") +
                        " draws only opaque or fully transparent colours (alpha 00 or ff)");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Error> Prepare(Format format, const Symbol& symbol, const OutputOptions& options, Turned& t)
+{
+    const FormatInfo& info = formatInfo(format);
+    if (auto bad = CheckColours(info, options))
+        return bad;
+    if (auto bad = PrepareLayout(symbol, options, t))
+        return bad;
+    if (info.kind == FormatKind::Raster)
+        return CheckRaster(t);
+    if (info.kind == FormatKind::Vector)
+        return CheckVector(t);
     return std::nullopt;
 }
 

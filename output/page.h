@@ -1,15 +1,15 @@
 // What every writer of output/ starts from: the options checked, the symbol
 // turned as they say, and the page it is drawn on.
 //
-// Prepare(symbol, options, turned): the layout numbers finite and in range,
-// then into `turned` the modules turned clockwise by options.rotation
+// PrepareLayout(symbol, options, turned): the layout numbers finite and in
+// range, then into `turned` the modules turned clockwise by options.rotation
 // (storage holds them when turned) and the layout in pixel terms with the
 // margins swapped for a quarter turn, and the page measurable in millimetres.
-// CheckRaster / CheckVector / CheckColours: what a raster (modules of at least
-// one pixel, sides of 1 .. MaxRasterSide pixels), a vector page
-// (MinVectorModule, MaxVectorPage, MaxVectorModules) or a format of `info`'s
-// colours can draw. Each gives the Error (InvalidOption) with its message, or
-// nothing when the options are fine.
+// CheckRaster: what a raster can draw (modules of at least one pixel, sides
+// of 1 .. MaxRasterSide pixels). Prepare(format, ...): the colours the format
+// draws, PrepareLayout, then the page of its kind: CheckRaster, or for a
+// vector page MinVectorModule, MaxVectorPage and MaxVectorModules. Each gives
+// the Error (InvalidOption) with its message, or nothing when all is well.
 #pragma once
 
 #include "render/pixels.h"
@@ -32,10 +32,9 @@ struct Turned {
     PageGeometry page() const { return PageOf(layout); }
 };
 
-std::optional<Error> Prepare(const Symbol& symbol, const OutputOptions& options, Turned& turned);
+std::optional<Error> PrepareLayout(const Symbol& symbol, const OutputOptions& options, Turned& turned);
 std::optional<Error> CheckRaster(const Turned& turned);
-std::optional<Error> CheckVector(const Turned& turned);
-std::optional<Error> CheckColours(const FormatInfo& info, const OutputOptions& options);
+std::optional<Error> Prepare(Format format, const Symbol& symbol, const OutputOptions& options, Turned& turned);
 
 Error Invalid(std::string message);
 // A number for a message, in at most four significant digits ("0.472").

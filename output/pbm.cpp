@@ -16,12 +16,8 @@ constexpr int BitsPerByte = 8;
 
 std::optional<Error> WritePbm(const Symbol& symbol, const OutputOptions& options, OutputSink& out)
 {
-    if (auto bad = CheckColours(formatInfo(Format::Pbm), options))
-        return bad;
     Turned t;
-    if (auto bad = Prepare(symbol, options, t))
-        return bad;
-    if (auto bad = CheckRaster(t))
+    if (auto bad = Prepare(Format::Pbm, symbol, options, t))
         return bad;
     const PixelRows raster(t.view, t.layout);
     const int width = raster.width();

@@ -23,20 +23,12 @@ bool DarkInside(const ModuleView& view, int row, int col)
     return row >= 0 && row < view.rows && col >= 0 && col < view.cols && view.dark(row, col);
 }
 
-// The checks of a format of modules, then the symbol turned into `t`.
-std::optional<Error> Prepared(Format format, const Symbol& symbol, const OutputOptions& options, Turned& t)
-{
-    if (auto bad = CheckColours(formatInfo(format), options))
-        return bad;
-    return Prepare(symbol, options, t);
-}
-
 } // namespace
 
 std::optional<Error> WriteTxt(const Symbol& symbol, const OutputOptions& options, OutputSink& out)
 {
     Turned t;
-    if (auto bad = Prepared(Format::Txt, symbol, options, t))
+    if (auto bad = Prepare(Format::Txt, symbol, options, t))
         return bad;
     std::string line;
     for (int r = 0; r < t.view.rows; ++r) {
@@ -52,7 +44,7 @@ std::optional<Error> WriteTxt(const Symbol& symbol, const OutputOptions& options
 std::optional<Error> WriteTerminal(const Symbol& symbol, const OutputOptions& options, OutputSink& out)
 {
     Turned t;
-    if (auto bad = Prepared(Format::Terminal, symbol, options, t))
+    if (auto bad = Prepare(Format::Terminal, symbol, options, t))
         return bad;
     const int quiet = options.quietZone;
     if (quiet < 0 || quiet > (MaxRasterSide - std::max(t.view.rows, t.view.cols)) / 2)

@@ -22,12 +22,8 @@ VectorStyle StyleOf(const OutputOptions& o)
 template <class Draw>
 std::optional<Error> OnVectorPage(Format format, const Symbol& symbol, const OutputOptions& o, Draw&& draw)
 {
-    if (auto bad = CheckColours(formatInfo(format), o))
-        return bad;
     Turned t;
-    if (auto bad = Prepare(symbol, o, t))
-        return bad;
-    if (auto bad = CheckVector(t))
+    if (auto bad = Prepare(format, symbol, o, t))
         return bad;
     draw(t.view, t.page(), StyleOf(o));
     return std::nullopt;

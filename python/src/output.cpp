@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace ecc200::python {
@@ -49,93 +50,72 @@ float FloatArgument(PyObject* value, const char* name)
     return static_cast<float>(number); // beyond float: infinite, which the library refuses
 }
 
+// A switch; None is its default, off.
 bool BoolArgument(PyObject* value, const char* name)
 {
-    if (!PyBool_Check(value))
+    if (!PyBool_Check(value) && value != Py_None)
         throw py::type_error(std::string(name) + " must be True or False, not " + Repr(value));
     return value == Py_True;
 }
 
-// What the keywords say, before the layout is chosen: whole pixels unless a
-// millimetre keyword is given (and scale is not).
-struct Given {
-    OutputOptions options;
-    bool scale = false;
-    bool millimetres = false;
-};
-
-void Scale(PyObject* v, Given& g)
+Rotation RotationArgument(PyObject* value, const char* name)
 {
-    g.options.scale = IntArgument(v, "scale");
-    g.scale = true;
-}
-void Border(PyObject* v, Given& g)
-{
-    g.options.quietZone = IntArgument(v, "border");
-}
-void ModuleSize(PyObject* v, Given& g)
-{
-    g.options.moduleSize = FloatArgument(v, "module_size");
-    g.millimetres = true;
-}
-void MarginX(PyObject* v, Given& g)
-{
-    g.options.marginX = FloatArgument(v, "margin_x");
-    g.millimetres = true;
-}
-void MarginY(PyObject* v, Given& g)
-{
-    g.options.marginY = FloatArgument(v, "margin_y");
-    g.millimetres = true;
-}
-void Dpi(PyObject* v, Given& g)
-{
-    g.options.dpi = FloatArgument(v, "dpi");
-}
-void Dark(PyObject* v, Given& g)
-{
-    g.options.foreground = ColourArgument(v, "dark");
-}
-void Light(PyObject* v, Given& g)
-{
-    g.options.background = ColourArgument(v, "light");
-}
-void Rotate(PyObject* v, Given& g)
-{
-    const int degrees = IntArgument(v, "rotate");
+    const int degrees = IntArgument(value, name);
     const auto rotation = rotationFromDegrees(degrees);
     if (!rotation)
-        Refuse("rotate must be a quarter turn, 0, 90, 180 or 270 degrees, not " + std::to_string(degrees));
-    g.options.rotation = *rotation;
-}
-void Depth(PyObject* v, Given& g)
-{
-    g.options.pngDepth = IntArgument(v, "depth");
-}
-void Plain(PyObject* v, Given& g)
-{
-    g.options.plainPbm = BoolArgument(v, "plain");
-}
-void TerminalColour(PyObject* v, Given& g)
-{
-    g.options.terminalColours = v != Py_None && BoolArgument(v, "colour");
+        Refuse(std::string(name) + " must be a quarter turn, 0, 90, 180 or 270 degrees, not " +
+               std::to_string(degrees));
+    return *rotation;
 }
 
-// Every keyword of the files, onto its OutputOptions field.
+// Every keyword of the files, onto its OutputOptions field, read by the
+// reader of the field's type. The millimetre ones choose that layout unless
+// scale is given too.
 struct Keyword {
     const char* name;
-    void (*apply)(PyObject*, Given&);
+    std::variant<int OutputOptions::*, float OutputOptions::*, bool OutputOptions::*, Colour OutputOptions::*,
+                 Rotation OutputOptions::*>
+        field;
+    bool millimetres = false;
 };
-constexpr Keyword Keywords[] = {
-    {"scale", Scale},      {"border", Border},    {"module_size", ModuleSize},
-    {"margin_x", MarginX}, {"margin_y", MarginY}, {"dpi", Dpi},
-    {"dark", Dark},        {"light", Light},      {"rotate", Rotate},
-    {"depth", Depth},      {"plain", Plain},      {"colour", TerminalColour},
+const Keyword Keywords[] = {
+    {"scale", &OutputOptions::scale},
+    {"border", &OutputOptions::quietZone},
+    {"module_size", &OutputOptions::moduleSize, true},
+    {"margin_x", &OutputOptions::marginX, true},
+    {"margin_y", &OutputOptions::marginY, true},
+    {"dpi", &OutputOptions::dpi},
+    {"dark", &OutputOptions::foreground},
+    {"light", &OutputOptions::background},
+    {"rotate", &OutputOptions::rotation},
+    {"depth", &OutputOptions::pngDepth},
+    {"plain", &OutputOptions::plainPbm},
+    {"colour", &OutputOptions::terminalColours},
 };
+
+template <class... F> struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+void Apply(const Keyword& keyword, PyObject* value, OutputOptions& o)
+{
+    const char* name = keyword.name;
+    std::visit(Overloaded{
+                   [&](int OutputOptions::*f) { o.*f = IntArgument(value, name); },
+                   [&](float OutputOptions::*f) { o.*f = FloatArgument(value, name); },
+                   [&](bool OutputOptions::*f) { o.*f = BoolArgument(value, name); },
+                   [&](Colour OutputOptions::*f) { o.*f = ColourArgument(value, name); },
+                   [&](Rotation OutputOptions::*f) { o.*f = RotationArgument(value, name); },
+               },
+               keyword.field);
+}
 
 OutputOptions OutputOptionsOf(PyObject* keywords, const char* function)
 {
-    Given given;
+    OutputOptions options;
+    bool scale = false;
+    bool millimetres = false;
     PyObject* name = nullptr;
     PyObject* value = nullptr;
     Py_ssize_t at = 0;
@@ -147,13 +127,16 @@ OutputOptions OutputOptionsOf(PyObject* keywords, const char* function)
                                           [&](const Keyword& k) { return std::string_view(k.name) == text; });
         if (keyword == std::end(Keywords))
             throw py::type_error(std::string(function) + "() got an unexpected keyword argument '" + text + "'");
-        keyword->apply(value, given);
+        Apply(*keyword, value, options);
+        scale = scale || std::string_view(keyword->name) == "scale";
+        millimetres = millimetres || keyword->millimetres;
     }
-    if (!given.scale)
-        given.options.scale = given.millimetres ? 0 : 1;
-    else if (given.millimetres && given.options.scale != 0)
+    // Whole pixels unless a millimetre keyword is given.
+    if (!scale)
+        options.scale = millimetres ? 0 : 1;
+    else if (millimetres && options.scale != 0)
         Refuse("module_size, margin_x and margin_y lay the page out in millimetres: give them without scale");
-    return given.options;
+    return options;
 }
 
 // The file as Python takes it: str for a text format, else bytes.
