@@ -61,9 +61,8 @@ void CheckVectorPage(const Turned& turned, const Layout& l)
                                              (pixels ? std::string("--quiet-zone") : "--margin-x or --margin-y"));
 }
 
-void CheckPage(const Symbol& symbol, const Layout& layout, Format format)
+void CheckPage(const Symbol& symbol, const Layout& l, Format format)
 {
-    const Layout& l = layout;
     const Turned turned(symbol, l);
     const PageGeometry page = turned.page();
     if (!std::isfinite(PageSize(turned.view.cols, page.moduleSize, page.marginX)) ||
