@@ -18,6 +18,8 @@ struct Row {
 };
 
 using enum FormatKind;
+// The names and extensions are string literals: the C API hands out their
+// data() as C strings.
 // clang-format off
 constexpr Row Rows[] = {
     // FormatInfo: format, name, extension, kind, colours, pages, text; the writer
