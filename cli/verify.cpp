@@ -56,12 +56,12 @@ Grey FromRaster(const Raster& raster, const Layout& layout)
 
 // The symbol in the output's colours (PBM, txt and the terminal: black on
 // white), upright, at VerifyScale pixels a module.
-Layout VerifiedLayout(const OutputSettings& settings, Format format)
+Layout VerifiedLayout(const Layout& output, Format format)
 {
     Layout layout{.scale = VerifyScale, .quietZone = VerifyQuietZone};
-    if (format != Format::Pbm && format != Format::Txt && format != Format::Terminal) {
-        layout.foreground = settings.layout.foreground;
-        layout.background = settings.layout.background;
+    if (formatInfo(format).colours) {
+        layout.foreground = output.foreground;
+        layout.background = output.background;
     }
     return layout;
 }
@@ -145,11 +145,10 @@ void RequireReaders()
     LoadedReaders();
 }
 
-void Verify(const Symbol& symbol, std::string_view expected, const OutputSettings& settings, Format format,
-            Dm144Order order)
+void Verify(const Symbol& symbol, std::string_view expected, const Layout& output, Format format, Dm144Order order)
 {
     const VerifyReaders& readers = LoadedReaders();
-    const Layout layout = VerifiedLayout(settings, format);
+    const Layout layout = VerifiedLayout(output, format);
     const Grey image = FromRaster(Raster(symbol, layout), layout);
     const bool largest = symbol.rows == LargestSide;
     std::string failures;

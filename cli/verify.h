@@ -17,14 +17,13 @@
 // symbol that does not read back throws Failure(ExitStatus::Verify) saying which reader gave what.
 #pragma once
 
-#include "cli/outputs/output.h"
+#include "cli/raster.h"
 
 #include <string_view>
 
 namespace ecc200::cli {
 
 void RequireReaders();
-void Verify(const Symbol& symbol, std::string_view expected, const OutputSettings& settings, Format format,
-            Dm144Order order);
+void Verify(const Symbol& symbol, std::string_view expected, const Layout& layout, Format format, Dm144Order order);
 
 } // namespace ecc200::cli

@@ -92,6 +92,11 @@ ecc200_status StatusOf(ErrorCode code)
 
 } // namespace
 
+ecc200_status Report(ecc200_error* error, const Error& failure) noexcept
+{
+    return Report(error, StatusOf(failure.code), failure.message.c_str());
+}
+
 ecc200_status Report(ecc200_error* error, ecc200_status status, const char* message) noexcept
 {
     if (error) {
@@ -133,10 +138,8 @@ ecc200_status ecc200_encode(const unsigned char* data, size_t length, const ecc2
     if (!translated)
         return Report(error, ECC200_INVALID_OPTION, reason);
     auto result = ecc200::encode(std::span<const std::uint8_t>(data, length), *translated);
-    if (!result) {
-        const ecc200::Error& e = result.error();
-        return Report(error, ecc200::StatusOf(e.code), e.message.c_str());
-    }
+    if (!result)
+        return Report(error, result.error());
     try {
         std::unique_ptr<ecc200_symbol> made(new ecc200_symbol{std::move(*result), {}});
         made->modules.resize(made->symbol.modules.size());

@@ -16,6 +16,9 @@ rm -rf python/*.egg-info
 sdist=$(ls build-python/dist/ecc200-*.tar.gz)
 "$python" -m venv --system-site-packages build-python/venv
 JOBS="$JOBS" build-python/venv/bin/pip install -q --no-cache-dir --no-index --no-build-isolation "$sdist"
+# The installed package's files against the native build's tool and C API (tests/test_faces.py).
+[ -x build/cli/ecc200 ] && export ECC200_TOOL="$PWD/build/cli/ecc200"
+[ -e build/libecc200_c.so ] && export ECC200_C_LIBRARY="$PWD/build/libecc200_c.so"
 cd build-python
 venv/bin/python -c 'import ecc200, sys; assert ecc200.__file__.startswith(sys.prefix), ecc200.__file__'
 venv/bin/python -m pytest -q -p no:cacheprovider ../python/tests
