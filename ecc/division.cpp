@@ -32,6 +32,12 @@ void DividePortable(const BlockDivision& d)
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define ECC200_DIVISION_SIMD 1
+#define ECC200_DIVISION_X86 1
+#elif defined(__wasm_simd128__)
+#define ECC200_DIVISION_SIMD 1
+#endif
+
+#ifdef ECC200_DIVISION_SIMD
 
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 
@@ -164,6 +170,7 @@ template <int V> [[gnu::always_inline]] inline void DivideBy(const BlockDivision
     }
 }
 
+#ifdef ECC200_DIVISION_X86
 // The same code for two instruction sets; the 32-bit Windows stack is only
 // 4-byte aligned, so these realign it for their 16-byte spills.
 #if defined(__i386__)
@@ -180,6 +187,14 @@ __attribute__((target("avx2"))) ECC200_REALIGN void DivideAvx2(const BlockDivisi
     DivideVectors(d);
 }
 #undef ECC200_REALIGN
+#else
+// WebAssembly's 128-bit vectors: the module is built with them, so a module
+// that loads runs them.
+void DivideSimd128(const BlockDivision& d)
+{
+    DivideVectors(d);
+}
+#endif
 #endif
 
 } // namespace
@@ -190,16 +205,19 @@ namespace {
 struct CpuFeatures {
     bool ssse3 = false;
     bool avx2 = false;
+    bool simd128 = false;
 };
 
 const CpuFeatures& Features()
 {
     static const CpuFeatures features = [] {
         CpuFeatures f;
-#ifdef ECC200_DIVISION_SIMD
+#ifdef ECC200_DIVISION_X86
         __builtin_cpu_init();
         f.ssse3 = __builtin_cpu_supports("ssse3") != 0;
         f.avx2 = __builtin_cpu_supports("avx2") != 0;
+#elif defined(ECC200_DIVISION_SIMD)
+        f.simd128 = true;
 #endif
         return f;
     }();
@@ -217,6 +235,8 @@ bool KernelRuns(DivisionKernel kernel)
         return Features().ssse3;
     case DivisionKernel::Avx2:
         return Features().avx2;
+    case DivisionKernel::Simd128:
+        return Features().simd128;
     }
     return false;
 }
@@ -224,7 +244,10 @@ bool KernelRuns(DivisionKernel kernel)
 DivisionKernel FastestKernel()
 {
     const CpuFeatures& f = Features();
-    return f.avx2 ? DivisionKernel::Avx2 : f.ssse3 ? DivisionKernel::Ssse3 : DivisionKernel::Portable;
+    return f.avx2      ? DivisionKernel::Avx2
+           : f.ssse3   ? DivisionKernel::Ssse3
+           : f.simd128 ? DivisionKernel::Simd128
+                       : DivisionKernel::Portable;
 }
 
 void SumShortBlock(const std::uint8_t* positionRows, const std::uint8_t* data, std::size_t count,
@@ -254,12 +277,16 @@ bool Divide(DivisionKernel kernel, const BlockDivision& d)
     if (d.steps == 0)
         kernel = DivisionKernel::Portable; // nothing to divide: zero remainders
     switch (kernel) {
-#ifdef ECC200_DIVISION_SIMD
+#ifdef ECC200_DIVISION_X86
     case DivisionKernel::Ssse3:
         DivideSsse3(d);
         return true;
     case DivisionKernel::Avx2:
         DivideAvx2(d);
+        return true;
+#elif defined(ECC200_DIVISION_SIMD)
+    case DivisionKernel::Simd128:
+        DivideSimd128(d);
         return true;
 #endif
     default:
