@@ -282,7 +282,9 @@ namespace {
 void PlaceSymbol(const SymbolSize& size, std::span<const std::uint8_t> all, int used, Symbol& symbol)
 {
     const ModuleMap& map = ModuleMapFor(SizeIndex(size));
-    symbol.modules.resize(map.fixed.size());
+    // Made from the fixed modules, a copy (a resize's value-initialisation is
+    // a byte loop in a build for size).
+    symbol.modules.assign(map.fixed.begin(), map.fixed.end());
     PlaceCodewords(map, all, symbol.modules);
     symbol.rows = size.rows;
     symbol.cols = size.cols;
