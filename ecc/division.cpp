@@ -87,8 +87,13 @@ template <int V, int C> [[gnu::always_inline]] inline void Chains(const BlockDiv
 }
 
 // The most blocks side by side: beyond this, the registers they hold spill
-// more than the overlap of their chains gains.
+// more than the overlap of their chains gains. A WebAssembly engine runs two
+// as fast as five (measured in Node), in less than half the code.
+#ifdef ECC200_DIVISION_X86
 constexpr int MaxChains = 5;
+#else
+constexpr int MaxChains = 2;
+#endif
 
 template <int V, int C> [[gnu::always_inline]] inline void ChainsOf(const BlockDivision& d, int first, int count)
 {
