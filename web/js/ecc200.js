@@ -36,7 +36,11 @@ class Stopped extends Error {}
 
 function imports() {
   return {
-    env: { emscripten_notify_memory_growth() {} },
+    env: {
+      emscripten_notify_memory_growth() {
+        grown = true;
+      },
+    },
     wasi_snapshot_preview1: {
       proc_exit(status) {
         throw new Stopped('exit ' + status);
@@ -46,8 +50,10 @@ function imports() {
 }
 
 // What one instance keeps: its exports, views of its memory (made again
-// when the memory grows), its scratch room, the library's names asked once.
+// when the module says its memory grew), its scratch room, the library's
+// names asked once.
 let e = null;
+let grown = true;
 let heap8 = new Uint8Array(0);
 let heap32 = new Int32Array(0);
 let scratchAt = 0;
@@ -58,6 +64,7 @@ function start(module) {
   const made = new WebAssembly.Instance(module, imports());
   made.exports._initialize();
   e = made.exports;
+  grown = true;
   scratchAt = scratchRoom = 0;
   return made;
 }
@@ -84,7 +91,8 @@ async function init(source) {
 }
 
 function views() {
-  if (heap8.buffer !== e.memory.buffer) {
+  if (grown) {
+    grown = false;
     heap8 = new Uint8Array(e.memory.buffer);
     heap32 = new Int32Array(e.memory.buffer);
   }
