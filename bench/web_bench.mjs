@@ -40,9 +40,30 @@ const classes = readFileSync(nativeTimes, 'utf8').trim().split('\n').map((l) => 
 const latin1 = (bytes) => Buffer.from(bytes).toString('latin1');
 
 // The calls of one input class: name -> function (sync or async).
+// The package's own ecc200.wasm called straight, without its JavaScript
+// (web/src/binding.cpp's ecc200_encode on bytes written once into the
+// scratch room): what the WebAssembly costs alone.
+const moduleCall = (() => {
+  const file = join(project, 'node_modules', 'ecc200', 'ecc200.wasm');
+  const exit = (status) => {
+    throw new Error('exit ' + status);
+  };
+  const made = new WebAssembly.Instance(new WebAssembly.Module(readFileSync(file)), {
+    env: { emscripten_notify_memory_growth() {} },
+    wasi_snapshot_preview1: { proc_exit: exit },
+  }).exports;
+  made._initialize();
+  return (bytes) => {
+    const at = made.ecc200_scratch(bytes.length);
+    new Uint8Array(made.memory.buffer).set(bytes, at);
+    return () => made.ecc200_outcome_free(made.ecc200_encode(at, bytes.length, 0, 0, 0, 0, 0, 0));
+  };
+})();
+
 function calls(bytes) {
   const text = latin1(bytes);
   return {
+    module: moduleCall(bytes),
     encode: () => ecc200.encode(bytes),
     svg: () => ecc200.encode(bytes).svg({ scale: 1, quietZone: 1 }),
     bwip: () => bwip.datamatrix({ bcid: 'datamatrix', text, binarytext: true }, bwip.drawingSVG()),
@@ -89,7 +110,9 @@ const rows = [];
 for (const c of classes) {
   const bytes = Uint8Array.from(Buffer.from(c.data, 'hex'));
   const t = await measure(calls(bytes));
-  rows.push(`| ${c.name} | ${micro(c.nanoseconds)} | ${micro(t.encode)} | ${(t.encode / c.nanoseconds).toFixed(1)}× | ` +
+  const toNative = (ns) => `${(ns / c.nanoseconds).toFixed(1)}×`;
+  rows.push(`| ${c.name} | ${micro(c.nanoseconds)} | ${micro(t.module)} | ${toNative(t.module)} | ` +
+    `${micro(t.encode)} | ${toNative(t.encode)} | ` +
     `${micro(t.svg)} | ${micro(t.bwip)} | ${ratio(t.bwip, t.svg)} | ${micro(t.zxing)} | ${ratio(t.zxing, t.svg)} |`);
   console.error(rows.at(-1));
 }
@@ -109,13 +132,14 @@ const section = `<!-- web benchmark: begin -->
 The npm package (\`make web\`) in Node ${process.version} against ${versions}, side by side in one process
 (\`bench/web_bench.mjs\`, on one core): the fastest of ${rounds} rounds of each call's mean time, the calls of a class
 taking turns in a new random order each round. *native* is \`ecc200::encode\` of the same bytes in C++
-(\`ecc200_web_corpus --time\`); *encode* and *encode + svg()* are the package's calls (SVG at one pixel a module);
+(\`ecc200_web_corpus --time\`); *module* is the package's \`ecc200.wasm\` called straight, its JavaScript left out;
+*encode* and *encode + svg()* are the package's calls (SVG at one pixel a module);
 bwip-js's \`datamatrix\` with \`drawingSVG\` (its \`toSVG\`, from its Data Matrix alone bundled by esbuild) and
 zxing-wasm's \`writeBarcode\` (which returns an SVG among others) of the same data. Goals: *encode* within 3× of native;
 *encode + svg()* at least 20× faster than each peer.
 
-| input | native | encode | ÷ native | encode + svg() | bwip-js toSVG | ratio | zxing-wasm writeBarcode | ratio |
-|---|---:|---:|---:|---:|---:|---:|---:|---:|
+| input | native | module | ÷ native | encode | ÷ native | encode + svg() | bwip-js toSVG | ratio | zxing-wasm writeBarcode | ratio |
+|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|
 ${rows.join('\n')}
 
 | loaded, gzipped (level 9) | bytes | goal |

@@ -122,22 +122,21 @@ function put(value, at) {
 
 const room = (value) => (typeof value === 'string' ? 3 * value.length : value.length);
 
-// Runs call() (which reads its outcome and frees it); a module that stopped
-// is started afresh and the call fails as out of memory.
-function guarded(call) {
+function ready() {
   if (!instance) throw new Ecc200Error('NotInitialized', 'ecc200: await init() before the first call');
+}
+
+// What a call that failed throws: a module that stopped (memory exhausted,
+// a trap) is started afresh and the call fails as out of memory.
+function failure(error) {
+  if (!(error instanceof Stopped || error instanceof WebAssembly.RuntimeError)) return error;
   try {
-    return call();
-  } catch (error) {
-    if (!(error instanceof Stopped || error instanceof WebAssembly.RuntimeError)) throw error;
-    try {
-      instance = start(compiled);
-    } catch {
-      instance = null;
-      loading = null;
-    }
-    throw new Ecc200Error('OutOfMemory', 'out of memory');
+    instance = start(compiled);
+  } catch {
+    instance = null;
+    loading = null;
   }
+  return new Ecc200Error('OutOfMemory', 'out of memory');
 }
 
 function cString(at) {
@@ -149,19 +148,14 @@ function cString(at) {
 const errorName = (code) => (names.errors[code] ??= cString(e.ecc200_error_name(code)));
 const schemeName = (scheme) => (names.schemes[scheme] ??= cString(e.ecc200_scheme_name(scheme)));
 
-// The outcome's record as an index into heap32, after throwing its error;
-// read(r) then takes what it needs and the outcome is freed.
-function take(outcome, read) {
-  try {
-    const at = e.ecc200_outcome_record(outcome);
-    if (!at) throw new Ecc200Error('OutOfMemory', 'out of memory');
-    views();
-    const r = at >> 2;
-    if (heap32[r]) throw new Ecc200Error(errorName(heap32[r]), cString(heap32[r + 1]));
-    return read(r);
-  } finally {
-    e.ecc200_outcome_free(outcome);
-  }
+// The outcome's record as an index into heap32, after throwing its error.
+function record(outcome) {
+  const at = e.ecc200_outcome_record(outcome);
+  if (!at) throw new Ecc200Error('OutOfMemory', 'out of memory');
+  views();
+  const r = at >> 2;
+  if (heap32[r]) throw new Ecc200Error(errorName(heap32[r]), cString(heap32[r + 1]));
+  return r;
 }
 
 // "name=value" lines of the options the object sets (undefined: not set).
@@ -179,11 +173,11 @@ function optionLines(options) {
   return lines;
 }
 
+// The data as the module takes them: a string (text) or bytes.
 function dataBytes(data) {
-  if (typeof data === 'string') return { bytes: data, text: 1 };
-  if (data instanceof Uint8Array) return { bytes: data, text: 0 };
+  if (typeof data === 'string' || data instanceof Uint8Array) return data;
   if (data instanceof ArrayBuffer || ArrayBuffer.isView(data))
-    return { bytes: new Uint8Array(data.buffer || data, data.byteOffset || 0, data.byteLength), text: 0 };
+    return new Uint8Array(data.buffer || data, data.byteOffset || 0, data.byteLength);
   throw new TypeError('ecc200: data must be a string (text) or a Uint8Array (bytes)');
 }
 
@@ -256,23 +250,34 @@ class Ecc200Symbol {
 // encode come first, so that the layout's own win.
 function drawn(symbol, given, format, layout, text) {
   const lines = given + optionLines(layout);
-  return guarded(() => {
+  ready();
+  const m = e; // the instance that makes the outcome: a new one after a stop frees nothing of it
+  let outcome = 0;
+  try {
     const n = symbol.modules.length;
     const at = scratch(n + room(lines));
     heap8.set(symbol.modules, at);
     const size = put(lines, at + n);
-    const outcome = e.ecc200_draw(Formats[format], symbol.rows, symbol.cols, at, at + n, size);
-    return take(outcome, (r) => {
-      const bytes = heap8.subarray(heap32[r + RecordHead], heap32[r + RecordHead] + heap32[r + RecordHead + 1]);
-      return text ? textDecoder.decode(bytes) : bytes.slice();
-    });
-  });
+    outcome = e.ecc200_draw(Formats[format], symbol.rows, symbol.cols, at, at + n, size);
+    const r = record(outcome) + RecordHead;
+    const bytes = heap8.subarray(heap32[r], heap32[r] + heap32[r + 1]);
+    return text ? textDecoder.decode(bytes) : bytes.slice();
+  } catch (error) {
+    throw failure(error);
+  } finally {
+    if (outcome && m === e) m.ecc200_outcome_free(outcome);
+  }
 }
 
+// The symbols of one encode: mode Encode, Append or Segments (eciList then
+// holds pairs of ECI and length).
 function run(data, options, mode, eciList) {
   const lines = optionLines(options);
-  const { bytes: input, text } = dataBytes(data);
-  return guarded(() => {
+  const input = dataBytes(data);
+  ready();
+  const m = e; // the instance that makes the outcome: a new one after a stop frees nothing of it
+  let outcome = 0;
+  try {
     const count = eciList ? eciList.length / 2 : 0;
     const inputRoom = room(input);
     const at = scratch(inputRoom + room(lines) + 4 * count + 4);
@@ -280,20 +285,24 @@ function run(data, options, mode, eciList) {
     const optionsSize = put(lines, at + inputRoom);
     const list = (at + inputRoom + optionsSize + 3) & ~3;
     if (count) heap32.set(eciList, list >> 2);
-    const outcome = e.ecc200_encode(at, size, text, at + inputRoom, optionsSize, mode, list, count);
-    return take(outcome, (r) => {
-      const symbols = [];
-      for (let k = 0; k < heap32[r + 2]; k++) symbols.push(new Ecc200Symbol(r + RecordHead + k * SymbolFields, lines));
-      return symbols;
-    });
-  });
+    const text = typeof input === 'string' ? 1 : 0;
+    outcome = e.ecc200_encode(at, size, text, at + inputRoom, optionsSize, mode, list, count);
+    const r = record(outcome);
+    const symbols = [];
+    for (let k = 0; k < heap32[r + 2]; k++) symbols.push(new Ecc200Symbol(r + RecordHead + k * SymbolFields, lines));
+    return symbols;
+  } catch (error) {
+    throw failure(error);
+  } finally {
+    if (outcome && m === e) m.ecc200_outcome_free(outcome);
+  }
 }
 
 // data: a string (text), a Uint8Array (bytes), or a list of segments
 // [{eci, data}, ...], each behind its own ECI designator.
 function encode(data, options) {
   if (!Array.isArray(data)) return run(data, options, Encode)[0];
-  const pieces = data.map((s) => (typeof s.data === 'string' ? textEncoder.encode(s.data) : dataBytes(s.data).bytes));
+  const pieces = data.map((s) => (typeof s.data === 'string' ? textEncoder.encode(s.data) : dataBytes(s.data)));
   const all = new Uint8Array(pieces.reduce((n, p) => n + p.length, 0));
   const eciList = [];
   let at = 0;
