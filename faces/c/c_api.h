@@ -19,4 +19,7 @@ ecc200_status Report(ecc200_error* error, ecc200_status status, const char* mess
 // The status of a C++ error, reported with its message.
 ecc200_status Report(ecc200_error* error, const Error& failure) noexcept;
 
+// The status of a C++ Error's code.
+ecc200_status StatusOf(ErrorCode code) noexcept;
+
 } // namespace ecc200

@@ -31,6 +31,7 @@ from ._ecc200 import (
     DataTooLong,
     Error,
     InputTooLong,
+    InternalError,
     InvalidGS1,
     InvalidOption,
     InvalidSize,
@@ -40,8 +41,8 @@ from ._ecc200 import (
 
 __all__ = [
     "encode", "encode_many", "Symbol", "Segment", "MAX_INPUT_BYTES", "Error", "InputTooLong",
-    "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "OutOfMemory", "pdf", "postscript",
-    "save", "FORMATS", "__version__",
+    "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "OutOfMemory", "InternalError", "pdf",
+    "postscript", "save", "FORMATS", "__version__",
 ]
 
 __version__ = _ecc200.__version__  # the project's version, as CMakeLists.txt gives it

@@ -73,8 +73,9 @@ Input InputOf(py::handle object)
     return in;
 }
 
-// The exception types, made once when the module loads (index: ErrorCode).
-PyObject* ErrorTypes[7] = {};
+// The exception types, made once when the module loads (index: ErrorCode;
+// a code without its own type raises Error).
+PyObject* ErrorTypes[static_cast<std::size_t>(ecc200::ErrorCode::Internal) + 1] = {};
 
 PyObject* TypeOf(ecc200::ErrorCode code)
 {
@@ -331,6 +332,8 @@ void AddErrors(py::module_& m)
         {ecc200::ErrorCode::InvalidGs1, "InvalidGS1", PyExc_ValueError,
          "GS1 data that break a rule of the GS1 syntax dictionary."},
         {ecc200::ErrorCode::OutOfMemory, "OutOfMemory", PyExc_MemoryError, "Memory ran out while encoding."},
+        {ecc200::ErrorCode::Internal, "InternalError", nullptr,
+         "A fault of the library itself, never of the input (please report it)."},
     };
     for (const Kind& kind : kinds) {
         const std::string qualified = std::string("ecc200.") + kind.name;

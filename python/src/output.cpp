@@ -4,6 +4,7 @@
 // raster() and the files take.
 #include "binding.h"
 
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include <algorithm>

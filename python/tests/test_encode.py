@@ -106,7 +106,7 @@ def test_144_order():
 
 
 ERRORS = [
-    ("input too long", b"A" * 4096, {}, ecc200.InputTooLong, "4096 bytes"),
+    ("input too long", b"A" * 4096, {}, ecc200.InputTooLong, "more than 4095 bytes"),
     ("data too long", b"A" * 4095, {}, ecc200.DataTooLong, "1558"),
     ("bad shape", b"A", {"shape": "oval"}, ecc200.InvalidOption, "shape"),
     ("bad encodation", b"A", {"encodation": "morse"}, ecc200.InvalidOption, "encodation"),
@@ -115,7 +115,7 @@ ERRORS = [
     ("negative size", b"A", {"min_size": (-1, 10)}, ecc200.InvalidSize, "min_size"),
     ("bad eci", b"A", {"eci": 1000000}, ecc200.InvalidOption, "eci"),
     ("bad flag", b"A", {"gs1": "yes"}, ecc200.InvalidOption, "gs1"),
-    ("no such size", b"A", {"size": "13x13"}, ecc200.InvalidSize, "13 x 13"),
+    ("no such size", b"A", {"size": "13x13"}, ecc200.InvalidSize, "13x13 is not a Data Matrix size"),
     ("too small a size", b"A" * 40, {"size": "10x10"}, ecc200.Error, "."),
 ]
 

@@ -39,8 +39,10 @@ ecc200_status StatusOf(ErrorCode code)
         return ECC200_INVALID_OPTION;
     case ErrorCode::OutOfMemory:
         return ECC200_OUT_OF_MEMORY;
+    case ErrorCode::Internal:
+        return ECC200_INTERNAL_ERROR;
     }
-    return ECC200_OUT_OF_MEMORY;
+    return ECC200_INTERNAL_ERROR;
 }
 
 // The C symbol's contents are the C++ symbol's.
@@ -177,12 +179,6 @@ TEST(CApi, EveryOptionReachesTheCppApi)
          },
          [](EncodeOptions& o) { o.eci = 3; }},
         {"eci 0", [](ecc200_options& o) { o.eci = ECC200_ON; }, [](EncodeOptions& o) { o.eci = 0; }},
-        {"eci out of range",
-         [](ecc200_options& o) {
-             o.eci = ECC200_ON;
-             o.eci_designator = 1000000;
-         },
-         [](EncodeOptions& o) { o.eci = 1000000; }},
         {"designator without eci", [](ecc200_options& o) { o.eci_designator = 26; }, [](EncodeOptions&) {}},
         {"eci off",
          [](ecc200_options& o) {
@@ -228,6 +224,103 @@ TEST(CApi, EveryOptionReachesTheCppApi)
             EXPECT_STREQ(error.message, "");
             ExpectSameSymbol(symbol.get(), *expected);
         }
+    }
+}
+
+// Every value the header forbids is refused, the field named in the message
+// (the part after it the C++ API's own words for the value).
+TEST(CApi, RefusesWhatTheHeaderForbids)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ecc200_options&)> set;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative designator",
+         [](ecc200_options& o) {
+             o.eci = ECC200_ON;
+             o.eci_designator = -1;
+         },
+         "eci_designator: -1 is out of range (0 to 999999)"},
+        {"designator over 999999",
+         [](ecc200_options& o) {
+             o.eci = ECC200_ON;
+             o.eci_designator = 1000000;
+         },
+         "eci_designator: 1000000 is out of range (0 to 999999)"},
+        {"negative minimum",
+         [](ecc200_options& o) {
+             o.min_rows = -1;
+             o.min_cols = 5;
+         },
+         "min_rows, min_cols: -1x5 is out of range (rows and columns 1 to 144)"},
+        {"half a size",
+         [](ecc200_options& o) {
+             o.rows = 0;
+             o.cols = 10;
+         },
+         "rows, cols: 0x10 is out of range (rows and columns 1 to 144)"},
+        {"negative size",
+         [](ecc200_options& o) {
+             o.rows = -16;
+             o.cols = -16;
+         },
+         "rows, cols: -16x-16 is out of range (rows and columns 1 to 144)"},
+        {"size beyond 144", [](ecc200_options& o) { o.rows = o.cols = 1000; },
+         "rows, cols: 1000x1000 is out of range (rows and columns 1 to 144)"},
+        {"reserved", [](ecc200_options& o) { o.reserved[3] = 7; }, "reserved[3]: must be zero, not 7"},
+        {"switch", [](ecc200_options& o) { o.gs1 = 3; }, "gs1: 3 is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF"},
+        {"eci switch", [](ecc200_options& o) { o.eci = -1; },
+         "eci: -1 is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF"},
+        {"shape", [](ecc200_options& o) { o.shape = 9; }, "shape: 9 is none of ECC200_SHAPE_*"},
+        {"encodation", [](ecc200_options& o) { o.encodation = -1; }, "encodation: -1 is none of ECC200_ENCODATION_*"},
+        {"order", [](ecc200_options& o) { o.dm144_order = 2; }, "dm144_order: 2 is none of ECC200_DM144_*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ecc200_options options{};
+        c.set(options);
+        ecc200_symbol* raw = reinterpret_cast<ecc200_symbol*>(&options);
+        ecc200_error error{};
+        EXPECT_EQ(ecc200_encode(reinterpret_cast<const unsigned char*>("A"), 1, &options, &raw, &error),
+                  ECC200_INVALID_OPTION);
+        EXPECT_EQ(raw, nullptr);
+        EXPECT_EQ(error.status, ECC200_INVALID_OPTION);
+        EXPECT_STREQ(error.message, c.message);
+    }
+}
+
+TEST(CApi, RefusesRenderValuesTheHeaderForbids)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ecc200_render_options&)> set;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scale", [](ecc200_render_options& o) { o.scale = ECC200_MAX_SCALE + 1; },
+         "scale: 10001 is out of range (1 to 10000)"},
+        {"negative scale", [](ecc200_render_options& o) { o.scale = -1; }, "scale: -1 is out of range (1 to 10000)"},
+        {"quiet zone", [](ecc200_render_options& o) { o.quiet_zone = -2; },
+         "quiet_zone: -2 is out of range (0 to 10000)"},
+        {"format", [](ecc200_render_options& o) { o.format = 5; }, "format: 5 is none of ECC200_PIXELS_*"},
+        {"reserved", [](ecc200_render_options& o) { o.reserved[0] = 1; }, "reserved[0]: must be zero, not 1"},
+    };
+    ecc200_symbol* symbol = nullptr;
+    ASSERT_EQ(ecc200_encode(reinterpret_cast<const unsigned char*>("A"), 1, nullptr, &symbol, nullptr), ECC200_OK);
+    const CSymbol owned(symbol);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ecc200_render_options options{};
+        c.set(options);
+        ecc200_image image{};
+        ecc200_error error{};
+        EXPECT_EQ(ecc200_render_raster(symbol, &options, nullptr, 0, &image, &error), ECC200_INVALID_OPTION);
+        EXPECT_STREQ(error.message, c.message);
+        std::size_t length = 0;
+        EXPECT_EQ(ecc200_render_svg(symbol, &options, nullptr, 0, &length, &error), ECC200_INVALID_OPTION);
+        EXPECT_STREQ(error.message, c.message);
     }
 }
 
