@@ -140,24 +140,27 @@ Error InternalError(const InternalFault& fault)
     return {ErrorCode::Internal, std::string("internal error of ecc200 (please report it): ") + fault.what()};
 }
 
-std::optional<Error> CheckEci(int eci, const std::string& field)
+std::optional<Error> CheckEci(int eci, const char* field)
 {
     if (eci == NoEci)
         return std::nullopt;
     auto checked = checkInteger(eci, EciRange);
     if (checked)
         return std::nullopt;
-    return Error{checked.error().code, field + ": " + checked.error().message};
+    return Error{checked.error().code, field + (": " + checked.error().message)};
 }
 
 std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
 {
-    if (auto bad = CheckEci(o.eci, "eci"))
-        return bad;
-    if (nameOf(o.encodation).empty())
+    if (o.eci != NoEci) {
+        if (auto bad = CheckEci(o.eci, "eci"))
+            return bad;
+    }
+    // Compared with the tables' sizes here: every encode passes this way.
+    if (static_cast<std::size_t>(o.encodation) >= EncodationNames.size())
         return Error{ErrorCode::InvalidOption, "encodation: " + std::to_string(static_cast<int>(o.encodation)) +
                                                    " is none of the Encodation enumerators"};
-    if (nameOf(o.dm144Order).empty())
+    if (static_cast<std::size_t>(o.dm144Order) >= Dm144OrderNames.size())
         return Error{ErrorCode::InvalidOption, "dm144Order: " + std::to_string(static_cast<int>(o.dm144Order)) +
                                                    " is none of the Dm144Order enumerators"};
     if (o.gs1 && o.readerProgramming)

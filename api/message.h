@@ -63,7 +63,7 @@ struct SequenceHeader {
 // field's name first ("eci: 1000000 is out of range (0 to 999999)").
 std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
 // An ECI designator of `field` (NoEci or EciRange).
-std::optional<Error> CheckEci(int eci, const std::string& field);
+std::optional<Error> CheckEci(int eci, const char* field);
 
 // The options a data profile implies: the optimal encoder in place of the
 // Standard encodation for a GS1 Digital Link URI and for HIBC data.

@@ -184,7 +184,7 @@ Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions&
             const std::string field = "segment " + std::to_string(pieces.size() + 1) + ": eci";
             if (s.eci == NoEci && !pieces.empty())
                 return Error{ErrorCode::InvalidOption, field + ": only the first segment may have none"};
-            if (auto bad = CheckEci(s.eci, field))
+            if (auto bad = CheckEci(s.eci, field.c_str()))
                 return std::move(*bad);
             pieces.push_back({s.eci, {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()}});
         }

@@ -75,10 +75,12 @@ SizeRequest SizeRequestOf(const EncodeOptions& o)
 
 std::optional<Error> CheckSizeOptions(const EncodeOptions& o)
 {
-    if (nameOf(o.shape).empty())
+    if (static_cast<std::size_t>(o.shape) >= ShapeNames.size())
         return Error{ErrorCode::InvalidOption,
                      "shape: " + std::to_string(static_cast<int>(o.shape)) + " is none of the Shape enumerators"};
     const bool exact = o.size != Dimensions{}, minimum = o.minSize != Dimensions{};
+    if (!exact && !minimum) // the usual case, on the road of every encode
+        return std::nullopt;
     if (exact && minimum)
         return Error{ErrorCode::InvalidOption, "an exact size and a minimum size together"};
     if (auto bad = CheckSides("size", o.size))
