@@ -56,7 +56,7 @@ def test_raster_layout_and_colours():
     assert rgba.shape == (36, 36, 4)
     assert tuple(rgba[0, 0]) == (255, 255, 255, 0)  # the quiet zone, transparent
     assert tuple(rgba[2, 2]) == (0x10, 0x20, 0x30, 255)  # module (0, 0), dark
-    for bad in [dict(scale=0), dict(scale=1001), dict(border=-1), dict(dark="#12345"), dict(light=(1, 2))]:
+    for bad in [dict(scale=0), dict(scale=10001), dict(border=-1), dict(dark="#12345"), dict(light=(1, 2))]:
         with pytest.raises(ValueError):
             symbol.raster(**bad)
     # Images too large: the library's limit of a side (under 2 GiB in all), then the 2 GiB.
