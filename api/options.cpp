@@ -72,12 +72,12 @@ template <class Enum, std::size_t N> std::string_view NameIn(const std::array<En
     return index < N ? names[index].name : std::string_view();
 }
 
-// Decimal digits after an optional '-', saturating far beyond any range;
+// Decimal digits after an optional sign, saturating far beyond any range;
 // no value for any other text.
 std::optional<long long> DecimalDigits(std::string_view text)
 {
     const bool negative = !text.empty() && text.front() == '-';
-    if (negative)
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
         text.remove_prefix(1);
     if (text.empty())
         return std::nullopt;

@@ -8,11 +8,11 @@
 // the value given and the accepted form but not the option: the face puts its
 // own name for the option in front ("--eci: ", "eci: ", "eci_designator: ").
 // - Names are ASCII, in either case: "rect" and "rectangle" alike.
-// - Integers are decimal digits as people type them, an optional '-' first
+// - Integers are decimal digits as people type them, an optional sign first
 //   and leading zeros allowed ("000026" is 26); anything else ("0x10", "1e3",
-//   "12a", "+5", "") and values outside the option's range are errors.
-// - Decimals are what std::from_chars reads ("0.7", "300", "1e3"), finite and
-//   representable as float.
+//   "12a", " 5", "") and values outside the option's range are errors.
+// - Decimals are what std::from_chars reads ("0.7", "300", "1e3"; no hex),
+//   an optional '+' first, finite and representable as float.
 // - Sizes are ROWSxCOLUMNS ("16x48", also "16X48"), each side an integer of
 //   1 .. LargestSymbolSide; every message writes a size as 16x48.
 // checkOptions tells, without data, whether encode would refuse the options

@@ -70,7 +70,8 @@ TEST(Options, IntegersAreDecimalDigits)
         {"1e3", EciRange, 0, "'1e3' is not a whole number in decimal digits (0 to 999999)"},
         {"12a", EciRange, 0, "'12a' is not a whole number in decimal digits (0 to 999999)"},
         {"", EciRange, 0, "'' is not a whole number in decimal digits (0 to 999999)"},
-        {"+5", EciRange, 0, "'+5' is not a whole number in decimal digits (0 to 999999)"},
+        {"+5", EciRange, 5, ""},
+        {"+-5", EciRange, 0, "'+-5' is not a whole number in decimal digits (0 to 999999)"},
         {" 5", EciRange, 0, "' 5' is not a whole number in decimal digits (0 to 999999)"},
         {"-", EciRange, 0, "'-' is not a whole number in decimal digits (0 to 999999)"},
         {"1000000", EciRange, 0, "1000000 is out of range (0 to 999999)"},
@@ -119,7 +120,11 @@ TEST(Options, Decimals)
         {"1e-50", DecimalRange::AboveZero, 0, "1e-50 is not a finite number greater than 0"},
         {"high", DecimalRange::AboveZero, 0, "'high' is not a number"},
         {"", DecimalRange::AboveZero, 0, "'' is not a number"},
+        {"+2.5", DecimalRange::AboveZero, 2.5F, ""},
         {"0x1p3", DecimalRange::AboveZero, 0, "'0x1p3' is not a number"},
+        {"0x12c", DecimalRange::AboveZero, 0, "'0x12c' is not a number"},
+        {"+-1", DecimalRange::ZeroOrMore, 0, "'+-1' is not a number"},
+        {" 300", DecimalRange::AboveZero, 0, "' 300' is not a number"},
         {"1,5", DecimalRange::AboveZero, 0, "'1,5' is not a number"},
     };
     for (const Case& c : cases) {

@@ -123,7 +123,7 @@ TEST(ToolBadInput, IntegersAreDecimalAsTyped)
                 EXPECT_EQ(ReadWithZxing(png->image), "h\xc3\xa9llo");
             }
         }
-        for (const char* text : {"0x10", "1e3", "12a", "+5"}) {
+        for (const char* text : {"0x10", "1e3", "12a", ""}) {
             SCOPED_TRACE(std::string(option.name) + " " + text);
             std::map<std::string, std::string> files;
             const ToolRun refused = run(option, text, files);
