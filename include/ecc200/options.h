@@ -11,8 +11,8 @@
 // - Integers are decimal digits as people type them, an optional sign first
 //   and leading zeros allowed ("000026" is 26); anything else ("0x10", "1e3",
 //   "12a", " 5", "") and values outside the option's range are errors.
-// - Decimals are what std::from_chars reads ("0.7", "300", "1e3"; no hex),
-//   an optional '+' first, finite and representable as float.
+// - Decimals are decimal numbers as people write them ("0.7", "300", "1e3",
+//   "+2.5", ".5"; no hex, no spaces), finite and representable as float.
 // - Sizes are ROWSxCOLUMNS ("16x48", also "16X48"), each side an integer of
 //   1 .. LargestSymbolSide; every message writes a size as 16x48.
 // checkOptions tells, without data, whether encode would refuse the options
