@@ -208,11 +208,12 @@ def test_layout_keywords_and_their_errors():
     symbol = ecc200.encode("Datamatrix")
     cases = [
         (dict(scale=2, module_size=1), ecc200.InvalidOption, "lay the page out in millimetres"),
-        (dict(rotate=45), ecc200.InvalidOption, "rotate must be a quarter turn"),
+        (dict(rotate=45), ecc200.InvalidOption, "^rotate: 45 is none of 0, 90, 180, 270 \\(degrees clockwise\\)$"),
         (dict(depth=4), ecc200.InvalidOption, "the PNG depth must be 1 or 8 bits, not 4"),
         (dict(dpi=0), ecc200.InvalidOption, "dpi must be a finite number greater than 0"),
-        (dict(scale=-1), ecc200.InvalidOption, "scale must be 0 \\(millimetres\\) or more, not -1"),
-        (dict(scale=2 ** 40), ecc200.InvalidOption, "scale is out of range"),
+        (dict(scale=-1), ecc200.InvalidOption, "^scale: -1 is out of range \\(0 to 10000\\)$"),
+        (dict(scale=2 ** 40), ecc200.InvalidOption, "^scale: 1099511627776 is out of range \\(0 to 10000\\)$"),
+        (dict(border=10001), ecc200.InvalidOption, "^border: 10001 is out of range \\(0 to 10000\\)$"),
         (dict(dark="#12345"), ecc200.InvalidOption, "dark must be a colour"),
         (dict(scale="2"), TypeError, "scale must be an int, not str"),
         (dict(plain=1), TypeError, "plain must be True or False"),
