@@ -261,28 +261,6 @@ py::list EncodeStructuredAppend(py::handle data, py::dict keywords)
     return out;
 }
 
-// The C++ options of keywords, by the C++ fields' names (for the tests).
-py::dict FieldsOf(py::dict keywords)
-{
-    const Options o = ReadKeywordDict(keywords.ptr(), "encode").options;
-    const ecc200::EncodeOptions& e = o.options;
-    py::dict out;
-    out["dm144Order"] = static_cast<int>(e.dm144Order);
-    out["shape"] = static_cast<int>(e.shape);
-    out["dmre"] = e.dmre;
-    out["size"] = py::make_tuple(e.size.rows, e.size.cols);
-    out["minSize"] = py::make_tuple(e.minSize.rows, e.minSize.cols);
-    out["encodation"] = static_cast<int>(e.encodation);
-    out["tildeEscapes"] = e.tildeEscapes;
-    out["gs1"] = e.gs1;
-    out["gs1Validation"] = e.gs1Validation;
-    out["eci"] = e.eci;
-    out["automaticEci"] = o.automaticEci;
-    out["readerProgramming"] = e.readerProgramming;
-    out["macros"] = e.macros;
-    return out;
-}
-
 constexpr long long MaxImageBytes = 1LL << 31;
 
 // A whole-pixel number of the range, the library's message behind its name.
@@ -430,7 +408,6 @@ PYBIND11_MODULE(_ecc200, m)
     AddOutput(m);
     m.def("_encode_many", &EncodeMany, py::arg("items"), py::arg("options"), py::arg("workers"));
     m.def("_encode_structured_append", &EncodeStructuredAppend, py::arg("data"), py::arg("options"));
-    m.def("_fields", &FieldsOf, py::arg("options"));
     m.def(
         "_keywords",
         [](bool append) {

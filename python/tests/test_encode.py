@@ -302,35 +302,3 @@ def test_text_beyond_ascii_is_utf8_with_its_eci():
     assert raw.rows >= 10 and raw.used_data_codewords >= len("Grüße, 東京".encode())
 
 
-# Each keyword reaches its own field of the C++ options (by the C++ names), and no other.
-OPTION_FIELDS = [
-    ("dm144_order", "industry", {"dm144Order": 1}),
-    ("shape", "rectangle", {"shape": 1}),
-    ("shape", "any", {"shape": 2}),
-    ("dmre", True, {"dmre": True}),
-    ("size", "16x48", {"size": (16, 48)}),
-    ("size", 24, {"size": (24, 24)}),
-    ("min_size", (12, 36), {"minSize": (12, 36)}),
-    ("encodation", "optimal", {"encodation": 1}),
-    ("encodation", "base256", {"encodation": 7}),
-    ("tilde", False, {"tildeEscapes": False}),
-    ("tilde", True, {"tildeEscapes": True}),
-    ("gs1", True, {"gs1": True}),
-    ("gs1_validation", False, {"gs1Validation": False}),
-    ("eci", 3, {"eci": 3, "automaticEci": False}),
-    ("eci", 0, {"eci": 0, "automaticEci": False}),
-    ("reader_programming", True, {"readerProgramming": True}),
-    ("macros", False, {"macros": False}),
-]
-
-
-@pytest.mark.parametrize("keyword, value, changed", OPTION_FIELDS,
-                         ids=[f"{k}={v}" for k, v, _ in OPTION_FIELDS])
-def test_each_keyword_reaches_its_field(keyword, value, changed):
-    defaults = ecc200._ecc200._fields({})
-    # The library's defaults, but for the escapes (the library's own default, whichever it is).
-    assert {k: v for k, v in defaults.items() if k != "tildeEscapes"} == {
-        "dm144Order": 0, "shape": 0, "dmre": False, "size": (0, 0), "minSize": (0, 0), "encodation": 0,
-        "gs1": False, "gs1Validation": True, "eci": -1, "automaticEci": True, "readerProgramming": False,
-        "macros": True}
-    assert ecc200._ecc200._fields({keyword: value}) == {**defaults, **changed}

@@ -1,6 +1,7 @@
-"""One message for one failure: the tool, Python and the C API say the same for the same failure,
-each face putting only its own name for the option in front. The tool and libecc200_c come from
-the build (ECC200_TOOL, ECC200_C_LIBRARY; the test is skipped where they are not given)."""
+"""The encode options in the three faces: for the same options, the tool, Python and the C API
+(libecc200_c through ctypes) make the same symbol module for module, and for the same failure say
+the same message, each face putting only its own name for the option in front. The tool and the C
+library come from the build (ECC200_TOOL, ECC200_C_LIBRARY; the tests are skipped without them)."""
 
 import ctypes
 import os
@@ -9,6 +10,8 @@ import subprocess
 import pytest
 
 import ecc200
+
+from conftest import read_with_dmtx, read_with_zxing
 
 TOOL = os.environ.get("ECC200_TOOL")
 C_LIBRARY = os.environ.get("ECC200_C_LIBRARY")
@@ -45,6 +48,73 @@ CASES = [
      ("--eci: ", "eci: ", "eci_designator: ")),
     ("invalid GS1 data", b"[01]09506000134353", ["--gs1"], {"gs1": True}, {"gs1": ON}, ("", "", "")),
 ]
+
+
+# name, data, the tool's arguments, Python's keywords, the C fields, and what both readers give back
+# (None: not both read it as such, noted beside the case).
+GS1 = b"[01]09506000134352[17]201225[10]ABC123"
+MACRO = b"[)>\x1e05\x1d0104012345123452\x1e\x04"
+SYMBOLS = [
+    ("defaults", b"Datamatrix 0042", [], {}, {}, b"Datamatrix 0042"),
+    ("rectangle", b"SN12345678", ["--shape", "rect"], {"shape": "rectangle"}, {"shape": 1}, b"SN12345678"),
+    ("any shape", b"SN12345678AB", ["--shape", "any"], {"shape": "any"}, {"shape": 2}, b"SN12345678AB"),
+    ("DMRE rectangle", b"LOT 4711 LOT 4711", ["--shape", "rect", "--dmre"], {"shape": "rect", "dmre": True},
+     {"shape": 1, "dmre": ON}, None),  # libdmtx reads no DMRE
+    ("exact size", b"ABC123", ["--size", "16x48"], {"size": (16, 48)}, {"rows": 16, "cols": 48}, b"ABC123"),
+    ("minimum size", b"ABC123", ["--shape", "any", "--min-size", "012x036"], {"shape": "any", "min_size": "12x36"},
+     {"shape": 2, "min_rows": 12, "min_cols": 36}, b"ABC123"),
+    *[(f"encodation {name}", b"ABC*DEF>GHI 12345 abc", ["-e", name], {"encodation": name}, {"encodation": value},
+       b"ABC*DEF>GHI 12345 abc") for value, name in enumerate(ENCODATIONS)],
+    ("tilde escapes", b"A~066~067", ["--tilde"], {"tilde": True}, {"tilde_escapes": ON}, b"ABC"),
+    ("GS1", GS1, ["--gs1"], {"gs1": True}, {"gs1": ON}, None),  # both read FNC1 as GS1 data: ]d2
+    ("GS1 unchecked", b"[01]09506000134353", ["--gs1", "--no-gs1-validation"],
+     {"gs1": True, "gs1_validation": False}, {"gs1": ON, "gs1_validation": 2}, None),
+    ("ECI typed with zeros", "h\u00e9llo".encode(), ["--eci", "000026"], {"eci": 26},
+     {"eci": ON, "eci_designator": 26}, None),  # libdmtx gives the designator back as a byte
+    ("144 x 144 industry order", b"7" * 3116, ["--dm144", "industry"], {"dm144_order": "industry"},
+     {"dm144_order": 1}, None),  # each reader reads one order only
+    ("reader programming", b"ABC", ["--reader-programming"], {"reader_programming": True},
+     {"reader_programming": ON}, None),  # read as programming, not data
+    ("no macros", MACRO, ["--no-macros"], {"macros": False}, {"macros": 2}, MACRO),
+]
+
+
+def tool_rows(data, args, tmp_path):
+    out = tmp_path / "x.txt"
+    run = subprocess.run([TOOL, *args, "-i", "-", "-o", str(out)], input=data, capture_output=True)
+    assert run.returncode == 0, run.stderr
+    return out.read_text().splitlines()
+
+
+def python_rows(symbol):
+    return ["".join("1" if m else "0" for m in row) for row in symbol.modules.tolist()]
+
+
+def c_rows(data, fields):
+    library = ctypes.CDLL(C_LIBRARY)
+    library.ecc200_symbol_modules.restype = ctypes.POINTER(ctypes.c_ubyte)
+    options, error, symbol = COptions(**fields), CError(), ctypes.c_void_p()
+    status = library.ecc200_encode(data, ctypes.c_size_t(len(data)), ctypes.byref(options), ctypes.byref(symbol),
+                                   ctypes.byref(error))
+    assert status == 0, error.message
+    try:
+        rows, cols = library.ecc200_symbol_rows(symbol), library.ecc200_symbol_cols(symbol)
+        modules = library.ecc200_symbol_modules(symbol)
+        return ["".join(str(modules[r * cols + c]) for c in range(cols)) for r in range(rows)]
+    finally:
+        library.ecc200_symbol_free(symbol)
+
+
+@pytest.mark.parametrize("name, data, args, keywords, fields, read", SYMBOLS, ids=[s[0] for s in SYMBOLS])
+def test_every_face_makes_the_same_symbol(name, data, args, keywords, fields, read, tmp_path):
+    symbol = ecc200.encode(data, **keywords)
+    rows = python_rows(symbol)
+    assert tool_rows(data, args, tmp_path) == rows
+    assert c_rows(data, fields) == rows
+    pixels = symbol.raster(scale=3)
+    assert read_with_zxing(pixels) is not None
+    if read is not None:
+        assert read_with_zxing(pixels) == read and read_with_dmtx(pixels) == read
 
 
 def tool_message(data, args, tmp_path):
