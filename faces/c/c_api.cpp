@@ -37,22 +37,6 @@ Error Refused(const std::string& field, const std::string& reason)
     return {ErrorCode::InvalidOption, field + ": " + reason};
 }
 
-// An enum's value: 0 .. last.
-std::optional<Error> CheckChoice(const char* field, int value, int last, const char* names)
-{
-    if (value >= 0 && value <= last)
-        return std::nullopt;
-    return Refused(field, std::to_string(value) + " is none of " + names);
-}
-
-// A library check of one field, its message behind the field's name.
-template <class T> std::optional<Error> Named(const std::string& field, const Result<T>& checked)
-{
-    if (checked)
-        return std::nullopt;
-    return Error{checked.error().code, field + ": " + checked.error().message};
-}
-
 // A size of two fields, {0, 0} for not given; else each side in range. A
 // value the header forbids, as every other: ECC200_INVALID_OPTION.
 std::optional<Error> CheckSize(const char* fields, int rows, int cols)
@@ -86,15 +70,13 @@ Result<EncodeOptions> TranslateFields(const ecc200_options& in)
         {"macros", in.macros, &out.macros},
     };
     for (const Switch& s : switches) {
-        if (auto bad = CheckChoice(s.field, s.value, ECC200_OFF, "ECC200_DEFAULT, ECC200_ON, ECC200_OFF"))
+        if (auto bad = CheckSwitch(s.field, s.value))
             return std::move(*bad);
         if (s.value != ECC200_DEFAULT)
             *s.target = s.value == ECC200_ON;
     }
-    for (std::size_t i = 0; i < std::size(in.reserved); ++i)
-        if (in.reserved[i] != 0)
-            return Refused("reserved[" + std::to_string(i) + "]",
-                           "must be zero, not " + std::to_string(in.reserved[i]));
+    if (auto bad = CheckReserved(in.reserved))
+        return std::move(*bad);
     const std::optional<Error> problems[] = {
         CheckChoice("dm144_order", in.dm144_order, ECC200_DM144_INDUSTRY, "ECC200_DM144_*"),
         CheckChoice("shape", in.shape, ECC200_SHAPE_ANY, "ECC200_SHAPE_*"),
@@ -127,6 +109,26 @@ Result<EncodeOptions> Translate(const ecc200_options& in) noexcept
 }
 
 } // namespace
+
+std::optional<Error> CheckChoice(const char* field, int value, int last, const char* names)
+{
+    if (value >= 0 && value <= last)
+        return std::nullopt;
+    return Refused(field, std::to_string(value) + " is none of " + names);
+}
+
+std::optional<Error> CheckSwitch(const char* field, int value)
+{
+    return CheckChoice(field, value, ECC200_OFF, "ECC200_DEFAULT, ECC200_ON, ECC200_OFF");
+}
+
+std::optional<Error> CheckReserved(std::span<const int> reserved)
+{
+    for (std::size_t i = 0; i < reserved.size(); ++i)
+        if (reserved[i] != 0)
+            return Refused("reserved[" + std::to_string(i) + "]", "must be zero, not " + std::to_string(reserved[i]));
+    return std::nullopt;
+}
 
 ecc200_status StatusOf(ErrorCode code) noexcept
 {

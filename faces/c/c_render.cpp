@@ -35,15 +35,7 @@ std::optional<Error> CheckField(const char* field, int value, IntegerRange range
 {
     if (value == 0)
         return std::nullopt;
-    const auto checked = checkInteger(value, range);
-    if (checked)
-        return std::nullopt;
-    return Error{checked.error().code, field + (": " + checked.error().message)};
-}
-
-Error Refused(const std::string& message)
-{
-    return {ErrorCode::InvalidOption, message};
+    return Named(field, checkInteger(value, range));
 }
 
 // The layout of C render options, or the reason (naming the field) they name none.
@@ -57,12 +49,10 @@ Result<Layout> LayoutOf(const ecc200_render_options* options) noexcept
         if (auto bad =
                 CheckField("quiet_zone", in.quiet_zone == ECC200_NO_QUIET_ZONE ? 0 : in.quiet_zone, QuietZoneRange))
             return *bad;
-        if (in.format != ECC200_PIXELS_GREY && in.format != ECC200_PIXELS_RGBA)
-            return Refused("format: " + std::to_string(in.format) + " is none of ECC200_PIXELS_*");
-        for (std::size_t i = 0; i < std::size(in.reserved); ++i)
-            if (in.reserved[i] != 0)
-                return Refused("reserved[" + std::to_string(i) + "]: must be zero, not " +
-                               std::to_string(in.reserved[i]));
+        if (auto bad = CheckChoice("format", in.format, ECC200_PIXELS_RGBA, "ECC200_PIXELS_*"))
+            return *bad;
+        if (auto bad = CheckReserved(in.reserved))
+            return *bad;
         Layout layout;
         if (in.scale != 0)
             layout.scale = in.scale;
