@@ -266,8 +266,9 @@ typedef struct ecc200_output_options {
     float module_size;        /* mm (0: 1) */
     float margin_x, margin_y; /* mm each side (0: 5; ECC200_NO_MARGIN: none) */
     float dpi;                /* pixels per inch (0: 300) */
-    int scale;                /* > 0: whole pixels a module (0: millimetres) */
-    int quiet_zone;           /* modules, with scale and in the terminal drawing (0: 2; ECC200_NO_QUIET_ZONE: none) */
+    int scale;                /* 1..ECC200_MAX_SCALE: whole pixels a module (0: millimetres) */
+    int quiet_zone;           /* modules, with scale and in the terminal drawing, 1..ECC200_MAX_QUIET_ZONE
+                                 (0: 2; ECC200_NO_QUIET_ZONE: none) */
     uint32_t foreground;      /* 0xRRGGBBAA (0: opaque black); alpha 0 leaves the modules out */
     uint32_t background;      /* 0xRRGGBBAA (0: opaque white); alpha 0: transparent */
     int rotation;             /* ecc200_rotation */
