@@ -8,7 +8,7 @@
 namespace ecc200::cli {
 
 Turned::Turned(const ModuleGrid& symbol, const Layout& layout)
-    : pixels{layout.moduleSize, layout.marginX, layout.marginY, layout.dpi, layout.scale, layout.quietZone}
+    : pixels{layout.moduleSize, layout.marginX, layout.marginY, layout.dpi, layout.scale, layout.quietZone, true}
 {
     const int turns = static_cast<int>(layout.rotation);
     const ModuleView upright{symbol.rows, symbol.cols, symbol.modules};

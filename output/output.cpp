@@ -58,7 +58,7 @@ Turned Turn(const Symbol& symbol, const OutputOptions& o)
 {
     const int turns = static_cast<int>(o.rotation);
     Turned t;
-    t.layout = {o.moduleSize, o.marginX, o.marginY, o.dpi, o.scale, o.quietZone};
+    t.layout = {o.moduleSize, o.marginX, o.marginY, o.dpi, o.scale, o.quietZone, true};
     const ModuleView view{symbol.rows, symbol.cols, symbol.modules};
     t.view = turns == 0 ? view : Rotate(view, turns, t.storage);
     if (turns % 2 == 1)
