@@ -61,6 +61,20 @@ void CheckVectorPage(const Turned& turned, const Layout& l)
                                              (pixels ? std::string("--quiet-zone") : "--margin-x or --margin-y"));
 }
 
+// The library's checks of the layout's numbers, shapes and colours.
+void CheckWithLibrary(const Symbol& symbol, const Layout& l, Format format)
+{
+    if (const auto drawn = drawnLayout(symbol, l); !drawn)
+        throw Failure(ExitStatus::Usage, drawn.error().message);
+    const bool cmyk = l.foreground.cmyk || l.background.cmyk;
+    if (cmyk && format != Format::Eps && format != Format::Ps && format != Format::Pdf)
+        throw Failure(ExitStatus::Usage, std::string(FormatTitle(format)) +
+                                             " has no CMYK colours: give them as RRGGBB (CMYK is for EPS, PostScript "
+                                             "and PDF)");
+    if (IsRaster(format) && l.scale == 0 && l.pixelRule == PixelRule::Kzpb7 && (l.inkSpread > 0 || l.dotDiameter > 0))
+        throw Failure(ExitStatus::Usage, "ink spread and dots are drawn in whole dots, not under the KZPB7 pixel rule");
+}
+
 void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format)
 {
     const Layout& l = settings.layout;
@@ -70,6 +84,8 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
         !std::isfinite(PageSize(turned.view.rows, page.moduleSize, page.marginY)) || !(page.moduleSize > 0))
         throw Failure(ExitStatus::Usage,
                       "the page would be too large for any number: lower --module-size or the margins");
+    if (format != Format::Txt && format != Format::Terminal)
+        CheckWithLibrary(symbol, l, format);
     if (!HasColours(format) && (l.foreground != Black || l.background != White))
         throw Failure(ExitStatus::Usage, "this format has no colours: --fg and --bg need png, svg, eps, ps or pdf");
     const auto opaque = [](const Colour& c) { return c.alpha == 0 || c.alpha == White.alpha; };
@@ -78,14 +94,16 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
                                              " draws only opaque or fully transparent colours (alpha 00 or ff)");
     if (IsVector(format))
         CheckVectorPage(turned, l);
-    if (!IsRaster(format))
-        return;
+    // In whole dots a vector page has whole dots too.
+    const bool dots = IsRaster(format) || (IsVector(format) && l.scale == 0 && l.pixelRule == PixelRule::WholeDots);
     const double module = ModulePixels(turned.pixels);
-    if (!(module >= 1.0))
+    if (dots && !(module >= 1.0))
         throw Failure(ExitStatus::Usage, "at " + Shortest(l.dpi) + " dpi a module of " + Shortest(l.moduleSize) +
                                              " mm is " + Approximately(module) +
                                              " pixels, under one: raise --dpi or --module-size, or give --scale N "
                                              "(whole pixels a module)");
+    if (!IsRaster(format))
+        return;
     const PixelSize pixels = turned.imageSize();
     const std::string at = l.scale > 0 ? "at --scale " + std::to_string(l.scale) : "at " + Shortest(l.dpi) + " dpi";
     const std::string lower = l.scale > 0 ? "lower --scale or --quiet-zone" : "lower --dpi or --module-size";
@@ -98,18 +116,12 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
                                              std::to_string(MaxImageSide) + " a side: " + lower);
 }
 
-std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const OutputSettings& settings, Format format)
+std::vector<std::string> LayoutWarnings(const Symbol& symbol, const OutputSettings& settings, Format format)
 {
     if (format == Format::Txt || format == Format::Terminal)
-        return std::nullopt;
-    const Turned turned(symbol, settings.layout);
-    const PageGeometry page = turned.page();
-    const double modules = std::min(page.marginX, page.marginY) / static_cast<double>(page.moduleSize);
-    if (modules >= 1.0)
-        return std::nullopt;
-    return "the quiet zone is " + Shortest(static_cast<float>(modules)) +
-           " modules; readers need at least one module of light space around the symbol: raise the margins (or "
-           "--quiet-zone), unless the label leaves that space";
+        return {};
+    const auto drawn = drawnLayout(symbol, settings.layout);
+    return drawn ? drawn->warnings : std::vector<std::string>{};
 }
 
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings,

@@ -116,8 +116,8 @@ ExitStatus RunOne(Options o)
     if (format == Format::Terminal && (o.output.empty() || o.output == "-"))
         PrepareTerminal(symbol, o);
     CheckPage(symbol, o.outputSettings, format);
-    if (const auto warning = QuietZoneWarning(symbol, o.outputSettings, format))
-        Warn(*warning);
+    for (const std::string& warning : LayoutWarnings(symbol, o.outputSettings, format))
+        Warn(warning);
     if (o.verify)
         Verify(symbol, CarriedBytes(data, o.encodeSettings), o.outputSettings, format, o.encodeSettings.dm144Order);
     WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.outputSettings);

@@ -24,10 +24,13 @@ constexpr int MaxQuietZone = 10000;
 
 // Numbers as the user gave them, converted to the float the library takes.
 struct Given {
-    double moduleSize = DefaultModuleSize;
-    double marginX = DefaultMargin;
-    double marginY = DefaultMargin;
-    double dpi = DefaultDpi;
+    std::optional<std::string> moduleSize; // lengths and the resolution in printer units
+    std::optional<std::string> marginX;
+    std::optional<std::string> marginY;
+    std::optional<std::string> dpi;
+    std::string pixelRule = "whole";
+    std::optional<double> inkSpread;
+    std::optional<double> dots;
     std::string format;
     std::string dm144 = "iso";
     std::string encodation = "standard";
@@ -51,8 +54,22 @@ Colour CheckedColour(const char* name, const std::optional<std::string>& text, C
     const auto colour = parseColour(*text);
     if (!colour)
         throw Failure(ExitStatus::Usage,
-                      std::string(name) + " must be RRGGBB or RRGGBBAA in hexadecimal, not '" + *text + "'");
+                      std::string(name) + " must be RRGGBB or RRGGBBAA in hexadecimal, or C,M,Y,K in percent, not '" +
+                          *text + "'");
     return *colour;
+}
+
+// The module in millimetres as drawn: in whole dots the nearest whole number
+// of dots at the resolution (so that a quiet zone of M modules is M modules
+// of dots), else as given.
+double DrawnModule(const Layout& layout)
+{
+    constexpr double MillimetresPerInch = 25.4;
+    if (layout.pixelRule == PixelRule::Kzpb7)
+        return layout.moduleSize;
+    const double dots =
+        std::max(1.0, std::round(layout.moduleSize * static_cast<double>(layout.dpi) / MillimetresPerInch));
+    return dots * MillimetresPerInch / static_cast<double>(layout.dpi);
 }
 
 // Extra words on the command line: an unknown option is named; data are not
@@ -73,6 +90,17 @@ std::string Fixed(double value, int decimals)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return {buffer, result.ptr};
+}
+
+// A length or resolution in the units printers use, through the library's parser.
+double Measured(const char* name, const std::optional<std::string>& text, double fallback, bool resolution)
+{
+    if (!text)
+        return fallback;
+    const Result<float> value = resolution ? parseResolution(*text) : parseLength(*text);
+    if (!value)
+        throw Failure(ExitStatus::Usage, std::string(name) + ": " + value.error().message);
+    return *value;
 }
 
 float Checked(const char* name, double value, bool zeroAllowed)
@@ -183,26 +211,37 @@ void AddLayoutOptions(CLI::App& app, Given& n)
 {
 
     const char* layout = "Layout (millimetres, as the library)";
-    struct NumberOption {
+    struct LengthOption {
         const char* name;
-        double Given::*value;
+        std::optional<std::string> Given::*value;
         const char* help;
-        int decimals; // of the default in the help
         const char* type;
     };
-    static constexpr NumberOption Numbers[] = {
-        {"--module-size", &Given::moduleSize, "Side of one module", 1, "MM"},
-        {"--margin-x", &Given::marginX, "White margin left and right", 1, "MM"},
-        {"--margin-y", &Given::marginY, "White margin top and bottom", 1, "MM"},
-        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images", 0, "N"},
+    static constexpr LengthOption Lengths[] = {
+        {"--module-size", &Given::moduleSize, "Side of one module: 0.33, 0.33mm, 13mil or 0.013in (default 1.0 mm)",
+         "LENGTH"},
+        {"--margin-x", &Given::marginX, "Light margin left and right, a length (default 5.0 mm)", "LENGTH"},
+        {"--margin-y", &Given::marginY, "Light margin top and bottom, a length (default 5.0 mm)", "LENGTH"},
+        {"--dpi", &Given::dpi, "Resolution: 300, 300dpi or 12dpmm (default 300 dpi)", "RES"},
     };
-    const Given defaults;
-    for (const NumberOption& number : Numbers)
-        app.add_option(number.name, n.*number.value,
-                       std::string(number.help) + " (default " + Fixed(defaults.*number.value, number.decimals) + ")")
-            ->check(IsNumber)
-            ->type_name(number.type)
-            ->group(layout);
+    for (const LengthOption& length : Lengths)
+        app.add_option(length.name, n.*length.value, length.help)->type_name(length.type)->group(layout);
+    app.add_option("--pixel-rule", n.pixelRule,
+                   "whole (default): every module and margin whole dots at --dpi; kzpb7: exactly as "
+                   "KZPB7createCode draws (modules may differ by a dot)")
+        ->check(CLI::IsMember({"whole", "kzpb7"}))
+        ->type_name("RULE")
+        ->group(layout);
+    app.add_option("--ink-spread", n.inkSpread,
+                   "Draw dark areas smaller by F of a module at each edge toward light (0 <= F < 0.5)")
+        ->check(IsNumber)
+        ->type_name("F")
+        ->group(layout);
+    app.add_option("--dots", n.dots, "Each dark module a disc of D modules across (0 < D <= 1, default 0.8)")
+        ->check(IsNumber)
+        ->expected(0, 1)
+        ->type_name("[D]")
+        ->group(layout);
     app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
         ->check(CLI::IsMember({"iso", "industry"}))
         ->group(layout);
@@ -220,10 +259,11 @@ void AddLayoutOptions(CLI::App& app, Given& n)
         ->excludes("--margin-x")
         ->excludes("--margin-y");
     scale->excludes("--module-size")->excludes("--margin-x")->excludes("--margin-y");
-    app.add_option("--fg", n.foreground, "Colour of the dark modules, RRGGBB or RRGGBBAA (default 000000)")
+    app.add_option("--fg", n.foreground,
+                   "Colour of the dark modules, RRGGBB[AA] or C,M,Y,K (percent: EPS, PS, PDF) (default 000000)")
         ->type_name("COLOUR")
         ->group(pixels);
-    app.add_option("--bg", n.background, "Colour of the rest, RRGGBB or RRGGBBAA; 00 alpha: transparent")
+    app.add_option("--bg", n.background, "Colour of the rest, RRGGBB[AA] or C,M,Y,K; 00 alpha: transparent")
         ->type_name("COLOUR")
         ->group(pixels);
     app.add_option("--rotate", n.rotate, "Turn the page clockwise: 0, 90, 180 or 270 degrees")
@@ -277,6 +317,23 @@ void AddBatchOptions(CLI::App& app, Options& o)
         ->group(batch);
 }
 
+// The words of the command line, with a --dots that is not followed by a
+// number (the diameter) written --dots=0.8, so that the next word stays
+// what it is (often the data).
+std::vector<std::string> DotsWithTheirDiameter(int argc, char** argv)
+{
+    std::vector<std::string> words(argv, argv + argc);
+    for (std::size_t k = 1; k < words.size() && words[k] != "--"; ++k) {
+        if (words[k] != "--dots")
+            continue;
+        const bool number = k + 1 < words.size() && !words[k + 1].empty() &&
+                            words[k + 1].find_first_not_of("0123456789.") == std::string::npos;
+        if (!number)
+            words[k] = "--dots=" + Fixed(DefaultDotDiameter, 1);
+    }
+    return words;
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv)
@@ -294,8 +351,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddBatchOptions(app, o);
     SizeGiven sizes;
     AddSizeOptions(app, sizes);
+    std::vector<std::string> words = DotsWithTheirDiameter(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::Success& e) {
         app.exit(e);
         return std::nullopt;
@@ -305,15 +366,19 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         throw Failure(ExitStatus::Usage, std::string(e.what()) + " (see ecc200 --help)");
     }
     Layout& layout = o.outputSettings.layout;
-    layout.moduleSize = Checked("--module-size", n.moduleSize, false);
-    layout.marginX = Checked("--margin-x", n.marginX, true);
-    layout.marginY = Checked("--margin-y", n.marginY, true);
-    layout.dpi = Checked("--dpi", n.dpi, false);
+    layout.moduleSize =
+        Checked("--module-size", Measured("--module-size", n.moduleSize, DefaultModuleSize, false), false);
+    layout.marginX = Checked("--margin-x", Measured("--margin-x", n.marginX, DefaultMargin, false), true);
+    layout.marginY = Checked("--margin-y", Measured("--margin-y", n.marginY, DefaultMargin, false), true);
+    layout.dpi = Checked("--dpi", Measured("--dpi", n.dpi, DefaultDpi, true), false);
+    layout.pixelRule = n.pixelRule == "kzpb7" ? PixelRule::Kzpb7 : PixelRule::WholeDots;
+    layout.inkSpread = static_cast<float>(n.inkSpread.value_or(0));
+    layout.dotDiameter = static_cast<float>(n.dots.value_or(0));
     layout.scale = n.scale;
     if (n.quietZone && n.scale > 0)
         layout.quietZone = *n.quietZone;
     else if (n.quietZone)
-        layout.marginX = layout.marginY = static_cast<float>(*n.quietZone * static_cast<double>(layout.moduleSize));
+        layout.marginX = layout.marginY = static_cast<float>(*n.quietZone * DrawnModule(layout));
     layout.foreground = CheckedColour("--fg", n.foreground, Black);
     layout.background = CheckedColour("--bg", n.background, White);
     layout.rotation = *rotationFromDegrees(n.rotate);

@@ -6,6 +6,7 @@
 #include "render/decimal.h"
 #include "render/module_view.h"
 #include "render/pixels.h"
+#include "render/shapes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -51,14 +52,61 @@ std::optional<Error> CheckLayout(const OutputOptions& o)
         return Invalid("the module size must be a finite number of millimetres greater than 0");
     if (o.scale == 0 && (!finite(o.marginX) || !finite(o.marginY) || o.marginX < 0 || o.marginY < 0))
         return Invalid("the margins must be finite numbers of millimetres, 0 or more");
+    if (o.pixelRule != PixelRule::WholeDots && o.pixelRule != PixelRule::Kzpb7)
+        return Invalid("the pixel rule is neither whole dots nor KZPB7");
+    if (!(o.inkSpread >= 0 && o.inkSpread < MaxInkSpread))
+        return Invalid("the ink spread must be a fraction of a module from 0 to under 0.5, not " + Number(o.inkSpread));
+    if (!(o.dotDiameter >= 0 && o.dotDiameter <= 1))
+        return Invalid("the dot diameter must be a fraction of a module over 0 and at most 1, not " +
+                       Number(o.dotDiameter));
+    if (o.dotDiameter > 0 && !(o.dotDiameter > 2 * o.inkSpread))
+        return Invalid("an ink spread of " + Number(o.inkSpread) + " leaves nothing of a dot of " +
+                       Number(o.dotDiameter) + ": the dot must be wider than twice the spread");
+    for (const Colour* c : {&o.foreground, &o.background}) {
+        if (!c->cmyk)
+            continue;
+        for (const float ink : {c->cmyk->cyan, c->cmyk->magenta, c->cmyk->yellow, c->cmyk->black})
+            if (!(ink >= 0 && ink <= 100))
+                return Invalid("a CMYK ink must be 0 to 100 percent, not " + Number(ink));
+        if (c->alpha != White.alpha)
+            return Invalid("a CMYK colour is opaque: its alpha must be ff");
+    }
     return std::nullopt;
+}
+
+// A module under one dot as asked: in a raster, and in whole dots on any page.
+std::optional<Error> CheckModuleDots(const PixelLayout& layout)
+{
+    const double module = ModulePixels(layout);
+    if (module >= 1.0)
+        return std::nullopt;
+    return Invalid("a module would be " + Number(module) + " pixels at " + Number(layout.dpi) +
+                   " dpi: raise the dpi or the module size to at least one pixel a module");
+}
+
+// Shapes in a raster need whole dots.
+std::optional<Error> CheckRasterShapes(const OutputOptions& o)
+{
+    if (o.scale == 0 && o.pixelRule == PixelRule::Kzpb7 && (o.inkSpread > 0 || o.dotDiameter > 0))
+        return Invalid("ink spread and dots are drawn in whole dots, not under the KZPB7 pixel rule");
+    return std::nullopt;
+}
+
+// A format without CMYK (all but EPS, PostScript and PDF) refuses it.
+std::optional<Error> CheckNoCmyk(const OutputOptions& o, std::string_view format)
+{
+    if (!o.foreground.cmyk && !o.background.cmyk)
+        return std::nullopt;
+    return Invalid(std::string(format) + " has no CMYK colours: give them as RRGGBB (CMYK is for EPS, PostScript and "
+                                         "PDF)");
 }
 
 Turned Turn(const Symbol& symbol, const OutputOptions& o)
 {
     const int turns = static_cast<int>(o.rotation);
     Turned t;
-    t.layout = {o.moduleSize, o.marginX, o.marginY, o.dpi, o.scale, o.quietZone, true};
+    t.layout = {o.moduleSize, o.marginX,    o.marginY, o.dpi, o.scale, o.quietZone, o.pixelRule == PixelRule::Kzpb7,
+                o.inkSpread,  o.dotDiameter};
     const ModuleView view{symbol.rows, symbol.cols, symbol.modules};
     t.view = turns == 0 ? view : Rotate(view, turns, t.storage);
     if (turns % 2 == 1)
@@ -76,7 +124,19 @@ std::optional<Error> CheckPage(const PageGeometry& page, const ModuleView& view)
 
 Paint ToPaint(const Colour& c)
 {
-    return {c.red, c.green, c.blue, c.alpha};
+    constexpr float Percent = 100;
+    if (!c.cmyk)
+        return {c.red, c.green, c.blue, c.alpha};
+    const Cmyk& k = *c.cmyk;
+    return {c.red,
+            c.green,
+            c.blue,
+            c.alpha,
+            true,
+            k.cyan / Percent,
+            k.magenta / Percent,
+            k.yellow / Percent,
+            k.black / Percent};
 }
 
 // The page of every output: options checked, the symbol turned, the page in
@@ -121,10 +181,33 @@ template <class Write> Result<std::string> Vector(const Symbol& symbol, const Ou
     return OnPage(symbol, o, [&](const Turned& t, const PageGeometry& page) -> Result<std::string> {
         if (auto bad = CheckVectorPage(page, t.view))
             return std::move(*bad);
+        if (auto bad = DotsOf(t.layout) ? CheckModuleDots(t.layout) : std::nullopt)
+            return std::move(*bad);
         std::string out;
-        write(t.view, page, VectorStyle{ToPaint(o.foreground), ToPaint(o.background)}, out);
+        write(t.view, page, VectorStyle{ToPaint(o.foreground), ToPaint(o.background), o.inkSpread, o.dotDiameter}, out);
         return out;
     });
+}
+
+// What a face shows people about a layout that works but may read poorly.
+std::vector<std::string> LayoutWarnings(const PixelLayout& layout, const PageGeometry& page, ModuleWidths widths)
+{
+    std::vector<std::string> warnings;
+    if (widths.narrowest != widths.widest) {
+        const double dots = ModulePixels(layout);
+        const double whole = std::max(1.0, std::round(dots)) * 25.4 / static_cast<double>(layout.dpi);
+        warnings.push_back("under the KZPB7 pixel rule the modules are " + std::to_string(widths.narrowest) + " and " +
+                           std::to_string(widths.widest) + " dots (" + Number(layout.moduleSize) + " mm at " +
+                           Number(layout.dpi) + " dpi is " + Number(dots) +
+                           " dots): unequal modules read poorly; draw in whole dots, or give a module of whole dots (" +
+                           Number(whole) + " mm)");
+    }
+    const double quiet = std::min(page.marginX, page.marginY) / static_cast<double>(page.moduleSize);
+    if (quiet < 1.0)
+        warnings.push_back("the quiet zone is " + FixedShortest(static_cast<float>(quiet)) +
+                           " modules; readers need at least one module of light space around the symbol: raise the "
+                           "margins (or the quiet zone), unless the label leaves that space");
+    return warnings;
 }
 
 bool Opaque(std::uint8_t alpha)
@@ -133,24 +216,6 @@ bool Opaque(std::uint8_t alpha)
 }
 
 } // namespace
-
-std::optional<Colour> parseColour(std::string_view text) noexcept
-{
-    if (!text.empty() && text.front() == '#')
-        text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8)
-        return std::nullopt;
-    std::uint8_t channels[4] = {0, 0, 0, 255};
-    for (std::size_t k = 0; k < text.size() / 2; ++k) {
-        const char* first = text.data() + 2 * k;
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(first, first + 2, value, 16);
-        if (error != std::errc{} || end != first + 2)
-            return std::nullopt;
-        channels[k] = static_cast<std::uint8_t>(value);
-    }
-    return Colour{channels[0], channels[1], channels[2], channels[3]};
-}
 
 std::optional<Rotation> rotationFromDegrees(int degrees) noexcept
 {
@@ -168,13 +233,38 @@ Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options) no
     });
 }
 
+Result<DrawnLayout> drawnLayout(const Symbol& symbol, const OutputOptions& options) noexcept
+{
+    return OnPage(symbol, options, [&](const Turned& t, const PageGeometry& page) -> Result<DrawnLayout> {
+        DrawnLayout d;
+        const ModuleWidths widths = ModuleWidthRange(t.layout, t.view.rows, t.view.cols);
+        d.narrowestModule = widths.narrowest;
+        d.widestModule = widths.widest;
+        if (const auto grid = DotsOf(t.layout)) {
+            d.marginXDots = grid->marginX;
+            d.marginYDots = grid->marginY;
+            d.inkSpreadDots = SpreadDots(options.inkSpread, grid->module);
+        }
+        d.moduleSize = page.moduleSize;
+        d.marginX = page.marginX;
+        d.marginY = page.marginY;
+        d.page = {PageSide(t.view.cols, page.moduleSize, page.marginX),
+                  PageSide(t.view.rows, page.moduleSize, page.marginY)};
+        const PixelSize size = ImageSize(t.layout, t.view.rows, t.view.cols);
+        d.width = size.width;
+        d.height = size.height;
+        d.warnings = LayoutWarnings(t.layout, page, widths);
+        return d;
+    });
+}
+
 Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options) noexcept
 {
     return OnPage(symbol, options, [&](const Turned& t, const PageGeometry&) -> Result<Raster> {
-        const double module = ModulePixels(t.layout);
-        if (!(module >= 1.0))
-            return Invalid("a module would be " + Number(module) + " pixels at " + Number(t.layout.dpi) +
-                           " dpi: raise the dpi or the module size to at least one pixel a module");
+        if (auto bad = CheckModuleDots(t.layout))
+            return std::move(*bad);
+        if (auto bad = CheckRasterShapes(options))
+            return std::move(*bad);
         const PixelSize size = ImageSize(t.layout, t.view.rows, t.view.cols);
         if (size.width < 1 || size.height < 1 || size.width > MaxRasterSide || size.height > MaxRasterSide)
             return Invalid("the image would be more than " + std::to_string(MaxRasterSide) +
@@ -193,6 +283,8 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options) noe
 
 Result<std::string> svg(const Symbol& symbol, const OutputOptions& options) noexcept
 {
+    if (auto bad = CheckNoCmyk(options, "SVG"))
+        return std::move(*bad);
     return Vector(symbol, options, AppendSvg);
 }
 

@@ -56,6 +56,12 @@ bool IsVector(Format format)
     return format == Format::Svg || format == Format::Eps || format == Format::Ps || format == Format::Pdf;
 }
 
+std::string_view FormatTitle(Format format)
+{
+    constexpr std::string_view Titles[] = {"PNG", "SVG", "EPS", "PostScript", "PDF", "PBM", "text", "the terminal"};
+    return Titles[static_cast<int>(format)];
+}
+
 bool HasColours(Format format)
 {
     return format == Format::Png || IsVector(format);

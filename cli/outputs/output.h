@@ -37,6 +37,8 @@ std::optional<Format> FormatFromExtension(std::string_view path); // .png .svg .
 bool IsRaster(Format format);
 bool IsVector(Format format);
 bool HasColours(Format format); // draws --fg and --bg
+// The format's name for people: "PNG", "SVG", "PostScript", ...
+std::string_view FormatTitle(Format format);
 
 void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& settings, Sink& sink);
 

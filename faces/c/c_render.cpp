@@ -131,8 +131,9 @@ ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* op
     const auto layout = LayoutOf(options, reason);
     if (!layout)
         return Report(error, ECC200_INVALID_OPTION, reason);
-    // Drawn in units of one module (a module of 1 mm), then sized in pixels.
+    // Drawn in units of one module (a module of exactly 1 mm), then sized in pixels.
     OutputOptions page;
+    page.pixelRule = PixelRule::Kzpb7;
     page.moduleSize = 1;
     page.marginX = page.marginY = static_cast<float>(layout->quietZone);
     page.foreground = ColourOf(layout->dark);

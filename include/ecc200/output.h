@@ -1,23 +1,38 @@
-// ecc200 output, C++ API: a symbol drawn as pixels, SVG, EPS, PostScript or PDF.
+// ecc200 output, C++ API: a symbol drawn as pixels, SVG, EPS, PostScript,
+// PDF, ZPL, BMP, TIFF or GIF.
 //
 // One OutputOptions describes the page for every format:
 // - Millimetres (scale == 0, the default): modules of moduleSize mm with
-//   margins of marginX / marginY mm each side. The raster at dpi follows the
-//   pixel rule of KZPB7createCode exactly (a pixel is dark when its centre lies
-//   in a dark module), so it equals that bitmap pixel for pixel; a module
-//   under one pixel is an error.
+//   margins of marginX / marginY mm each side, at dpi. Under the default
+//   pixel rule, WholeDots, the module and each margin are rounded to the
+//   nearest whole number of dots (pixels) at dpi, so every module is the
+//   same square of dots, and every format draws that page (a vector page's
+//   module is those dots / dpi inches): drawnLayout() tells the module as
+//   drawn. Under PixelRule::Kzpb7 the raster follows the pixel rule of
+//   KZPB7createCode exactly (a pixel is dark when its centre lies in a dark
+//   module), so it equals that bitmap pixel for pixel, and the vector pages
+//   have the millimetres as given. A module under one dot as asked is an
+//   error either way.
 // - Whole pixels (scale > 0): every module is scale x scale pixels, with a
 //   quiet zone of quietZone modules each side; moduleSize and the margins are
 //   ignored. dpi then only gives the physical size (one module is scale / dpi
 //   inches), which the vector formats draw and PNG stores.
-// Colours are RGBA; an alpha of 0 leaves the background out (transparent).
+// Shapes: inkSpread F (0 <= F < 0.5, a fraction of a module) draws every
+// dark region smaller by F at each edge where it meets a light module or
+// the quiet zone; in a raster F is rounded to whole dots and leaves a lone
+// module at least one dot. dotDiameter D (0 < D <= 1, modules) draws each
+// dark module as a disc of diameter D (less the spread at each side); a
+// raster's disc covers the dots it covers at least half of. Rasters take
+// shapes in whole dots only (not under PixelRule::Kzpb7).
+// Colours are RGBA, or CMYK for EPS, PostScript and PDF (every other format
+// refuses CMYK); an alpha of 0 leaves the background out (transparent).
 // Rotation turns the whole page clockwise, margins included.
 //
 // Every function is noexcept, pure and thread-safe; failure is an Error with
 // code InvalidOption (a layout number not finite or out of range, a module
 // under one pixel, a raster over MaxRasterSide pixels a side or
 // MaxRasterPixels in all, a vector page out of the bounds below, a colour
-// PostScript cannot draw, a document of no pages) or OutOfMemory, and a
+// the format cannot draw, a document of no pages) or OutOfMemory, and a
 // message for people.
 #pragma once
 
@@ -32,19 +47,41 @@
 
 namespace ecc200 {
 
+// The four inks of a CMYK colour, in percent (0 .. 100 each).
+struct Cmyk {
+    float cyan = 0;
+    float magenta = 0;
+    float yellow = 0;
+    float black = 0;
+    friend bool operator==(const Cmyk&, const Cmyk&) = default;
+};
+
 struct Colour {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
     std::uint8_t alpha = 255; // 0 transparent .. 255 opaque
+    // A CMYK colour: the inks EPS, PostScript and PDF draw (red, green and
+    // blue then hold its plain conversion, for people; alpha is 255).
+    std::optional<Cmyk> cmyk = std::nullopt;
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 inline constexpr Colour Black{0, 0, 0, 255};
 inline constexpr Colour White{255, 255, 255, 255};
 
 // "RRGGBB" or "RRGGBBAA" in hexadecimal digits, either case, with or without
-// a leading '#'; no value for anything else.
+// a leading '#'; or "C,M,Y,K", four percentages (decimals, 0 .. 100); no
+// value for anything else.
 std::optional<Colour> parseColour(std::string_view text) noexcept;
+
+// Lengths and resolutions as printers are specified, for the layout's
+// numbers. parseLength: millimetres from "0.33mm", "13mil" (thousandths of
+// an inch), "0.013in", or a plain number of millimetres ("0.33");
+// parseResolution: dots per inch from "300", "300dpi" or "12dpmm" (dots per
+// millimetre). Decimal numbers, 0 or more, finite as a float; an Error
+// (InvalidOption) naming the accepted forms for anything else.
+Result<float> parseLength(std::string_view text) noexcept;
+Result<float> parseResolution(std::string_view text) noexcept;
 
 enum class Rotation : std::uint8_t { None, Clockwise90, Clockwise180, Clockwise270 };
 // 0, 90, 180 or 270 (also -90 and 360 and the like); no value for others.
@@ -60,6 +97,13 @@ inline constexpr double MinVectorModule = 0.001; // mm
 inline constexpr double MaxVectorPage = 5080;    // mm
 inline constexpr int MaxVectorModules = MaxRasterSide;
 
+// How millimetres become dots: whole dots (every module the same), or
+// exactly as KZPB7createCode draws its bitmaps (modules may differ by a dot).
+enum class PixelRule : std::uint8_t { WholeDots, Kzpb7 };
+
+inline constexpr float MaxInkSpread = 0.5F;       // inkSpread < this
+inline constexpr float DefaultDotDiameter = 0.8F; // modules, for faces that offer dots without a diameter
+
 struct OutputOptions {
     float moduleSize = DefaultModuleSize; // mm, side of one module (> 0)
     float marginX = DefaultMargin;        // mm, left and right of the symbol, each (>= 0)
@@ -70,6 +114,9 @@ struct OutputOptions {
     Colour foreground = Black;
     Colour background = White;
     Rotation rotation = Rotation::None;
+    PixelRule pixelRule = PixelRule::WholeDots; // millimetres at dpi (scale == 0)
+    float inkSpread = 0;                        // fraction of a module, 0 <= F < MaxInkSpread
+    float dotDiameter = 0;                      // modules, 0 < D <= 1; 0: square modules
 };
 
 // The page of `symbol` in millimetres, after rotation (width first).
@@ -78,6 +125,28 @@ struct PageSize {
     double height = 0;
 };
 Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+
+// The page as it is drawn, after rotation: in whole dots (and scale > 0)
+// the module and margins in dots and in millimetres; under the KZPB7 rule
+// the narrowest and widest module in dots (the margins as given). The image
+// size in pixels; the ink spread in dots of a raster. Warnings for people
+// (a face prints them, and may make them fatal): modules unequal under the
+// KZPB7 rule, a quiet zone under one module.
+struct DrawnLayout {
+    int narrowestModule = 0; // dots
+    int widestModule = 0;    // dots; equal to narrowestModule in whole dots
+    int marginXDots = 0;     // whole dots only
+    int marginYDots = 0;
+    double moduleSize = 0; // mm as drawn
+    double marginX = 0;
+    double marginY = 0;
+    PageSize page;
+    int width = 0; // pixels
+    int height = 0;
+    int inkSpreadDots = 0;
+    std::vector<std::string> warnings;
+};
+Result<DrawnLayout> drawnLayout(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 
 // The symbol as pixels: width x height bytes, row-major from the top left,
 // 1 for a foreground (dark) pixel and 0 for background. Colours are the

@@ -373,9 +373,10 @@ PYBIND11_MODULE(_ecc200, m)
     const py::object symbol = AddFastCalls(m);
     symbol.attr("_svg") = py::cpp_function(
         [](py::handle self, int scale, int border, std::uint32_t dark, std::uint32_t light) {
-            // Millimetre units of one module: the caller sets the size.
+            // Millimetre units of exactly one module: the caller sets the size.
             ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, ecc200::DefaultDpi);
             options.scale = 0;
+            options.pixelRule = ecc200::PixelRule::Kzpb7;
             options.moduleSize = 1;
             options.marginX = options.marginY = static_cast<float>(border);
             return Drawn(ecc200::svg(SymbolOf(self.ptr()).symbol, options));

@@ -5,6 +5,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <dmtx.h>
 
+#include <algorithm>
 #include <charconv>
 #include <random>
 #include <sstream>
@@ -51,6 +52,32 @@ GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale,
                         image.pixels[static_cast<std::size_t>(((r + quiet) * scale + y) * image.width +
                                                               (c + quiet) * scale + x)] = 0;
     return image;
+}
+
+GreyImage Blur(const GreyImage& image, int radius)
+{
+    // A box filter across, then down, each by running sums.
+    const auto pass = [&](const std::vector<std::uint8_t>& in, int count, int length, std::size_t step,
+                          std::size_t lineStep) {
+        std::vector<std::uint8_t> out(in.size());
+        for (int line = 0; line < count; ++line) {
+            const std::size_t base = static_cast<std::size_t>(line) * lineStep;
+            for (int k = 0; k < length; ++k) {
+                const int lo = std::max(0, k - radius);
+                const int hi = std::min(length - 1, k + radius);
+                int sum = 0;
+                for (int m = lo; m <= hi; ++m)
+                    sum += in[base + static_cast<std::size_t>(m) * step];
+                out[base + static_cast<std::size_t>(k) * step] = static_cast<std::uint8_t>(sum / (hi - lo + 1));
+            }
+        }
+        return out;
+    };
+    const auto width = static_cast<std::size_t>(image.width);
+    GreyImage blurred = image;
+    blurred.pixels = pass(image.pixels, image.height, image.width, 1, width);
+    blurred.pixels = pass(blurred.pixels, image.width, image.height, width, 1);
+    return blurred;
 }
 
 std::optional<std::string> ReadWithZxing(const GreyImage& image)

@@ -28,6 +28,9 @@ struct GreyImage {
     std::vector<std::uint8_t> pixels; // 0 black, 255 white
 };
 GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale = 4, int quiet = 4);
+// The image as a camera out of focus sees it: each pixel the mean of the
+// square of side 2 * radius + 1 around it (clipped at the borders).
+GreyImage Blur(const GreyImage& image, int radius);
 
 // What each reader gives back: the raw bytes of the message, or nothing.
 // zxing-cpp gives FNC1 past the first position back as GS (29). libdmtx does
