@@ -27,7 +27,8 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format)
         return Format::Png;
     throw Failure(ExitStatus::Usage,
                   "cannot tell the format of '" + output +
-                      "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give --format");
+                      "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm, .txt, .zpl, .bmp, .tif, "
+                      ".tiff or .gif, or give --format");
 }
 
 // A pixel count for a message: three significant digits ("0.472", "1.18e-10").
@@ -87,7 +88,8 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
     if (format != Format::Txt && format != Format::Terminal)
         CheckWithLibrary(symbol, l, format);
     if (!HasColours(format) && (l.foreground != Black || l.background != White))
-        throw Failure(ExitStatus::Usage, "this format has no colours: --fg and --bg need png, svg, eps, ps or pdf");
+        throw Failure(ExitStatus::Usage,
+                      "this format has no colours: --fg and --bg need png, bmp, gif, svg, eps, ps or pdf");
     const auto opaque = [](const Colour& c) { return c.alpha == 0 || c.alpha == White.alpha; };
     if ((format == Format::Eps || format == Format::Ps) && !(opaque(l.foreground) && opaque(l.background)))
         throw Failure(ExitStatus::Usage, std::string(format == Format::Eps ? "EPS" : "PostScript") +

@@ -193,8 +193,10 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
         ->type_name("FILE")
         ->check(NonEmptyName);
-    app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
-        ->check(CLI::IsMember({"png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"}));
+    app.add_option("-f,--format", n.format,
+                   "Output format: png, svg, eps, ps, pdf, pbm, txt, terminal, zpl, bmp, tiff or gif")
+        ->check(
+            CLI::IsMember({"png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal", "zpl", "bmp", "tiff", "gif"}));
     app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
     app.add_option("-e,--encodation", n.encodation,
                    "standard (default, as the library's KZPB7 functions), optimal (the smallest symbol), "
@@ -276,7 +278,7 @@ void AddLayoutOptions(CLI::App& app, Given& n)
 void AddOutputOptions(CLI::App& app, Options& o)
 {
     const char* formats = "Formats";
-    app.add_option("--depth", o.outputSettings.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
+    app.add_option("--depth", o.outputSettings.pngDepth, "PNG and BMP: 1-bit (default) or 8-bit greyscale")
         ->check(IsNumber) // IsMember lets an empty value through, which converts to 0
         ->check(CLI::IsMember({1, 8}))
         ->type_name("1|8")

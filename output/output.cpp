@@ -2,6 +2,8 @@
 // turned, then drawn by render/.
 #include <ecc200/output.h>
 
+#include "output/print_files.h"
+#include "output/raster_page.h"
 #include "output/vector.h"
 #include "render/decimal.h"
 #include "render/module_view.h"
@@ -92,15 +94,6 @@ std::optional<Error> CheckRasterShapes(const OutputOptions& o)
     return std::nullopt;
 }
 
-// A format without CMYK (all but EPS, PostScript and PDF) refuses it.
-std::optional<Error> CheckNoCmyk(const OutputOptions& o, std::string_view format)
-{
-    if (!o.foreground.cmyk && !o.background.cmyk)
-        return std::nullopt;
-    return Invalid(std::string(format) + " has no CMYK colours: give them as RRGGBB (CMYK is for EPS, PostScript and "
-                                         "PDF)");
-}
-
 Turned Turn(const Symbol& symbol, const OutputOptions& o)
 {
     const int turns = static_cast<int>(o.rotation);
@@ -189,6 +182,32 @@ template <class Write> Result<std::string> Vector(const Symbol& symbol, const Ou
     });
 }
 
+// A raster of the symbol: options checked, the symbol turned, every module
+// at least one pixel, the image within MaxRasterSide and MaxRasterPixels;
+// then draw(rows) gives the result.
+template <class Draw>
+auto OnRaster(const Symbol& symbol, const OutputOptions& options, Draw&& draw) noexcept
+    -> decltype(draw(std::declval<const PixelRows&>()))
+{
+    return OnPage(
+        symbol, options, [&](const Turned& t, const PageGeometry&) -> decltype(draw(std::declval<const PixelRows&>())) {
+            if (auto bad = CheckModuleDots(t.layout))
+                return std::move(*bad);
+            if (auto bad = CheckRasterShapes(options))
+                return std::move(*bad);
+            const PixelSize size = ImageSize(t.layout, t.view.rows, t.view.cols);
+            if (size.width < 1 || size.height < 1 || size.width > MaxRasterSide || size.height > MaxRasterSide)
+                return Invalid("the image would be more than " + std::to_string(MaxRasterSide) +
+                               " pixels a side: lower the dpi, the module size or the margins");
+            if (static_cast<long long>(size.width) * size.height > MaxRasterPixels)
+                return Invalid("the image would be " + std::to_string(size.width) + " x " +
+                               std::to_string(size.height) + " pixels, more than " + std::to_string(MaxRasterPixels) +
+                               " in all: lower the dpi, the module size or the margins");
+            const PixelRows rows(t.view, t.layout);
+            return draw(rows);
+        });
+}
+
 // What a face shows people about a layout that works but may read poorly.
 std::vector<std::string> LayoutWarnings(const PixelLayout& layout, const PageGeometry& page, ModuleWidths widths)
 {
@@ -216,6 +235,38 @@ bool Opaque(std::uint8_t alpha)
 }
 
 } // namespace
+
+// A format without CMYK (all but EPS, PostScript and PDF) refuses it.
+std::optional<Error> CheckNoCmyk(const OutputOptions& o, std::string_view format)
+{
+    if (!o.foreground.cmyk && !o.background.cmyk)
+        return std::nullopt;
+    return Invalid(std::string(format) + " has no CMYK colours: give them as RRGGBB (CMYK is for EPS, PostScript and "
+                                         "PDF)");
+}
+
+// Formats of one bit a pixel in black and white only.
+std::optional<Error> CheckBlackOnWhite(const OutputOptions& o, std::string_view format)
+{
+    if (o.foreground == Black && o.background == White)
+        return std::nullopt;
+    return Invalid(std::string(format) + " is black on white: leave the colours at 000000 and ffffff");
+}
+
+Rgb ToRgb(const Colour& c)
+{
+    return {c.red, c.green, c.blue};
+}
+
+Result<std::string> RasterFile(const Symbol& symbol, const OutputOptions& options, const RasterWriter& write) noexcept
+{
+    return OnRaster(symbol, options, [&](const PixelRows& rows) -> Result<std::string> {
+        std::string out;
+        if (auto bad = write(rows, out))
+            return std::move(*bad);
+        return out;
+    });
+}
 
 std::optional<Rotation> rotationFromDegrees(int degrees) noexcept
 {
@@ -260,24 +311,35 @@ Result<DrawnLayout> drawnLayout(const Symbol& symbol, const OutputOptions& optio
 
 Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options) noexcept
 {
-    return OnPage(symbol, options, [&](const Turned& t, const PageGeometry&) -> Result<Raster> {
-        if (auto bad = CheckModuleDots(t.layout))
-            return std::move(*bad);
-        if (auto bad = CheckRasterShapes(options))
-            return std::move(*bad);
-        const PixelSize size = ImageSize(t.layout, t.view.rows, t.view.cols);
-        if (size.width < 1 || size.height < 1 || size.width > MaxRasterSide || size.height > MaxRasterSide)
-            return Invalid("the image would be more than " + std::to_string(MaxRasterSide) +
-                           " pixels a side: lower the dpi, the module size or the margins");
-        if (static_cast<long long>(size.width) * size.height > MaxRasterPixels)
-            return Invalid("the image would be " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                           " pixels, more than " + std::to_string(MaxRasterPixels) +
-                           " in all: lower the dpi, the module size or the margins");
-        const PixelRows rows(t.view, t.layout);
+    return OnRaster(symbol, options, [&](const PixelRows& rows) -> Result<Raster> {
         Raster raster{rows.width(), rows.height(), options.dpi, {}};
         raster.pixels.resize(static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height));
         rows.draw(raster.pixels, PixelColours{});
         return raster;
+    });
+}
+
+Result<std::string> zpl(const Symbol& symbol, const OutputOptions& options) noexcept
+{
+    if (auto bad = CheckBlackOnWhite(options, "ZPL"))
+        return std::move(*bad);
+    return RasterFile(symbol, options, [](const PixelRows& rows, std::string& out) -> std::optional<Error> {
+        AppendZpl(rows, out);
+        return std::nullopt;
+    });
+}
+
+Result<std::string> bmp(const Symbol& symbol, const OutputOptions& options) noexcept
+{
+    if (auto bad = CheckNoCmyk(options, "BMP"))
+        return std::move(*bad);
+    if (options.foreground.alpha != White.alpha || options.background.alpha != White.alpha)
+        return Invalid("BMP has no transparency: give opaque colours (alpha ff)");
+    if (options.bmpDepth != 1 && options.bmpDepth != 8)
+        return Invalid("a BMP is of 1 or 8 bits a pixel, not " + std::to_string(options.bmpDepth));
+    return RasterFile(symbol, options, [&](const PixelRows& rows, std::string& out) -> std::optional<Error> {
+        AppendBmp(rows, options.dpi, ToRgb(options.foreground), ToRgb(options.background), options.bmpDepth, out);
+        return std::nullopt;
     });
 }
 

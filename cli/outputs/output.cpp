@@ -13,7 +13,7 @@ struct FormatName {
     std::string_view name;
     Format format;
 };
-constexpr std::array<FormatName, 8> Formats{{
+constexpr std::array<FormatName, 13> Formats{{
     {"png", Format::Png},
     {"svg", Format::Svg},
     {"eps", Format::Eps},
@@ -22,6 +22,11 @@ constexpr std::array<FormatName, 8> Formats{{
     {"pbm", Format::Pbm},
     {"txt", Format::Txt},
     {"terminal", Format::Terminal},
+    {"zpl", Format::Zpl},
+    {"bmp", Format::Bmp},
+    {"tiff", Format::Tiff},
+    {"gif", Format::Gif},
+    {"tif", Format::Tiff},
 }};
 
 } // namespace
@@ -48,7 +53,8 @@ std::optional<Format> FormatFromExtension(std::string_view path)
 
 bool IsRaster(Format format)
 {
-    return format == Format::Png || format == Format::Pbm;
+    return format == Format::Png || format == Format::Pbm || format == Format::Zpl || format == Format::Bmp ||
+           format == Format::Tiff || format == Format::Gif;
 }
 
 bool IsVector(Format format)
@@ -58,13 +64,14 @@ bool IsVector(Format format)
 
 std::string_view FormatTitle(Format format)
 {
-    constexpr std::string_view Titles[] = {"PNG", "SVG", "EPS", "PostScript", "PDF", "PBM", "text", "the terminal"};
+    constexpr std::string_view Titles[] = {"PNG",  "SVG",          "EPS", "PostScript", "PDF",  "PBM",
+                                           "text", "the terminal", "ZPL", "BMP",        "TIFF", "GIF"};
     return Titles[static_cast<int>(format)];
 }
 
 bool HasColours(Format format)
 {
-    return format == Format::Png || IsVector(format);
+    return format == Format::Png || format == Format::Bmp || format == Format::Gif || IsVector(format);
 }
 
 void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& settings, Sink& sink)
@@ -83,6 +90,11 @@ void WriteSymbol(Format format, const Symbol& symbol, const OutputSettings& sett
         return WriteTxt(symbol, settings.layout, sink);
     case Format::Terminal:
         return WriteTerminal(symbol, settings, sink);
+    case Format::Zpl:
+    case Format::Bmp:
+    case Format::Tiff:
+    case Format::Gif:
+        return WritePrintRaster(format, symbol, settings, sink);
     }
 }
 

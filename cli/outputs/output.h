@@ -8,6 +8,9 @@
 //   txt       the bit pattern, one row of '0'/'1' per line, no quiet zone
 //   terminal  half-block characters, two module rows per line, with a quiet
 //             zone of two modules; black on bright white when colours are on
+//   zpl, bmp, tiff, gif   the rasters for printers of <ecc200/output.h>: a ZPL
+//             label, a BMP of 1 or 8 bits (--depth), a TIFF in CCITT Group 4,
+//             a GIF of two colours
 // Every format draws the symbol turned by layout.rotation. WriteSymbol puts
 // the bytes into the sink; I/O errors surface when the sink is finished. The
 // raster formats need a bitmap of at least 1 x 1 pixels (cli/job.h checks).
@@ -22,7 +25,7 @@
 
 namespace ecc200::cli {
 
-enum class Format { Png, Svg, Eps, Ps, Pdf, Pbm, Txt, Terminal };
+enum class Format { Png, Svg, Eps, Ps, Pdf, Pbm, Txt, Terminal, Zpl, Bmp, Tiff, Gif };
 
 struct OutputSettings {
     Layout layout;
@@ -31,9 +34,10 @@ struct OutputSettings {
     bool terminalColours = false; // ANSI colours in the terminal drawing
 };
 
-inline constexpr std::string_view FormatNames = "png, svg, eps, ps, pdf, pbm, txt, terminal";
+inline constexpr std::string_view FormatNames = "png, svg, eps, ps, pdf, pbm, txt, terminal, zpl, bmp, tiff, gif";
 std::optional<Format> FormatFromName(std::string_view name);
-std::optional<Format> FormatFromExtension(std::string_view path); // .png .svg .eps .ps .pdf .pbm .txt, any case
+// .png .svg .eps .ps .pdf .pbm .txt .zpl .bmp .tif .tiff .gif, any case
+std::optional<Format> FormatFromExtension(std::string_view path);
 bool IsRaster(Format format);
 bool IsVector(Format format);
 bool HasColours(Format format); // draws --fg and --bg
@@ -48,6 +52,7 @@ void WriteVector(Format format, const Symbol& symbol, const Layout& layout, Sink
 void WritePbm(const Symbol& symbol, const OutputSettings& settings, Sink& sink);
 void WriteTxt(const Symbol& symbol, const Layout& layout, Sink& sink);
 void WriteTerminal(const Symbol& symbol, const OutputSettings& settings, Sink& sink);
+void WritePrintRaster(Format format, const Symbol& symbol, const OutputSettings& settings, Sink& sink);
 // The terminal drawing's width in character cells, quiet zone included.
 int TerminalColumns(const Symbol& symbol, const Layout& layout);
 

@@ -117,6 +117,7 @@ struct OutputOptions {
     PixelRule pixelRule = PixelRule::WholeDots; // millimetres at dpi (scale == 0)
     float inkSpread = 0;                        // fraction of a module, 0 <= F < MaxInkSpread
     float dotDiameter = 0;                      // modules, 0 < D <= 1; 0: square modules
+    int bmpDepth = 1;                           // BMP: 1 or 8 bits a pixel
 };
 
 // The page of `symbol` in millimetres, after rotation (width first).
@@ -180,5 +181,23 @@ Result<std::string> eps(const Symbol& symbol, const OutputOptions& options = {})
 Result<std::string> postscript(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
 Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
+
+// Rasters for printers and office software, of the pixels rasterize() gives.
+// zpl: a whole ZPL II label (^XA ... ^XZ) of the image's size in dots, the
+//      image one ^GFA graphic field with exact byte counts, its rows in ZPL's
+//      compressed form; for a printer of the options' resolution. Black on
+//      white only.
+// bmp: a Windows bitmap of bmpDepth bits a pixel (1: a palette of the two
+//      colours; 8: 256 greys in black on white, else a palette of the two),
+//      the resolution stored; opaque colours only.
+// tiff: a TIFF of one bit a pixel, CCITT Group 4, the resolution stored;
+//      black on white only (through libtiff).
+// gif: a GIF of the two colours; opaque, or one of them fully transparent
+//      (through giflib).
+// None of them takes CMYK.
+Result<std::string> zpl(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+Result<std::string> bmp(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+Result<std::string> tiff(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+Result<std::string> gif(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 
 } // namespace ecc200

@@ -80,13 +80,13 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"-o", "@/x.jpg", "Datamatrix"},
          "",
          2,
-         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or "
-         ".txt, or give --format\n"},
+         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm, "
+         ".txt, .zpl, .bmp, .tif, .tiff or .gif, or give --format\n"},
         {"UnknownFormat",
-         {"--format", "gif", "-o", "@/x.png", "Datamatrix"},
+         {"--format", "jpeg", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
-         "ecc200: --format: gif not in {png,svg,eps,ps,pdf,pbm,txt,terminal} (see ecc200 --help)\n"},
+         "ecc200: --format: jpeg not in {png,svg,eps,ps,pdf,pbm,txt,terminal,zpl,bmp,tiff,gif} (see ecc200 --help)\n"},
         {"ZeroDpi",
          {"--dpi", "0", "-o", "@/x.png", "Datamatrix"},
          "",

@@ -98,7 +98,7 @@ TEST(ToolPage, ColoursInPng)
     }
     const ToolRun pbm = RunTool({"--fg", "800000", "-f", "pbm", "-o", "-", "x"});
     EXPECT_EQ(pbm.status, 2);
-    EXPECT_EQ(pbm.err, "ecc200: this format has no colours: --fg and --bg need png, svg, eps, ps or pdf\n");
+    EXPECT_EQ(pbm.err, "ecc200: this format has no colours: --fg and --bg need png, bmp, gif, svg, eps, ps or pdf\n");
 }
 
 TEST(ToolPage, RotationTurnsEveryFormat)

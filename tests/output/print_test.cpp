@@ -4,6 +4,7 @@
 // readers.
 #include <ecc200/output.h>
 
+#include "output/print_files.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -289,24 +290,6 @@ TEST(InkSpread, ReadsBackAndTakesItsArea)
     }
 }
 
-// A camera over a dot-peened part: six pixels a module, each the mean of
-// the dots it covers, then a blur of half a module.
-test::GreyImage Camera(const Raster& raster, int module)
-{
-    constexpr int PixelsPerModule = 6;
-    const int f = module / PixelsPerModule;
-    test::GreyImage image{raster.width / f, raster.height / f, {}};
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            int light = 0;
-            for (int a = 0; a < f; ++a)
-                for (int b = 0; b < f; ++b)
-                    light += !raster.dark(x * f + b, y * f + a);
-            image.pixels.push_back(static_cast<std::uint8_t>(255 * light / (f * f)));
-        }
-    return test::Blur(image, PixelsPerModule / 4);
-}
-
 TEST(Dots, ReadBackThroughACameraAndTakeTheirArea)
 {
     const std::string data = "DOT PEEN 4711";
@@ -322,7 +305,7 @@ TEST(Dots, ReadBackThroughACameraAndTakeTheirArea)
         ASSERT_TRUE(raster);
         const double d = DefaultDotDiameter * n;
         EXPECT_NEAR(DarkPixels(*raster), modules * std::numbers::pi * d * d / 4, modules * std::numbers::pi * d);
-        EXPECT_EQ(test::ReadWithZxing(Camera(*raster, n)), data);
+        EXPECT_EQ(test::ReadWithZxing(test::Camera(Grey(*raster), n)), data);
     }
 }
 
@@ -357,6 +340,36 @@ TEST(InkSpread, VectorPagesTakeTheExactArea)
          at = dots->find("a0.4 0.4 0 1 0 0.8 0a", at + 1))
         ++arcs;
     EXPECT_EQ(arcs, static_cast<std::size_t>(modules));
+}
+
+// ZPL's compressed rows: a repeat count before a digit (G..Y 1..19, g..z
+// 20..400, summed), ',' zeros and '!' ones to the row's end.
+TEST(Zpl, RowsInTheCompressedForm)
+{
+    struct Case {
+        std::string hex, row;
+    };
+    const Case cases[] = {
+        {"00000000", ","},
+        {"FFFFFFFF", "!"},
+        {"F0F0", "F0F,"},
+        {"0F0F1", "0F0F1"},
+        {"FF00", "FF,"},
+        {"00FF", "00!"},
+        {"000F0", "I0F,"},
+        {"0000F0F", "J0F0!"},
+        {std::string(20, 'A'), "gA"},
+        {std::string(21, 'A') + "0", "gGA,"},
+        {std::string(39, '3'), "gY3"},
+        {std::string(400, 'C') + "1", "zC1"},
+        {std::string(419, 'C') + "1", "zYC1"},
+        {std::string(420, 'C') + "1", "zYCC1"},
+        {std::string(1000, '5') + "4", "zY5zY5nH54"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        EXPECT_EQ(ZplRow(c.hex), c.row);
+    }
 }
 
 TEST(Print, OptionsOutOfRangeAndColoursAFormatCannotDraw)

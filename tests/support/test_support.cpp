@@ -80,6 +80,22 @@ GreyImage Blur(const GreyImage& image, int radius)
     return blurred;
 }
 
+GreyImage Camera(const GreyImage& image, int modulePixels)
+{
+    constexpr int PixelsPerModule = 6;
+    const int f = std::max(1, modulePixels / PixelsPerModule);
+    GreyImage seen{image.width / f, image.height / f, {}};
+    for (int y = 0; y < seen.height; ++y)
+        for (int x = 0; x < seen.width; ++x) {
+            int sum = 0;
+            for (int a = 0; a < f; ++a)
+                for (int b = 0; b < f; ++b)
+                    sum += image.pixels[static_cast<std::size_t>(y * f + a) * image.width + x * f + b];
+            seen.pixels.push_back(static_cast<std::uint8_t>(sum / (f * f)));
+        }
+    return Blur(seen, PixelsPerModule / 4);
+}
+
 std::optional<std::string> ReadWithZxing(const GreyImage& image)
 {
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);

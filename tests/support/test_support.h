@@ -31,6 +31,10 @@ GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale 
 // The image as a camera out of focus sees it: each pixel the mean of the
 // square of side 2 * radius + 1 around it (clipped at the borders).
 GreyImage Blur(const GreyImage& image, int radius);
+// An image of `modulePixels` pixels a module (a multiple of 6) as a camera
+// over a dot-peened part sees it: six pixels a module, each the mean of the
+// pixels it covers, then blurred over half a module.
+GreyImage Camera(const GreyImage& image, int modulePixels);
 
 // What each reader gives back: the raw bytes of the message, or nothing.
 // zxing-cpp gives FNC1 past the first position back as GS (29). libdmtx does
