@@ -2,6 +2,7 @@
 #include "output/print_files.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace ecc200 {
@@ -34,6 +35,29 @@ void PutColour(std::string& out, Rgb c)
 }
 
 } // namespace
+
+void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* packed, bool lightSet)
+{
+    // Eight pixel bytes (0 or 1, the first at the lowest address) as one
+    // byte, the first in the top bit: the multiply moves the bit of byte i
+    // to bit 63 - i without carries, so the top byte holds the eight in order.
+    constexpr std::uint64_t LowBits = 0x0101010101010101U;
+    constexpr std::uint64_t Gather = 0x8040201008040201U;
+    const std::uint8_t flip = lightSet ? 0xFF : 0;
+    const int whole = width / BitsPerByte;
+    for (int k = 0; k < whole; ++k) {
+        std::uint64_t eight = 0;
+        for (int i = 0; i < BitsPerByte; ++i)
+            eight |= static_cast<std::uint64_t>(pixels[k * BitsPerByte + i]) << (BitsPerByte * i);
+        packed[k] = static_cast<std::uint8_t>((((eight & LowBits) * Gather) >> (64 - BitsPerByte)) ^ flip);
+    }
+    if (whole * BitsPerByte == width)
+        return;
+    unsigned last = 0;
+    for (int x = whole * BitsPerByte; x < width; ++x)
+        last |= ((pixels[x] != 0) != lightSet ? 1U : 0U) << (BitsPerByte - 1 - x % BitsPerByte);
+    packed[whole] = static_cast<std::uint8_t>(last);
+}
 
 std::uint32_t PixelsPerMetre(float dpi)
 {
@@ -74,26 +98,27 @@ void AppendBmp(const PixelRows& rows, float dpi, Rgb dark, Rgb light, int depth,
         PutColour(out, dark);
         PutColour(out, light);
     }
-    // Index 0 dark, 1 light (grey: 0 and 255).
+    // Index 0 dark, 1 light (grey: 0 and 255); the padding zeros.
     const std::uint8_t lightIndex = grey ? GreyLevels - 1 : 1;
     std::vector<std::uint8_t> pixels(width);
-    std::string row(rowBytes, '\0');
     const std::size_t body = out.size();
     out.resize(body + static_cast<std::size_t>(rowBytes) * height);
+    auto* file = reinterpret_cast<std::uint8_t*>(out.data() + body);
+    const std::uint8_t* above = nullptr;
     for (std::uint32_t y = 0; y < height; ++y) {
-        const int image = static_cast<int>(y);
-        if (y == 0 || !rows.sameAsRowAbove(image)) {
-            rows.row(image, pixels);
-            std::fill(row.begin(), row.end(), '\0');
-            for (std::uint32_t x = 0; x < width; ++x) {
-                if (depth == BitsPerByte)
-                    row[x] = static_cast<char>(pixels[x] ? 0 : lightIndex);
-                else if (!pixels[x])
-                    row[x / BitsPerByte] = static_cast<char>(row[x / BitsPerByte] | (0x80U >> (x % BitsPerByte)));
-            }
-        }
         // Image row y is the file's row height - 1 - y.
-        out.replace(body + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes, row);
+        std::uint8_t* row = file + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        if (above && rows.sameAsRowAbove(static_cast<int>(y))) {
+            std::memcpy(row, above, rowBytes);
+        } else {
+            rows.row(static_cast<int>(y), pixels);
+            if (depth == BitsPerByte)
+                for (std::uint32_t x = 0; x < width; ++x)
+                    row[x] = pixels[x] ? 0 : lightIndex;
+            else
+                PackRow(pixels.data(), rows.width(), row, true);
+        }
+        above = row;
     }
 }
 

@@ -47,6 +47,11 @@ struct GifColours {
 };
 bool AppendGif(const PixelRows& rows, const GifColours& colours, std::string& out);
 
+// A row of width pixels (1 dark, 0 light) as (width + 7) / 8 bytes, the
+// leftmost pixel in the top bit, a dark pixel a set bit (or, with
+// lightSet, a light one); the unused low bits of the last byte 0.
+void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* packed, bool lightSet = false);
+
 // The resolution in whole pixels a metre, as BMP and TIFF readers take it.
 std::uint32_t PixelsPerMetre(float dpi);
 

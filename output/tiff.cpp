@@ -113,10 +113,7 @@ bool WriteImage(TIFF* tiff, const PixelRows& rows, float dpi)
     for (std::uint32_t y = 0; ok && y < height; ++y) {
         if (y == 0 || !rows.sameAsRowAbove(static_cast<int>(y))) {
             rows.row(static_cast<int>(y), pixels);
-            std::fill(packed.begin(), packed.end(), std::uint8_t{0});
-            for (std::uint32_t x = 0; x < width; ++x)
-                if (pixels[x])
-                    packed[x / BitsPerByte] |= static_cast<std::uint8_t>(0x80U >> (x % BitsPerByte));
+            PackRow(pixels.data(), rows.width(), packed.data());
         }
         ok = TIFFWriteScanline(tiff, packed.data(), y, 0) == 1;
     }

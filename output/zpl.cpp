@@ -62,6 +62,7 @@ void AppendZpl(const PixelRows& rows, std::string& out)
     out +=
         "^FO0,0^GFA," + std::to_string(total) + "," + std::to_string(total) + "," + std::to_string(bytesPerRow) + ",\n";
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width));
+    std::vector<std::uint8_t> packed(static_cast<std::size_t>(bytesPerRow));
     std::string hex(static_cast<std::size_t>(bytesPerRow) * 2, '0');
     std::string above;
     for (int y = 0; y < rows.height(); ++y) {
@@ -70,12 +71,9 @@ void AppendZpl(const PixelRows& rows, std::string& out)
             continue;
         }
         rows.row(y, pixels);
+        PackRow(pixels.data(), width, packed.data());
         for (int b = 0; b < bytesPerRow; ++b) {
-            unsigned byte = 0;
-            for (int bit = 0; bit < BitsPerByte; ++bit) {
-                const int x = b * BitsPerByte + bit;
-                byte = (byte << 1) | (x < width && pixels[static_cast<std::size_t>(x)] ? 1U : 0U);
-            }
+            const unsigned byte = packed[static_cast<std::size_t>(b)];
             hex[static_cast<std::size_t>(2 * b)] = Digits[byte >> 4];
             hex[static_cast<std::size_t>(2 * b + 1)] = Digits[byte & 0xFU];
         }
