@@ -15,13 +15,7 @@
 namespace ecc200 {
 namespace {
 
-test::GreyImage Grey(const Raster& raster)
-{
-    test::GreyImage image{raster.width, raster.height, {}};
-    for (const std::uint8_t p : raster.pixels)
-        image.pixels.push_back(p ? 0 : 255);
-    return image;
-}
+using test::Grey;
 
 TEST(Output, RasterInMillimetresIsTheBitmapOfKzpb7CreateCode)
 {

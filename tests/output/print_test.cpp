@@ -17,13 +17,7 @@
 namespace ecc200 {
 namespace {
 
-test::GreyImage Grey(const Raster& raster)
-{
-    test::GreyImage image{raster.width, raster.height, {}};
-    for (const std::uint8_t p : raster.pixels)
-        image.pixels.push_back(p ? 0 : 255);
-    return image;
-}
+using test::Grey;
 
 // The lengths of the runs of one colour along row or column `line` of the
 // raster between pixels [from, to).

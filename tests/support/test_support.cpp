@@ -54,6 +54,15 @@ GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale,
     return image;
 }
 
+GreyImage Grey(const Raster& raster)
+{
+    GreyImage image{raster.width, raster.height, {}};
+    image.pixels.reserve(raster.pixels.size());
+    for (const std::uint8_t p : raster.pixels)
+        image.pixels.push_back(p ? 0 : 255);
+    return image;
+}
+
 GreyImage Blur(const GreyImage& image, int radius)
 {
     // A box filter across, then down, each by running sums.
