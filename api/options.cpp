@@ -217,6 +217,10 @@ Result<Encodation> parseEncodation(std::string_view text) noexcept
 {
     return ParseName(EncodationNames, text);
 }
+Result<PixelRule> parsePixelRule(std::string_view text) noexcept
+{
+    return ParseName(PixelRuleNames, text);
+}
 
 Result<int> parseInteger(std::string_view text, IntegerRange range) noexcept
 {
@@ -281,6 +285,8 @@ std::string sizeName(Dimensions size)
 
 Result<Colour> parseColour(std::string_view text) noexcept
 {
+    if (text.find(',') != std::string_view::npos)
+        return parseCmyk(text);
     return Guarded([&]() -> Result<Colour> {
         std::string_view digits = text;
         if (!digits.empty() && digits.front() == '#')

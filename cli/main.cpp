@@ -117,8 +117,8 @@ ExitStatus RunOne(Options o)
     if (format == Format::Terminal && (o.output.empty() || o.output == "-"))
         PrepareTerminal(symbol, o);
     CheckPage(symbol, o.layout, format);
-    if (const auto warning = QuietZoneWarning(symbol, o.layout, format))
-        Warn(*warning);
+    for (const std::string& warning : LayoutWarnings(symbol, o.layout, format))
+        Warn(warning);
     if (o.verify)
         Verify(symbol, carried.bytes, o.layout, format, o.encoding.options.dm144Order);
     WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.layout);

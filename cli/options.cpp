@@ -27,6 +27,7 @@ struct Given {
     std::optional<std::string> scale, quietZone, foreground, background, rotate, depth;
     std::optional<std::string> shape, size, minSize, encodation, dm144;
     std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs;
+    std::optional<std::string> pixelRule, inkSpread, dots;
     std::optional<std::string> dataOption; // -d
     std::string format;
     std::string colour = "auto";
@@ -56,6 +57,24 @@ void ReadInteger(const char* option, const std::optional<std::string>& text, int
 void ReadDecimal(const char* option, const std::optional<std::string>& text, float& target, DecimalRange range)
 {
     Read(option, text, target, [&](std::string_view t) { return parseDecimal(t, range); });
+}
+
+void ReadLength(const char* option, const std::optional<std::string>& text, float& target, DecimalRange range)
+{
+    Read(option, text, target, [&](std::string_view t) { return parseLength(t, range); });
+}
+
+// The module in millimetres as drawn: in whole dots the nearest whole number
+// of dots at the resolution (so that a quiet zone of M modules is M modules
+// of dots), else as given.
+double DrawnModule(const Layout& layout)
+{
+    constexpr double MillimetresPerInch = 25.4;
+    if (layout.pixelRule == PixelRule::Kzpb7)
+        return layout.moduleSize;
+    const double dots =
+        std::max(1.0, std::round(layout.moduleSize * static_cast<double>(layout.dpi) / MillimetresPerInch));
+    return dots * MillimetresPerInch / static_cast<double>(layout.dpi);
 }
 
 // Extra words on the command line: an unknown option is named; data are not
@@ -174,7 +193,8 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
         ->type_name("FILE")
         ->check(NonEmptyName);
-    app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
+    app.add_option("-f,--format", n.format,
+                   "Output format: png, svg, eps, ps, pdf, pbm, txt, terminal, zpl, bmp, tiff or gif")
         ->check(CLI::IsMember(FormatNames()));
     app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
     app.add_option("-e,--encodation", n.encodation,
@@ -200,16 +220,30 @@ void AddLayoutOptions(CLI::App& app, Given& n)
         const char* type;
     };
     const NumberOption numbers[] = {
-        {"--module-size", &Given::moduleSize, "Side of one module", DefaultModuleSize, 1, "MM"},
-        {"--margin-x", &Given::marginX, "White margin left and right", DefaultMargin, 1, "MM"},
-        {"--margin-y", &Given::marginY, "White margin top and bottom", DefaultMargin, 1, "MM"},
-        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images", DefaultDpi, 0, "N"},
+        {"--module-size", &Given::moduleSize, "Side of one module: 0.33, 0.33mm, 13mil or 0.013in", DefaultModuleSize,
+         1, "LENGTH"},
+        {"--margin-x", &Given::marginX, "Light margin left and right, a length", DefaultMargin, 1, "LENGTH"},
+        {"--margin-y", &Given::marginY, "Light margin top and bottom, a length", DefaultMargin, 1, "LENGTH"},
+        {"--dpi", &Given::dpi, "Resolution: 300, 300dpi or 12dpmm", DefaultDpi, 0, "RES"},
     };
     for (const NumberOption& number : numbers)
         app.add_option(number.name, n.*number.text,
                        std::string(number.help) + " (default " + Fixed(number.value, number.decimals) + ")")
             ->type_name(number.type)
             ->group(layout);
+    app.add_option("--pixel-rule", n.pixelRule,
+                   "whole (default): every module and margin whole dots at --dpi; kzpb7: exactly as "
+                   "KZPB7createCode draws (modules may differ by a dot)")
+        ->type_name("RULE")
+        ->group(layout);
+    app.add_option("--ink-spread", n.inkSpread,
+                   "Draw dark areas smaller by F of a module at each edge toward light (0 <= F < 0.5)")
+        ->type_name("F")
+        ->group(layout);
+    app.add_option("--dots", n.dots, "Each dark module a disc of D modules across (0 < D <= 1, default 0.8)")
+        ->expected(0, 1)
+        ->type_name("[D]")
+        ->group(layout);
     app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
         ->group(layout);
     const char* pixels = "Whole pixels and the page";
@@ -222,10 +256,11 @@ void AddLayoutOptions(CLI::App& app, Given& n)
         ->excludes("--margin-x")
         ->excludes("--margin-y");
     scale->excludes("--module-size")->excludes("--margin-x")->excludes("--margin-y");
-    app.add_option("--fg", n.foreground, "Colour of the dark modules, RRGGBB or RRGGBBAA (default 000000)")
+    app.add_option("--fg", n.foreground,
+                   "Colour of the dark modules, RRGGBB[AA] or C,M,Y,K (percent: EPS, PS, PDF) (default 000000)")
         ->type_name("COLOUR")
         ->group(pixels);
-    app.add_option("--bg", n.background, "Colour of the rest, RRGGBB or RRGGBBAA; 00 alpha: transparent")
+    app.add_option("--bg", n.background, "Colour of the rest, RRGGBB[AA] or C,M,Y,K; 00 alpha: transparent")
         ->type_name("COLOUR")
         ->group(pixels);
     app.add_option("--rotate", n.rotate, "Turn the page clockwise: 0, 90, 180 or 270 degrees")
@@ -236,7 +271,9 @@ void AddLayoutOptions(CLI::App& app, Given& n)
 void AddOutputOptions(CLI::App& app, Options& o, Given& n)
 {
     const char* formats = "Formats";
-    app.add_option("--depth", n.depth, "PNG: 1-bit (default) or 8-bit greyscale")->type_name("1|8")->group(formats);
+    app.add_option("--depth", n.depth, "PNG and BMP: 1-bit (default) or 8-bit greyscale")
+        ->type_name("1|8")
+        ->group(formats);
     app.add_flag("--plain", o.layout.plainPbm, "PBM: plain P1 instead of binary P4")->group(formats);
 }
 
@@ -298,24 +335,44 @@ void ApplyEncoding(const Given& n, Options& o)
 void ApplyLayout(const Given& n, Options& o)
 {
     Layout& layout = o.layout;
-    ReadDecimal("--module-size", n.moduleSize, layout.moduleSize, DecimalRange::AboveZero);
-    ReadDecimal("--margin-x", n.marginX, layout.marginX, DecimalRange::ZeroOrMore);
-    ReadDecimal("--margin-y", n.marginY, layout.marginY, DecimalRange::ZeroOrMore);
-    ReadDecimal("--dpi", n.dpi, layout.dpi, DecimalRange::AboveZero);
+    ReadLength("--module-size", n.moduleSize, layout.moduleSize, DecimalRange::AboveZero);
+    ReadLength("--margin-x", n.marginX, layout.marginX, DecimalRange::ZeroOrMore);
+    ReadLength("--margin-y", n.marginY, layout.marginY, DecimalRange::ZeroOrMore);
+    Read("--dpi", n.dpi, layout.dpi, parseResolution);
+    Read("--pixel-rule", n.pixelRule, layout.pixelRule, parsePixelRule);
+    ReadDecimal("--ink-spread", n.inkSpread, layout.inkSpread, DecimalRange::ZeroOrMore);
+    ReadDecimal("--dots", n.dots, layout.dotDiameter, DecimalRange::ZeroOrMore);
     ReadInteger("--scale", n.scale, layout.scale, ScaleRange);
     ReadInteger("--quiet-zone", n.quietZone, layout.quietZone, QuietZoneRange);
     // Of the whole-pixel layout and of the terminal drawing in either layout.
     if (n.quietZone && layout.scale == 0)
-        layout.marginX = layout.marginY = static_cast<float>(layout.quietZone * static_cast<double>(layout.moduleSize));
+        layout.marginX = layout.marginY = static_cast<float>(layout.quietZone * DrawnModule(layout));
     Read("--fg", n.foreground, layout.foreground, parseColour);
     Read("--bg", n.background, layout.background, parseColour);
     Read("--rotate", n.rotate, layout.rotation, parseRotation);
-    ReadInteger("--depth", n.depth, layout.pngDepth, DepthRange);
-    if (layout.pngDepth != 1 && layout.pngDepth != 8)
+    ReadInteger("--depth", n.depth, layout.depth, DepthRange);
+    if (layout.depth != 1 && layout.depth != 8)
         throw Failure(ExitStatus::Usage, "--depth: " + *n.depth + " is none of 1, 8");
     o.colour = n.colour == "always" ? ColourMode::Always : n.colour == "never" ? ColourMode::Never : ColourMode::Auto;
     // In a file, colours only when asked for; on a terminal also with auto (cli/main.cpp).
     layout.terminalColours = o.colour == ColourMode::Always;
+}
+
+// The words of the command line, with a --dots that is not followed by a
+// number (the diameter) written --dots=0.8, so that the next word stays
+// what it is (often the data).
+std::vector<std::string> DotsWithTheirDiameter(int argc, char** argv)
+{
+    std::vector<std::string> words(argv, argv + argc);
+    for (std::size_t k = 1; k < words.size() && words[k] != "--"; ++k) {
+        if (words[k] != "--dots")
+            continue;
+        const bool number = k + 1 < words.size() && !words[k + 1].empty() &&
+                            words[k + 1].find_first_not_of("0123456789.") == std::string::npos;
+        if (!number)
+            words[k] = "--dots=" + Fixed(DefaultDotDiameter, 1);
+    }
+    return words;
 }
 
 } // namespace
@@ -334,8 +391,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddMessageOptions(app, o, n);
     AddBatchOptions(app, o, n);
     AddSizeOptions(app, o, n);
+    std::vector<std::string> words = DotsWithTheirDiameter(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::Success& e) {
         app.exit(e);
         return std::nullopt;

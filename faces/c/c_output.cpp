@@ -19,7 +19,8 @@ namespace {
 // The C enums carry the C++ enums' values.
 static_assert(static_cast<int>(Format::PostScript) == ECC200_FORMAT_PS);
 static_assert(static_cast<int>(Format::Terminal) == ECC200_FORMAT_TERMINAL);
-static_assert(FormatCount == ECC200_FORMAT_TERMINAL + 1);
+static_assert(static_cast<int>(Format::Gif) == ECC200_FORMAT_GIF);
+static_assert(FormatCount == ECC200_FORMAT_GIF + 1);
 static_assert(static_cast<int>(Rotation::Clockwise270) == ECC200_ROTATE_270);
 
 bool IsFormat(int format)
@@ -77,7 +78,7 @@ Result<OutputOptions> TranslateFields(const ecc200_output_options& in)
         out.background = colourFromRgba(in.background);
     out.rotation = static_cast<Rotation>(in.rotation);
     if (in.png_depth != 0)
-        out.pngDepth = in.png_depth;
+        out.depth = in.png_depth;
     out.plainPbm = in.plain_pbm == ECC200_ON;
     out.terminalColours = in.terminal_colours == ECC200_ON;
     return out;

@@ -236,14 +236,18 @@ ECC200_C_API ecc200_status ecc200_render_svg_alloc(const ecc200_symbol* symbol, 
 /* Files: every format of <ecc200/output.h>, byte for byte the tool's files
  * for the same options, into the caller's buffer or a new one. */
 typedef enum ecc200_format {
-    ECC200_FORMAT_PNG = 0,     /* 1- or 8-bit grey; a two-colour palette in other colours */
-    ECC200_FORMAT_SVG = 1,     /* SVG 1.1, sized in millimetres */
-    ECC200_FORMAT_EPS = 2,     /* Encapsulated PostScript; opaque or fully transparent colours */
-    ECC200_FORMAT_PS = 3,      /* PostScript, a page per symbol; colours as EPS */
-    ECC200_FORMAT_PDF = 4,     /* PDF 1.4, a page per symbol */
-    ECC200_FORMAT_PBM = 5,     /* P4, or P1 with plain_pbm; black and white */
-    ECC200_FORMAT_TXT = 6,     /* the bit pattern, a line of '0'/'1' a row, no quiet zone */
-    ECC200_FORMAT_TERMINAL = 7 /* half blocks (UTF-8), two rows of modules a line */
+    ECC200_FORMAT_PNG = 0,      /* 1- or 8-bit grey; a two-colour palette in other colours */
+    ECC200_FORMAT_SVG = 1,      /* SVG 1.1, sized in millimetres */
+    ECC200_FORMAT_EPS = 2,      /* Encapsulated PostScript; opaque or fully transparent colours */
+    ECC200_FORMAT_PS = 3,       /* PostScript, a page per symbol; colours as EPS */
+    ECC200_FORMAT_PDF = 4,      /* PDF 1.4, a page per symbol */
+    ECC200_FORMAT_PBM = 5,      /* P4, or P1 with plain_pbm; black and white */
+    ECC200_FORMAT_TXT = 6,      /* the bit pattern, a line of '0'/'1' a row, no quiet zone */
+    ECC200_FORMAT_TERMINAL = 7, /* half blocks (UTF-8), two rows of modules a line */
+    ECC200_FORMAT_ZPL = 8,      /* a ZPL II label, the image one ^GFA field; black and white */
+    ECC200_FORMAT_BMP = 9,      /* 1 or 8 bits a pixel (png_depth); opaque colours */
+    ECC200_FORMAT_TIFF = 10,    /* 1 bit, CCITT Group 4; black and white */
+    ECC200_FORMAT_GIF = 11      /* two colours, one of them may be transparent */
 } ecc200_format;
 
 /* The page turned clockwise, margins included. */

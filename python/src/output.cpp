@@ -94,7 +94,7 @@ const Keyword Keywords[] = {
     {"dark", &OutputOptions::foreground},
     {"light", &OutputOptions::background},
     {"rotate", &OutputOptions::rotation},
-    {"depth", &OutputOptions::pngDepth},
+    {"depth", &OutputOptions::depth},
     {"plain", &OutputOptions::plainPbm},
     {"colour", &OutputOptions::terminalColours},
 };

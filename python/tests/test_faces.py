@@ -61,9 +61,14 @@ BLACK_ON_WHITE = ("000000ff", "ffffffff")
 
 def _drawable(format, layout):
     """Whether the format draws the layout (the others refuse it, in every face)."""
-    if (layout.foreground, layout.background) != BLACK_ON_WHITE and format in ("pbm", "txt", "terminal"):
+    if (layout.foreground, layout.background) != BLACK_ON_WHITE and format in ("pbm", "txt", "terminal", "zpl", "tiff"):
         return False
-    partial = any(colour[6:] not in ("00", "ff") for colour in (layout.foreground, layout.background))
+    alphas = [colour[6:] for colour in (layout.foreground, layout.background)]
+    partial = any(alpha not in ("00", "ff") for alpha in alphas)
+    if format == "bmp" and alphas != ["ff", "ff"]:
+        return False
+    if format == "gif" and (partial or alphas == ["00", "00"]):
+        return False
     return not (partial and format in ("eps", "ps"))
 
 
@@ -178,8 +183,10 @@ def _rasterise(format, data, tmp_path):
 
 
 def _read_back(symbol, format, layout, data, tmp_path):
-    if format in ("png", "pbm"):
+    if format in ("png", "pbm", "bmp", "gif", "tiff"):
         grey = _grey(Image.open(io.BytesIO(data)))
+    elif format == "zpl":  # rendered by the tool's ZPL tests (tests/cli/print_test.cpp)
+        return
     elif format == "txt":
         rows = [[c == "1" for c in line] for line in data.decode().splitlines()]
         assert np.array_equal(np.array(rows), _modules(symbol, layout))

@@ -144,13 +144,13 @@ def test_pbm_txt_and_file_objects(tmp_path):
     symbol.save(str(tmp_path / "d.ps").encode())  # a bytes path
     assert (tmp_path / "d.ps").read_text() == symbol.postscript()
     with pytest.raises(ecc200.InvalidOption, match="cannot tell the format of .* from its name"):
-        symbol.save(tmp_path / "d.gif")
+        symbol.save(tmp_path / "d.jpg")
     with pytest.raises(ecc200.InvalidOption, match="a file object needs format="):
         symbol.save(io.BytesIO())
     with pytest.raises(TypeError, match="png is binary"):
         symbol.save(io.StringIO(), format="png")
     with pytest.raises(ecc200.InvalidOption, match="the format must be one of png, svg, eps, ps, pdf, pbm, txt"):
-        symbol.save(io.BytesIO(), format="gif")
+        symbol.save(io.BytesIO(), format="jpg")
 
 
 def _rasterise(tool, path, tmp_path):
@@ -192,7 +192,8 @@ def test_vector_sizes():
     svg = symbol.svg(scale=10, dpi=254)  # 200 pixels at 254 dpi: 20 mm
     assert 'width="20mm" height="20mm" viewBox="0 0 20 20"' in svg and "crispEdges" in svg
     assert symbol.svg_inline(scale=10, dpi=254) == svg[svg.index("<svg"):]
-    assert 'width="26mm" height="26mm"' in symbol.svg(module_size=1)  # 5 mm margins
+    # 5 mm margins, in whole dots at 300 dpi: modules of 12 dots, margins of 59.
+    assert 'width="26.246666mm" height="26.246666mm"' in symbol.svg(module_size=1)
     assert b"/MediaBox [0 0 60.000000 60.000000]" in symbol.pdf(scale=3, dpi=72)
     assert b"/MediaBox [0 0 30.000000 30.000000]" in symbol.pdf(scale=3, dpi=144)
     assert "%%BoundingBox: 0 0 60 60" in symbol.eps(scale=3, dpi=72)

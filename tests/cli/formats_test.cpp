@@ -125,6 +125,7 @@ TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
         SCOPED_TRACE(c.name);
         const auto out = dir.path() / "out.png";
         auto args = WithOutput(c.args, out);
+        args.insert(args.begin(), {"--pixel-rule", "kzpb7"}); // the rule Expected() draws by
         if (!c.input.empty())
             args.push_back(c.input);
         const ToolRun run = RunTool(args);
@@ -232,8 +233,8 @@ TEST(ToolSvg, PathCoversExactlyTheDarkModules)
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto args = c.args;
-        args.insert(args.begin(), {"-o", (dir.path() / "s.svg").string()});
+        auto args = c.args; // in millimetres exactly, as ModulesFromSvg reads them
+        args.insert(args.begin(), {"--pixel-rule", "kzpb7", "-o", (dir.path() / "s.svg").string()});
         ASSERT_EQ(RunTool(args).status, 0);
         const std::string svg = ReadFile(dir.path() / "s.svg");
         EXPECT_NE(svg.find(c.size), std::string::npos) << svg.substr(0, 300);
@@ -346,11 +347,16 @@ TEST(ToolText, TerminalDrawingCarriesTheModulesAndAQuietZone)
 TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
 {
     EXPECT_EQ(RunTool({"--info", "Datamatrix"}).out,
-              "size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
+              "size         16 x 16 modules, 26.246666 x 26.246666 mm, 310 x 310 pixels at 300 dpi\n"
+              "module       12 dots, 1.016 mm; margins 59 dots (4.995333 mm) across, 59 dots (4.995333 mm) down\n"
               "shape        square, 1 data region of 14 x 14 modules\n"
               "data         9 of 12 data codewords\n"
               "segments     ascii bytes 1-1 (1 codeword), text bytes 2-10 (8 codewords)\n"
               "check words  12 in 1 block of 12; data codewords per block: 12 (1 block)\n");
+    EXPECT_NE(RunTool({"--info", "--pixel-rule", "kzpb7", "Datamatrix"})
+                  .out.find("size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
+                            "module       11 to 12 dots (1 mm, the KZPB7 pixel rule)\n"),
+              std::string::npos);
     const ToolRun big = RunTool({"--info", std::string(3116, '9')});
     EXPECT_NE(big.out.find("144 x 144 modules"), std::string::npos) << big.out;
     EXPECT_NE(big.out.find("1558 of 1558 data codewords"), std::string::npos);

@@ -85,17 +85,18 @@ void TestFiles(void)
         CHECK(status == ECC200_OK && memcmp(file, starts[i].start, strlen(starts[i].start)) == 0);
         ecc200_free(file);
     }
-    /* Two pages in one PDF, each the symbol's size. */
+    /* Two pages in one PDF, each the symbol's size in whole dots: 16 modules of 12 dots and
+     * margins of 59 at 300 dpi, 310 dots. */
     pages[0] = pages[1] = symbol;
     CHECK(ecc200_write_pages_alloc(pages, 2, ECC200_FORMAT_PDF, NULL, &file, &length, &error) == ECC200_OK);
-    CHECK(Holds(file, length, "/Count 2") && Holds(file, length, "/MediaBox [0 0 73.700790 73.700790]"));
+    CHECK(Holds(file, length, "/Count 2") && Holds(file, length, "/MediaBox [0 0 74.400000 74.400000]"));
     ecc200_free(file);
     ecc200_symbol_free(symbol);
     /* The names and extensions of the formats, and the formats of names and paths. */
-    CHECK(strcmp(ecc200_format_name(ECC200_FORMAT_PS), "ps") == 0 && ecc200_format_name(8) == NULL);
+    CHECK(strcmp(ecc200_format_name(ECC200_FORMAT_PS), "ps") == 0 && ecc200_format_name(12) == NULL);
     CHECK(strcmp(ecc200_format_extension(ECC200_FORMAT_PNG), ".png") == 0);
     CHECK(strcmp(ecc200_format_extension(ECC200_FORMAT_TERMINAL), "") == 0 && ecc200_format_extension(-1) == NULL);
-    CHECK(ecc200_format_from_name("PDF") == ECC200_FORMAT_PDF && ecc200_format_from_name("gif") == -1);
+    CHECK(ecc200_format_from_name("PDF") == ECC200_FORMAT_PDF && ecc200_format_from_name("jpg") == -1);
     CHECK(ecc200_format_from_path("out/label.Svg") == ECC200_FORMAT_SVG && ecc200_format_from_path("label") == -1);
     CHECK(ecc200_format_from_name(NULL) == -1 && ecc200_format_from_path(NULL) == -1);
 }
@@ -107,7 +108,7 @@ void TestFileErrors(void)
         ecc200_output_options options;
         const char* message;
     } cases[] = {
-        {8, {.scale = 0}, "format is none of ECC200_FORMAT_*"},
+        {12, {.scale = 0}, "format is none of ECC200_FORMAT_*"},
         {-1, {.scale = 0}, "format is none of ECC200_FORMAT_*"},
         {ECC200_FORMAT_SVG, {.reserved = {0, 0, 0, 0, 0, 0, 0, 1}}, "reserved[7]: must be zero, not 1"},
         {ECC200_FORMAT_SVG, {.margin_y = -2}, "margin_y: -2 is not a finite number of 0 or more"},
