@@ -6,6 +6,7 @@ the C API's, byte for byte.)"""
 import base64
 import inspect
 import io
+import re
 import shutil
 import subprocess
 import urllib.parse
@@ -326,3 +327,21 @@ def test_eci_reader_programming_and_macros_read_back():
         assert ecc200.encode(message, macros=False).codewords[0] != 236
     for read in (read_with_zxing, read_with_dmtx):
         assert read(macro.raster(scale=3)) == message
+
+
+def test_printer_keywords_through_the_library_parsers():
+    symbol = ecc200.encode("Datamatrix")
+    assert symbol.zpl(module_size="13mil", dpi="8dpmm") == symbol.zpl(module_size=0.3302, dpi=203.2)
+    assert symbol.bmp(scale=2).startswith(b"BM") and symbol.tiff(scale=2).startswith(b"II*")
+    assert symbol.gif(scale=2, light=None).startswith(b"GIF89a")
+    assert "0 0 0 1 k" in symbol.pdf(dark="0,0,0,100").decode("latin-1")
+    cases = [
+        (dict(module_size="3cm"), "module_size: '3cm' is not a length"),
+        (dict(dpi="12dpcm"), "dpi: '12dpcm' is not a resolution"),
+        (dict(pixel_rule="round"), "pixel_rule: 'round' is none of whole, kzpb7"),
+        (dict(ink_spread=0.5), "the ink spread must be a fraction of a module from 0 to under 0.5"),
+        (dict(dark="0,0,0,100"), "png has no CMYK colours"),
+    ]
+    for keywords, message in cases:
+        with pytest.raises(ecc200.InvalidOption, match=re.escape(message)):
+            symbol.png(**keywords)

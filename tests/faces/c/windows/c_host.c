@@ -287,6 +287,13 @@ static void CheckFiles(void)
            "two pages of pdf");
     Expect(second == length && file[0] == '%' && file[1] == 'P', "pdf");
     API(ecc200_free)(file);
+    Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_BMP, 0, &file, &length, &error) == ECC200_OK &&
+               file[0] == 'B' && file[1] == 'M',
+           "bmp");
+    API(ecc200_free)(file);
+    Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_TIFF, 0, &file, &length, &error) == ECC200_INVALID_OPTION &&
+               file == 0,
+           "no tiff without libtiff");
     Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_PNG, 0, &file, &length, &error) == ECC200_OK, "png");
     Expect(length > 8 && file[0] == 0x89 && file[1] == 'P' && file[2] == 'N' && file[3] == 'G', "png signature");
     API(ecc200_free)(file);
