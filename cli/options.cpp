@@ -119,7 +119,7 @@ void AddMessageOptions(CLI::App& app, Options& o, Given& n)
                     ->type_name("N")
                     ->excludes("--verify")
                     ->group(group);
-    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8")
+    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8 (RFC 3629)")
         ->excludes(eci)
         ->excludes("--verify")
         ->group(group);
