@@ -3,6 +3,7 @@
 #include "cli/batch/batch.h"
 #include "cli/batch/names.h"
 #include "cli/failure.h"
+#include "cli/io/file_set.h"
 #include "cli/io/input.h"
 #include "cli/io/interrupt.h"
 #include "cli/io/sink.h"
@@ -78,17 +79,20 @@ void PrepareTerminal(const Symbol& symbol, Options& o)
                                              ": widen the terminal, or write a file with -o");
 }
 
-// --structured-append: the set, symbol {n} of it to the -o pattern.
+// --structured-append: the set, symbol {n} of it to the -o pattern, all
+// of its files in place together or none (cli/io/file_set.h).
 ExitStatus RunSet(const Options& o, const std::string& carried, Format format)
 {
     const std::vector<Symbol> set = EncodeSet(carried, o.encoding);
     for (const Symbol& symbol : set)
         CheckPage(symbol, o.layout, format);
+    FileSet files;
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (o.info)
             PrintInfo(set[i], o, "symbol       " + std::to_string(i + 1) + " of " + std::to_string(set.size()) + "\n");
-        WriteOutput(OutputName(o.output, i + 1, o.zeroPad), format, set[i], o.layout);
+        WriteSymbol(format, set[i], o.layout, files.add(OutputName(o.output, i + 1, o.zeroPad)));
     }
+    files.commit();
     return ExitStatus::Ok;
 }
 

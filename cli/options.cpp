@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace {
 constexpr IntegerRange ZeroPadRange{0, 20};
 constexpr IntegerRange JobsRange{1, 1024};
 constexpr IntegerRange DepthRange{1, 8};
+constexpr IntegerRange LineRange{1, std::numeric_limits<int>::max()};
 
 // The text of every option a parser of <ecc200/options.h> reads, as given;
 // the rest go straight into Options.
@@ -26,7 +28,7 @@ struct Given {
     std::optional<std::string> moduleSize, marginX, marginY, dpi;
     std::optional<std::string> scale, quietZone, foreground, background, rotate, depth;
     std::optional<std::string> shape, size, minSize, encodation, dm144;
-    std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs;
+    std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs, resumeFrom;
     std::optional<std::string> dataOption; // -d
     std::string format;
     std::string colour = "auto";
@@ -263,6 +265,11 @@ void AddBatchOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--skip-blank", o.skipBlank, "Batch: skip empty lines (else each is a failure)")
         ->needs(list)
         ->group(batch);
+    app.add_option("--resume-from", n.resumeFrom,
+                   "Batch: start at line N, numbered as in the whole list, as a stopped batch says")
+        ->type_name("N")
+        ->needs(list)
+        ->group(batch);
     app.add_option("-j,--jobs", n.jobs, "Batch: threads (default: one per core)")->needs(list)->group(batch);
     app.add_flag("--no-sync", o.noSync, "Batch: end without waiting for the files to reach the disk")
         ->needs(list)
@@ -350,6 +357,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     ApplyEncoding(n, o);
     ReadInteger("--zero-pad", n.zeroPad, o.zeroPad, ZeroPadRange);
     ReadInteger("--jobs", n.jobs, o.jobs, JobsRange);
+    int resumeFrom = 1;
+    ReadInteger("--resume-from", n.resumeFrom, resumeFrom, LineRange);
+    o.resumeFrom = static_cast<std::size_t>(resumeFrom);
     if (!n.format.empty())
         o.format = formatFromName(n.format);
     return o;

@@ -39,8 +39,9 @@ struct Options {
     int zeroPad = 0;
     bool failFast = false;
     bool skipBlank = false;
-    int jobs = 0;        // 0: one per core
-    bool noSync = false; // --no-sync: no sync of the file systems at the end
+    std::size_t resumeFrom = 1; // --resume-from: the first line encoded, numbered as in the whole list
+    int jobs = 0;               // 0: one per core
+    bool noSync = false;        // --no-sync: no sync of the file systems at the end
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv);
