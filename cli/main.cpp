@@ -25,14 +25,14 @@ namespace {
 
 constexpr int SignalExitBase = 128;
 
-void PrintInfo(const Symbol& symbol, const Options& o, const std::string& more)
+void PrintInfo(const Symbol& symbol, const Options& o, Format format, const std::string& more)
 {
     // With -o - the symbol takes standard output, so the facts go to standard error.
     const int fd = o.output == "-" ? STDERR_FILENO : STDOUT_FILENO;
     if (StartedClosed(fd))
         ThrowIo("write", "-", EBADF);
     Sink sink(fd);
-    sink.put(more + Describe(symbol, o.layout));
+    sink.put(more + Describe(symbol, o.layout) + DescribeFile(format, o.layout));
     if (const int error = sink.finish(); error != 0)
         ThrowIo("write", "-", error);
 }
@@ -89,7 +89,8 @@ ExitStatus RunSet(const Options& o, const std::string& carried, Format format)
     FileSet files;
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (o.info)
-            PrintInfo(set[i], o, "symbol       " + std::to_string(i + 1) + " of " + std::to_string(set.size()) + "\n");
+            PrintInfo(set[i], o, format,
+                      "symbol       " + std::to_string(i + 1) + " of " + std::to_string(set.size()) + "\n");
         WriteSymbol(format, set[i], o.layout, files.add(OutputName(o.output, i + 1, o.zeroPad)));
     }
     files.commit();
@@ -114,7 +115,7 @@ ExitStatus RunOne(Options o)
         return RunSet(o, carried.bytes, format);
     const Symbol symbol = EncodeData(carried.bytes, o.encoding);
     if (o.info) {
-        PrintInfo(symbol, o, o.encoding.options.gs1 ? DescribeElements(carried.bytes, o.encoding) : "");
+        PrintInfo(symbol, o, format, o.encoding.options.gs1 ? DescribeElements(carried.bytes, o.encoding) : "");
         if (o.output.empty())
             return ExitStatus::Ok;
     }

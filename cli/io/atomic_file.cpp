@@ -28,13 +28,6 @@ bool StartsWith(const std::string& s, const char* prefix)
     return s.rfind(prefix, 0) == 0;
 }
 
-// Names that stand for a descriptor the tool already has: following them to
-// a regular file and replacing that would break a redirection such as >>.
-bool NamesADescriptor(const std::string& path)
-{
-    return StartsWith(path, "/proc/") || StartsWith(path, "/dev/fd/") || path == "/dev/stdout" || path == "/dev/stderr";
-}
-
 // An existing file, symbolic links resolved, so that a link keeps pointing at
 // the new file.
 std::string ResolvedTarget(const std::string& path)
@@ -65,6 +58,13 @@ std::string NewTarget(const std::string& path)
 }
 
 } // namespace
+
+// Names that stand for a descriptor the tool already has: following them to
+// a regular file and replacing that would break a redirection such as >>.
+bool NamesADescriptor(const std::string& path)
+{
+    return StartsWith(path, "/proc/") || StartsWith(path, "/dev/fd/") || path == "/dev/stdout" || path == "/dev/stderr";
+}
 
 // Short, so that a name at the file system's limit can be replaced too.
 std::string TemporaryName(const std::string& target)

@@ -85,6 +85,10 @@ class OutputFile {
     std::optional<Sink> sink_;
 };
 
+// Whether a path names a descriptor the tool has already (/dev/stdout,
+// /dev/stderr, /dev/fd/N, anything under /proc/): written in place, never
+// replaced, whatever it is.
+bool NamesADescriptor(const std::string& path);
 // The folder of a path ("." for a bare name, "/" for a name in the root).
 std::string DirectoryOf(const std::string& path);
 // A new temporary name beside `target` (".ecc200-PID-N"), short whatever
