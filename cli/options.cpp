@@ -2,15 +2,18 @@
 
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/io/standard_streams.h"
 #include <ecc200/options.h>
 
 #include <CLI/CLI.hpp>
 #include <ecc200/version.h>
 
+#include <cerrno>
 #include <charconv>
 #include <iostream>
 #include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace ecc200::cli {
@@ -345,6 +348,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
         app.exit(e);
+        // As GNU tools: help or a version that did not reach standard output is a failure.
+        std::cout.flush();
+        if (StartedClosed(STDOUT_FILENO))
+            ThrowIo("write", "-", EBADF);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout)
+            ThrowIo("write", "-", errno != 0 ? errno : EIO);
         return std::nullopt;
     } catch (const CLI::ExtrasError&) {
         ThrowExtras(app.remaining());

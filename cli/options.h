@@ -7,7 +7,8 @@
 // encoding options checked as encode checks them; --quiet-zone sets the
 // quiet zone of --scale and of the terminal drawing, and without --scale both
 // margins to that many modules. --help and --version print to standard
-// output and give no value (exit 0). Anything wrong throws Failure(Usage)
+// output and give no value (exit 0), or throw Failure(Io) when that write
+// fails (standard output full, closed). Anything wrong throws Failure(Usage)
 // with a one-line message: the option's name and the library's message
 // ("--eci: '0x10' is not a whole number in decimal digits (0 to 999999)").
 #pragma once
