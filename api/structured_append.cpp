@@ -4,8 +4,8 @@
 #include "api/size_options.h"
 #include "encodation/message_header.h"
 #include "sizes/symbol_sizes.h"
-#include <ecc200/options.h>
 #include "text/text.h"
+#include <ecc200/options.h>
 
 #include <algorithm>
 #include <new>

@@ -7,7 +7,8 @@
 // they are, for the library to refuse.
 // EncodeData(carried, encoding) and EncodeSet (--structured-append): the
 // library's encode, its Error shown as it stands: Failure(Data) for data that
-// do not fit, invalid GS1 data and text that --utf8 finds not UTF-8,
+// do not fit, invalid GS1 data and
+// bytes behind ECI 26 that are not UTF-8 (RFC 3629),
 // Failure(Usage) for options it refuses, Failure(Io) for no memory.
 // DescribeElements: --info's lines for GS1 data, one per element string with
 // the AI's title. Describe(symbol, layout): the lines of --info (size in

@@ -81,14 +81,14 @@ TEST(ToolSmallFaults, SoundStatusAndAMessageThatNamesTheCause)
          "echo '[01]09506000134352' > data",
          "--gs1 -i data -o x.png",
          1,
-         "ecc200: invalid GS1 data: (01) GTIN: 15 digits, needs 14 (character 19: a line feed at the end of the "
+         "ecc200: (01) GTIN: 15 digits, needs 14 (character 19: a line feed at the end of the "
          "data)\n",
          {"data"}},
         {"Gs1CrLfAtTheEnd",
          "printf '[01]09506000134352[10]AB\\r\\n' > data",
          "--gs1 -i data -o x.png",
          1,
-         "ecc200: invalid GS1 data: (10) BATCH/LOT: the control character CR is not allowed in GS1 data (character "
+         "ecc200: (10) BATCH/LOT: the control character CR is not allowed in GS1 data (character "
          "25: a carriage return and a line feed at the end of the data)\n",
          {"data"}},
         {"PaletteSaidInInfo",
