@@ -156,6 +156,12 @@ Carried Carry(std::string_view data, const Encoding& encoding)
     return out;
 }
 
+void RefuseEmptied(const Carried& carried, std::string_view data, bool allowEmpty)
+{
+    if (carried.bytes.empty() && !data.empty() && !allowEmpty)
+        throw Failure(ExitStatus::Usage, "no data: the escapes write no byte (--allow-empty encodes an empty symbol)");
+}
+
 Symbol EncodeData(std::string_view carried, const Encoding& encoding)
 {
     auto symbol = encode(AsBytes(carried), CarriedOptions(encoding));

@@ -39,6 +39,9 @@ struct Carried {
     std::vector<std::string> warnings;
 };
 Carried Carry(std::string_view data, const Encoding& encoding);
+// RefuseEmptied: data whose escapes write no byte at all ('~200') are no data,
+// as empty data are (Failure(Usage)), unless --allow-empty.
+void RefuseEmptied(const Carried& carried, std::string_view data, bool allowEmpty);
 
 Symbol EncodeData(std::string_view carried, const Encoding& encoding);
 std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding);

@@ -111,6 +111,7 @@ ExitStatus RunOne(Options o)
     const Carried carried = Carry(data, o.encoding);
     for (const std::string& warning : carried.warnings)
         Warn(warning);
+    RefuseEmptied(carried, data, o.allowEmpty);
     if (set)
         return RunSet(o, carried.bytes, format);
     const Symbol symbol = EncodeData(carried.bytes, o.encoding);

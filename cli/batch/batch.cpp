@@ -212,6 +212,7 @@ Symbol EncodeRecord(const Record& record, const Options& o, Format format,
     const Carried carried = Carry(record.bytes, o.encoding);
     for (const std::string& warning : carried.warnings)
         warn(warning);
+    RefuseEmptied(carried, record.bytes, o.allowEmpty);
     Symbol symbol = EncodeData(carried.bytes, o.encoding);
     CheckPage(symbol, o.layout, format);
     if (o.verify)
