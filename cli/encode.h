@@ -7,7 +7,8 @@
 // they are, for the library to refuse.
 // EncodeData(carried, encoding) and EncodeSet (--structured-append): the
 // library's encode, its Error shown as it stands: Failure(Data) for data that
-// do not fit, invalid GS1 data and text that --utf8 finds not UTF-8,
+// do not fit, invalid GS1 data and
+// bytes behind ECI 26 that are not UTF-8 (RFC 3629),
 // Failure(Usage) for options it refuses, Failure(Io) for no memory.
 // DescribeElements: --info's lines for GS1 data, one per element string with
 // the AI's title. Describe(symbol, layout): the lines of --info (size in
@@ -38,6 +39,9 @@ struct Carried {
     std::vector<std::string> warnings;
 };
 Carried Carry(std::string_view data, const Encoding& encoding);
+// RefuseEmptied: data whose escapes write no byte at all ('~200') are no data,
+// as empty data are (Failure(Usage)), unless --allow-empty.
+void RefuseEmptied(const Carried& carried, std::string_view data, bool allowEmpty);
 
 Symbol EncodeData(std::string_view carried, const Encoding& encoding);
 std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding);

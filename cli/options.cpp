@@ -2,14 +2,18 @@
 
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/io/standard_streams.h"
 #include <ecc200/options.h>
 
 #include <CLI/CLI.hpp>
 #include <ecc200/version.h>
 
+#include <cerrno>
 #include <charconv>
 #include <iostream>
+#include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace ecc200::cli {
@@ -19,6 +23,7 @@ namespace {
 constexpr IntegerRange ZeroPadRange{0, 20};
 constexpr IntegerRange JobsRange{1, 1024};
 constexpr IntegerRange DepthRange{1, 8};
+constexpr IntegerRange LineRange{1, std::numeric_limits<int>::max()};
 
 // The text of every option a parser of <ecc200/options.h> reads, as given;
 // the rest go straight into Options.
@@ -26,7 +31,7 @@ struct Given {
     std::optional<std::string> moduleSize, marginX, marginY, dpi;
     std::optional<std::string> scale, quietZone, foreground, background, rotate, depth;
     std::optional<std::string> shape, size, minSize, encodation, dm144;
-    std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs;
+    std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs, resumeFrom;
     std::optional<std::string> pixelRule, inkSpread, dots;
     std::optional<std::string> dataOption; // -d
     std::string format;
@@ -138,7 +143,7 @@ void AddMessageOptions(CLI::App& app, Options& o, Given& n)
                     ->type_name("N")
                     ->excludes("--verify")
                     ->group(group);
-    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8")
+    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8 (RFC 3629)")
         ->excludes(eci)
         ->excludes("--verify")
         ->group(group);
@@ -300,6 +305,11 @@ void AddBatchOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--skip-blank", o.skipBlank, "Batch: skip empty lines (else each is a failure)")
         ->needs(list)
         ->group(batch);
+    app.add_option("--resume-from", n.resumeFrom,
+                   "Batch: start at line N, numbered as in the whole list, as a stopped batch says")
+        ->type_name("N")
+        ->needs(list)
+        ->group(batch);
     app.add_option("-j,--jobs", n.jobs, "Batch: threads (default: one per core)")->needs(list)->group(batch);
     app.add_flag("--no-sync", o.noSync, "Batch: end without waiting for the files to reach the disk")
         ->needs(list)
@@ -399,6 +409,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
         app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::Success& e) {
         app.exit(e);
+        // As GNU tools: help or a version that did not reach standard output is a failure.
+        std::cout.flush();
+        if (StartedClosed(STDOUT_FILENO))
+            ThrowIo("write", "-", EBADF);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout)
+            ThrowIo("write", "-", errno != 0 ? errno : EIO);
         return std::nullopt;
     } catch (const CLI::ExtrasError&) {
         ThrowExtras(app.remaining());
@@ -411,6 +427,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     ApplyEncoding(n, o);
     ReadInteger("--zero-pad", n.zeroPad, o.zeroPad, ZeroPadRange);
     ReadInteger("--jobs", n.jobs, o.jobs, JobsRange);
+    int resumeFrom = 1;
+    ReadInteger("--resume-from", n.resumeFrom, resumeFrom, LineRange);
+    o.resumeFrom = static_cast<std::size_t>(resumeFrom);
     if (!n.format.empty())
         o.format = formatFromName(n.format);
     return o;

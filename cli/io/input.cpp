@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ecc200::cli {
@@ -62,6 +63,14 @@ std::string ReadData(const std::string& path, std::size_t limit)
 RecordReader::RecordReader(const std::string& path, char separator, std::size_t limit)
     : path_(path), fd_(OpenInput(path)), separator_(separator), limit_(limit), buffer_(ChunkSize)
 {
+}
+
+std::optional<FileIdentity> RecordReader::identity() const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
 }
 
 RecordReader::~RecordReader()

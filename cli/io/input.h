@@ -12,7 +12,10 @@
 // ends once an interrupt is caught (cli/io/interrupt.h), as Failure(Io, EINTR).
 #pragma once
 
+#include "cli/io/atomic_file.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,8 @@ class RecordReader {
     bool next(Record& out);
     // Bytes already read and not yet returned: next() will not wait for input.
     bool buffered() const { return at_ < end_; }
+    // The file read, when it is a regular file (cli/io/atomic_file.h).
+    std::optional<FileIdentity> identity() const;
 
   private:
     bool fill(); // false at the end of input

@@ -103,11 +103,13 @@ TEST(ToolBatch, FailFastStartsNoNewLine)
         RunTool({"--batch", "-", "--fail-fast", "-j", "1", "-o", (dir.path() / "{n}.txt").string()}, list);
     EXPECT_EQ(run.status, 1);
     const auto err = Lines(run.err);
-    ASSERT_EQ(err.size(), 2U) << run.err;
+    ASSERT_EQ(err.size(), 3U) << run.err;
     EXPECT_EQ(err[0], "ecc200: line 5: " + TooLongMessage);
     // The inputs taken up: the list may not even have been read to its end.
     EXPECT_EQ(err[1].rfind("ecc200: 5 inputs: 4 written, 1 failed (stopped at the first failure), in ", 0), 0U)
         << err[1];
+    EXPECT_EQ(err[2], "ecc200: stopped at line 5: every line before it is written or reported above; --resume-from 5 "
+                      "carries on from there");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt", "4.txt"}));
 }
 
@@ -206,12 +208,18 @@ TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
         return line.find(" (interrupted), in ") != std::string::npos;
     });
     ASSERT_NE(summary, err.end()) << run.err;
-    EXPECT_EQ(*(summary + 1), "ecc200: interrupted");
+    ASSERT_LT(summary + 2, err.end()) << run.err;
+    const std::string stop = "ecc200: stopped at line ";
+    ASSERT_EQ(summary[1].rfind(stop, 0), 0U) << run.err;
+    EXPECT_EQ(summary[2], "ecc200: interrupted");
+    const int first = std::stoi(summary[1].substr(stop.size())); // every line before it is there
+    for (int n = 1; n < first; ++n)
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / ("p" + std::to_string(n) + ".png"))) << n;
     const auto names = dir.names();
     EXPECT_LT(names.size(), 401U);
     // Each file left is the whole symbol of its line, byte for byte as a run
-    // of the tool on that line alone writes it (lines are taken up in runs,
-    // so the files need not be the first lines).
+    // of the tool on that line alone writes it (workers ahead of the stop may
+    // have written lines after it).
     for (const auto& name : names) {
         if (name == "list")
             continue;
