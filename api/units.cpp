@@ -4,6 +4,8 @@
 // parseDecimal, so a unit changes nothing of how the number is read.
 #include <ecc200/options.h>
 
+#include "api/words.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -23,21 +25,6 @@ struct Unit {
 };
 constexpr std::array<Unit, 3> Lengths{{{"mm", 1}, {"mil", MillimetresPerMil}, {"in", MillimetresPerInch}}};
 constexpr std::array<Unit, 2> Resolutions{{{"dpi", 1}, {"dpmm", MillimetresPerInch}}};
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
 
 bool Letter(char c)
 {
@@ -65,7 +52,7 @@ Result<float> Measure(std::string_view text, const std::array<Unit, N>& units, D
     const std::string_view suffix = text.substr(digits);
     const Unit* unit = suffix.empty() ? &units.front() : nullptr;
     for (const Unit& u : units)
-        if (!suffix.empty() && SameLetters(suffix, u.name))
+        if (!suffix.empty() && SameWord(suffix, u.name))
             unit = &u;
     if (!unit || digits == 0)
         return NotA(text, what, forms);
@@ -100,15 +87,6 @@ Result<Colour> Inks(std::string_view text)
         return static_cast<std::uint8_t>(std::lround(Full * (1 - ink / Percent) * black));
     };
     return Colour{channel(inks[0]), channel(inks[1]), channel(inks[2]), 255, Cmyk{inks[0], inks[1], inks[2], inks[3]}};
-}
-
-template <class Make> auto Guarded(Make&& make) noexcept -> decltype(make())
-{
-    try {
-        return make();
-    } catch (const std::bad_alloc&) {
-        return Error{ErrorCode::OutOfMemory, "out of memory"};
-    }
 }
 
 } // namespace

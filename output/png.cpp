@@ -108,6 +108,9 @@ std::optional<Error> WritePng(const Symbol& symbol, const OutputOptions& options
         return Invalid("this build writes PNG without libpng, one bit a pixel: a depth of 8 bits needs libpng");
     if (options.depth != 1)
         return Invalid("the PNG depth must be 1 or 8 bits, not " + std::to_string(options.depth));
+    Turned checked; // the checks of the format, as libpng's writer makes them
+    if (auto bad = Prepare(Format::Png, symbol, options, checked))
+        return bad;
     auto file = Png(symbol, options);
     if (!file)
         return file.error();
