@@ -198,8 +198,13 @@ void TestPrinterOptions(void)
     options.pixel_rule = 0;
     options.dot_diameter = 0.8f;
     for (i = 0; i < sizeof starts / sizeof starts[0]; ++i) {
-        CHECK(ecc200_write_alloc(symbol, starts[i].format, &options, &file, &length, &error) == ECC200_OK);
-        CHECK(length > strlen(starts[i].start) && memcmp(file, starts[i].start, strlen(starts[i].start)) == 0);
+        const ecc200_status status = ecc200_write_alloc(symbol, starts[i].format, &options, &file, &length, &error);
+        /* A build without libtiff or giflib (the Windows DLLs) refuses those two, and says why. */
+        if (status == ECC200_INVALID_OPTION && strstr(error.message, "this build has no") != NULL &&
+            (starts[i].format == ECC200_FORMAT_TIFF || starts[i].format == ECC200_FORMAT_GIF))
+            continue;
+        CHECK(status == ECC200_OK && length > strlen(starts[i].start) &&
+              memcmp(file, starts[i].start, strlen(starts[i].start)) == 0);
         ecc200_free(file);
     }
     ecc200_symbol_free(symbol);
