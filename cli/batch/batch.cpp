@@ -260,7 +260,7 @@ ExitStatus RunBatch(const Options& o)
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t jobs = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores;
     InterruptsHeldBack held; // from the bar's thread and the workers: this thread reads
-    Progress progress(::isatty(STDERR_FILENO) == 1);
+    Progress progress(::isatty(STDERR_FILENO) == 1, reader);
     Shared shared{o, format, progress, reader.identity()};
     std::vector<std::jthread> workers;
     for (std::size_t t = 0; t < jobs; ++t)
