@@ -15,16 +15,17 @@ namespace {
 // The option's name and its value's, from this column on its description.
 constexpr std::size_t DescriptionColumn = 25;
 
+// Indices into OptionGroups.
+enum Group : std::size_t { Input, Message, Symbol, Output, Page, Batch, General };
+static_assert(General + 1 == OptionGroups.size());
+
 struct GroupRow {
     const char* option; // its first long name, or the positional's name
-    std::string_view group;
+    Group group;
 };
 
 // Every option's group, in one place. Rows of options another build leaves
 // out (--verify without its readers) or not defined yet are passed over.
-constexpr std::string_view Input = OptionGroups[0], Message = OptionGroups[1], Symbol = OptionGroups[2],
-                           Output = OptionGroups[3], Page = OptionGroups[4], Batch = OptionGroups[5],
-                           General = OptionGroups[6];
 constexpr GroupRow Groups[] = {
     {"DATA", Input},
     {"--data", Input},
@@ -134,7 +135,7 @@ void ArrangeHelp(CLI::App& app)
         const std::string key = Key(*option);
         for (const GroupRow& row : Groups)
             if (key == row.option)
-                option->group(std::string(row.group));
+                option->group(std::string(OptionGroups[row.group]));
     }
     app.formatter(std::make_shared<Formatter>());
 }

@@ -21,9 +21,13 @@ namespace ecc200::cli {
 
 // The groups of --help, in their order.
 inline constexpr std::array<std::string_view, 7> OptionGroups = {
-    "Input",   "Message (GS1, ECI, reader programming, structured append)", "Symbol (size and encodation)",
-    "Output",  "Page (millimetres, or whole pixels with --scale)",          "Batch (one symbol per line of a list)",
-    "General",
+    "Input",                                                     // where the data come from, tilde escapes
+    "Message (GS1, ECI, reader programming, structured append)", // what the data mean
+    "Symbol (size and encodation)",                              // the symbol that carries them
+    "Output",                                                    // the file and its format
+    "Page (millimetres, or whole pixels with --scale)",          // the drawing's size and colours
+    "Batch (one symbol per line of a list)",                     // --batch and what goes with it
+    "General",                                                   // --help, --version
 };
 
 void ArrangeHelp(CLI::App& app);
