@@ -46,6 +46,7 @@ inline constexpr std::string_view HelpFooter =
     "  echo ABC123 | ecc200 --verify -o l.pdf     decoded before it is kept\n"
     "  ecc200 --batch ids.txt -o labels.pdf       one PDF, a page per line\n"
     "  ecc200 --gs1 -o pack.png '[01]09506000134352[17]201225[10]ABC123'\n"
+    "  ecc200 --to-digital-link https://example.com '[01]09506000134352'\n"
     "\n"
     "Exit status: 0 done, 1 the data do not fit or are invalid, 2 bad usage,\n"
     "3 input or output failed, 4 a symbol did not read back (--verify).";
