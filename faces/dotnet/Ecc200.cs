@@ -200,14 +200,11 @@ namespace DataMatrix
             if (stem == null)
                 throw new ArgumentNullException("stem");
             var data = Encoding.UTF8.GetBytes(elementStrings);
+            var stemBytes = Encoding.UTF8.GetBytes(stem + "\0");
             var native = Translate(options);
-            IntPtr result;
-            UIntPtr size;
-            NativeMethods.Error error;
-            var status = NativeMethods.ecc200_gs1_digital_link_uri(data, (UIntPtr)data.Length,
-                                                                   Encoding.UTF8.GetBytes(stem + "\0"), ref native,
-                                                                   out result, out size, out error);
-            return Taken(status, error, result, size);
+            return Converted((out IntPtr result, out UIntPtr size, out NativeMethods.Error error) =>
+                NativeMethods.ecc200_gs1_digital_link_uri(data, (UIntPtr)data.Length, stemBytes, ref native,
+                                                          out result, out size, out error));
         }
 
         // A GS1 Digital Link URI checked, and its element strings bracketed
@@ -217,12 +214,9 @@ namespace DataMatrix
             if (uri == null)
                 throw new ArgumentNullException("uri");
             var data = Encoding.UTF8.GetBytes(uri);
-            IntPtr result;
-            UIntPtr size;
-            NativeMethods.Error error;
-            var status = NativeMethods.ecc200_gs1_digital_link_elements(data, (UIntPtr)data.Length, out result,
-                                                                        out size, out error);
-            return Taken(status, error, result, size);
+            return Converted((out IntPtr result, out UIntPtr size, out NativeMethods.Error error) =>
+                NativeMethods.ecc200_gs1_digital_link_elements(data, (UIntPtr)data.Length, out result, out size,
+                                                               out error));
         }
 
         // HIBC data as a symbol with Hibc carries them: '+', the data and the
@@ -233,18 +227,20 @@ namespace DataMatrix
                 throw new ArgumentNullException("data");
             var bytes = Encoding.UTF8.GetBytes(data);
             var native = Translate(options);
+            return Converted((out IntPtr result, out UIntPtr size, out NativeMethods.Error error) =>
+                NativeMethods.ecc200_hibc_message(bytes, (UIntPtr)bytes.Length, ref native, out result, out size,
+                                                  out error));
+        }
+
+        private delegate int Conversion(out IntPtr result, out UIntPtr size, out NativeMethods.Error error);
+
+        // A conversion's string, released; or its status thrown.
+        private static string Converted(Conversion call)
+        {
             IntPtr result;
             UIntPtr size;
             NativeMethods.Error error;
-            var status = NativeMethods.ecc200_hibc_message(bytes, (UIntPtr)bytes.Length, ref native, out result,
-                                                           out size, out error);
-            return Taken(status, error, result, size);
-        }
-
-        // A conversion's string, released; or its status thrown.
-        private static string Taken(int status, NativeMethods.Error error, IntPtr result, UIntPtr size)
-        {
-            Check(status, error);
+            Check(call(out result, out size, out error), error);
             try {
                 var bytes = new byte[(int)size];
                 Marshal.Copy(result, bytes, 0, bytes.Length);
