@@ -216,7 +216,7 @@ Symbol EncodeRecord(const Record& record, const Options& o, Format format,
     Symbol symbol = EncodeData(carried.bytes, o.encoding);
     CheckPage(symbol, o.layout, format);
     if (o.verify)
-        Verify(symbol, carried.bytes, o.layout, format, o.encoding.options.dm144Order);
+        Verify(symbol, ReadBack(carried.bytes, o.encoding), o.layout, format, o.encoding.options.dm144Order);
     return symbol;
 }
 
@@ -260,7 +260,7 @@ ExitStatus RunBatch(const Options& o)
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t jobs = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores;
     InterruptsHeldBack held; // from the bar's thread and the workers: this thread reads
-    Progress progress(::isatty(STDERR_FILENO) == 1);
+    Progress progress(::isatty(STDERR_FILENO) == 1, reader);
     Shared shared{o, format, progress, reader.identity()};
     std::vector<std::jthread> workers;
     for (std::size_t t = 0; t < jobs; ++t)

@@ -16,7 +16,7 @@ ExitStatus RunBatchDocument(const Options& o, Format format)
 {
     // The list streams here too; the pages are the document's.
     RecordReader reader(o.batchFile, o.nulSeparated ? '\0' : '\n', static_cast<std::size_t>(MaxInputBytes));
-    Progress progress(::isatty(STDERR_FILENO) == 1);
+    Progress progress(::isatty(STDERR_FILENO) == 1, reader);
     Document document(format);
     BatchCounts counts{0, 0, 0, 0, 0, o.verify};
     int worst = 0;

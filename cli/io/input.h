@@ -14,7 +14,9 @@
 
 #include "cli/io/atomic_file.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,12 @@ class RecordReader {
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
 
+    // A regular file's bytes from where reading starts (0 for a pipe, a
+    // device or an empty file), and the bytes of the records returned so far,
+    // separators included; consumed() may be read from any thread.
+    std::uint64_t size() const { return size_; }
+    std::uint64_t consumed() const { return consumed_.load(std::memory_order_relaxed); }
+
     bool next(Record& out);
     // Bytes already read and not yet returned: next() will not wait for input.
     bool buffered() const { return at_ < end_; }
@@ -52,6 +60,9 @@ class RecordReader {
     std::vector<char> buffer_;
     std::size_t at_ = 0;  // next unread byte of buffer_
     std::size_t end_ = 0; // bytes in buffer_
+    std::uint64_t size_ = 0;
+    std::uint64_t filled_ = 0; // bytes read into buffer_, all told
+    std::atomic<std::uint64_t> consumed_{0};
 };
 
 } // namespace ecc200::cli

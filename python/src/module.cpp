@@ -377,6 +377,8 @@ void AddErrors(py::module_& m)
         {ecc200::ErrorCode::InvalidText, "InvalidText", PyExc_ValueError,
          "Bytes behind ECI 26 that are not UTF-8 (RFC 3629: no surrogates, overlong forms or code points above "
          "U+10FFFF)."},
+        {ecc200::ErrorCode::InvalidHibc, "InvalidHIBC", PyExc_ValueError,
+         "HIBC data that break a rule of their data structures."},
         {ecc200::ErrorCode::Internal, "InternalError", nullptr,
          "A fault of the library itself, never of the input (please report it)."},
     };
@@ -409,6 +411,7 @@ PYBIND11_MODULE(_ecc200, m)
 
     AddFastCalls(m);
     AddOutput(m);
+    AddProfiles(m);
     m.def("_encode_many", &EncodeMany, py::arg("items"), py::arg("options"), py::arg("workers"));
     m.def("_encode_structured_append", &EncodeStructuredAppend, py::arg("data"), py::arg("options"));
     m.def(

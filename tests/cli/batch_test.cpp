@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -21,6 +22,32 @@ std::vector<std::string> Lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         out.push_back(line);
     return out;
+}
+
+// The frames the tool drew on a terminal: what stands between carriage
+// returns and line ends, without the line clearing.
+std::vector<std::string> Frames(const std::string& transcript)
+{
+    std::vector<std::string> frames;
+    std::string frame;
+    for (std::size_t i = 0; i <= transcript.size(); ++i) {
+        if (i == transcript.size() || transcript[i] == '\r' || transcript[i] == '\n') {
+            if (!frame.empty())
+                frames.push_back(frame);
+            frame.clear();
+        } else if (transcript.compare(i, 3, "\x1b[K") == 0) {
+            i += 2;
+        } else {
+            frame += transcript[i];
+        }
+    }
+    return frames;
+}
+
+std::size_t Matching(const std::vector<std::string>& frames, const std::regex& pattern)
+{
+    return static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(),
+                                                  [&](const std::string& f) { return std::regex_match(f, pattern); }));
 }
 
 std::string Name(int n, int width)
@@ -280,14 +307,29 @@ TEST(ToolBatch, ProgressBarOnATerminal)
     const ToolRun run =
         RunShell("script -qec \"$ECC200 --batch list -o p{n}.png --dpi 1200 -j 1\" /dev/null", dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
+    // A regular file: the share of its bytes read, the rate and the time left.
+    const std::regex fileFrame(R"(\[[#.]{30}\] +\d{1,3}%  \d+ done  \d+/s  \d+:\d\d left)");
+    EXPECT_GE(Matching(Frames(run.out), fileFrame), 1U) << run.out;
     EXPECT_NE(run.out.find("\r[#"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("/200  "), std::string::npos);
-    EXPECT_NE(run.out.find(" left"), std::string::npos);
     EXPECT_NE(run.out.find("ecc200: 200 inputs: 200 written, 0 failed"), std::string::npos);
     // Without a terminal: the summary alone.
     const ToolRun plain = RunTool({"--batch", "list", "-o", "q{n}.txt"}, "", dir.path());
     EXPECT_EQ(plain.err.find('\r'), std::string::npos);
     EXPECT_EQ(Lines(plain.err).size(), 1U);
+}
+
+// A pipe has no length to take a share of: the count and the rate alone,
+// drawn ten times a second while it waits.
+TEST(ToolBatch, ProgressOfAPipeWithoutAShare)
+{
+    TempDir dir;
+    const ToolRun run = RunShell("script -qec \"(printf 'A\\nB\\n'; sleep 0.5; printf 'C\\n') | "
+                                 "$ECC200 --batch - -o 'p{n}.txt' --no-sync\" /dev/null",
+                                 dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GE(Matching(Frames(run.out), std::regex(R"([12] done  \d+/s)")), 2U) << run.out;
+    EXPECT_EQ(run.out.find('%'), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ecc200: 3 inputs: 3 written, 0 failed"), std::string::npos) << run.out;
 }
 
 } // namespace
