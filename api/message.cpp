@@ -78,22 +78,11 @@ Capacities CapacitiesOf(const EncodeOptions& options, int limit)
 }
 
 // One piece in the optimal encoder or a forced scheme; GS stands for FNC1 in
-// GS1 data. Short pieces, the usual ones, are widened on the stack.
+// GS1 data.
 bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
                         std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int& written)
 {
-    constexpr std::size_t ShortInput = 256;
-    std::array<Character, ShortInput> shortCopy;
-    std::vector<Character> longCopy;
-    std::span<Character> characters;
-    if (bytes.size() <= ShortInput) {
-        characters = std::span(shortCopy).first(bytes.size());
-    } else {
-        longCopy.resize(bytes.size());
-        characters = longCopy;
-    }
-    std::transform(bytes.begin(), bytes.end(), characters.begin(),
-                   [&](std::uint8_t b) { return options.gs1 && b == GroupSeparator ? Fnc1Character : Character{b}; });
+    const Characters characters{bytes, options.gs1};
     const Forced forced = ForcedScheme(options.encodation);
     if (!endOfData) {
         const int capacity[] = {limit};

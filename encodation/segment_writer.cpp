@@ -13,13 +13,13 @@ constexpr std::uint8_t Fnc1Codeword = 232;
 constexpr int UpperShiftOffset = 127;
 constexpr int Base256LongestRun = 6 * Base256LengthStep + Base256ShortLength;
 
-bool IsDigit(Character c)
+bool IsDigit(std::uint8_t c)
 {
     return c >= '0' && c <= '9';
 }
 
 struct Writer {
-    std::span<const Character> in;
+    const Characters& in;
     std::span<const PlannedSegment> plan;
     int capacity;
     bool endOfData;
@@ -35,7 +35,7 @@ struct Writer {
         for (int i = s.begin; i < s.end; ++i, ++count) {
             if (i + 1 < s.end && IsDigit(in[i]) && IsDigit(in[i + 1]))
                 ++i;
-            else if (in[i] != Fnc1Character && in[i] > 127)
+            else if (in[i] > 127)
                 ++count;
         }
         return count;
@@ -44,11 +44,11 @@ struct Writer {
     void Ascii(const PlannedSegment& s)
     {
         for (int i = s.begin; i < s.end; ++i) {
-            const Character c = in[i];
+            const std::uint8_t c = in[i];
             if (i + 1 < s.end && IsDigit(c) && IsDigit(in[i + 1])) {
                 out.push_back(static_cast<std::uint8_t>(DigitPairBase + (c - '0') * 10 + (in[i + 1] - '0')));
                 ++i;
-            } else if (c == Fnc1Character) {
+            } else if (in.IsFnc1(i)) {
                 out.push_back(Fnc1Codeword);
             } else if (c > 127) {
                 out.push_back(UpperShift);
@@ -77,17 +77,16 @@ struct Writer {
         std::uint8_t pending[6];
         int count = 0;
         for (int i = s.begin; i < s.end; ++i) {
-            const Character c = in[i];
             if (x12) {
-                const int v = c == Fnc1Character ? -1 : X12Value(static_cast<std::uint8_t>(c));
+                const int v = in.IsFnc1(i) ? -1 : X12Value(in[i]);
                 if (v < 0)
                     return false;
                 pending[count++] = static_cast<std::uint8_t>(v);
-            } else if (c == Fnc1Character) {
+            } else if (in.IsFnc1(i)) {
                 pending[count++] = Shift2Code;
                 pending[count++] = Shift2Fnc1;
             } else {
-                count += CharacterValuesOf(static_cast<std::uint8_t>(c), s.scheme == Scheme::Text, pending + count);
+                count += CharacterValuesOf(in[i], s.scheme == Scheme::Text, pending + count);
             }
             for (; count >= 3; count -= 3) {
                 const int packed = 1600 * pending[0] + 40 * pending[1] + pending[2] + 1;
@@ -133,7 +132,7 @@ struct Writer {
             }
         };
         for (int i = s.begin; i < s.end; ++i) {
-            const int v = in[i] == Fnc1Character ? -1 : EdifactValue(static_cast<std::uint8_t>(in[i]));
+            const int v = in.IsFnc1(i) ? -1 : EdifactValue(in[i]);
             if (v < 0)
                 return false;
             put(v);
@@ -162,7 +161,7 @@ struct Writer {
         if (length > Base256LongestRun)
             return false;
         out.push_back(LatchToBase256);
-        const bool fills = endOfData && s.end == static_cast<int>(in.size()) && used() + 1 + length == capacity;
+        const bool fills = endOfData && s.end == in.size() && used() + 1 + length == capacity;
         if (length <= Base256ShortLength) {
             out.push_back(Randomize255(length, used() + 1));
         } else if (fills) {
@@ -172,7 +171,7 @@ struct Writer {
             out.push_back(Randomize255(length % Base256LengthStep, used() + 1));
         }
         for (int i = s.begin; i < s.end; ++i) {
-            if (in[i] == Fnc1Character)
+            if (in.IsFnc1(i))
                 return false;
             out.push_back(Randomize255(in[i], used() + 1));
         }
@@ -201,7 +200,7 @@ struct Writer {
 
 } // namespace
 
-bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
+bool WritePlan(const Characters& input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
                std::vector<std::uint8_t>& out, std::vector<Segment>* segments)
 {
     Writer writer{input, plan, capacity, endOfData, out};

@@ -1,9 +1,16 @@
+// The ends of data of the optimal encoder's programme for one capacity, and
+// the path back from the chosen one (programme.h).
 #include "encodation/optimal/programme.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace ecc200::optimal {
+
+Value Programme::Cost(int position, int state) const
+{
+    return last_[static_cast<std::size_t>(position - n_ + TailLength)][static_cast<std::size_t>(state)];
+}
 
 // Fewest ASCII codewords of the characters from i to the end when they are
 // at most two; `cost` receives them with the penalties of a forced scheme.
@@ -14,12 +21,31 @@ int Programme::AsciiTail(int i, Value& cost) const
         penalty += AsciiPenalty(j);
     int codewords = 0;
     for (int j = i; j < n_; ++j, ++codewords)
-        if (j + 1 < n_ && IsDigit(in_[j]) && IsDigit(in_[j + 1]))
+        if (j + 1 < n_ && ClassAt(j).digit && ClassAt(j + 1).digit)
             ++j;
-        else if (IsExtended(in_[j]))
+        else if (ClassAt(j).extended)
             ++codewords;
     cost = codewords + penalty;
     return codewords <= 2 ? codewords : std::numeric_limits<int>::max();
+}
+
+// Every ending starts from a state at most TailLength from the end (or a
+// Base256 run, which costs more than its bytes): no capacity below the
+// fewest codewords there can hold the data.
+void Programme::Conclude()
+{
+    floor_ = std::numeric_limits<int>::max();
+    for (int i = std::max(0, n_ - TailLength); i <= n_; ++i) {
+        for (int state = 0; state < StateCount; ++state)
+            if (Cost(i, state) < Reach)
+                floor_ = std::min(floor_, Used(Cost(i, state)));
+        if (i < n_) {
+            const auto t = static_cast<std::size_t>(i - (n_ - TailLength));
+            tails_[t] = AsciiTail(i, tailCosts_[t]);
+        }
+    }
+    if (runs_.longStart >= 0)
+        floor_ = std::min(floor_, Used(runs_.longKey + runs_.longStart));
 }
 
 void Programme::Consider(Final& best, int capacity, Value cost, int used, Ending ending, int position, int state) const
@@ -38,7 +64,7 @@ Final Programme::Best(int capacity) const
         return best;
     for (const int m : TripletEnds) {
         const Value cost = Cost(n_, m);
-        if (cost >= Infinite)
+        if (cost >= Reach)
             continue;
         const int pad = PadOf(m);
         const int used = Used(cost) + pad;
@@ -47,7 +73,7 @@ Final Programme::Best(int capacity) const
     }
     for (int k = 0; k < 4; ++k) {
         const Value cost = Cost(n_, EdifactState + k);
-        if (cost >= Infinite)
+        if (cost >= Reach)
             continue;
         const int used = Used(cost), room = capacity - used;
         if (k == 0) { // with one or two codewords of room a reader returns to ASCII by itself
@@ -67,55 +93,77 @@ Final Programme::Best(int capacity) const
         for (const int m : TripletEnds) {
             const Value cost = Cost(i, m);
             const int pad = PadOf(m);
-            if (cost < Infinite && tail == 1 && Used(cost) + pad + 1 == capacity)
+            if (cost < Reach && tail == 1 && Used(cost) + pad + 1 == capacity)
                 Consider(best, capacity, cost + pad + tailCost, capacity, Ending::AsciiTail, i, m);
         }
         // EDIFACT at a quadruplet boundary, one or two codewords of room: whatever ASCII fits (as zint writes).
         const Value cost = Cost(i, EdifactState);
-        if (cost >= Infinite)
+        if (cost >= Reach)
             continue;
         const int room = capacity - Used(cost);
         if (room >= 1 && room <= 2 && tail <= room)
             Consider(best, capacity, cost + tailCost, Used(cost) + tail, Ending::AsciiTail, i, EdifactState);
     }
     // Base256 to the end of a symbol it fills exactly: length 0, one length codeword saved.
-    if (longStart_ >= 0) {
-        const Value cost = Cost(longStart_, AsciiState) + 2 + (n_ - longStart_);
+    if (runs_.longStart >= 0) {
+        const Value cost = runs_.longKey + runs_.longStart + 2 + (n_ - runs_.longStart);
         if (Used(cost) == capacity)
-            Consider(best, capacity, cost, capacity, Ending::Base256ToEnd, longStart_, AsciiState);
+            Consider(best, capacity, cost, capacity, Ending::Base256ToEnd, runs_.longStart, AsciiState);
     }
     return best;
 }
 
-// The segments of the path to `f`, found walking back from its end.
-std::vector<PlannedSegment> Programme::Plan(const Final& f) const
+constexpr std::array<Scheme, 4> Schemes{Scheme::C40, Scheme::Text, Scheme::X12, Scheme::Edifact};
+
+// The path back from `f`: in ASCII by the links' steps, pairs, runs and
+// unlatches; in a scheme's lane, character by character to the latch that
+// entered it.
+std::span<const PlannedSegment> Programme::Plan(const Final& f)
 {
-    std::vector<PlannedSegment> plan;
-    if (f.ending == Ending::AsciiTail)
-        plan.push_back({Scheme::Ascii, f.position, n_});
-    else if (f.ending == Ending::Base256ToEnd)
-        plan.push_back({Scheme::Base256, f.position, n_});
-    bool boundary = true; // between the segment at plan.back() and the hop before it
-    for (int position = f.position, state = f.state;;) {
-        const Cell& link = At(position, state);
-        if (link.edge == Edge::None)
-            break;
-        if (link.edge == Edge::Switch) {
-            boundary = true;
-        } else if (link.edge == Edge::Base256Run) {
-            plan.push_back({Scheme::Base256, link.from, position});
-            boundary = true;
-        } else if (!boundary && plan.back().scheme == SchemeOf(link.state)) {
-            plan.back().begin = link.from;
-        } else {
-            plan.push_back({SchemeOf(link.state), link.from, position});
-            boundary = false;
+    int count = 0;
+    const auto emit = [&](Scheme scheme, int begin, int end) {
+        if (begin < end)
+            plan_[count++] = {scheme, static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end)};
+    };
+    if (f.ending != Ending::InState)
+        emit(f.ending == Ending::AsciiTail ? Scheme::Ascii : Scheme::Base256, f.position, n_);
+    int position = f.position;
+    // (A run to the end begins in ASCII, perhaps long before the last positions.)
+    int lane =
+        f.state == AsciiState
+            ? AsciiLane
+            : lastLanes_[static_cast<std::size_t>(position - n_ + TailLength)][static_cast<std::size_t>(f.state)];
+    int asciiEnd = position;
+    for (;;) {
+        if (lane != AsciiLane) {
+            const int end = position;
+            while (!(latches_[position] >> lane & 1))
+                --position;
+            emit(Schemes[static_cast<std::size_t>(SchemeOfLane(lane))], position, end);
+            lane = AsciiLane;
+            asciiEnd = position;
+            continue;
         }
-        position = link.from;
-        state = link.state;
+        const int link = links_[position];
+        const auto arrival = static_cast<Arrival>(link >> 4);
+        if ((link & 15) == AsciiLane && (arrival == Arrival::Step || arrival == Arrival::Pair)) {
+            position -= arrival == Arrival::Step ? 1 : 2;
+            continue;
+        }
+        if ((link & 15) == AsciiLane && arrival == Arrival::None)
+            break;
+        emit(Scheme::Ascii, position, asciiEnd);
+        if ((link & 15) == AsciiLane) { // a run
+            const int start = starts_[position];
+            emit(Scheme::Base256, start, position);
+            position = asciiEnd = start;
+            continue;
+        }
+        lane = link & 15;
     }
-    std::reverse(plan.begin(), plan.end());
-    return plan;
+    emit(Scheme::Ascii, position, asciiEnd);
+    std::reverse(plan_, plan_ + count);
+    return {plan_, static_cast<std::size_t>(count)};
 }
 
 } // namespace ecc200::optimal
