@@ -113,11 +113,56 @@ Final Programme::Best(int capacity) const
     return best;
 }
 
+namespace {
+
 constexpr std::array<Scheme, 4> Schemes{Scheme::C40, Scheme::Text, Scheme::X12, Scheme::Edifact};
 
+// The scheme (0..3: C40, Text, X12, EDIFACT) and values pending of a state
+// other than ASCII.
+std::pair<int, int> SchemeAndPending(int state)
+{
+    if (state < TextState)
+        return {0, state - C40State};
+    if (state < X12State)
+        return {1, state - TextState};
+    if (state < EdifactState)
+        return {2, state - X12State};
+    return {3, state - EdifactState};
+}
+
+// The state an unlatch came from, by its tag.
+int UnlatchedFrom(int tag)
+{
+    switch (tag) {
+    case FromC40:
+        return C40State;
+    case FromText:
+        return TextState;
+    case FromX12:
+        return X12State;
+    case FromC40Pad:
+        return C40State + 2;
+    case FromTextPad:
+        return TextState + 2;
+    default:
+        return EdifactState + (tag - FromEdifact);
+    }
+}
+
+// The values pending before a character, from those after it and the
+// character's values mod 3 (C40, Text), or one value (X12, EDIFACT).
+int PendingBefore(int scheme, int pending, const CharacterClass& k)
+{
+    const int groups = scheme == 3 ? 4 : 3;
+    const int values = scheme == 0 ? k.c40.shift : scheme == 1 ? k.text.shift : 1;
+    return (pending - values + groups) % groups;
+}
+
+} // namespace
+
 // The path back from `f`: in ASCII by the links' steps, pairs, runs and
-// unlatches; in a scheme's lane, character by character to the latch that
-// entered it.
+// unlatches; in a scheme, character by character, the values pending counted
+// back, to the latch that entered it with none pending.
 std::span<const PlannedSegment> Programme::Plan(const Final& f)
 {
     int count = 0;
@@ -127,39 +172,33 @@ std::span<const PlannedSegment> Programme::Plan(const Final& f)
     };
     if (f.ending != Ending::InState)
         emit(f.ending == Ending::AsciiTail ? Scheme::Ascii : Scheme::Base256, f.position, n_);
-    int position = f.position;
-    // (A run to the end begins in ASCII, perhaps long before the last positions.)
-    int lane =
-        f.state == AsciiState
-            ? AsciiLane
-            : lastLanes_[static_cast<std::size_t>(position - n_ + TailLength)][static_cast<std::size_t>(f.state)];
-    int asciiEnd = position;
+    int position = f.position, state = f.state, asciiEnd = position;
     for (;;) {
-        if (lane != AsciiLane) {
+        if (state != AsciiState) {
+            auto [scheme, pending] = SchemeAndPending(state);
             const int end = position;
-            while (!(latches_[position] >> lane & 1))
-                --position;
-            emit(Schemes[static_cast<std::size_t>(SchemeOfLane(lane))], position, end);
-            lane = AsciiLane;
+            while (pending != 0 || !(links_[position] & LatchBits[static_cast<std::size_t>(scheme)]))
+                pending = PendingBefore(scheme, pending, ClassAt(--position));
+            emit(Schemes[static_cast<std::size_t>(scheme)], position, end);
+            state = AsciiState;
             asciiEnd = position;
             continue;
         }
-        const int link = links_[position];
-        const auto arrival = static_cast<Arrival>(link >> 4);
-        if ((link & 15) == AsciiLane && (arrival == Arrival::Step || arrival == Arrival::Pair)) {
-            position -= arrival == Arrival::Step ? 1 : 2;
+        const int tag = links_[position] & 15;
+        if (tag == FromNone)
+            break;
+        if (tag == FromPair || tag == FromStep) {
+            position -= tag == FromPair ? 2 : 1;
             continue;
         }
-        if ((link & 15) == AsciiLane && arrival == Arrival::None)
-            break;
         emit(Scheme::Ascii, position, asciiEnd);
-        if ((link & 15) == AsciiLane) { // a run
+        if (tag == FromRun) {
             const int start = starts_[position];
             emit(Scheme::Base256, start, position);
             position = asciiEnd = start;
             continue;
         }
-        lane = link & 15;
+        state = UnlatchedFrom(tag);
     }
     emit(Scheme::Ascii, position, asciiEnd);
     std::reverse(plan_, plan_ + count);

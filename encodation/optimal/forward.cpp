@@ -1,8 +1,6 @@
 // The forward pass of the optimal encoder's programme (programme.h).
 #include "encodation/optimal/programme.h"
 
-#include "encodation/c40_text.h"
-
 #include <algorithm>
 
 namespace ecc200::optimal {
@@ -16,15 +14,21 @@ constexpr int TripletAdd(int p, int v) // codewords v values add to a triplet wi
 
 constexpr TripletStep TripletStepOf(int v)
 {
-    return {{static_cast<std::uint8_t>(TripletAdd(0, v)), static_cast<std::uint8_t>(TripletAdd(1, v)),
-             static_cast<std::uint8_t>(TripletAdd(2, v))},
+    return {{static_cast<std::uint16_t>(Pack(TripletAdd(0, v))), static_cast<std::uint16_t>(Pack(TripletAdd(1, v))),
+             static_cast<std::uint16_t>(Pack(TripletAdd(2, v)))},
             static_cast<std::uint8_t>(v % 3)};
 }
 
 constexpr CharacterClass ClassOf(int c, bool fnc1)
 {
+    // The vector class: ASCII codewords 2 (and C40 and Text values 3 or 4), or
+    // 1 (values 1 or 2), then the C40 and the Text values.
+    const auto vectorClass = [](int ascii, int c40, int text) {
+        const int low = ascii == 2 ? 3 : 1;
+        return static_cast<std::uint8_t>((ascii - 1) * 4 + (c40 - low) * 2 + (text - low));
+    };
     if (fnc1) // Shift 2 27 in C40 and Text, ASCII 232
-        return {TripletStepOf(2), TripletStepOf(2), 1, false, false, false, false, true};
+        return {TripletStepOf(2), TripletStepOf(2), 1, false, false, false, false, true, vectorClass(1, 2, 2)};
     const auto byte = static_cast<std::uint8_t>(c);
     const int low = c & 0x7F;
     const bool digit = low >= '0' && low <= '9';
@@ -32,16 +36,18 @@ constexpr CharacterClass ClassOf(int c, bool fnc1)
     const auto values = [&](bool text) {
         const bool letter = text ? (low >= 'a' && low <= 'z') : (low >= 'A' && low <= 'Z');
         const int basic = low == ' ' || digit || letter ? 1 : 2;
-        return TripletStepOf(extended ? basic + 2 : basic);
+        return extended ? basic + 2 : basic;
     };
-    return {values(false),
-            values(true),
-            static_cast<std::uint8_t>(extended ? 2 : 1),
+    const int ascii = extended ? 2 : 1;
+    return {TripletStepOf(values(false)),
+            TripletStepOf(values(true)),
+            static_cast<std::uint8_t>(ascii),
             X12Value(byte) >= 0,
             EdifactValue(byte) >= 0,
             !extended && digit,
             extended,
-            false};
+            false,
+            vectorClass(ascii, values(false), values(true))};
 }
 
 constexpr std::array<CharacterClass, 256> ClassesOf(bool gs1)
@@ -52,34 +58,26 @@ constexpr std::array<CharacterClass, 256> ClassesOf(bool gs1)
     return table;
 }
 
-constexpr int Next3(int phase)
+constexpr Packed Untagged(Packed p)
 {
-    return phase == 2 ? 0 : phase + 1;
-}
-constexpr int Previous3(int phase)
-{
-    return phase == 0 ? 2 : phase - 1;
+    return p & ~((Packed{1} << TagBits) - 1);
 }
 
-// A character's codewords to the three lanes from `first` of a triplet
-// scheme whose running count is `phase` (mod 3): the lane of that phase has
-// nothing pending.
-inline void StepTriplets(Value* lanes, int& phase, const TripletStep& step)
+// `yes` ? a : b without a branch on data.
+inline Packed Select(bool yes, Packed a, Packed b)
 {
-    lanes[phase] += step.add[0];
-    lanes[Previous3(phase)] += step.add[1];
-    lanes[Next3(phase)] += step.add[2];
-    phase += step.shift;
-    if (phase >= 3)
-        phase -= 3;
+    return b ^ ((a ^ b) & -static_cast<Packed>(yes));
 }
 
-inline void Relax(Value& best, std::uint8_t& link, Value cost, int lane)
+// A character's codewords to a triplet scheme's states by values pending,
+// each then moved to its count after the character's values.
+inline void StepTriplets(Packed* states, const TripletStep& step)
 {
-    if (cost < best) {
-        best = cost;
-        link = static_cast<std::uint8_t>(lane);
-    }
+    const Packed o0 = states[0] + step.add[0], o1 = states[1] + step.add[1], o2 = states[2] + step.add[2];
+    const bool one = step.shift == 1, two = step.shift == 2;
+    states[0] = Select(two, o1, Select(one, o2, o0));
+    states[1] = Select(two, o2, Select(one, o0, o1));
+    states[2] = Select(two, o0, Select(one, o1, o2));
 }
 
 } // namespace
@@ -87,29 +85,14 @@ inline void Relax(Value& best, std::uint8_t& link, Value cost, int lane)
 const std::array<CharacterClass, 256> ByteClasses = ClassesOf(false);
 const std::array<CharacterClass, 256> Gs1ByteClasses = ClassesOf(true);
 
-Value Programme::ForcedPenalty(int i) const
+Value Programme::AsciiPenalty(int i) const
 {
+    if (forced_ == Forced::None || forced_ == Forced::Ascii)
+        return 0;
     const CharacterClass& k = ClassAt(i);
     const bool carries = forced_ == Forced::C40 || forced_ == Forced::Text || (forced_ == Forced::X12 && k.x12) ||
                          (forced_ == Forced::Edifact && k.edifact) || (forced_ == Forced::Base256 && !k.fnc1);
     return carries ? Penalty + LatePenalty * (n_ - i) : 0;
-}
-
-// The ASCII state's arrivals at j: a digit pair from j - 2 first, a step from
-// j - 1, then the Base256 runs ending at j (only after a byte 128..255),
-// then the unlatches. Ties keep the first.
-inline void Programme::Arrive(int j, bool afterExtended)
-{
-    Value& ascii = lanes_[AsciiLane];
-    ascii = pairIn_;
-    link_ = Link(AsciiLane, Arrival::Pair);
-    if (stepIn_ < ascii) {
-        ascii = stepIn_;
-        link_ = Link(AsciiLane, Arrival::Step);
-    }
-    if (afterExtended && base256_)
-        Base256Arrival(j);
-    Unlatch();
 }
 
 void Runs::Retire(int j)
@@ -122,74 +105,25 @@ void Runs::Retire(int j)
         }
 }
 
-inline void Programme::Base256Arrival(int j)
+// The best Base256 run ending at j, tagged; runStart_ its start.
+Packed Programme::Base256Arrival(int j)
 {
     Runs& r = runs_;
-    Value& ascii = lanes_[AsciiLane];
     r.Retire(j);
-    if (r.tail != r.head && r.keys[r.head & 255] + j + 2 < ascii) {
-        ascii = r.keys[r.head & 255] + j + 2;
-        link_ = Link(AsciiLane, Arrival::Run);
+    Packed best = Unreached;
+    if (r.tail != r.head) {
+        best = Pack(r.keys[r.head & 255] + j + 2, FromRun);
         runStart_ = r.starts[r.head & 255];
     }
-    if (r.longStart >= 0 && r.longKey + j + 3 < ascii) {
-        ascii = r.longKey + j + 3;
-        link_ = Link(AsciiLane, Arrival::Run);
+    if (r.longStart >= 0 && Pack(r.longKey + j + 3, FromRun) < best) {
+        best = Pack(r.longKey + j + 3, FromRun);
         runStart_ = static_cast<std::uint16_t>(r.longStart);
     }
-}
-
-// Every scheme back to ASCII at the position, from the states before its
-// latches: C40, Text, X12 at a triplet boundary; C40 and Text with two values
-// pending, Shift 1 completing the triplet; EDIFACT with 0..3 values pending.
-inline void Programme::Unlatch()
-{
-    Value& ascii = lanes_[AsciiLane];
-    const auto unlatch = [&](int lane, int codewords) {
-        Relax(ascii, link_, lanes_[static_cast<std::size_t>(lane)] + codewords, lane);
-    };
-    unlatch(C40Lane + c40Phase_, 1);
-    unlatch(TextLane + textPhase_, 1);
-    if (x12Alive_)
-        unlatch(X12Lane + x12Phase_, 1);
-    unlatch(C40Lane + Next3(c40Phase_), 3);
-    unlatch(TextLane + Next3(textPhase_), 3);
-    if (edifactAlive_)
-        for (int k = 0; k < 4; ++k)
-            unlatch(EdifactLane + ((edifactPhase_ - k) & 3), EdifactUnlatchCodewords(k));
-}
-
-// A latch pays only before a character the scheme carries. Records the links.
-inline void Programme::Latch(int i, const CharacterClass& k)
-{
-    const Value cost = lanes_[AsciiLane] + 1;
-    unsigned latched = 0;
-    const auto latch = [&](int lane) {
-        Value& state = lanes_[static_cast<std::size_t>(lane)];
-        if (cost < state) {
-            state = cost;
-            latched |= 1U << lane;
-        }
-    };
-    if (allowed_[0])
-        latch(C40Lane + c40Phase_);
-    if (allowed_[1])
-        latch(TextLane + textPhase_);
-    if (k.x12 && allowed_[2]) {
-        latch(X12Lane + x12Phase_);
-        x12Alive_ = true;
-    }
-    if (k.edifact && allowed_[3]) {
-        latch(EdifactLane + edifactPhase_);
-        edifactAlive_ = true;
-    }
-    links_[i] = link_;
-    latches_[i] = static_cast<std::uint16_t>(latched);
-    starts_[i] = runStart_;
+    return best;
 }
 
 // A Base256 run may start at i, once its ASCII state is final; none holds FNC1.
-inline void Programme::Base256Start(int i, const CharacterClass& k)
+void Programme::Base256Start(int i, Value ascii, const CharacterClass& k)
 {
     Runs& r = runs_;
     if (k.fnc1) {
@@ -197,7 +131,6 @@ inline void Programme::Base256Start(int i, const CharacterClass& k)
         r.longKey = Infinite;
         r.longStart = -1;
     }
-    const Value ascii = lanes_[AsciiLane];
     if (k.fnc1 || !(k.extended || anyRun_) || ascii >= Reach)
         return;
     const Value key = ascii - i;
@@ -207,56 +140,85 @@ inline void Programme::Base256Start(int i, const CharacterClass& k)
     r.starts[r.tail++ & 255] = static_cast<std::uint16_t>(i);
 }
 
-inline void Programme::Step(int i, const CharacterClass& k)
+// The ASCII state at j: the arrivals (a digit pair from j - 2, a step from
+// j - 1, a Base256 run, only after a byte 128..255), then every unlatch at j
+// from the states before its latches: C40, Text, X12 at a triplet boundary;
+// C40 and Text with two values pending, Shift 1 completing the triplet;
+// EDIFACT with 0..3 values pending (1 and 2 only for forced EDIFACT:
+// otherwise the unlatch with none pending and those characters in ASCII cost
+// as much).
+template <bool Plain> inline void Programme::Arrive(States& s, int j, bool afterExtended)
 {
-    StepTriplets(&lanes_[C40Lane], c40Phase_, k.c40);
-    StepTriplets(&lanes_[TextLane], textPhase_, k.text);
-    // The lane completing its group: two values pending in X12, three in EDIFACT.
-    if (!k.x12) {
-        if (x12Alive_)
-            std::fill_n(&lanes_[X12Lane], 3, Infinite);
-        x12Alive_ = false;
-    } else if (x12Alive_) {
-        lanes_[static_cast<std::size_t>(X12Lane + Next3(x12Phase_))] += 2;
+    auto& at = s.at;
+    Packed a = std::min(s.pairIn, s.stepIn);
+    if (afterExtended && base256_)
+        a = std::min(a, Base256Arrival(j));
+    a = std::min(a, at[C40State] + Pack(1, FromC40));
+    a = std::min(a, at[TextState] + Pack(1, FromText));
+    a = std::min(a, at[X12State] + Pack(1, FromX12));
+    a = std::min(a, at[C40State + 2] + Pack(3, FromC40Pad));
+    a = std::min(a, at[TextState + 2] + Pack(3, FromTextPad));
+    a = std::min(a, at[EdifactState] + Pack(EdifactUnlatchCodewords(0), FromEdifact));
+    if constexpr (!Plain) {
+        a = std::min(a, at[EdifactState + 1] + Pack(EdifactUnlatchCodewords(1), FromEdifact + 1));
+        a = std::min(a, at[EdifactState + 2] + Pack(EdifactUnlatchCodewords(2), FromEdifact + 2));
     }
-    x12Phase_ = Next3(x12Phase_);
-    if (!k.edifact) {
-        if (edifactAlive_)
-            std::fill_n(&lanes_[EdifactLane], 4, Infinite);
-        edifactAlive_ = false;
-    } else if (edifactAlive_) {
-        lanes_[static_cast<std::size_t>(EdifactLane + ((edifactPhase_ + 1) & 3))] += EdifactQuadrupletCodewords;
-    }
-    edifactPhase_ = (edifactPhase_ + 1) & 3;
-    const Value ascii = lanes_[AsciiLane];
-    const Value penalty = AsciiPenalty(i);
-    stepIn_ = ascii + k.ascii + penalty;
-    pairIn_ = pairNext_;
-    pairNext_ = k.digit && i + 1 < n_ && ClassAt(i + 1).digit ? ascii + 1 + penalty + AsciiPenalty(i + 1) : Infinite;
+    a = std::min(a, at[EdifactState + 3] + Pack(EdifactUnlatchCodewords(3), FromEdifact + 3));
+    at[AsciiState] = a;
 }
 
-void Programme::KillSchemes()
+// Position i after its ASCII state: the latches (X12 and EDIFACT ones before
+// a character they cannot carry die with the step), the links, a Base256 start.
+template <bool Plain> inline void Programme::Latch(States& s, int i)
 {
-    std::fill(lanes_.begin() + 1, lanes_.end(), Infinite);
-    x12Alive_ = edifactAlive_ = false;
+    auto& at = s.at;
+    const Packed a = at[AsciiState];
+    const Packed latch = Untagged(a) + Pack(1);
+    unsigned latches = 0;
+    const auto enter = [&](int state, int scheme) {
+        const Packed cost = latch + (Plain ? 0 : notAllowed_[static_cast<std::size_t>(scheme)]);
+        latches |= static_cast<unsigned>(cost < at[static_cast<std::size_t>(state)]) << (4 + scheme);
+        at[static_cast<std::size_t>(state)] = std::min(at[static_cast<std::size_t>(state)], cost);
+    };
+    enter(C40State, 0);
+    enter(TextState, 1);
+    enter(X12State, 2);
+    enter(EdifactState, 3);
+    links_[i] = static_cast<std::uint8_t>((a & 15) | latches);
+    starts_[i] = runStart_;
+    if (base256_)
+        Base256Start(i, CostOf(a), ClassAt(i));
 }
 
-// The states at i in the usual order, after its latches, and their lanes.
-void Programme::Snapshot(int i)
+// The step over character i.
+template <bool Plain> inline void Programme::Step(States& s, int i)
 {
-    const auto at = static_cast<std::size_t>(i - n_ + TailLength);
-    auto& lanes = lastLanes_[at];
-    lanes[AsciiState] = AsciiLane;
-    for (int p = 0; p < 3; ++p) {
-        lanes[static_cast<std::size_t>(C40State + p)] = static_cast<std::uint8_t>(C40Lane + (c40Phase_ - p + 3) % 3);
-        lanes[static_cast<std::size_t>(TextState + p)] = static_cast<std::uint8_t>(TextLane + (textPhase_ - p + 3) % 3);
-        lanes[static_cast<std::size_t>(X12State + p)] = static_cast<std::uint8_t>(X12Lane + (x12Phase_ - p + 3) % 3);
-    }
-    for (int q = 0; q < 4; ++q)
-        lanes[static_cast<std::size_t>(EdifactState + q)] =
-            static_cast<std::uint8_t>(EdifactLane + ((edifactPhase_ - q) & 3));
-    for (int state = 0; state < StateCount; ++state)
-        last_[at][static_cast<std::size_t>(state)] = lanes_[lanes[static_cast<std::size_t>(state)]];
+    auto& at = s.at;
+    const CharacterClass& k = ClassAt(i);
+    const Packed a = at[AsciiState];
+    StepTriplets(&at[C40State], k.c40);
+    StepTriplets(&at[TextState], k.text);
+    // One value each: the state with a group all but full completes it; a
+    // character the scheme cannot carry ends every state (far past Unreached, clamped).
+    const Packed x12Bar = k.x12 ? 0 : Unreached, edifactBar = k.edifact ? 0 : Unreached;
+    const Packed x0 = at[X12State + 2] + Pack(2), x1 = at[X12State], x2 = at[X12State + 1];
+    at[X12State] = std::min(x0 + x12Bar, Unreached);
+    at[X12State + 1] = std::min(x1 + x12Bar, Unreached);
+    at[X12State + 2] = std::min(x2 + x12Bar, Unreached);
+    const Packed e0 = at[EdifactState + 3] + Pack(EdifactQuadrupletCodewords), e1 = at[EdifactState],
+                 e2 = at[EdifactState + 1], e3 = at[EdifactState + 2];
+    at[EdifactState] = std::min(e0 + edifactBar, Unreached);
+    at[EdifactState + 1] = std::min(e1 + edifactBar, Unreached);
+    at[EdifactState + 2] = std::min(e2 + edifactBar, Unreached);
+    at[EdifactState + 3] = std::min(e3 + edifactBar, Unreached);
+
+    const Value penalty = Plain ? 0 : AsciiPenalty(i);
+    s.stepIn = Untagged(a) + Pack(k.ascii + penalty, FromStep);
+    s.pairIn = s.pairNext;
+    const std::uint8_t next = i + 1 < n_ ? in_[i + 1] : 0;
+    s.pairNext = k.digit && classes_[next].digit
+                     ? Untagged(a) + Pack(1 + penalty + (Plain ? 0 : AsciiPenalty(i + 1)), FromPair)
+                     : Unreached;
 }
 
 // Long runs stepped over (programme.h). Inside a run of digits, more than
@@ -286,10 +248,63 @@ struct Programme::Skip {
     bool digits;
 };
 
+// Positions from .. to - 1, their states in registers.
+template <bool Plain> int Programme::Stretch(int from, int to)
+{
+    States s = states_;
+    for (int i = from; i < to; ++i) {
+        Latch<Plain>(s, i);
+        Step<Plain>(s, i);
+        Arrive<Plain>(s, i + 1, ClassAt(i).extended || anyRun_);
+    }
+    states_ = s;
+    return to;
+}
+
+template <bool Plain> void Programme::Forward()
+{
+    const int tail = std::max(0, n_ - TailLength);
+    int i = 0;
+    while (i < tail) {
+        const Skip skip = Plain ? NextSkip(i) : Skip{n_, n_, false};
+        const int stop = std::min(skip.at, tail);
+#ifdef ECC200_OPTIMAL_VECTORS
+        if (Plain && vectors_)
+            i = VectorStretch(i, stop);
+        else
+#endif
+            i = Stretch<Plain>(i, stop);
+        if (i == skip.at)
+            i = skip.digits ? StepOverDigits(skip.at, skip.to) : StepOverBytes(skip.at, skip.to);
+    }
+    // The last positions, their states kept after the latches for the ends of data.
+    for (; i < n_; ++i) {
+        Latch<Plain>(states_, i);
+        Snapshot(i);
+        Step<Plain>(states_, i);
+        Arrive<Plain>(states_, i + 1, ClassAt(i).extended || anyRun_);
+    }
+    links_[n_] = static_cast<std::uint8_t>(states_.at[AsciiState] & 15);
+    starts_[n_] = runStart_;
+    runs_.Retire(n_); // for the run to the end of the symbol, whatever its last byte
+    Snapshot(n_);
+}
+
+void Programme::KillSchemes()
+{
+    std::fill(states_.at.begin() + 1, states_.at.end(), Unreached);
+}
+
+// The costs at i, after its latches.
+void Programme::Snapshot(int i)
+{
+    auto& last = last_[static_cast<std::size_t>(i - n_ + TailLength)];
+    for (int state = 0; state < StateCount; ++state)
+        last[static_cast<std::size_t>(state)] = CostOf(states_.at[static_cast<std::size_t>(state)]);
+}
+
 Programme::Skip Programme::NextSkip(int from) const
 {
-    if (forced_ != Forced::None)
-        return {n_, n_, false};
     // 1 for a digit, 2 for a byte 128..255 (GS, FNC1 or not, is neither).
     static constexpr std::array<std::uint8_t, 256> Kinds = [] {
         std::array<std::uint8_t, 256> kinds{};
@@ -312,58 +327,42 @@ Programme::Skip Programme::NextSkip(int from) const
 
 int Programme::StepOverDigits(int p, int q)
 {
-    links_[p] = link_;
-    latches_[p] = 0;
+    const Packed a = states_.at[AsciiState];
+    links_[p] = static_cast<std::uint8_t>(a & 15);
     KillSchemes();
     runs_.head = runs_.tail;
     runs_.longKey = Infinite;
     runs_.longStart = -1;
     // ASCII alone: each position from a pair two before or a step one before.
-    Value before = lanes_[AsciiLane], pairIn = pairNext_;
+    Packed before = Untagged(a), pairIn = Untagged(states_.pairNext);
     for (int j = p + 1; j < q; ++j) {
-        Value a = pairIn;
-        std::uint8_t link = Link(AsciiLane, Arrival::Pair);
-        if (before + 1 < a) {
-            a = before + 1;
-            link = Link(AsciiLane, Arrival::Step);
-        }
-        links_[j] = link;
-        pairIn = before + 1;
-        before = a;
+        const Packed here = std::min(pairIn + FromPair, before + Pack(1, FromStep));
+        links_[j] = static_cast<std::uint8_t>(here & 15);
+        pairIn = before + Pack(1);
+        before = Untagged(here);
     }
-    stepIn_ = before + 1;
-    pairIn_ = pairIn;
-    pairNext_ = before + 1;
-    c40Phase_ = (c40Phase_ + q - p) % 3;
-    textPhase_ = (textPhase_ + q - p) % 3;
-    x12Phase_ = (x12Phase_ + q - p) % 3;
-    edifactPhase_ = (edifactPhase_ + q - p) & 3;
-    Arrive(q, false);
+    states_.stepIn = before + Pack(1, FromStep);
+    states_.pairIn = pairIn + FromPair;
+    states_.pairNext = before + Pack(1, FromPair);
+    Arrive<true>(states_, q, false);
     return q;
 }
 
 int Programme::StepOverBytes(int p, int q)
 {
-    links_[p] = link_;
-    latches_[p] = 0;
+    const Packed a = states_.at[AsciiState];
+    links_[p] = static_cast<std::uint8_t>(a & 15);
     starts_[p] = runStart_;
-    Base256Start(p, ClassAt(p));
+    Base256Start(p, CostOf(a), ClassAt(p));
     KillSchemes();
-    for (int j = p; j < q; ++j) {
-        const CharacterClass& k = ClassAt(j);
-        c40Phase_ = (c40Phase_ + k.c40.shift) % 3;
-        textPhase_ = (textPhase_ + k.text.shift) % 3;
-    }
-    x12Phase_ = (x12Phase_ + q - p) % 3;
-    edifactPhase_ = (edifactPhase_ + q - p) & 3;
-    stepIn_ = pairIn_ = pairNext_ = Infinite;
-    Arrive(q, true);
+    states_.stepIn = states_.pairIn = states_.pairNext = Unreached;
+    Arrive<true>(states_, q, true);
     return q;
 }
 
-Programme::Programme(const Characters& in, Forced forced, int start, bool endOfData)
+Programme::Programme(const Characters& in, Forced forced, int start, bool endOfData, OptimalKernel kernel)
     : in_(in), classes_(in.fnc1 ? Gs1ByteClasses.data() : ByteClasses.data()), n_(in.size()), forced_(forced),
-      start_(start), endOfData_(endOfData)
+      start_(start), endOfData_(endOfData), vectors_(kernel == OptimalKernel::Fastest && VectorsRun())
 {
     static_assert(sizeof(PlannedSegment) == 6);
     const auto cells = static_cast<std::size_t>(n_ + 1);
@@ -373,50 +372,23 @@ Programme::Programme(const Characters& in, Forced forced, int start, bool endOfD
         work = longWork_.get();
     }
     plan_ = reinterpret_cast<PlannedSegment*>(work);
-    latches_ = reinterpret_cast<std::uint16_t*>(work + cells * sizeof(PlannedSegment));
-    starts_ = latches_ + cells;
+    starts_ = reinterpret_cast<std::uint16_t*>(work + cells * sizeof(PlannedSegment));
     links_ = reinterpret_cast<std::uint8_t*>(starts_ + cells);
     base256_ = forced == Forced::None || forced == Forced::Base256;
     anyRun_ = forced == Forced::Base256;
-    allowed_ = {forced == Forced::None || forced == Forced::C40, forced == Forced::None || forced == Forced::Text,
-                forced == Forced::None || forced == Forced::X12, forced == Forced::None || forced == Forced::Edifact};
-    KillSchemes();
+    const auto bar = [&](Forced scheme) { return forced == Forced::None || forced == scheme ? 0 : Unreached; };
+    notAllowed_ = {bar(Forced::C40), bar(Forced::Text), bar(Forced::X12), bar(Forced::Edifact)};
+    states_.at.fill(Unreached);
+    states_.at[AsciiState] = Pack(start_, FromNone);
+    states_.stepIn = states_.pairIn = states_.pairNext = Unreached;
 }
 
 void Programme::Run()
 {
-    stepIn_ = start_;
-    Arrive(0, false);
-    link_ = Link(AsciiLane, Arrival::None);
-    const int tail = std::max(0, n_ - TailLength);
-    int i = 0;
-    while (i < tail) {
-        const Skip skip = NextSkip(i);
-        for (const int stop = std::min(skip.at, tail); i < stop;) {
-            const CharacterClass& k = ClassAt(i);
-            Latch(i, k);
-            if (base256_)
-                Base256Start(i, k);
-            Step(i, k);
-            Arrive(++i, k.extended || anyRun_);
-        }
-        if (i == skip.at)
-            i = skip.digits ? StepOverDigits(skip.at, skip.to) : StepOverBytes(skip.at, skip.to);
-    }
-    for (; i < n_;) {
-        const CharacterClass& k = ClassAt(i);
-        Latch(i, k);
-        Snapshot(i);
-        if (base256_)
-            Base256Start(i, k);
-        Step(i, k);
-        Arrive(++i, k.extended || anyRun_);
-    }
-    links_[n_] = link_;
-    latches_[n_] = 0;
-    starts_[n_] = runStart_;
-    runs_.Retire(n_); // for the run to the end of the symbol, whatever its last byte
-    Snapshot(n_);
+    if (forced_ == Forced::None)
+        Forward<true>();
+    else
+        Forward<false>();
     Conclude();
 }
 

@@ -6,7 +6,8 @@
 namespace ecc200 {
 
 OptimalResult AppendOptimal(const Characters& input, std::span<const int> capacities, Forced forced,
-                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments, bool endOfData)
+                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments, bool endOfData,
+                            OptimalKernel kernel)
 {
     const std::size_t prefix = out.size();
     const std::size_t firstSegment = segments ? segments->size() : 0;
@@ -15,7 +16,7 @@ OptimalResult AppendOptimal(const Characters& input, std::span<const int> capaci
         if (segments)
             segments->erase(segments->begin() + static_cast<std::ptrdiff_t>(firstSegment), segments->end());
     };
-    optimal::Programme programme(input, forced, static_cast<int>(prefix), endOfData);
+    optimal::Programme programme(input, forced, static_cast<int>(prefix), endOfData, kernel);
     programme.Run();
     for (std::size_t index = 0; index < capacities.size(); ++index) {
         const int capacity = capacities[index];

@@ -43,6 +43,11 @@ namespace ecc200 {
 
 enum class Forced : std::uint8_t { None, Ascii, C40, Text, X12, Edifact, Base256 };
 
+// The forward pass of the programme runs by vectors where the CPU has them
+// (AVX2), for all but the forced schemes, else portably: the same codewords
+// (tests/encodation/optimal/fast_road_test.cpp holds them together).
+enum class OptimalKernel : std::uint8_t { Fastest, Portable };
+
 struct OptimalResult {
     int capacityIndex = -1; // into the capacities given; -1: none holds the data
     int usedCodewords = 0;  // codewords in `out` before the padding, those before the call included
@@ -51,6 +56,7 @@ struct OptimalResult {
 OptimalResult EncodeOptimal(const Characters& input, std::span<const int> capacities, Forced forced,
                             std::vector<std::uint8_t>& out, std::vector<Segment>* segments);
 OptimalResult AppendOptimal(const Characters& input, std::span<const int> capacities, Forced forced,
-                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments, bool endOfData);
+                            std::vector<std::uint8_t>& out, std::vector<Segment>* segments, bool endOfData,
+                            OptimalKernel kernel = OptimalKernel::Fastest);
 
 } // namespace ecc200

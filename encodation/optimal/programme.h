@@ -2,18 +2,19 @@
 // forward.cpp (the forward pass) and endings.cpp (the ends of data for one
 // capacity, and the path back).
 //
-// The states at a position, each in a lane: ASCII; C40, Text and X12 with
-// 0..2 values pending in their triplet; EDIFACT with 0..3 in its quadruplet;
-// Base256 as runs from earlier ASCII states. A scheme's lanes are held by
-// phase rather than by pending count: a C40 state entered where the running
-// count of C40 values is v keeps lane v mod 3 for as long as it lasts, its
-// pending count being (the running count now - v) mod 3 (Text likewise; X12
-// and EDIFACT take one value a character, so their lane is the position
-// entered mod 3 or 4). A character then adds to every lane without moving
-// any. Only the costs at the current position are kept; of the past, a few
-// bytes a position: how its ASCII state was reached (a step, a digit pair, a
-// Base256 run and its start, or an unlatch from which lane) and which lanes
-// a latch entered there. The path back is walked from these alone.
+// The states at a position: ASCII; C40, Text and X12 with 0..2 values
+// pending in their triplet; EDIFACT with 0..3 in its quadruplet; Base256 as
+// runs from earlier ASCII states. Only the current position's states are
+// kept; of the past, one byte a position says how its ASCII state was
+// reached (a step, a digit pair, a Base256 run, or an unlatch from which
+// state) and which schemes a latch entered there, two bytes a run's start.
+// The path back is walked from these and the input alone: inside a scheme,
+// character by character, counting the values pending back to the latch.
+//
+// Each cost is packed with a tag below it (Packed): a state's tag says how
+// it was reached, so that one comparison chooses both and the forward pass
+// takes no branch that depends on the data; the tags are ordered as the
+// choices are preferred when their costs tie.
 //
 // Long runs of digits or of bytes 128..255 are stepped over: inside such a
 // run, more than RunMargin characters from its ends, an encodation that puts
@@ -32,7 +33,14 @@
 #include <memory>
 #include <span>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ECC200_OPTIMAL_VECTORS 1
+#endif
+
 namespace ecc200::optimal {
+
+// Whether this CPU runs VectorStretch (AVX2); asked once.
+bool VectorsRun();
 
 // A cost is the codewords written so far in the low 16 bits and, for a
 // forced scheme, above them the characters it could carry that went to
@@ -43,29 +51,16 @@ constexpr Value UsedMask = (Value{1} << PenaltyShift) - 1;
 constexpr Value Penalty = Value{1} << (PenaltyShift + 24);
 constexpr Value LatePenalty = Value{1} << PenaltyShift;
 // Unreached: costs only grow from it, and stay above Reach.
-constexpr Value Infinite = Value{1} << 60;
-constexpr Value Reach = Value{1} << 59;
+constexpr Value Infinite = Value{1} << 54;
+constexpr Value Reach = Value{1} << 53;
 constexpr int TailLength = 4; // characters that one or two ASCII codewords can hold
 inline int Used(Value cost)
 {
     return static_cast<int>(cost & UsedMask);
 }
 
-// The lanes: ASCII, then C40, Text and X12 by phase 0..2, EDIFACT by phase 0..3.
-constexpr int AsciiLane = 0;
-constexpr int C40Lane = 1;
-constexpr int TextLane = 4;
-constexpr int X12Lane = 7;
-constexpr int EdifactLane = 10;
-constexpr int LaneCount = 14;
-// The scheme (0..3: C40, Text, X12, EDIFACT) of a lane other than ASCII.
-constexpr int SchemeOfLane(int lane)
-{
-    return lane >= EdifactLane ? 3 : (lane - 1) / 3;
-}
-
-// The states in their usual order, for the ends of data: ASCII, then C40,
-// Text and X12 with 0..2 values pending, then EDIFACT with 0..3.
+// The states in their order: ASCII, then C40, Text and X12 with 0..2 values
+// pending, then EDIFACT with 0..3.
 constexpr int AsciiState = 0;
 constexpr int C40State = 1;
 constexpr int TextState = 4;
@@ -87,10 +82,39 @@ constexpr int EdifactUnlatchCodewords(int k)
     return (EdifactValueBits * (k + 1) + 7) / 8;
 }
 
-// What a character does to a triplet scheme's states: the codewords it adds
-// to a state with 0, 1 or 2 values pending, and its values mod 3.
+// A packed cost: the cost above TagBits bits of tag. The tag of an ASCII
+// state says how it was reached: its arrival (a digit pair, a step, a
+// Base256 run), else the state an unlatch came from; other states have none.
+constexpr int TagBits = 4;
+using Packed = std::int64_t;
+enum Tag : std::uint8_t {
+    FromNone,
+    FromPair,
+    FromStep,
+    FromRun,
+    FromC40, // an unlatch at a triplet boundary
+    FromText,
+    FromX12,
+    FromC40Pad, // two values pending, Shift 1 completing the triplet
+    FromTextPad,
+    FromEdifact, // + the values pending, 0..3
+};
+constexpr Packed Pack(Value cost, int tag = 0)
+{
+    return cost << TagBits | tag;
+}
+constexpr Value CostOf(Packed p)
+{
+    return p >> TagBits;
+}
+constexpr Packed Unreached = Pack(Infinite);
+// Latches made at a position, the high bits of its link byte.
+constexpr std::array<std::uint8_t, 4> LatchBits{0x10, 0x20, 0x40, 0x80}; // C40, Text, X12, EDIFACT
+
+// What a character does to a triplet scheme's states: the codewords (packed)
+// it adds to a state with 0, 1 or 2 values pending, and its values mod 3.
 struct TripletStep {
-    std::array<std::uint8_t, 3> add;
+    std::array<std::uint16_t, 3> add;
     std::uint8_t shift;
 };
 // What each scheme makes of one character, looked up once per character.
@@ -100,6 +124,7 @@ struct CharacterClass {
     bool x12, edifact, digit;
     bool extended; // 128..255: Base256 runs begin and end at these (below)
     bool fnc1;
+    std::uint8_t vectorClass; // C40 and Text values and ASCII codewords, as one of 8 (forward_avx2.cpp)
 };
 // The classes of the bytes: GS as itself, and GS as FNC1 (GS1 data).
 extern const std::array<CharacterClass, 256> ByteClasses;
@@ -109,15 +134,6 @@ extern const std::array<CharacterClass, 256> Gs1ByteClasses;
 // either end takes one codeword in ASCII as in the run, whose length the
 // trimming never lengthens (the run to the end of the symbol is weighed apart;
 // forced Base256, which weighs ASCII otherwise, runs from and to any byte).
-
-// A position's link: the lane its ASCII state came from (0: its own
-// arrival, else an unlatch from that lane, Shift 1 first for a C40 or Text
-// lane with two values pending), and how it arrived.
-enum class Arrival : std::uint8_t { None, Step, Pair, Run };
-constexpr std::uint8_t Link(int lane, Arrival arrival)
-{
-    return static_cast<std::uint8_t>(lane | static_cast<int>(arrival) << 4);
-}
 
 // How the data end for one capacity: in `state` at `position` with nothing
 // else, or with the rest in ASCII (tail), or in Base256 to the symbol's end.
@@ -144,6 +160,13 @@ struct Runs {
     void Retire(int j); // the starts of runs of 250 or more to j, to the long runs
 };
 
+// The states at one position, packed, and the ASCII arrivals under way: at
+// this position by a step and by a digit pair, at the next by a pair.
+struct States {
+    std::array<Packed, StateCount> at;
+    Packed stepIn, pairIn, pairNext;
+};
+
 // Inputs up to this many characters keep their work on the stack.
 constexpr int ShortInput = 64;
 // Characters at each end of a long run that the programme steps through in full.
@@ -154,7 +177,7 @@ class Programme {
   public:
     // `start`: the codewords before the input; `endOfData` false: the input
     // ends in ASCII with more to follow.
-    Programme(const Characters& in, Forced forced, int start, bool endOfData);
+    Programme(const Characters& in, Forced forced, int start, bool endOfData, OptimalKernel kernel);
 
     void Run();
     Final Best(int capacity) const;
@@ -164,19 +187,20 @@ class Programme {
   private:
     struct Skip;
     const CharacterClass& ClassAt(int i) const { return classes_[in_[i]]; }
-    Value AsciiPenalty(int i) const
-    {
-        return forced_ == Forced::None || forced_ == Forced::Ascii ? 0 : ForcedPenalty(i);
-    }
-    Value ForcedPenalty(int i) const;
+    Value AsciiPenalty(int i) const;
     Value Cost(int position, int state) const;
     // Defined in forward.cpp, the one caller, and inlined into Run there.
-    inline void Arrive(int j, bool afterExtended);
-    inline void Base256Arrival(int j);
-    inline void Unlatch();
-    inline void Latch(int i, const CharacterClass& k);
-    inline void Base256Start(int i, const CharacterClass& k);
-    inline void Step(int i, const CharacterClass& k);
+    // `Plain`: no forced scheme.
+    template <bool Plain> inline void Arrive(States& s, int j, bool afterExtended);
+    template <bool Plain> inline void Latch(States& s, int i);
+    template <bool Plain> inline void Step(States& s, int i);
+    template <bool Plain> int Stretch(int from, int to);
+#ifdef ECC200_OPTIMAL_VECTORS
+    int VectorStretch(int from, int to); // Stretch<true> by vectors (forward_avx2.cpp)
+#endif
+    template <bool Plain> void Forward();
+    Packed Base256Arrival(int j);
+    void Base256Start(int i, Value ascii, const CharacterClass& k);
     void Snapshot(int i);
     Skip NextSkip(int from) const;
     int StepOverDigits(int p, int q);
@@ -193,35 +217,27 @@ class Programme {
     int start_;
     bool endOfData_;
     bool base256_;
-    bool anyRun_;                   // forced Base256: runs from and to any byte but FNC1
-    std::array<bool, 4> allowed_{}; // C40, Text, X12, EDIFACT
+    bool anyRun_;                        // forced Base256: runs from and to any byte but FNC1
+    bool vectors_;                       // plain stretches by VectorStretch
+    std::array<Packed, 4> notAllowed_{}; // C40, Text, X12, EDIFACT: 0, or past Reach for a forced scheme
 
-    // The current position's states (ASCII after its arrivals and unlatches),
-    // the schemes' phases, and whether X12 and EDIFACT have a state at all.
-    std::array<Value, LaneCount> lanes_;
-    int c40Phase_ = 0, textPhase_ = 0, x12Phase_ = 0, edifactPhase_ = 0;
-    bool x12Alive_ = false, edifactAlive_ = false;
-    std::uint8_t link_ = 0;      // of the ASCII state
-    std::uint16_t runStart_ = 0; // of the run the link names
-    // ASCII arrivals: at this position by a step and by a digit pair, at the next by a pair.
-    Value stepIn_ = Infinite, pairIn_ = Infinite, pairNext_ = Infinite;
+    States states_;              // at the position Run has reached
+    std::uint16_t runStart_ = 0; // of the run an ASCII state's tag names
     Runs runs_;
 
-    // By position: the link, the lanes latched (a bit each), the run's start;
-    // and the plan. (n + 1) of each.
+    // By position: the link byte (the ASCII state's tag, the latches), the
+    // run's start; and the plan. (n + 1) of each.
     std::uint8_t* links_ = nullptr;
-    std::uint16_t* latches_ = nullptr;
     std::uint16_t* starts_ = nullptr;
     PlannedSegment* plan_ = nullptr;
     std::unique_ptr<std::byte[]> longWork_;
-    static constexpr std::size_t WorkPerPosition = 1 + 2 + 2 + sizeof(PlannedSegment);
+    static constexpr std::size_t WorkPerPosition = 1 + 2 + sizeof(PlannedSegment);
     alignas(PlannedSegment) std::array<std::byte, (ShortInput + 1) * WorkPerPosition> shortWork_;
 
-    // After Run: the states of the last TailLength + 1 positions in the usual
-    // order and their lanes, the fewest codewords an ending can start from,
-    // and the ASCII tails of the last TailLength positions.
+    // After Run: the costs of the states at the last TailLength + 1
+    // positions, the fewest codewords an ending can start from, and the ASCII
+    // tails of the last TailLength positions.
     std::array<std::array<Value, StateCount>, TailLength + 1> last_{};
-    std::array<std::array<std::uint8_t, StateCount>, TailLength + 1> lastLanes_{};
     int floor_ = 0;
     std::array<int, TailLength> tails_{};
     std::array<Value, TailLength> tailCosts_{};

@@ -1,7 +1,8 @@
 // The optimal encoder against its plain form (tests/support/plain_optimal.h)
 // on long inputs, where the exhaustive search cannot go: runs of every class
 // of character, short and long (the long ones stepped over by the fast road),
-// in every encodation, shape and end of data. The same size and the same
+// in every encodation, shape and end of data, by both kernels (vectors where
+// this CPU has them, and the portable one). The same size and the same
 // codeword count every time, and codewords that read back to the input.
 #include "encodation/optimal/optimal.h"
 #include "sizes/symbol_sizes.h"
@@ -68,15 +69,15 @@ struct Road {
 };
 
 // "" when the fast road agrees with the plain one and reads back.
-std::string Compare(const std::vector<std::uint8_t>& bytes, bool gs1, Forced forced, std::span<const int> capacities,
-                    bool endOfData)
+std::string CompareWith(OptimalKernel kernel, const std::vector<std::uint8_t>& bytes, bool gs1, Forced forced,
+                        std::span<const int> capacities, bool endOfData)
 {
     Road fast, plain;
     // GS1 data open with FNC1, which also puts codewords before the input.
     if (gs1)
         fast.out = plain.out = {Fnc1};
     const Characters input{bytes, gs1};
-    fast.result = AppendOptimal(input, capacities, forced, fast.out, nullptr, endOfData);
+    fast.result = AppendOptimal(input, capacities, forced, fast.out, nullptr, endOfData, kernel);
     plain.result = test::PlainAppendOptimal(input, capacities, forced, plain.out, nullptr, endOfData);
     if (fast.result.capacityIndex != plain.result.capacityIndex ||
         fast.result.usedCodewords != plain.result.usedCodewords)
@@ -91,6 +92,15 @@ std::string Compare(const std::vector<std::uint8_t>& bytes, bool gs1, Forced for
     const auto decoded = test::DecodeMessageCodewords(fast.out);
     if (!decoded || decoded->bytes != bytes)
         return "the fast road's codewords do not read back";
+    return "";
+}
+
+std::string Compare(const std::vector<std::uint8_t>& bytes, bool gs1, Forced forced, std::span<const int> capacities,
+                    bool endOfData)
+{
+    for (const OptimalKernel kernel : {OptimalKernel::Fastest, OptimalKernel::Portable})
+        if (std::string f = CompareWith(kernel, bytes, gs1, forced, capacities, endOfData); !f.empty())
+            return (kernel == OptimalKernel::Fastest ? "fastest kernel: " : "portable kernel: ") + f;
     return "";
 }
 

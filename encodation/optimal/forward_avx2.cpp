@@ -1,0 +1,239 @@
+// The optimal encoder's plain stretches by vectors (programme.h): the same
+// programme as Stretch<true> in forward.cpp, the states in two registers of
+// eight 32-bit lanes, for CPUs with AVX2 (asked once, at run time).
+//
+// In the registers the triplet and quadruplet states are held by phase, not
+// by pending count: a C40 state entered where the running count of C40
+// values is v keeps lane v mod 3 while it lasts (Text likewise; X12 and
+// EDIFACT by the position entered, mod 3 and mod 4). A character then adds
+// to every lane in place, and which lane has how many values pending, so
+// what a latch, a step or an unlatch adds to each, depends only on the
+// phases: one table vector each. Lanes: ASCII, C40 by phase, Text by phase, -;
+// X12 by phase, EDIFACT by phase, -. The tags of the unlatches are in the
+// tables, so one horizontal minimum gives the ASCII state with its tag.
+#include "encodation/optimal/programme.h"
+
+#include <algorithm>
+#include <array>
+
+#ifdef ECC200_OPTIMAL_VECTORS
+#include <immintrin.h>
+#endif
+
+namespace ecc200::optimal {
+
+#ifdef ECC200_OPTIMAL_VECTORS
+
+namespace {
+
+using Lanes = std::array<std::int32_t, 8>;
+constexpr std::int32_t Pack32(int cost, int tag = 0)
+{
+    return cost << TagBits | tag;
+}
+constexpr std::int32_t Unreached32 = 1 << 28; // past any cost of the plain programme
+constexpr std::int32_t Never32 = 1 << 29;     // added: the lane takes nothing from it
+constexpr int PhaseCount = 9;                 // C40 phase * 3 + Text phase
+constexpr int PositionCount = 12;             // the position mod 12: X12's phase mod 3, EDIFACT's mod 4
+
+constexpr int Mod(int a, int m)
+{
+    return (a % m + m) % m;
+}
+
+struct Tables {
+    std::array<Lanes, 8 * PhaseCount> step0; // by vector class and phases
+    std::array<std::uint8_t, PhaseCount * 8> nextPhases;
+    std::array<Lanes, PhaseCount> unlatch0, latch0;
+    std::array<Lanes, 4 * PositionCount> step1; // by X12 + 2 EDIFACT carried, and position
+    std::array<Lanes, PositionCount> unlatch1, latch1;
+    std::array<std::uint8_t, 256> latchBits0, latchBits1; // by the mask of lanes latched
+};
+
+// The first register: a triplet scheme's three lanes from `first`, at `phase`.
+constexpr void TripletLanes(Lanes& step, Lanes& unlatch, Lanes& latch, int first, int phase, int v, int tag, int padTag)
+{
+    for (int lane = 0; lane < 3; ++lane) {
+        const int pending = Mod(phase - lane, 3);
+        const auto l = static_cast<std::size_t>(first + lane);
+        step[l] = Pack32(2 * ((pending + v) / 3));
+        unlatch[l] = pending == 0 ? Pack32(1, tag) : pending == 2 ? Pack32(3, padTag) : Never32;
+        latch[l] = pending == 0 ? 0 : Never32;
+    }
+}
+
+constexpr Tables MakeTables()
+{
+    Tables t{};
+    for (int phases = 0; phases < PhaseCount; ++phases) {
+        Lanes unused{};
+        for (int vc = 0; vc < 8; ++vc) {
+            const int ascii = vc / 4 + 1, low = ascii == 2 ? 3 : 1;
+            const int c40 = low + vc % 4 / 2, text = low + vc % 2;
+            Lanes& step = t.step0[static_cast<std::size_t>(vc * PhaseCount + phases)];
+            step[0] = Pack32(ascii, FromStep);
+            TripletLanes(step, unused, unused, 1, phases / 3, c40, 0, 0);
+            TripletLanes(step, unused, unused, 4, phases % 3, text, 0, 0);
+            t.nextPhases[static_cast<std::size_t>(phases * 8 + vc)] =
+                static_cast<std::uint8_t>((phases / 3 + c40) % 3 * 3 + (phases % 3 + text) % 3);
+        }
+        Lanes& unlatch = t.unlatch0[static_cast<std::size_t>(phases)];
+        Lanes& latch = t.latch0[static_cast<std::size_t>(phases)];
+        TripletLanes(unused, unlatch, latch, 1, phases / 3, 1, FromC40, FromC40Pad);
+        TripletLanes(unused, unlatch, latch, 4, phases % 3, 1, FromText, FromTextPad);
+        latch[0] = -Pack32(1); // the ASCII lane takes the ASCII state, untagged
+        unlatch[7] = latch[7] = Never32;
+    }
+    for (int p = 0; p < PositionCount; ++p) {
+        Lanes& unlatch = t.unlatch1[static_cast<std::size_t>(p)];
+        Lanes& latch = t.latch1[static_cast<std::size_t>(p)];
+        for (int lane = 0; lane < 3; ++lane) {
+            const int pending = Mod(p % 3 - lane, 3);
+            unlatch[static_cast<std::size_t>(lane)] = pending == 0 ? Pack32(1, FromX12) : Never32;
+            latch[static_cast<std::size_t>(lane)] = pending == 0 ? 0 : Never32;
+            for (int carried = 0; carried < 4; ++carried)
+                t.step1[static_cast<std::size_t>(carried * PositionCount + p)][static_cast<std::size_t>(lane)] =
+                    carried & 1 ? Pack32(pending == 2 ? 2 : 0) : Never32;
+        }
+        for (int lane = 0; lane < 4; ++lane) {
+            const int pending = Mod(p % 4 - lane, 4);
+            const auto l = static_cast<std::size_t>(3 + lane);
+            unlatch[l] = pending == 0   ? Pack32(EdifactUnlatchCodewords(0), FromEdifact)
+                         : pending == 3 ? Pack32(EdifactUnlatchCodewords(3), FromEdifact + 3)
+                                        : Never32; // 1 and 2 pending: forward.cpp's Arrive
+            latch[l] = pending == 0 ? 0 : Never32;
+            for (int carried = 0; carried < 4; ++carried)
+                t.step1[static_cast<std::size_t>(carried * PositionCount + p)][l] =
+                    carried & 2 ? Pack32(pending == 3 ? EdifactQuadrupletCodewords : 0) : Never32;
+        }
+        unlatch[7] = latch[7] = Never32;
+    }
+    for (int m = 0; m < 256; ++m) {
+        t.latchBits0[static_cast<std::size_t>(m)] =
+            static_cast<std::uint8_t>((m & 0x0E ? LatchBits[0] : 0) | (m & 0x70 ? LatchBits[1] : 0));
+        t.latchBits1[static_cast<std::size_t>(m)] =
+            static_cast<std::uint8_t>((m & 0x07 ? LatchBits[2] : 0) | (m & 0x78 ? LatchBits[3] : 0));
+    }
+    return t;
+}
+
+alignas(32) constexpr Tables VectorTables = MakeTables();
+
+std::int32_t To32(Packed p)
+{
+    return p >= Unreached ? Unreached32 : static_cast<std::int32_t>(p);
+}
+Packed From32(std::int32_t p)
+{
+    return p >= Unreached32 ? Unreached : p;
+}
+
+__attribute__((target("avx2"))) inline __m256i Load(const Lanes& lanes)
+{
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.data()));
+}
+
+// The smallest lane, in every lane.
+__attribute__((target("avx2"))) inline __m256i Smallest(__m256i a, __m256i b)
+{
+    __m256i m = _mm256_min_epi32(a, b);
+    m = _mm256_min_epi32(m, _mm256_permute2x128_si256(m, m, 1));
+    m = _mm256_min_epi32(m, _mm256_shuffle_epi32(m, 0x4E));
+    return _mm256_min_epi32(m, _mm256_shuffle_epi32(m, 0xB1));
+}
+
+} // namespace
+
+bool VectorsRun()
+{
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
+
+__attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
+{
+    const Tables& t = VectorTables;
+    // Into the lanes, the phases counted from 0 here.
+    alignas(32) Lanes r0, r1;
+    r0.fill(Unreached32);
+    r1.fill(Unreached32);
+    r0[0] = To32(states_.at[AsciiState]);
+    for (int p = 0; p < 3; ++p) {
+        r0[static_cast<std::size_t>(1 + Mod(-p, 3))] = To32(states_.at[static_cast<std::size_t>(C40State + p)]);
+        r0[static_cast<std::size_t>(4 + Mod(-p, 3))] = To32(states_.at[static_cast<std::size_t>(TextState + p)]);
+        r1[static_cast<std::size_t>(Mod(-p, 3))] = To32(states_.at[static_cast<std::size_t>(X12State + p)]);
+    }
+    for (int q = 0; q < 4; ++q)
+        r1[static_cast<std::size_t>(3 + Mod(-q, 4))] = To32(states_.at[static_cast<std::size_t>(EdifactState + q)]);
+    __m256i R0 = Load(r0), R1 = Load(r1), A = _mm256_set1_epi32(r0[0]);
+    const __m256i untag = _mm256_set1_epi32(~((1 << TagBits) - 1)), one = _mm256_set1_epi32(Pack32(1));
+    const __m256i unreached = _mm256_set1_epi32(Unreached32), never = _mm256_set1_epi32(Never32);
+    std::int32_t pairIn = To32(states_.pairIn), pairNext = To32(states_.pairNext);
+    int phases = 0, position = 0;
+    for (int i = from; i < to; ++i) {
+        const CharacterClass& k = ClassAt(i);
+        // The latches at i from the ASCII state (in every lane of A).
+        const __m256i latch = _mm256_add_epi32(_mm256_and_si256(A, untag), one);
+        const __m256i l0 = _mm256_add_epi32(latch, Load(t.latch0[static_cast<std::size_t>(phases)]));
+        const __m256i l1 = _mm256_add_epi32(latch, Load(t.latch1[static_cast<std::size_t>(position)]));
+        const int m0 = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(R0, l0)));
+        const int m1 = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(R1, l1)));
+        R0 = _mm256_min_epi32(R0, l0);
+        R1 = _mm256_min_epi32(R1, l1);
+        const std::int32_t a = _mm256_cvtsi256_si32(A);
+        links_[i] = static_cast<std::uint8_t>((a & 15) | t.latchBits0[static_cast<std::size_t>(m0)] |
+                                              t.latchBits1[static_cast<std::size_t>(m1)]);
+        starts_[i] = runStart_;
+        if (k.extended || k.fnc1)
+            Base256Start(i, a >> TagBits, k);
+        // The step over character i.
+        const auto step0 = static_cast<std::size_t>(k.vectorClass * PhaseCount + phases);
+        const auto step1 = static_cast<std::size_t>((k.x12 + 2 * k.edifact) * PositionCount + position);
+        R0 = _mm256_min_epi32(_mm256_add_epi32(R0, Load(t.step0[step0])), unreached);
+        R1 = _mm256_min_epi32(_mm256_add_epi32(R1, Load(t.step1[step1])), unreached);
+        phases = t.nextPhases[static_cast<std::size_t>(phases * 8 + k.vectorClass)];
+        position = position == PositionCount - 1 ? 0 : position + 1;
+        // The arrivals at i + 1 beside the step in the ASCII lane, then the unlatches.
+        pairIn = pairNext;
+        const std::uint8_t next = i + 1 < n_ ? in_[i + 1] : 0;
+        pairNext = k.digit && classes_[next].digit ? (a & ~15) + Pack32(1, FromPair) : Unreached32;
+        std::int32_t arrival = pairIn;
+        if (k.extended)
+            arrival = std::min(arrival, To32(Base256Arrival(i + 1)));
+        R0 = _mm256_min_epi32(R0, _mm256_blend_epi32(never, _mm256_set1_epi32(arrival), 1));
+        A = Smallest(_mm256_add_epi32(R0, Load(t.unlatch0[static_cast<std::size_t>(phases)])),
+                     _mm256_add_epi32(R1, Load(t.unlatch1[static_cast<std::size_t>(position)])));
+    }
+    // Out of the lanes, by pending count again.
+    _mm256_store_si256(reinterpret_cast<__m256i*>(r0.data()), R0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(r1.data()), R1);
+    states_.at[AsciiState] = From32(_mm256_cvtsi256_si32(A));
+    for (int p = 0; p < 3; ++p) {
+        states_.at[static_cast<std::size_t>(C40State + p)] =
+            From32(r0[static_cast<std::size_t>(1 + Mod(phases / 3 - p, 3))]);
+        states_.at[static_cast<std::size_t>(TextState + p)] =
+            From32(r0[static_cast<std::size_t>(4 + Mod(phases % 3 - p, 3))]);
+        states_.at[static_cast<std::size_t>(X12State + p)] =
+            From32(r1[static_cast<std::size_t>(Mod(position % 3 - p, 3))]);
+    }
+    for (int q = 0; q < 4; ++q)
+        states_.at[static_cast<std::size_t>(EdifactState + q)] =
+            From32(r1[static_cast<std::size_t>(3 + Mod(position % 4 - q, 4))]);
+    states_.pairIn = From32(pairIn);
+    states_.pairNext = From32(pairNext);
+    return to;
+}
+
+#else
+
+bool VectorsRun()
+{
+    return false;
+}
+
+#endif
+
+} // namespace ecc200::optimal
