@@ -68,11 +68,12 @@ Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOpt
 {
     Result<Symbol> result{Symbol{}};
     Symbol& symbol = *result;
-    if (recordSegments && total != 0)
-        symbol.segments.reserve(UsualSegments);
     Codewords words;
+    // The optimal encoder reserves its segments itself, once it knows how many.
     if constexpr (std::is_same_v<Codewords, std::vector<std::uint8_t>>)
         words.reserve(CodewordRoom(total));
+    else if (recordSegments && total != 0)
+        symbol.segments.reserve(UsualSegments);
     int capacity = 0;
     if (!AppendWithin(pieces, options, words, recordSegments ? &symbol.segments : nullptr, capacity)) {
         result = TooLongFor(MessageCodewords(pieces, options, nullptr), SizeRequestOf(options));

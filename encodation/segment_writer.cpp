@@ -5,6 +5,8 @@
 #include "encodation/x12_edifact.h"
 #include "sizes/symbol_sizes.h"
 
+#include <algorithm>
+
 namespace ecc200 {
 
 namespace {
@@ -41,22 +43,34 @@ struct Writer {
         return count;
     }
 
+    // Room for `most` more codewords, written through the pointer returned;
+    // Done(end) then keeps those written.
+    std::uint8_t* Room(int most)
+    {
+        const std::size_t size = out.size();
+        out.resize(size + static_cast<std::size_t>(most));
+        return out.data() + size;
+    }
+    void Done(const std::uint8_t* end) { out.resize(static_cast<std::size_t>(end - out.data())); }
+
     void Ascii(const PlannedSegment& s)
     {
+        std::uint8_t* w = Room(2 * (s.end - s.begin));
         for (int i = s.begin; i < s.end; ++i) {
             const std::uint8_t c = in[i];
             if (i + 1 < s.end && IsDigit(c) && IsDigit(in[i + 1])) {
-                out.push_back(static_cast<std::uint8_t>(DigitPairBase + (c - '0') * 10 + (in[i + 1] - '0')));
+                *w++ = static_cast<std::uint8_t>(DigitPairBase + (c - '0') * 10 + (in[i + 1] - '0'));
                 ++i;
             } else if (in.IsFnc1(i)) {
-                out.push_back(Fnc1Codeword);
+                *w++ = Fnc1Codeword;
             } else if (c > 127) {
-                out.push_back(UpperShift);
-                out.push_back(static_cast<std::uint8_t>(c - UpperShiftOffset));
+                *w++ = UpperShift;
+                *w++ = static_cast<std::uint8_t>(c - UpperShiftOffset);
             } else {
-                out.push_back(static_cast<std::uint8_t>(c + 1));
+                *w++ = static_cast<std::uint8_t>(c + 1);
             }
         }
+        Done(w);
     }
 
     // Whether segment `index` is followed only by one last ASCII segment of
@@ -73,8 +87,9 @@ struct Writer {
     {
         const PlannedSegment& s = plan[index];
         const bool x12 = s.scheme == Scheme::X12;
+        const std::array<ByteValues, 256>& values = s.scheme == Scheme::Text ? TextByteValues : C40ByteValues;
         out.push_back(x12 ? LatchToX12 : s.scheme == Scheme::C40 ? LatchToC40 : LatchToText);
-        std::uint8_t pending[6];
+        std::uint8_t pending[8];
         int count = 0;
         for (int i = s.begin; i < s.end; ++i) {
             if (x12) {
@@ -86,7 +101,9 @@ struct Writer {
                 pending[count++] = Shift2Code;
                 pending[count++] = Shift2Fnc1;
             } else {
-                count += CharacterValuesOf(in[i], s.scheme == Scheme::Text, pending + count);
+                const ByteValues& v = values[in[i]];
+                std::copy_n(v.values.begin(), 4, pending + count);
+                count += v.count;
             }
             for (; count >= 3; count -= 3) {
                 const int packed = 1600 * pending[0] + 40 * pending[1] + pending[2] + 1;
@@ -170,10 +187,12 @@ struct Writer {
             out.push_back(Randomize255(length / Base256LengthStep + Base256ShortLength, used() + 1));
             out.push_back(Randomize255(length % Base256LengthStep, used() + 1));
         }
+        const int first = used() + 1;
+        std::uint8_t* w = Room(length);
         for (int i = s.begin; i < s.end; ++i) {
             if (in.IsFnc1(i))
                 return false;
-            out.push_back(Randomize255(in[i], used() + 1));
+            *w++ = Randomize255(in[i], first + (i - s.begin));
         }
         return true;
     }

@@ -34,16 +34,24 @@ int Programme::AsciiTail(int i, Value& cost) const
 // fewest codewords there can hold the data.
 void Programme::Conclude()
 {
+    // Without a forced scheme's penalties a cost is its codewords: the least of them.
+    Value least = Infinite;
     floor_ = std::numeric_limits<int>::max();
     for (int i = std::max(0, n_ - TailLength); i <= n_; ++i) {
-        for (int state = 0; state < StateCount; ++state)
-            if (Cost(i, state) < Reach)
-                floor_ = std::min(floor_, Used(Cost(i, state)));
+        const auto& last = last_[static_cast<std::size_t>(i - n_ + TailLength)];
+        if (forced_ == Forced::None)
+            least = std::min(least, *std::min_element(last.begin(), last.end()));
+        else
+            for (const Value cost : last)
+                if (cost < Reach)
+                    floor_ = std::min(floor_, Used(cost));
         if (i < n_) {
             const auto t = static_cast<std::size_t>(i - (n_ - TailLength));
             tails_[t] = AsciiTail(i, tailCosts_[t]);
         }
     }
+    if (least < Reach)
+        floor_ = static_cast<int>(least);
     if (runs_.longStart >= 0)
         floor_ = std::min(floor_, Used(runs_.longKey + runs_.longStart));
 }
@@ -149,16 +157,38 @@ int UnlatchedFrom(int tag)
     }
 }
 
-// The values pending before a character, from those after it and the
-// character's values mod 3 (C40, Text), or one value (X12, EDIFACT).
-int PendingBefore(int scheme, int pending, const CharacterClass& k)
-{
-    const int groups = scheme == 3 ? 4 : 3;
-    const int values = scheme == 0 ? k.c40.shift : scheme == 1 ? k.text.shift : 1;
-    return (pending - values + groups) % groups;
-}
+// The values pending before a character, by those after it and the
+// character's values mod 3.
+constexpr std::array<std::array<std::uint8_t, 3>, 3> Retreat3{{{0, 2, 1}, {1, 0, 2}, {2, 1, 0}}};
 
 } // namespace
+
+// Where the state of `scheme` with `pending` values at `position` was
+// entered: back character by character, the values pending counted back, to
+// the latch with none pending.
+int Programme::Latched(int scheme, int pending, int position) const
+{
+    const std::uint8_t latch = LatchBits[static_cast<std::size_t>(scheme)];
+    const std::uint8_t* bytes = in_.bytes.data();
+    const auto entered = [&](int p) { return p == 0 && (links_[position] & latch); };
+    switch (scheme) {
+    case 0:
+    case 1:
+        while (!entered(pending)) {
+            const CharacterClass& k = classes_[bytes[--position]];
+            pending = Retreat3[static_cast<std::size_t>(pending)][scheme == 0 ? k.c40.shift : k.text.shift];
+        }
+        return position;
+    case 2:
+        for (; !entered(pending); --position)
+            pending = pending == 0 ? 2 : pending - 1;
+        return position;
+    default:
+        for (; !entered(pending); --position)
+            pending = (pending + 3) & 3;
+        return position;
+    }
+}
 
 // The path back from `f`: in ASCII by the links' steps, pairs, runs and
 // unlatches; in a scheme, character by character, the values pending counted
@@ -177,8 +207,7 @@ std::span<const PlannedSegment> Programme::Plan(const Final& f)
         if (state != AsciiState) {
             auto [scheme, pending] = SchemeAndPending(state);
             const int end = position;
-            while (pending != 0 || !(links_[position] & LatchBits[static_cast<std::size_t>(scheme)]))
-                pending = PendingBefore(scheme, pending, ClassAt(--position));
+            position = Latched(scheme, pending, position);
             emit(Schemes[static_cast<std::size_t>(scheme)], position, end);
             state = AsciiState;
             asciiEnd = position;
@@ -189,6 +218,11 @@ std::span<const PlannedSegment> Programme::Plan(const Final& f)
             break;
         if (tag == FromPair || tag == FromStep) {
             position -= tag == FromPair ? 2 : 1;
+            continue;
+        }
+        if (tag == FromDigits) { // by pairs back to p or p + 1 of the run stepped over
+            const int p = starts_[position];
+            position = p + (position - p) % 2;
             continue;
         }
         emit(Scheme::Ascii, position, asciiEnd);

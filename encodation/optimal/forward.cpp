@@ -85,10 +85,8 @@ inline void StepTriplets(Packed* states, const TripletStep& step)
 const std::array<CharacterClass, 256> ByteClasses = ClassesOf(false);
 const std::array<CharacterClass, 256> Gs1ByteClasses = ClassesOf(true);
 
-Value Programme::AsciiPenalty(int i) const
+Value Programme::ForcedPenalty(int i) const
 {
-    if (forced_ == Forced::None || forced_ == Forced::Ascii)
-        return 0;
     const CharacterClass& k = ClassAt(i);
     const bool carries = forced_ == Forced::C40 || forced_ == Forced::Text || (forced_ == Forced::X12 && k.x12) ||
                          (forced_ == Forced::Edifact && k.edifact) || (forced_ == Forced::Base256 && !k.fnc1);
@@ -105,7 +103,7 @@ void Runs::Retire(int j)
         }
 }
 
-// The best Base256 run ending at j, tagged; runStart_ its start.
+// The best Base256 run ending at j, tagged; its start goes to starts_[j].
 Packed Programme::Base256Arrival(int j)
 {
     Runs& r = runs_;
@@ -113,11 +111,11 @@ Packed Programme::Base256Arrival(int j)
     Packed best = Unreached;
     if (r.tail != r.head) {
         best = Pack(r.keys[r.head & 255] + j + 2, FromRun);
-        runStart_ = r.starts[r.head & 255];
+        starts_[j] = r.starts[r.head & 255];
     }
     if (r.longStart >= 0 && Pack(r.longKey + j + 3, FromRun) < best) {
         best = Pack(r.longKey + j + 3, FromRun);
-        runStart_ = static_cast<std::uint16_t>(r.longStart);
+        starts_[j] = static_cast<std::uint16_t>(r.longStart);
     }
     return best;
 }
@@ -185,7 +183,6 @@ template <bool Plain> inline void Programme::Latch(States& s, int i)
     enter(X12State, 2);
     enter(EdifactState, 3);
     links_[i] = static_cast<std::uint8_t>((a & 15) | latches);
-    starts_[i] = runStart_;
     if (base256_)
         Base256Start(i, CostOf(a), ClassAt(i));
 }
@@ -285,7 +282,6 @@ template <bool Plain> void Programme::Forward()
         Arrive<Plain>(states_, i + 1, ClassAt(i).extended || anyRun_);
     }
     links_[n_] = static_cast<std::uint8_t>(states_.at[AsciiState] & 15);
-    starts_[n_] = runStart_;
     runs_.Retire(n_); // for the run to the end of the symbol, whatever its last byte
     Snapshot(n_);
 }
@@ -325,25 +321,30 @@ Programme::Skip Programme::NextSkip(int from) const
     return {n_, n_, false};
 }
 
+// Inside, every ASCII state from the second on is reached by a pair (with
+// A(p) = a and A(p + 1) = b, from p + 2 on A(j) is a + (j - p) / 2 at even
+// offsets and b + (j - p - 1) / 2 at odd ones, a pair never dearer than a
+// step): the links say so, naming p for the path back, which need not walk
+// the pairs one by one (the segment writer pairs the digits of an ASCII
+// segment itself, as cheaply).
 int Programme::StepOverDigits(int p, int q)
 {
-    const Packed a = states_.at[AsciiState];
-    links_[p] = static_cast<std::uint8_t>(a & 15);
+    const Packed a = Untagged(states_.at[AsciiState]);
+    links_[p] = static_cast<std::uint8_t>(states_.at[AsciiState] & 15);
     KillSchemes();
     runs_.head = runs_.tail;
     runs_.longKey = Infinite;
     runs_.longStart = -1;
-    // ASCII alone: each position from a pair two before or a step one before.
-    Packed before = Untagged(a), pairIn = Untagged(states_.pairNext);
-    for (int j = p + 1; j < q; ++j) {
-        const Packed here = std::min(pairIn + FromPair, before + Pack(1, FromStep));
-        links_[j] = static_cast<std::uint8_t>(here & 15);
-        pairIn = before + Pack(1);
-        before = Untagged(here);
-    }
-    states_.stepIn = before + Pack(1, FromStep);
-    states_.pairIn = pairIn + FromPair;
-    states_.pairNext = before + Pack(1, FromPair);
+    const Packed b = std::min(states_.pairNext, a + Pack(1, FromStep));
+    links_[p + 1] = static_cast<std::uint8_t>(b & 15);
+    std::fill(links_ + p + 2, links_ + q, FromDigits);
+    std::fill(starts_ + p + 2, starts_ + q, static_cast<std::uint16_t>(p));
+    const auto at = [&](int j) {
+        return (j - p) % 2 == 0 ? a + Pack((j - p) / 2) : Untagged(b) + Pack((j - p - 1) / 2);
+    };
+    states_.stepIn = at(q - 1) + Pack(1, FromStep);
+    states_.pairIn = at(q - 2) + Pack(1, FromPair);
+    states_.pairNext = at(q - 1) + Pack(1, FromPair);
     Arrive<true>(states_, q, false);
     return q;
 }
@@ -352,7 +353,6 @@ int Programme::StepOverBytes(int p, int q)
 {
     const Packed a = states_.at[AsciiState];
     links_[p] = static_cast<std::uint8_t>(a & 15);
-    starts_[p] = runStart_;
     Base256Start(p, CostOf(a), ClassAt(p));
     KillSchemes();
     states_.stepIn = states_.pairIn = states_.pairNext = Unreached;

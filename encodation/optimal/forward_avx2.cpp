@@ -173,8 +173,13 @@ __attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
     const __m256i unreached = _mm256_set1_epi32(Unreached32), never = _mm256_set1_epi32(Never32);
     std::int32_t pairIn = To32(states_.pairIn), pairNext = To32(states_.pairNext);
     int phases = 0, position = 0;
+    // Held apart: the stores to the links could otherwise alias them.
+    const std::uint8_t* const bytes = in_.bytes.data();
+    const CharacterClass* const classes = classes_;
+    std::uint8_t* const links = links_;
+    const int n = n_;
     for (int i = from; i < to; ++i) {
-        const CharacterClass& k = ClassAt(i);
+        const CharacterClass& k = classes[bytes[i]];
         // The latches at i from the ASCII state (in every lane of A).
         const __m256i latch = _mm256_add_epi32(_mm256_and_si256(A, untag), one);
         const __m256i l0 = _mm256_add_epi32(latch, Load(t.latch0[static_cast<std::size_t>(phases)]));
@@ -184,9 +189,8 @@ __attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
         R0 = _mm256_min_epi32(R0, l0);
         R1 = _mm256_min_epi32(R1, l1);
         const std::int32_t a = _mm256_cvtsi256_si32(A);
-        links_[i] = static_cast<std::uint8_t>((a & 15) | t.latchBits0[static_cast<std::size_t>(m0)] |
-                                              t.latchBits1[static_cast<std::size_t>(m1)]);
-        starts_[i] = runStart_;
+        links[i] = static_cast<std::uint8_t>((a & 15) | t.latchBits0[static_cast<std::size_t>(m0)] |
+                                             t.latchBits1[static_cast<std::size_t>(m1)]);
         if (k.extended || k.fnc1)
             Base256Start(i, a >> TagBits, k);
         // The step over character i.
@@ -198,8 +202,8 @@ __attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
         position = position == PositionCount - 1 ? 0 : position + 1;
         // The arrivals at i + 1 beside the step in the ASCII lane, then the unlatches.
         pairIn = pairNext;
-        const std::uint8_t next = i + 1 < n_ ? in_[i + 1] : 0;
-        pairNext = k.digit && classes_[next].digit ? (a & ~15) + Pack32(1, FromPair) : Unreached32;
+        const std::uint8_t next = i + 1 < n ? bytes[i + 1] : 0;
+        pairNext = k.digit && classes[next].digit ? (a & ~15) + Pack32(1, FromPair) : Unreached32;
         std::int32_t arrival = pairIn;
         if (k.extended)
             arrival = std::min(arrival, To32(Base256Arrival(i + 1)));

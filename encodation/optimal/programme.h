@@ -97,7 +97,8 @@ enum Tag : std::uint8_t {
     FromX12,
     FromC40Pad, // two values pending, Shift 1 completing the triplet
     FromTextPad,
-    FromEdifact, // + the values pending, 0..3
+    FromEdifact,                  // + the values pending, 0..3
+    FromDigits = FromEdifact + 4, // digit pairs from a run stepped over (programme.h)
 };
 constexpr Packed Pack(Value cost, int tag = 0)
 {
@@ -187,7 +188,11 @@ class Programme {
   private:
     struct Skip;
     const CharacterClass& ClassAt(int i) const { return classes_[in_[i]]; }
-    Value AsciiPenalty(int i) const;
+    Value AsciiPenalty(int i) const
+    {
+        return forced_ == Forced::None || forced_ == Forced::Ascii ? 0 : ForcedPenalty(i);
+    }
+    Value ForcedPenalty(int i) const;
     Value Cost(int position, int state) const;
     // Defined in forward.cpp, the one caller, and inlined into Run there.
     // `Plain`: no forced scheme.
@@ -207,6 +212,7 @@ class Programme {
     int StepOverBytes(int p, int q);
     void KillSchemes();
     void Conclude();
+    int Latched(int scheme, int pending, int position) const;
     int AsciiTail(int i, Value& cost) const;
     void Consider(Final& best, int capacity, Value cost, int used, Ending ending, int position, int state) const;
 
@@ -221,12 +227,12 @@ class Programme {
     bool vectors_;                       // plain stretches by VectorStretch
     std::array<Packed, 4> notAllowed_{}; // C40, Text, X12, EDIFACT: 0, or past Reach for a forced scheme
 
-    States states_;              // at the position Run has reached
-    std::uint16_t runStart_ = 0; // of the run an ASCII state's tag names
+    States states_; // at the position Run has reached
     Runs runs_;
 
     // By position: the link byte (the ASCII state's tag, the latches), the
-    // run's start; and the plan. (n + 1) of each.
+    // start of the run that arrives there (or of the digits stepped over);
+    // and the plan. (n + 1) of each.
     std::uint8_t* links_ = nullptr;
     std::uint16_t* starts_ = nullptr;
     PlannedSegment* plan_ = nullptr;
