@@ -163,13 +163,14 @@ constexpr std::array<ByteValues, 256> MakeByteValues(const ValueTable& table)
     std::array<ByteValues, 256> all{};
     for (int byte = 0; byte < 256; ++byte) {
         ByteValues& b = all[static_cast<std::size_t>(byte)];
+        const auto add = [&](std::uint32_t value) { b.packed |= value << (6 * b.count++); };
         if (byte >= AsciiLimit) {
-            b.values[b.count++] = Shift2Code;
-            b.values[b.count++] = Shift2UpperShift;
+            add(Shift2Code);
+            add(Shift2UpperShift);
         }
         const CharacterValues& cv = table[static_cast<std::size_t>(byte & 0x7F)];
         for (int v = 0; v < cv.count; ++v)
-            b.values[b.count++] = cv.values[v];
+            add(cv.values[v]);
     }
     return all;
 }

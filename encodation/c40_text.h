@@ -45,10 +45,11 @@ void EncodeTextSegment(std::span<const std::uint8_t> segment, CodewordBuffer& co
 
 // The C40 or Text values of each byte 0..255: 1 or 2 for 0..127 (basic set,
 // or shift code and value), 3 or 4 for 128..255 (Upper Shift, Shift 2 value
-// 30, first, then those of the byte - 128).
+// 30, first, then those of the byte - 128); six bits each in `packed`, the
+// first lowest.
 struct ByteValues {
     std::uint8_t count;
-    std::array<std::uint8_t, 4> values;
+    std::uint32_t packed;
 };
 extern const std::array<ByteValues, 256> C40ByteValues;
 extern const std::array<ByteValues, 256> TextByteValues;

@@ -89,36 +89,35 @@ struct Writer {
         const bool x12 = s.scheme == Scheme::X12;
         const std::array<ByteValues, 256>& values = s.scheme == Scheme::Text ? TextByteValues : C40ByteValues;
         out.push_back(x12 ? LatchToX12 : s.scheme == Scheme::C40 ? LatchToC40 : LatchToText);
-        std::uint8_t pending[8];
+        // The values pending, six bits each, the first lowest.
+        std::uint64_t pending = 0;
         int count = 0;
+        std::uint8_t* w = Room(2 * ((4 * (s.end - s.begin) + 2) / 3));
+        const auto put = [&](std::uint32_t packed, int n) {
+            pending |= std::uint64_t{packed} << (6 * count);
+            for (count += n; count >= 3; count -= 3, pending >>= 18) {
+                const auto v = static_cast<int>(pending & 0x3FFFF);
+                const int triplet = 1600 * (v & 63) + 40 * (v >> 6 & 63) + (v >> 12) + 1;
+                *w++ = static_cast<std::uint8_t>(triplet / 256);
+                *w++ = static_cast<std::uint8_t>(triplet % 256);
+            }
+        };
         for (int i = s.begin; i < s.end; ++i) {
             if (x12) {
                 const int v = in.IsFnc1(i) ? -1 : X12Value(in[i]);
                 if (v < 0)
                     return false;
-                pending[count++] = static_cast<std::uint8_t>(v);
+                put(static_cast<std::uint32_t>(v), 1);
             } else if (in.IsFnc1(i)) {
-                pending[count++] = Shift2Code;
-                pending[count++] = Shift2Fnc1;
+                put(Shift2Code | Shift2Fnc1 << 6, 2);
             } else {
                 const ByteValues& v = values[in[i]];
-                std::copy_n(v.values.begin(), 4, pending + count);
-                count += v.count;
-            }
-            for (; count >= 3; count -= 3) {
-                const int packed = 1600 * pending[0] + 40 * pending[1] + pending[2] + 1;
-                out.push_back(static_cast<std::uint8_t>(packed / 256));
-                out.push_back(static_cast<std::uint8_t>(packed % 256));
-                for (int k = 3; k < count; ++k)
-                    pending[k - 3] = pending[k];
+                put(v.packed, v.count);
             }
         }
-        if (count == 2 && !x12) { // Shift 1 completes the last triplet and stands for nothing
-            const int packed = 1600 * pending[0] + 40 * pending[1] + 1;
-            out.push_back(static_cast<std::uint8_t>(packed / 256));
-            out.push_back(static_cast<std::uint8_t>(packed % 256));
-            count = 0;
-        }
+        if (count == 2 && !x12) // Shift 1 (0) completes the last triplet and stands for nothing
+            put(0, 1);
+        Done(w);
         if (count != 0 || room() < 0)
             return false;
         const bool last = endOfData && index + 1 == plan.size();

@@ -170,22 +170,23 @@ int Programme::Latched(int scheme, int pending, int position) const
 {
     const std::uint8_t latch = LatchBits[static_cast<std::size_t>(scheme)];
     const std::uint8_t* bytes = in_.bytes.data();
-    const auto entered = [&](int p) { return p == 0 && (links_[position] & latch); };
+    const auto back = [&](auto valuesOf) {
+        while (pending != 0 || !(links_[position] & latch))
+            pending = Retreat3[static_cast<std::size_t>(pending)][valuesOf(classes_[bytes[--position]])];
+        return position;
+    };
     switch (scheme) {
     case 0:
+        return back([](const CharacterClass& k) { return k.c40.shift; });
     case 1:
-        while (!entered(pending)) {
-            const CharacterClass& k = classes_[bytes[--position]];
-            pending = Retreat3[static_cast<std::size_t>(pending)][scheme == 0 ? k.c40.shift : k.text.shift];
-        }
-        return position;
+        return back([](const CharacterClass& k) { return k.text.shift; });
     case 2:
-        for (; !entered(pending); --position)
-            pending = pending == 0 ? 2 : pending - 1;
-        return position;
-    default:
-        for (; !entered(pending); --position)
+        return back([](const CharacterClass&) { return 1; });
+    default: // four values a group
+        while (pending != 0 || !(links_[position] & latch)) {
             pending = (pending + 3) & 3;
+            --position;
+        }
         return position;
     }
 }

@@ -22,13 +22,13 @@ constexpr TripletStep TripletStepOf(int v)
 constexpr CharacterClass ClassOf(int c, bool fnc1)
 {
     // The vector class: ASCII codewords 2 (and C40 and Text values 3 or 4), or
-    // 1 (values 1 or 2), then the C40 and the Text values.
-    const auto vectorClass = [](int ascii, int c40, int text) {
+    // 1 (values 1 or 2), then the C40 and the Text values; times 9 phases.
+    const auto vectorSteps = [](int ascii, int c40, int text) {
         const int low = ascii == 2 ? 3 : 1;
-        return static_cast<std::uint8_t>((ascii - 1) * 4 + (c40 - low) * 2 + (text - low));
+        return static_cast<std::uint8_t>(((ascii - 1) * 4 + (c40 - low) * 2 + (text - low)) * 9);
     };
     if (fnc1) // Shift 2 27 in C40 and Text, ASCII 232
-        return {TripletStepOf(2), TripletStepOf(2), 1, false, false, false, false, true, vectorClass(1, 2, 2)};
+        return {TripletStepOf(2), TripletStepOf(2), 1, false, false, false, false, true, vectorSteps(1, 2, 2), 0};
     const auto byte = static_cast<std::uint8_t>(c);
     const int low = c & 0x7F;
     const bool digit = low >= '0' && low <= '9';
@@ -47,7 +47,8 @@ constexpr CharacterClass ClassOf(int c, bool fnc1)
             !extended && digit,
             extended,
             false,
-            vectorClass(ascii, values(false), values(true))};
+            vectorSteps(ascii, values(false), values(true)),
+            static_cast<std::uint8_t>(((X12Value(byte) >= 0) + 2 * (EdifactValue(byte) >= 0)) * 12)};
 }
 
 constexpr std::array<CharacterClass, 256> ClassesOf(bool gs1)
@@ -308,15 +309,21 @@ Programme::Skip Programme::NextSkip(int from) const
             kinds[static_cast<std::size_t>(c)] = c >= '0' && c <= '9' ? 1 : c > 127 ? 2 : 0;
         return kinds;
     }();
+    // A run of LongRun or more covers two probes Probe apart: only there is one looked for.
+    constexpr int Probe = LongRun / 2;
     const std::uint8_t* bytes = in_.bytes.data();
-    for (int i = from; i < n_;) {
-        const std::uint8_t k = Kinds[bytes[i]];
-        int j = i + 1;
-        while (j < n_ && Kinds[bytes[j]] == k)
-            ++j;
-        if (k != 0 && j - i >= LongRun)
-            return {i + RunMargin, j - RunMargin, k == 1};
-        i = j;
+    for (int p = from; p + Probe < n_; p += Probe) {
+        const std::uint8_t k = Kinds[bytes[p]];
+        if (k == 0 || Kinds[bytes[p + Probe]] != k)
+            continue;
+        int begin = p, end = p + 1;
+        while (begin > from && Kinds[bytes[begin - 1]] == k)
+            --begin;
+        while (end < n_ && Kinds[bytes[end]] == k)
+            ++end;
+        if (end - begin >= LongRun)
+            return {begin + RunMargin, end - RunMargin, k == 1};
+        p = end - 1; // no run through here: the next probe after it (the loop adds Probe)
     }
     return {n_, n_, false};
 }

@@ -42,8 +42,8 @@ constexpr int Mod(int a, int m)
 }
 
 struct Tables {
-    std::array<Lanes, 8 * PhaseCount> step0; // by vector class and phases
-    std::array<std::uint8_t, PhaseCount * 8> nextPhases;
+    std::array<Lanes, 8 * PhaseCount> step0;             // by vector class and phases
+    std::array<std::uint8_t, 8 * PhaseCount> nextPhases; // likewise
     std::array<Lanes, PhaseCount> unlatch0, latch0;
     std::array<Lanes, 4 * PositionCount> step1; // by X12 + 2 EDIFACT carried, and position
     std::array<Lanes, PositionCount> unlatch1, latch1;
@@ -74,7 +74,7 @@ constexpr Tables MakeTables()
             step[0] = Pack32(ascii, FromStep);
             TripletLanes(step, unused, unused, 1, phases / 3, c40, 0, 0);
             TripletLanes(step, unused, unused, 4, phases % 3, text, 0, 0);
-            t.nextPhases[static_cast<std::size_t>(phases * 8 + vc)] =
+            t.nextPhases[static_cast<std::size_t>(vc * PhaseCount + phases)] =
                 static_cast<std::uint8_t>((phases / 3 + c40) % 3 * 3 + (phases % 3 + text) % 3);
         }
         Lanes& unlatch = t.unlatch0[static_cast<std::size_t>(phases)];
@@ -177,7 +177,6 @@ __attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
     const std::uint8_t* const bytes = in_.bytes.data();
     const CharacterClass* const classes = classes_;
     std::uint8_t* const links = links_;
-    const int n = n_;
     for (int i = from; i < to; ++i) {
         const CharacterClass& k = classes[bytes[i]];
         // The latches at i from the ASCII state (in every lane of A).
@@ -194,16 +193,17 @@ __attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
         if (k.extended || k.fnc1)
             Base256Start(i, a >> TagBits, k);
         // The step over character i.
-        const auto step0 = static_cast<std::size_t>(k.vectorClass * PhaseCount + phases);
-        const auto step1 = static_cast<std::size_t>((k.x12 + 2 * k.edifact) * PositionCount + position);
+        const auto step0 = static_cast<std::size_t>(k.vectorSteps + phases);
         R0 = _mm256_min_epi32(_mm256_add_epi32(R0, Load(t.step0[step0])), unreached);
-        R1 = _mm256_min_epi32(_mm256_add_epi32(R1, Load(t.step1[step1])), unreached);
-        phases = t.nextPhases[static_cast<std::size_t>(phases * 8 + k.vectorClass)];
+        R1 = _mm256_min_epi32(_mm256_add_epi32(R1, Load(t.step1[static_cast<std::size_t>(k.vectorCarried + position)])),
+                              unreached);
+        phases = t.nextPhases[step0];
         position = position == PositionCount - 1 ? 0 : position + 1;
-        // The arrivals at i + 1 beside the step in the ASCII lane, then the unlatches.
+        // The arrivals at i + 1 beside the step in the ASCII lane, then the
+        // unlatches. (A stretch ends before the last positions: i + 1 < n.)
         pairIn = pairNext;
-        const std::uint8_t next = i + 1 < n ? bytes[i + 1] : 0;
-        pairNext = k.digit && classes[next].digit ? (a & ~15) + Pack32(1, FromPair) : Unreached32;
+        const bool pair = k.digit & classes[bytes[i + 1]].digit;
+        pairNext = pair ? (a & ~15) + Pack32(1, FromPair) : Unreached32;
         std::int32_t arrival = pairIn;
         if (k.extended)
             arrival = std::min(arrival, To32(Base256Arrival(i + 1)));

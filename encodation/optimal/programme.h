@@ -125,7 +125,10 @@ struct CharacterClass {
     bool x12, edifact, digit;
     bool extended; // 128..255: Base256 runs begin and end at these (below)
     bool fnc1;
-    std::uint8_t vectorClass; // C40 and Text values and ASCII codewords, as one of 8 (forward_avx2.cpp)
+    // The vector tables' rows (forward_avx2.cpp): by C40 and Text values and
+    // ASCII codewords (one of 8) times 9 phases, and by X12 and EDIFACT
+    // carried (one of 4) times 12 positions.
+    std::uint8_t vectorSteps, vectorCarried;
 };
 // The classes of the bytes: GS as itself, and GS as FNC1 (GS1 data).
 extern const std::array<CharacterClass, 256> ByteClasses;
