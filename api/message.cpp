@@ -52,10 +52,20 @@ Forced ForcedScheme(Encodation e)
 // `limit`, in the request's order of preference, then `limit` itself, so
 // that data no allowed size holds still get codewords to count.
 struct Capacities {
-    std::array<int, SymbolSizeTable.size() + 1> values{};
+    std::array<int, SymbolSizeTable.size() + 1> values;
     std::size_t count = 0;
     std::span<const int> list() const& { return {values.data(), count}; }
 };
+
+// The squares' capacities, then the largest's again as the limit: the
+// default sizes of a message of one symbol.
+constexpr auto SquareCapacities = [] {
+    std::array<int, SquareSizes.size() + 1> capacities{};
+    for (std::size_t i = 0; i < SquareSizes.size(); ++i)
+        capacities[i] = SquareSizes[i].dataCapacity;
+    capacities.back() = MaxDataCodewords;
+    return capacities;
+}();
 
 Capacities CapacitiesOf(const EncodeOptions& options, int limit)
 {
@@ -64,15 +74,9 @@ Capacities CapacitiesOf(const EncodeOptions& options, int limit)
         if (size.dataCapacity <= limit)
             capacities.values[capacities.count++] = size.dataCapacity;
     };
-    if (options.shape == Shape::Square && !options.dmre && options.size == Dimensions{} &&
-        options.minSize == Dimensions{}) {
-        for (const SymbolSize& size : SquareSizes) // the default, without the search of the whole table
-            add(size);
-    } else {
-        const SizeList allowed = AllowedSizes(SizeRequestOf(options));
-        for (const SymbolSize* size : allowed.list())
-            add(*size);
-    }
+    const SizeList allowed = AllowedSizes(SizeRequestOf(options));
+    for (const SymbolSize* size : allowed.list())
+        add(*size);
     capacities.values[capacities.count++] = limit;
     return capacities;
 }
@@ -88,11 +92,15 @@ bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions
         const int capacity[] = {limit};
         return AppendOptimal(characters, capacity, forced, words, segments, false).capacityIndex >= 0;
     }
-    const Capacities capacities = CapacitiesOf(options, limit);
-    const int index = AppendOptimal(characters, capacities.list(), forced, words, segments, true).capacityIndex;
+    const bool squares = options.shape == Shape::Square && !options.dmre && options.size == Dimensions{} &&
+                         options.minSize == Dimensions{} && limit == MaxDataCodewords;
+    Capacities capacities;
+    const std::span<const int> list =
+        squares ? std::span<const int>(SquareCapacities) : (capacities = CapacitiesOf(options, limit)).list();
+    const int index = AppendOptimal(characters, list, forced, words, segments, true).capacityIndex;
     if (index < 0)
         return false;
-    written = capacities.values[static_cast<std::size_t>(index)];
+    written = list[static_cast<std::size_t>(index)];
     return true;
 }
 

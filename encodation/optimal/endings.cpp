@@ -12,48 +12,65 @@ Value Programme::Cost(int position, int state) const
     return last_[static_cast<std::size_t>(position - n_ + TailLength)][static_cast<std::size_t>(state)];
 }
 
-// Fewest ASCII codewords of the characters from i to the end when they are
-// at most two; `cost` receives them with the penalties of a forced scheme.
-int Programme::AsciiTail(int i, Value& cost) const
+// The ASCII codewords of the characters from each of the last TailLength
+// positions to the end, digit pairs from the left (to each the pair at its
+// start, then the tail after it), and the same as costs, with the penalties
+// of a forced scheme; tails of more than two codewords are not kept.
+void Programme::AsciiTails()
 {
-    Value penalty = 0;
-    for (int j = i; j < n_; ++j)
-        penalty += AsciiPenalty(j);
-    int codewords = 0;
-    for (int j = i; j < n_; ++j, ++codewords)
-        if (j + 1 < n_ && ClassAt(j).digit && ClassAt(j + 1).digit)
-            ++j;
-        else if (ClassAt(j).extended)
-            ++codewords;
-    cost = codewords + penalty;
-    return codewords <= 2 ? codewords : std::numeric_limits<int>::max();
+    std::array<int, TailLength + 2> codewords{};
+    std::array<Value, TailLength + 2> costs{};
+    for (int i = n_ - 1; i >= std::max(0, n_ - TailLength); --i) {
+        const auto t = static_cast<std::size_t>(i - (n_ - TailLength));
+        const CharacterClass& k = ClassAt(i);
+        const bool pair = i + 1 < n_ && k.digit && ClassAt(i + 1).digit;
+        const auto after = t + (pair ? 2 : 1);
+        codewords[t] = (pair ? 1 : k.ascii) + codewords[after];
+        costs[t] = (pair ? 1 : k.ascii) + AsciiPenalty(i) + (pair ? AsciiPenalty(i + 1) : 0) + costs[after];
+        tails_[t] = codewords[t] <= 2 ? codewords[t] : std::numeric_limits<int>::max();
+        tailCosts_[t] = costs[t];
+    }
 }
 
-// Every ending starts from a state at most TailLength from the end (or a
-// Base256 run, which costs more than its bytes): no capacity below the
-// fewest codewords there can hold the data.
+// The endings that the states at the last positions allow, gathered once in
+// the order Best weighs them (the first of equal costs is taken): ASCII at
+// the end; C40, Text, X12 and EDIFACT at the end; from each of the last
+// positions, a triplet scheme at a boundary or EDIFACT at a quadruplet
+// boundary with the rest in ASCII; Base256 to the end. No capacity below the
+// fewest codewords of any of them can hold the data. Without a forced
+// scheme a cost is its codewords, and an ending from a cost no lower than
+// ASCII's at the end is never cheaper, nor fits where that does not: left out.
 void Programme::Conclude()
 {
-    // Without a forced scheme's penalties a cost is its codewords: the least of them.
-    Value least = Infinite;
-    floor_ = std::numeric_limits<int>::max();
-    for (int i = std::max(0, n_ - TailLength); i <= n_; ++i) {
-        const auto& last = last_[static_cast<std::size_t>(i - n_ + TailLength)];
-        if (forced_ == Forced::None)
-            least = std::min(least, *std::min_element(last.begin(), last.end()));
-        else
-            for (const Value cost : last)
-                if (cost < Reach)
-                    floor_ = std::min(floor_, Used(cost));
-        if (i < n_) {
+    AsciiTails();
+    endings_.clear();
+    const Value bar = forced_ == Forced::None ? Cost(n_, AsciiState) : Reach;
+    const auto add = [&](Rule rule, int position, int state, Value cost, std::size_t tail = 0) {
+        if (cost < (rule == Rule::InAscii ? Reach : bar))
+            endings_.push_back({cost, static_cast<std::int16_t>(position), static_cast<std::uint8_t>(state), rule,
+                                static_cast<std::uint8_t>(tail)});
+    };
+    add(Rule::InAscii, n_, AsciiState, Cost(n_, AsciiState));
+    if (endOfData_) {
+        for (const int m : TripletEnds)
+            add(Rule::InTriplets, n_, m, Cost(n_, m));
+        for (int k = 0; k < 4; ++k)
+            add(Rule::InEdifact, n_, EdifactState + k, Cost(n_, EdifactState + k));
+        for (int i = std::max(0, n_ - TailLength); i < n_; ++i) {
             const auto t = static_cast<std::size_t>(i - (n_ - TailLength));
-            tails_[t] = AsciiTail(i, tailCosts_[t]);
+            if (tails_[t] == 1)
+                for (const int m : TripletEnds)
+                    add(Rule::TripletsThenAscii, i, m, Cost(i, m), t);
+            if (tails_[t] <= 2)
+                add(Rule::EdifactThenAscii, i, EdifactState, Cost(i, EdifactState), t);
         }
+        if (runs_.longStart >= 0)
+            add(Rule::Base256ToEnd, runs_.longStart, AsciiState,
+                runs_.longKey + runs_.longStart + 2 + (n_ - runs_.longStart));
     }
-    if (least < Reach)
-        floor_ = static_cast<int>(least);
-    if (runs_.longStart >= 0)
-        floor_ = std::min(floor_, Used(runs_.longKey + runs_.longStart));
+    floor_ = std::numeric_limits<int>::max();
+    for (const Candidate& e : endings_)
+        floor_ = std::min(floor_, Used(e.cost));
 }
 
 void Programme::Consider(Final& best, int capacity, Value cost, int used, Ending ending, int position, int state) const
@@ -67,56 +84,42 @@ Final Programme::Best(int capacity) const
     Final best;
     if (capacity < floor_)
         return best;
-    Consider(best, capacity, Cost(n_, AsciiState), Used(Cost(n_, AsciiState)), Ending::InState, n_, AsciiState);
-    if (!endOfData_) // an ECI designator follows: ASCII at the end, whatever the room
-        return best;
-    for (const int m : TripletEnds) {
-        const Value cost = Cost(n_, m);
-        if (cost >= Reach)
-            continue;
-        const int pad = PadOf(m);
-        const int used = Used(cost) + pad;
-        const int unlatch = capacity - used >= 2 ? 1 : 0; // one codeword of room: pad 129, not 254
-        Consider(best, capacity, cost + pad + unlatch, used + unlatch, Ending::InState, n_, m);
-    }
-    for (int k = 0; k < 4; ++k) {
-        const Value cost = Cost(n_, EdifactState + k);
-        if (cost >= Reach)
-            continue;
-        const int used = Used(cost), room = capacity - used;
-        if (k == 0) { // with one or two codewords of room a reader returns to ASCII by itself
-            const int unlatch = room >= EdifactQuadrupletCodewords ? 1 : 0;
-            Consider(best, capacity, cost + unlatch, used + unlatch, Ending::InState, n_, EdifactState);
-        } else if (room >= EdifactQuadrupletCodewords) {
-            const int unlatch = EdifactUnlatchCodewords(k);
-            Consider(best, capacity, cost + unlatch, used + unlatch, Ending::InState, n_, EdifactState + k);
+    for (const Candidate& e : endings_) {
+        const int used = Used(e.cost), room = capacity - used;
+        const Value tailCost = tailCosts_[e.tail];
+        switch (e.rule) {
+        case Rule::InAscii:
+            Consider(best, capacity, e.cost, used, Ending::InState, e.position, e.state);
+            break;
+        case Rule::InTriplets: { // one codeword of room: pad 129, not 254
+            const int pad = PadOf(e.state);
+            const int unlatch = room - pad >= 2 ? 1 : 0;
+            Consider(best, capacity, e.cost + pad + unlatch, used + pad + unlatch, Ending::InState, e.position,
+                     e.state);
+            break;
         }
-    }
-    for (int i = std::max(0, n_ - TailLength); i < n_; ++i) {
-        const Value tailCost = tailCosts_[static_cast<std::size_t>(i - (n_ - TailLength))];
-        const int tail = tails_[static_cast<std::size_t>(i - (n_ - TailLength))];
-        if (tail > 2)
-            continue;
-        // C40 / Text / X12 at a triplet boundary, one codeword of room, the last data in it (as libdmtx writes).
-        for (const int m : TripletEnds) {
-            const Value cost = Cost(i, m);
-            const int pad = PadOf(m);
-            if (cost < Reach && tail == 1 && Used(cost) + pad + 1 == capacity)
-                Consider(best, capacity, cost + pad + tailCost, capacity, Ending::AsciiTail, i, m);
+        case Rule::InEdifact: { // none pending: with one or two codewords of room a reader returns to ASCII by itself
+            const int k = e.state - EdifactState;
+            const int unlatch = k == 0 ? (room >= EdifactQuadrupletCodewords ? 1 : 0) : EdifactUnlatchCodewords(k);
+            if (k == 0 || room >= EdifactQuadrupletCodewords)
+                Consider(best, capacity, e.cost + unlatch, used + unlatch, Ending::InState, e.position, e.state);
+            break;
         }
-        // EDIFACT at a quadruplet boundary, one or two codewords of room: whatever ASCII fits (as zint writes).
-        const Value cost = Cost(i, EdifactState);
-        if (cost >= Reach)
-            continue;
-        const int room = capacity - Used(cost);
-        if (room >= 1 && room <= 2 && tail <= room)
-            Consider(best, capacity, cost + tailCost, Used(cost) + tail, Ending::AsciiTail, i, EdifactState);
-    }
-    // Base256 to the end of a symbol it fills exactly: length 0, one length codeword saved.
-    if (runs_.longStart >= 0) {
-        const Value cost = runs_.longKey + runs_.longStart + 2 + (n_ - runs_.longStart);
-        if (Used(cost) == capacity)
-            Consider(best, capacity, cost, capacity, Ending::Base256ToEnd, runs_.longStart, AsciiState);
+        case Rule::TripletsThenAscii: // one codeword of room, the last data in it (as libdmtx writes)
+            if (used + PadOf(e.state) + 1 == capacity)
+                Consider(best, capacity, e.cost + PadOf(e.state) + tailCost, capacity, Ending::AsciiTail, e.position,
+                         e.state);
+            break;
+        case Rule::EdifactThenAscii: // one or two codewords of room: whatever ASCII fits (as zint writes)
+            if (room >= 1 && room <= 2 && tails_[e.tail] <= room)
+                Consider(best, capacity, e.cost + tailCost, used + tails_[e.tail], Ending::AsciiTail, e.position,
+                         e.state);
+            break;
+        case Rule::Base256ToEnd: // filling the symbol exactly: length 0, one length codeword saved
+            if (used == capacity)
+                Consider(best, capacity, e.cost, capacity, Ending::Base256ToEnd, e.position, e.state);
+            break;
+        }
     }
     return best;
 }

@@ -246,12 +246,15 @@ struct Programme::Skip {
     bool digits;
 };
 
-// Positions from .. to - 1, their states in registers.
+// Positions from .. to - 1, their states in registers; the last
+// TailLength + 1 positions' states kept after their latches for the ends of data.
 template <bool Plain> int Programme::Stretch(int from, int to)
 {
     States s = states_;
     for (int i = from; i < to; ++i) {
         Latch<Plain>(s, i);
+        if (i >= n_ - TailLength)
+            Snapshot(s.at, i);
         Step<Plain>(s, i);
         Arrive<Plain>(s, i + 1, ClassAt(i).extended || anyRun_);
     }
@@ -261,30 +264,20 @@ template <bool Plain> int Programme::Stretch(int from, int to)
 
 template <bool Plain> void Programme::Forward()
 {
-    const int tail = std::max(0, n_ - TailLength);
-    int i = 0;
-    while (i < tail) {
+    for (int i = 0; i < n_;) {
         const Skip skip = Plain ? NextSkip(i) : Skip{n_, n_, false};
-        const int stop = std::min(skip.at, tail);
 #ifdef ECC200_OPTIMAL_VECTORS
         if (Plain && vectors_)
-            i = VectorStretch(i, stop);
+            i = VectorStretch(i, skip.at);
         else
 #endif
-            i = Stretch<Plain>(i, stop);
-        if (i == skip.at)
+            i = Stretch<Plain>(i, skip.at);
+        if (i < n_)
             i = skip.digits ? StepOverDigits(skip.at, skip.to) : StepOverBytes(skip.at, skip.to);
-    }
-    // The last positions, their states kept after the latches for the ends of data.
-    for (; i < n_; ++i) {
-        Latch<Plain>(states_, i);
-        Snapshot(i);
-        Step<Plain>(states_, i);
-        Arrive<Plain>(states_, i + 1, ClassAt(i).extended || anyRun_);
     }
     links_[n_] = static_cast<std::uint8_t>(states_.at[AsciiState] & 15);
     runs_.Retire(n_); // for the run to the end of the symbol, whatever its last byte
-    Snapshot(n_);
+    Snapshot(states_.at, n_);
 }
 
 void Programme::KillSchemes()
@@ -293,11 +286,11 @@ void Programme::KillSchemes()
 }
 
 // The costs at i, after its latches.
-void Programme::Snapshot(int i)
+void Programme::Snapshot(const std::array<Packed, StateCount>& at, int i)
 {
     auto& last = last_[static_cast<std::size_t>(i - n_ + TailLength)];
     for (int state = 0; state < StateCount; ++state)
-        last[static_cast<std::size_t>(state)] = CostOf(states_.at[static_cast<std::size_t>(state)]);
+        last[static_cast<std::size_t>(state)] = CostOf(at[static_cast<std::size_t>(state)]);
 }
 
 Programme::Skip Programme::NextSkip(int from) const

@@ -142,6 +142,70 @@ __attribute__((target("avx2"))) inline __m256i Smallest(__m256i a, __m256i b)
     return _mm256_min_epi32(m, _mm256_shuffle_epi32(m, 0xB1));
 }
 
+// The lane of each state (its usual order), in the 16 lanes of both
+// registers, by phases and by position.
+struct Gathers {
+    std::array<std::array<std::uint8_t, 6>, PhaseCount> first;     // C40, Text by pending
+    std::array<std::array<std::uint8_t, 7>, PositionCount> second; // X12, EDIFACT by pending
+};
+constexpr Gathers MakeGathers()
+{
+    Gathers g{};
+    for (int phases = 0; phases < PhaseCount; ++phases)
+        for (int p = 0; p < 3; ++p) {
+            g.first[static_cast<std::size_t>(phases)][static_cast<std::size_t>(p)] =
+                static_cast<std::uint8_t>(1 + Mod(phases / 3 - p, 3));
+            g.first[static_cast<std::size_t>(phases)][static_cast<std::size_t>(3 + p)] =
+                static_cast<std::uint8_t>(4 + Mod(phases % 3 - p, 3));
+        }
+    for (int position = 0; position < PositionCount; ++position) {
+        for (int p = 0; p < 3; ++p)
+            g.second[static_cast<std::size_t>(position)][static_cast<std::size_t>(p)] =
+                static_cast<std::uint8_t>(8 + Mod(position % 3 - p, 3));
+        for (int q = 0; q < 4; ++q)
+            g.second[static_cast<std::size_t>(position)][static_cast<std::size_t>(3 + q)] =
+                static_cast<std::uint8_t>(11 + Mod(position % 4 - q, 4));
+    }
+    return g;
+}
+constexpr Gathers LaneGathers = MakeGathers();
+
+// The states by pending count again, from the lanes at `phases` and `position`.
+__attribute__((target("avx2"))) std::array<Packed, StateCount> Canonical(__m256i r0, __m256i r1, __m256i ascii,
+                                                                         int phases, int position)
+{
+    alignas(32) std::array<std::int32_t, 16> lanes;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data()), r0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data() + 8), r1);
+    std::array<Packed, StateCount> at;
+    at[AsciiState] = From32(_mm256_cvtsi256_si32(ascii));
+    const auto& first = LaneGathers.first[static_cast<std::size_t>(phases)];
+    const auto& second = LaneGathers.second[static_cast<std::size_t>(position)];
+    for (std::size_t s = 0; s < first.size(); ++s)
+        at[C40State + s] = From32(lanes[first[s]]);
+    for (std::size_t s = 0; s < second.size(); ++s)
+        at[X12State + s] = From32(lanes[second[s]]);
+    return at;
+}
+
+// The costs of the states, in their usual order, from the lanes.
+__attribute__((target("avx2"))) void KeepCosts(__m256i r0, __m256i r1, __m256i ascii, int phases, int position,
+                                               std::array<Value, StateCount>& costs)
+{
+    alignas(32) std::array<std::int32_t, 16> lanes;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data()), r0);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data() + 8), r1);
+    lanes[0] = _mm256_cvtsi256_si32(ascii);
+    const auto cost = [](std::int32_t lane) { return lane >= Unreached32 ? Infinite : Value{lane >> TagBits}; };
+    costs[AsciiState] = cost(lanes[0]);
+    const auto& first = LaneGathers.first[static_cast<std::size_t>(phases)];
+    const auto& second = LaneGathers.second[static_cast<std::size_t>(position)];
+    for (std::size_t s = 0; s < first.size(); ++s)
+        costs[C40State + s] = cost(lanes[first[s]]);
+    for (std::size_t s = 0; s < second.size(); ++s)
+        costs[X12State + s] = cost(lanes[second[s]]);
+}
+
 } // namespace
 
 bool VectorsRun()
@@ -153,9 +217,61 @@ bool VectorsRun()
     return avx2;
 }
 
-__attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
+// The registers and counters of a vector stretch.
+struct Programme::VectorLanes {
+    __m256i r0, r1, ascii; // the ASCII state in every lane of `ascii`
+    int phases = 0, position = 0;
+    std::int32_t pairIn, pairNext;
+    // Held apart: the stores to the links could otherwise alias them.
+    const std::uint8_t* bytes;
+    const CharacterClass* classes;
+    std::uint8_t* links;
+};
+
+// One position: the latches, the links, a Base256 start, the snapshot of the
+// last positions (`Keep`), the step, and the next position's ASCII state.
+template <bool Keep>
+__attribute__((target("avx2"), always_inline)) inline void Programme::VectorPosition(VectorLanes& v, int i)
 {
     const Tables& t = VectorTables;
+    const CharacterClass& k = v.classes[v.bytes[i]];
+    const __m256i untag = _mm256_set1_epi32(~((1 << TagBits) - 1)), one = _mm256_set1_epi32(Pack32(1));
+    const __m256i latch = _mm256_add_epi32(_mm256_and_si256(v.ascii, untag), one);
+    const __m256i l0 = _mm256_add_epi32(latch, Load(t.latch0[static_cast<std::size_t>(v.phases)]));
+    const __m256i l1 = _mm256_add_epi32(latch, Load(t.latch1[static_cast<std::size_t>(v.position)]));
+    const int m0 = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v.r0, l0)));
+    const int m1 = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v.r1, l1)));
+    v.r0 = _mm256_min_epi32(v.r0, l0);
+    v.r1 = _mm256_min_epi32(v.r1, l1);
+    const std::int32_t a = _mm256_cvtsi256_si32(v.ascii);
+    v.links[i] = static_cast<std::uint8_t>((a & 15) | t.latchBits0[static_cast<std::size_t>(m0)] |
+                                           t.latchBits1[static_cast<std::size_t>(m1)]);
+    if (k.extended || k.fnc1)
+        Base256Start(i, a >> TagBits, k);
+    if constexpr (Keep)
+        KeepCosts(v.r0, v.r1, v.ascii, v.phases, v.position, last_[static_cast<std::size_t>(i - n_ + TailLength)]);
+    // The step over character i.
+    const __m256i unreached = _mm256_set1_epi32(Unreached32);
+    const auto step0 = static_cast<std::size_t>(k.vectorSteps + v.phases);
+    const auto step1 = static_cast<std::size_t>(k.vectorCarried + v.position);
+    v.r0 = _mm256_min_epi32(_mm256_add_epi32(v.r0, Load(t.step0[step0])), unreached);
+    v.r1 = _mm256_min_epi32(_mm256_add_epi32(v.r1, Load(t.step1[step1])), unreached);
+    v.phases = t.nextPhases[step0];
+    v.position = v.position == PositionCount - 1 ? 0 : v.position + 1;
+    // The arrivals at i + 1 beside the step in the ASCII lane, then the unlatches.
+    v.pairIn = v.pairNext;
+    const std::uint8_t next = Keep && i + 1 == n_ ? 0 : v.bytes[i + 1];
+    v.pairNext = k.digit & v.classes[next].digit ? (a & ~15) + Pack32(1, FromPair) : Unreached32;
+    std::int32_t arrival = v.pairIn;
+    if (k.extended)
+        arrival = std::min(arrival, To32(Base256Arrival(i + 1)));
+    v.r0 = _mm256_min_epi32(v.r0, _mm256_blend_epi32(_mm256_set1_epi32(Never32), _mm256_set1_epi32(arrival), 1));
+    v.ascii = Smallest(_mm256_add_epi32(v.r0, Load(t.unlatch0[static_cast<std::size_t>(v.phases)])),
+                       _mm256_add_epi32(v.r1, Load(t.unlatch1[static_cast<std::size_t>(v.position)])));
+}
+
+__attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
+{
     // Into the lanes, the phases counted from 0 here.
     alignas(32) Lanes r0, r1;
     r0.fill(Unreached32);
@@ -168,66 +284,24 @@ __attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
     }
     for (int q = 0; q < 4; ++q)
         r1[static_cast<std::size_t>(3 + Mod(-q, 4))] = To32(states_.at[static_cast<std::size_t>(EdifactState + q)]);
-    __m256i R0 = Load(r0), R1 = Load(r1), A = _mm256_set1_epi32(r0[0]);
-    const __m256i untag = _mm256_set1_epi32(~((1 << TagBits) - 1)), one = _mm256_set1_epi32(Pack32(1));
-    const __m256i unreached = _mm256_set1_epi32(Unreached32), never = _mm256_set1_epi32(Never32);
-    std::int32_t pairIn = To32(states_.pairIn), pairNext = To32(states_.pairNext);
-    int phases = 0, position = 0;
-    // Held apart: the stores to the links could otherwise alias them.
-    const std::uint8_t* const bytes = in_.bytes.data();
-    const CharacterClass* const classes = classes_;
-    std::uint8_t* const links = links_;
-    for (int i = from; i < to; ++i) {
-        const CharacterClass& k = classes[bytes[i]];
-        // The latches at i from the ASCII state (in every lane of A).
-        const __m256i latch = _mm256_add_epi32(_mm256_and_si256(A, untag), one);
-        const __m256i l0 = _mm256_add_epi32(latch, Load(t.latch0[static_cast<std::size_t>(phases)]));
-        const __m256i l1 = _mm256_add_epi32(latch, Load(t.latch1[static_cast<std::size_t>(position)]));
-        const int m0 = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(R0, l0)));
-        const int m1 = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(R1, l1)));
-        R0 = _mm256_min_epi32(R0, l0);
-        R1 = _mm256_min_epi32(R1, l1);
-        const std::int32_t a = _mm256_cvtsi256_si32(A);
-        links[i] = static_cast<std::uint8_t>((a & 15) | t.latchBits0[static_cast<std::size_t>(m0)] |
-                                             t.latchBits1[static_cast<std::size_t>(m1)]);
-        if (k.extended || k.fnc1)
-            Base256Start(i, a >> TagBits, k);
-        // The step over character i.
-        const auto step0 = static_cast<std::size_t>(k.vectorSteps + phases);
-        R0 = _mm256_min_epi32(_mm256_add_epi32(R0, Load(t.step0[step0])), unreached);
-        R1 = _mm256_min_epi32(_mm256_add_epi32(R1, Load(t.step1[static_cast<std::size_t>(k.vectorCarried + position)])),
-                              unreached);
-        phases = t.nextPhases[step0];
-        position = position == PositionCount - 1 ? 0 : position + 1;
-        // The arrivals at i + 1 beside the step in the ASCII lane, then the
-        // unlatches. (A stretch ends before the last positions: i + 1 < n.)
-        pairIn = pairNext;
-        const bool pair = k.digit & classes[bytes[i + 1]].digit;
-        pairNext = pair ? (a & ~15) + Pack32(1, FromPair) : Unreached32;
-        std::int32_t arrival = pairIn;
-        if (k.extended)
-            arrival = std::min(arrival, To32(Base256Arrival(i + 1)));
-        R0 = _mm256_min_epi32(R0, _mm256_blend_epi32(never, _mm256_set1_epi32(arrival), 1));
-        A = Smallest(_mm256_add_epi32(R0, Load(t.unlatch0[static_cast<std::size_t>(phases)])),
-                     _mm256_add_epi32(R1, Load(t.unlatch1[static_cast<std::size_t>(position)])));
-    }
-    // Out of the lanes, by pending count again.
-    _mm256_store_si256(reinterpret_cast<__m256i*>(r0.data()), R0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(r1.data()), R1);
-    states_.at[AsciiState] = From32(_mm256_cvtsi256_si32(A));
-    for (int p = 0; p < 3; ++p) {
-        states_.at[static_cast<std::size_t>(C40State + p)] =
-            From32(r0[static_cast<std::size_t>(1 + Mod(phases / 3 - p, 3))]);
-        states_.at[static_cast<std::size_t>(TextState + p)] =
-            From32(r0[static_cast<std::size_t>(4 + Mod(phases % 3 - p, 3))]);
-        states_.at[static_cast<std::size_t>(X12State + p)] =
-            From32(r1[static_cast<std::size_t>(Mod(position % 3 - p, 3))]);
-    }
-    for (int q = 0; q < 4; ++q)
-        states_.at[static_cast<std::size_t>(EdifactState + q)] =
-            From32(r1[static_cast<std::size_t>(3 + Mod(position % 4 - q, 4))]);
-    states_.pairIn = From32(pairIn);
-    states_.pairNext = From32(pairNext);
+    VectorLanes v{Load(r0),
+                  Load(r1),
+                  _mm256_set1_epi32(r0[0]),
+                  0,
+                  0,
+                  To32(states_.pairIn),
+                  To32(states_.pairNext),
+                  in_.bytes.data(),
+                  classes_,
+                  links_};
+    const int kept = std::max(from, std::min(to, n_ - TailLength));
+    for (int i = from; i < kept; ++i)
+        VectorPosition<false>(v, i);
+    for (int i = kept; i < to; ++i)
+        VectorPosition<true>(v, i);
+    states_.at = Canonical(v.r0, v.r1, v.ascii, v.phases, v.position);
+    states_.pairIn = From32(v.pairIn);
+    states_.pairNext = From32(v.pairNext);
     return to;
 }
 

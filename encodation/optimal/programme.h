@@ -150,6 +150,26 @@ struct Final {
     int state = 0;
 };
 
+// An ending the states at the last positions allow, and the rule that weighs
+// it against a capacity (endings.cpp).
+enum class Rule : std::uint8_t { InAscii, InTriplets, InEdifact, TripletsThenAscii, EdifactThenAscii, Base256ToEnd };
+struct Candidate {
+    Value cost;
+    std::int16_t position;
+    std::uint8_t state;
+    Rule rule;
+    std::uint8_t tail; // for the rules with an ASCII tail: which of the last positions' tails
+};
+// At most: ASCII, 5 triplet and 4 EDIFACT ends, 6 from each of the last positions, a run.
+struct Candidates {
+    std::array<Candidate, 1 + 5 + 4 + 6 * 4 + 1> items;
+    std::size_t count = 0;
+    void clear() { count = 0; }
+    void push_back(const Candidate& c) { items[count++] = c; }
+    const Candidate* begin() const { return items.data(); }
+    const Candidate* end() const { return items.data() + count; }
+};
+
 // The Base256 runs that may end at the next position: starts s, with their
 // keys A(s) - s ascending, of runs of 1..249 bytes (a deque), and the best
 // start of a run of 250 or more. A start that leaves the deque at its back is
@@ -204,19 +224,21 @@ class Programme {
     template <bool Plain> inline void Step(States& s, int i);
     template <bool Plain> int Stretch(int from, int to);
 #ifdef ECC200_OPTIMAL_VECTORS
+    struct VectorLanes;
     int VectorStretch(int from, int to); // Stretch<true> by vectors (forward_avx2.cpp)
+    template <bool Keep> inline void VectorPosition(VectorLanes& v, int i);
 #endif
     template <bool Plain> void Forward();
     Packed Base256Arrival(int j);
     void Base256Start(int i, Value ascii, const CharacterClass& k);
-    void Snapshot(int i);
+    void Snapshot(const std::array<Packed, StateCount>& at, int i);
     Skip NextSkip(int from) const;
     int StepOverDigits(int p, int q);
     int StepOverBytes(int p, int q);
     void KillSchemes();
     void Conclude();
     int Latched(int scheme, int pending, int position) const;
-    int AsciiTail(int i, Value& cost) const;
+    void AsciiTails();
     void Consider(Final& best, int capacity, Value cost, int used, Ending ending, int position, int state) const;
 
     Characters in_;
@@ -244,12 +266,13 @@ class Programme {
     alignas(PlannedSegment) std::array<std::byte, (ShortInput + 1) * WorkPerPosition> shortWork_;
 
     // After Run: the costs of the states at the last TailLength + 1
-    // positions, the fewest codewords an ending can start from, and the ASCII
-    // tails of the last TailLength positions.
-    std::array<std::array<Value, StateCount>, TailLength + 1> last_{};
+    // positions, the endings they allow, the fewest codewords of those, and
+    // the ASCII tails of the last TailLength positions.
+    std::array<std::array<Value, StateCount>, TailLength + 1> last_;
+    Candidates endings_;
     int floor_ = 0;
-    std::array<int, TailLength> tails_{};
-    std::array<Value, TailLength> tailCosts_{};
+    std::array<int, TailLength> tails_;
+    std::array<Value, TailLength> tailCosts_;
 };
 
 } // namespace ecc200::optimal
