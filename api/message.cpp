@@ -2,9 +2,11 @@
 
 #include "api/size_options.h"
 #include "ecc/reed_solomon.h"
+#include "encodation/charsets/text.h"
 #include "encodation/fnc1.h"
 #include "encodation/message_header.h"
 #include "encodation/optimal/optimal.h"
+#include "encodation/optimal/text.h"
 #include "encodation/planner.h"
 #include "encodation/tilde_escapes.h"
 #include "gs1/element_strings.h"
@@ -22,10 +24,51 @@ namespace {
 // No message needs more than this many codewords to count how many it needs.
 constexpr int NoLimit = 1 << 30;
 
-std::span<const std::uint8_t> Keep(std::vector<std::vector<std::uint8_t>>& storage, std::vector<std::uint8_t>&& bytes)
+template <class T> std::span<const T> Keep(std::vector<std::vector<T>>& storage, std::vector<T>&& values)
 {
-    storage.push_back(std::move(bytes));
+    storage.push_back(std::move(values));
     return storage.back();
+}
+
+// A text piece read and converted, or its code points kept for the optimal
+// encoder to choose the sets (message.h).
+std::optional<Error> PrepareText(MessagePiece& piece, bool first, bool chooseSets, MessageStorage& storage)
+{
+    Text text;
+    if (auto malformed = ReadText(piece.bytes, text))
+        return Error{ErrorCode::InvalidOption, std::move(*malformed)};
+    const bool latin1 = std::all_of(text.codes.begin(), text.codes.end(), [](char32_t c) { return c < 0x100; });
+    CharacterSet set = CharacterSet::Iso8859_1;
+    if (piece.eci != NoEci) {
+        const CharacterSetInfo* info = CharacterSetOfEci(piece.eci);
+        if (info == nullptr)
+            return Error{ErrorCode::InvalidOption,
+                         "ECI " + std::to_string(piece.eci) + " names no character set text can be converted to"};
+        set = info->set;
+    } else if (!latin1 && first && chooseSets) {
+        piece.codeOffsets = Keep(storage.offsets, std::move(text.offsets));
+        piece.codes = Keep(storage.codes, std::move(text.codes));
+        piece.bytes = {};
+        return std::nullopt;
+    } else if (!latin1 && first) {
+        set = ChooseCharacterSet(text);
+        piece.eci = InfoOf(set).eci;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> offsets;
+    if (auto missing = ConvertText(text, set, bytes, offsets))
+        return Error{ErrorCode::InvalidOption, "the text cannot be written so: " + std::move(*missing)};
+    piece.bytes = Keep(storage.bytes, std::move(bytes));
+    piece.byteOffsets = Keep(storage.offsets, std::move(offsets));
+    return std::nullopt;
+}
+
+// The length of a piece's input as the segments count it: its UTF-8 for text.
+int InputLength(const MessagePiece& piece)
+{
+    if (!piece.codeOffsets.empty())
+        return static_cast<int>(piece.codeOffsets.back());
+    return static_cast<int>(piece.byteOffsets.empty() ? piece.bytes.size() : piece.byteOffsets.back());
 }
 
 Forced ForcedScheme(Encodation e)
@@ -81,6 +124,17 @@ Capacities CapacitiesOf(const EncodeOptions& options, int limit)
     return capacities;
 }
 
+// The capacities for a piece that ends the message: the squares' table for
+// the default sizes, else CapacitiesOf's into `scratch`.
+std::span<const int> CapacityList(const EncodeOptions& options, int limit, Capacities& scratch)
+{
+    if (options.shape == Shape::Square && !options.dmre && options.size == Dimensions{} &&
+        options.minSize == Dimensions{} && limit == MaxDataCodewords)
+        return SquareCapacities;
+    scratch = CapacitiesOf(options, limit);
+    return scratch.list();
+}
+
 // One piece in the optimal encoder or a forced scheme; GS stands for FNC1 in
 // GS1 data.
 bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
@@ -92,16 +146,61 @@ bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions
         const int capacity[] = {limit};
         return AppendOptimal(characters, capacity, forced, words, segments, false).capacityIndex >= 0;
     }
-    const bool squares = options.shape == Shape::Square && !options.dmre && options.size == Dimensions{} &&
-                         options.minSize == Dimensions{} && limit == MaxDataCodewords;
-    Capacities capacities;
-    const std::span<const int> list =
-        squares ? std::span<const int>(SquareCapacities) : (capacities = CapacitiesOf(options, limit)).list();
+    Capacities scratch;
+    const std::span<const int> list = CapacityList(options, limit, scratch);
     const int index = AppendOptimal(characters, list, forced, words, segments, true).capacityIndex;
     if (index < 0)
         return false;
     written = list[static_cast<std::size_t>(index)];
     return true;
+}
+
+// Text for the optimal encoder to choose its character sets.
+bool AppendOptimalTextPiece(const MessagePiece& piece, const EncodeOptions& options, bool endOfData,
+                            std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int& written)
+{
+    const TextCharacters text{piece.codes, piece.codeOffsets};
+    if (!endOfData) {
+        const int capacity[] = {limit};
+        return AppendOptimalText(text, capacity, words, segments, false).capacityIndex >= 0;
+    }
+    Capacities scratch;
+    const std::span<const int> list = CapacityList(options, limit, scratch);
+    const int index = AppendOptimalText(text, list, words, segments, true).capacityIndex;
+    if (index < 0)
+        return false;
+    written = list[static_cast<std::size_t>(index)];
+    return true;
+}
+
+bool AppendOptimalTextPiece(const MessagePiece& piece, const EncodeOptions& options, bool endOfData,
+                            CodewordBuffer& words, std::vector<Segment>* segments, int limit, int& written)
+{
+    std::vector<std::uint8_t> all(words.begin(), words.end());
+    if (!AppendOptimalTextPiece(piece, options, endOfData, all, segments, limit, written))
+        return false;
+    words.resize(all.size());
+    std::copy(all.begin(), all.end(), words.begin());
+    return true;
+}
+
+// A segment as the symbol reports it: its input in the message's bytes (in
+// its UTF-8 for text) and the ECI in force, the optimal encoder's for text
+// it converted itself.
+void ReportSegment(Segment& segment, const MessagePiece& piece, int macroBegin, int base)
+{
+    if (piece.codes.empty()) {
+        int begin = segment.inputBegin + macroBegin, end = segment.inputEnd + macroBegin;
+        if (!piece.byteOffsets.empty()) {
+            begin = static_cast<int>(piece.byteOffsets[static_cast<std::size_t>(begin)]);
+            end = static_cast<int>(piece.byteOffsets[static_cast<std::size_t>(end)]);
+        }
+        segment.inputBegin = begin;
+        segment.inputEnd = end;
+        segment.eci = piece.eci;
+    }
+    segment.inputBegin += base;
+    segment.inputEnd += base;
 }
 
 // The same behind the codewords of a CodewordBuffer: the optimal encoder
@@ -133,7 +232,7 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
 }
 
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
-                                    std::vector<std::vector<std::uint8_t>>& storage)
+                                    MessageStorage& storage, bool chooseSets)
 {
     // A vector moved within `storage` keeps its buffer: the spans stay good.
     for (MessagePiece& piece : pieces) {
@@ -142,13 +241,17 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
             auto escaped = ExpandTildeEscapes(piece.bytes);
             if (!escaped)
                 throw std::bad_alloc();
-            piece.bytes = Keep(storage, std::move(*escaped));
+            piece.bytes = Keep(storage.bytes, std::move(*escaped));
         }
         if (options.gs1) {
             const Gs1Message message = ReadGs1(piece.bytes, options.gs1Validation);
             if (!message.error.empty())
                 return Error{ErrorCode::InvalidGs1, message.error};
-            piece.bytes = Keep(storage, Gs1EncodationBytes(message.elements));
+            piece.bytes = Keep(storage.bytes, Gs1EncodationBytes(message.elements));
+        } else if (piece.text || options.text) {
+            const bool choose = chooseSets && options.encodation == Encodation::Optimal && pieces.size() == 1;
+            if (auto invalid = PrepareText(piece, &piece == &pieces.front(), choose, storage))
+                return invalid;
         }
     }
     return std::nullopt;
@@ -177,17 +280,14 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
             bytes = bytes.subspan(macro.begin, macro.end - macro.begin);
         const std::size_t first = segments ? segments->size() : 0;
         const bool last = &piece == &pieces.back();
-        if (options.encodation == Encodation::Standard
+        if (!piece.codes.empty() ? !AppendOptimalTextPiece(piece, options, last, words, segments, limit, written)
+            : options.encodation == Encodation::Standard
                 ? !AppendCodewords(bytes, words, segments, limit, options.gs1)
                 : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
             return false;
-        if (const int shift = base + static_cast<int>(macro.begin); segments && shift != 0) {
-            for (std::size_t i = first; i < segments->size(); ++i) {
-                (*segments)[i].inputBegin += shift;
-                (*segments)[i].inputEnd += shift;
-            }
-        }
-        base += static_cast<int>(piece.bytes.size());
+        for (std::size_t i = first; segments && i < segments->size(); ++i)
+            ReportSegment((*segments)[i], piece, static_cast<int>(macro.begin), base);
+        base += InputLength(piece);
     }
     if (capacity)
         *capacity = written;

@@ -96,12 +96,12 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
         return std::move(*invalid);
     if (auto invalid = CheckSizeOptions(options))
         return std::move(*invalid);
-    std::vector<std::vector<std::uint8_t>> storage;
-    if (auto invalid = PrepareMessage(pieces, options, storage))
+    MessageStorage storage;
+    if (auto invalid = PrepareMessage(pieces, options, storage, true))
         return std::move(*invalid);
     total = 0;
-    for (const MessagePiece& piece : pieces)
-        total += piece.bytes.size();
+    for (const MessagePiece& piece : pieces) // text left to the optimal encoder: at most 4 bytes a character
+        total += piece.bytes.size() + 4 * piece.codes.size();
     if (options.encodation == Encodation::Standard)
         return BuildSymbol<CodewordBuffer>(pieces, options, recordSegments, total);
     return BuildSymbol<std::vector<std::uint8_t>>(pieces, options, recordSegments, total);
@@ -115,7 +115,7 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
     try {
         if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
             return InputTooLong(bytes.size());
-        MessagePiece piece{options.eci, bytes};
+        MessagePiece piece{.eci = options.eci, .bytes = bytes, .text = options.text};
         return EncodePieces({&piece, 1}, options, recordSegments);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
@@ -181,7 +181,9 @@ Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions&
                 return Error{ErrorCode::InvalidOption, "segment " + std::to_string(pieces.size() + 1) + ": ECI " +
                                                            std::to_string(s.eci) + " is out of range (0 to " +
                                                            std::to_string(MaxEci) + ")"};
-            pieces.push_back({s.eci, {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()}});
+            pieces.push_back({.eci = s.eci,
+                              .bytes = {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()},
+                              .text = s.text});
         }
         return EncodePieces(pieces, options, true);
     } catch (const std::bad_alloc&) {

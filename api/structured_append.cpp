@@ -33,7 +33,7 @@ bool Fits(std::span<const std::uint8_t> bytes, const MessagePiece& whole, const 
 {
     if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
         return false;
-    const MessagePiece piece{whole.eci, bytes};
+    const MessagePiece piece{.eci = whole.eci, .bytes = bytes};
     const SequenceHeader sequence;
     scratch.clear();
     return AppendMessage({&piece, 1}, options, &sequence, scratch, nullptr, capacity);
@@ -103,7 +103,12 @@ Result<std::vector<Symbol>> EncodeParts(const MessagePiece& whole, const EncodeO
 {
     std::vector<Symbol> symbols;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const MessagePiece piece{whole.eci, whole.bytes.subspan(parts[i].begin, parts[i].end - parts[i].begin)};
+        const std::size_t length = parts[i].end - parts[i].begin;
+        const MessagePiece piece{.eci = whole.eci,
+                                 .bytes = whole.bytes.subspan(parts[i].begin, length),
+                                 .byteOffsets = whole.byteOffsets.empty()
+                                                    ? whole.byteOffsets
+                                                    : whole.byteOffsets.subspan(parts[i].begin, length + 1)};
         const SequenceHeader sequence{static_cast<int>(i) + 1, static_cast<int>(parts.size()), fileId};
         std::vector<std::uint8_t> words;
         std::vector<Segment> segments;
@@ -134,9 +139,9 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
         options.macros = false;
         if (auto refused = CheckAppend(options, append))
             return std::move(*refused);
-        MessagePiece whole{options.eci, data};
-        std::vector<std::vector<std::uint8_t>> storage;
-        if (auto invalid = PrepareMessage({&whole, 1}, options, storage))
+        MessagePiece whole{.eci = options.eci, .bytes = data, .text = options.text};
+        MessageStorage storage;
+        if (auto invalid = PrepareMessage({&whole, 1}, options, storage, false))
             return std::move(*invalid);
         if (whole.bytes.size() < MinStructuredAppendSymbols)
             return Error{ErrorCode::InvalidOption, "too few bytes to split over two symbols"};

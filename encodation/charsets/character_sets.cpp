@@ -34,7 +34,7 @@ const std::array<CharacterSetInfo, CharacterSetCount> CharacterSets{{
     {CharacterSet::Big5, 28, "Big5"},
     {CharacterSet::Gb2312, 29, "GB2312"},
     {CharacterSet::EucKr, 30, "EUC-KR"},
-    {CharacterSet::Gb18030, 32, "GB18030"},
+    {CharacterSet::Gb18030, 32, "GB18030", false},
 }};
 
 namespace {

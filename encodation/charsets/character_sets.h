@@ -3,7 +3,9 @@
 // -12 never assigned), the Windows code pages 1250, 1251, 1252 and 1256 (21
 // to 24), UTF-8 (26), and the double-byte sets Shift JIS (20), Big5 (28),
 // GB 2312 (29), EUC-KR (30) and GB 18030 (32). ISO/IEC 8859-1 is also what a
-// reader assumes with no ECI designator at all.
+// reader assumes with no ECI designator at all. The sets for the encoder to
+// choose by itself are those readers decode: all but GB 18030 (zxing-cpp 1.4
+// reads ECI 32 as ISO/IEC 8859-1), which is written only when asked for.
 //
 // EncodeCodePoint(set, c, out): the bytes of code point c in the set, 1 to 4
 // written to `out`, their count returned; 0 when the set has no such
@@ -56,6 +58,7 @@ struct CharacterSetInfo {
     CharacterSet set;
     int eci;
     std::string_view name;
+    bool chosen = true; // the encoder may choose it by itself
 };
 extern const std::array<CharacterSetInfo, CharacterSetCount> CharacterSets; // in the enumeration's order
 

@@ -197,7 +197,7 @@ int Programme::Latched(int scheme, int pending, int position) const
 // The path back from `f`: in ASCII by the links' steps, pairs, runs and
 // unlatches; in a scheme, character by character, the values pending counted
 // back, to the latch that entered it with none pending.
-std::span<const PlannedSegment> Programme::Plan(const Final& f)
+std::span<const PlannedSegment> Programme::Plan(const Final& f, int* entered)
 {
     int count = 0;
     const auto emit = [&](Scheme scheme, int begin, int end) {
@@ -218,8 +218,11 @@ std::span<const PlannedSegment> Programme::Plan(const Final& f)
             continue;
         }
         const int tag = links_[position] & 15;
-        if (tag == FromNone)
+        if (tag == FromNone || tag == FromSwitch) {
+            if (entered)
+                *entered = tag == FromSwitch ? position : -1;
             break;
+        }
         if (tag == FromPair || tag == FromStep) {
             position -= tag == FromPair ? 2 : 1;
             continue;

@@ -383,6 +383,36 @@ Programme::Programme(const Characters& in, Forced forced, int start, bool endOfD
     states_.stepIn = states_.pairIn = states_.pairNext = Unreached;
 }
 
+void Programme::Reset(int position)
+{
+    states_.at.fill(Unreached);
+    states_.stepIn = states_.pairIn = states_.pairNext = Unreached;
+    runs_.head = runs_.tail;
+    runs_.longKey = Infinite;
+    runs_.longStart = -1;
+    // The ends of data start no earlier than here.
+    for (int i = std::max(0, n_ - TailLength); i <= std::min(position, n_); ++i)
+        last_[static_cast<std::size_t>(i - n_ + TailLength)].fill(Infinite);
+}
+
+void Programme::Inject(Packed ascii, int codewords)
+{
+    states_.at[AsciiState] = std::min(states_.at[AsciiState], Untagged(ascii) + Pack(codewords, FromSwitch));
+}
+
+void Programme::Advance(int from, int to)
+{
+    Stretch<true>(from, to);
+}
+
+void Programme::Finish()
+{
+    links_[n_] = static_cast<std::uint8_t>(states_.at[AsciiState] & 15);
+    runs_.Retire(n_);
+    Snapshot(states_.at, n_);
+    Conclude();
+}
+
 void Programme::Run()
 {
     if (forced_ == Forced::None)

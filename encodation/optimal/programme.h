@@ -99,6 +99,7 @@ enum Tag : std::uint8_t {
     FromTextPad,
     FromEdifact,                  // + the values pending, 0..3
     FromDigits = FromEdifact + 4, // digit pairs from a run stepped over (programme.h)
+    FromSwitch,                   // an ECI designator from another lane (encodation/optimal/text.h)
 };
 constexpr Packed Pack(Value cost, int tag = 0)
 {
@@ -205,8 +206,25 @@ class Programme {
 
     void Run();
     Final Best(int capacity) const;
-    // The segments of the path to `f`, in order.
-    std::span<const PlannedSegment> Plan(const Final& f);
+    // The segments of the path to `f`, in order; back to the input's start,
+    // or (`entered` given) to an ASCII state reached by a switch, whose
+    // position goes to `entered` (-1 for the start).
+    std::span<const PlannedSegment> Plan(const Final& f, int* entered = nullptr);
+
+    // A lane of the text programme (encodation/optimal/text.h), stepped with
+    // the others by hand in place of Run: Reset leaves no state at
+    // `position` (a character the lane's set lacks comes before it); Inject
+    // offers an ASCII state reached by a switch from another lane (`ascii`
+    // its cost, tagged; the designator adds `codewords`); Advance steps
+    // positions from .. to - 1, the ASCII state at `from` being final;
+    // Finish ends the input, for Best and Plan; Stop ends the lane at
+    // `position` (its links there kept for the path back).
+    void Reset(int position);
+    void Stop(int position) { links_[position] = static_cast<std::uint8_t>(states_.at[AsciiState] & 15); }
+    void Inject(Packed ascii, int codewords);
+    void Advance(int from, int to);
+    void Finish();
+    Packed Ascii() const { return states_.at[AsciiState]; }
 
   private:
     struct Skip;

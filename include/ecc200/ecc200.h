@@ -47,11 +47,7 @@ namespace ecc200 {
 // Shift 2 value 27 (never X12, EDIFACT or Base256).
 enum class Encodation : std::uint8_t { Standard, Optimal, Ascii, C40, Text, X12, Edifact, Base256 };
 
-// Extended Channel Interpretation: the ECI designator names how readers are
-// to interpret the bytes that follow (26: UTF-8; 3: ISO/IEC 8859-1, the
-// readers' default). Values 0..999999; NoEci writes none.
-inline constexpr int NoEci = -1;
-inline constexpr int MaxEci = 999999;
+// NoEci and MaxEci come from <ecc200/core/vocabulary.h>.
 inline constexpr int EciUtf8 = 26;
 
 // The sizes: `shape` chooses among the 24 squares, the 6 rectangles of
@@ -78,8 +74,18 @@ struct EncodeOptions {
     // "(01)09506000134352(10)ABC" or raw with GS (29) after variable-length
     // ones: FNC1 first, FNC1 after each variable-length element string.
     bool gs1 = false;
-    bool gs1Validation = true;      // check GS1 data against the syntax dictionary
-    int eci = NoEci;                // ECI designator at the start, 0..999999
+    bool gs1Validation = true; // check GS1 data against the syntax dictionary
+    int eci = NoEci;           // ECI designator at the start, 0..999999
+    // The data are text, UTF-8 (false: bytes, encoded as they stand). Text
+    // whose every character is in ISO/IEC 8859-1 is written in it without a
+    // designator, as readers assume; other text in the character set that
+    // needs the fewest codewords (the optimal encoder: in stretches of
+    // several sets where switching part-way needs fewer; the other
+    // encodations: the one set that takes the fewest bytes), behind its ECI
+    // designator. With `eci`, the text in the set of that ECI (InvalidOption,
+    // naming the first character it lacks, when it cannot carry the text, or
+    // names no set). Not UTF-8: InvalidOption. No effect on GS1 data.
+    bool text = false;
     bool readerProgramming = false; // codeword 234 first (not with GS1)
     // Data that begin with "[)>" RS "05" GS (or "06") and end with RS EOT are
     // written with macro codeword 236 (237) in place of header and trailer.
@@ -154,6 +160,9 @@ Result<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) 
 struct EciSegment {
     int eci = NoEci;
     std::string_view bytes;
+    // UTF-8 text (or with options.text), converted to the set of the ECI,
+    // or without one (the first segment only) to ISO/IEC 8859-1.
+    bool text = false;
 };
 Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options = {}) noexcept;
 
