@@ -20,6 +20,9 @@ using optimal::Programme;
 struct Lane {
     CharacterSet set;
     bool designated;
+    // The set's bytes of the text, and one byte (never stepped) for each
+    // character it lacks, so that the lane's lives before and after such a
+    // character keep their links apart.
     std::vector<std::uint8_t> bytes;
     std::vector<int> at;       // the position in `bytes` of each boundary between characters
     std::vector<bool> carries; // each character's bytes are in `bytes`
@@ -39,7 +42,9 @@ Lane MakeLane(CharacterSet set, bool designated, std::span<const char32_t> codes
         std::uint8_t bytes[4];
         const int n = designated || c < 0x100 ? EncodeCodePoint(set, c, bytes) : 0;
         lane.carries.push_back(n > 0);
-        lane.bytes.insert(lane.bytes.end(), bytes, bytes + n);
+        if (n == 0)
+            bytes[0] = 0;
+        lane.bytes.insert(lane.bytes.end(), bytes, bytes + std::max(n, 1));
     }
     lane.at.push_back(static_cast<int>(lane.bytes.size()));
     return lane;
@@ -123,11 +128,9 @@ std::vector<Stretch> Back(std::vector<Lane>& lanes, const std::vector<Boundary>&
         stretches.push_back({lane, {plan.begin(), plan.end()}});
         if (entered < 0)
             break;
-        // The boundary of the switch: where the lane's next character is its own.
+        // The boundary of the switch.
         const Lane& l = lanes[lane];
-        std::size_t k = 0;
-        while (!(l.at[k] == entered && l.carries[k]))
-            ++k;
+        const auto k = static_cast<std::size_t>(std::lower_bound(l.at.begin(), l.at.end(), entered) - l.at.begin());
         lane = static_cast<std::size_t>(boundaries[k].lane);
         f = Final{optimal::CostOf(boundaries[k].ascii), 0, optimal::Ending::InState, lanes[lane].at[k],
                   optimal::AsciiState};
