@@ -55,7 +55,7 @@ struct Writer {
 
     void Ascii(const PlannedSegment& s)
     {
-        std::uint8_t* w = Room(2 * (s.end - s.begin));
+        std::uint8_t* w = Room(AsciiCodewords(s));
         for (int i = s.begin; i < s.end; ++i) {
             const std::uint8_t c = in[i];
             if (i + 1 < s.end && IsDigit(c) && IsDigit(in[i + 1])) {
@@ -92,7 +92,10 @@ struct Writer {
         // The values pending, six bits each, the first lowest.
         std::uint64_t pending = 0;
         int count = 0;
-        std::uint8_t* w = Room(2 * ((4 * (s.end - s.begin) + 2) / 3));
+        int total = 0; // of values; Shift 1 completes two left over
+        for (int i = s.begin; i < s.end; ++i)
+            total += x12 ? 1 : in.IsFnc1(i) ? 2 : values[in[i]].count;
+        std::uint8_t* w = Room(2 * ((total + 2) / 3));
         const auto put = [&](std::uint32_t packed, int n) {
             pending |= std::uint64_t{packed} << (6 * count);
             for (count += n; count >= 3; count -= 3, pending >>= 18) {
