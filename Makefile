@@ -2,6 +2,8 @@
 #   make test   installs what is missing, builds, runs every stage of
 #               scripts/test.d/ (plain build, sanitizers, ...)
 #   make bench  Release build of bench/, run against the peers, bench/RESULTS.md
+#   make web    the WebAssembly build, the npm package
+#               build-web/ecc200-VERSION.tgz and the demo page build-web/demo/
 #   make demo   installs only what the tool needs, builds only the ecc200
 #               tool, writes the default symbol to build/Datamatrix.png and
 #               draws it on the terminal
@@ -14,7 +16,7 @@ export JOBS
 FUZZ_SECONDS ?= 600
 FUZZ_WORKERS ?= 1
 
-.PHONY: all test bench demo deps build clean fuzz
+.PHONY: all test bench demo deps build clean fuzz web
 
 all: build
 
@@ -33,6 +35,11 @@ fuzz: deps
 
 bench: deps
 	scripts/bench.sh
+
+# The WebAssembly build's packages alone (scripts/packages/web.txt).
+web:
+	@scripts/deps.sh web.txt
+	scripts/web.sh
 
 # The tool's packages alone (scripts/packages/build.txt and cli.txt); no
 # tests, no benchmark.

@@ -9,7 +9,9 @@
 #include "encodation/optimal/text.h"
 #include "encodation/planner.h"
 #include "encodation/tilde_escapes.h"
+#include "gs1/digital_link.h"
 #include "gs1/element_strings.h"
+#include "hibc/hibc.h"
 #include "sizes/symbol_sizes.h"
 #include "symbol/module_map.h"
 
@@ -135,12 +137,19 @@ std::span<const int> CapacityList(const EncodeOptions& options, int limit, Capac
     return scratch.list();
 }
 
+// Whether GS in the prepared bytes stands for FNC1: in GS1 data, unless the
+// separator is to be the GS byte itself.
+bool Fnc1Separators(const EncodeOptions& options)
+{
+    return options.gs1 && !options.gsSeparator;
+}
+
 // One piece in the optimal encoder or a forced scheme; GS stands for FNC1 in
 // GS1 data.
 bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
                         std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int& written)
 {
-    const Characters characters{bytes, options.gs1};
+    const Characters characters{bytes, Fnc1Separators(options)};
     const Forced forced = ForcedScheme(options.encodation);
     if (!endOfData) {
         const int capacity[] = {limit};
@@ -228,7 +237,22 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
         return Error{ErrorCode::InvalidOption, "unknown encodation"};
     if (o.gs1 && o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "reader programming and GS1 data exclude each other"};
+    if (o.gsSeparator && !o.gs1)
+        return Error{ErrorCode::InvalidOption, "the GS separator is for GS1 data only"};
+    if (o.hibc && (o.gs1 || o.gs1DigitalLink))
+        return Error{ErrorCode::InvalidOption, "HIBC data exclude GS1 data"};
+    if (o.gs1 && o.gs1DigitalLink)
+        return Error{ErrorCode::InvalidOption,
+                     "GS1 element strings and a GS1 Digital Link URI exclude each other: the URI is plain data"};
     return std::nullopt;
+}
+
+EncodeOptions ProfileOptions(const EncodeOptions& options)
+{
+    EncodeOptions profile = options;
+    if ((options.gs1DigitalLink || options.hibc) && options.encodation == Encodation::Standard)
+        profile.encodation = Encodation::Optimal;
+    return profile;
 }
 
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
@@ -242,6 +266,18 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
             if (!escaped)
                 throw std::bad_alloc();
             piece.bytes = Keep(storage.bytes, std::move(*escaped));
+        }
+        if (options.gs1DigitalLink && options.gs1Validation) {
+            const DigitalLink link =
+                ReadDigitalLink({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});
+            if (!link.error.empty())
+                return Error{ErrorCode::InvalidGs1, link.error};
+        }
+        if (options.hibc) {
+            HibcData hibc = HibcMessage({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});
+            if (!hibc.error.empty())
+                return Error{ErrorCode::InvalidHibc, std::move(hibc.error)};
+            piece.bytes = Keep(storage.bytes, std::vector<std::uint8_t>(hibc.data.begin(), hibc.data.end()));
         }
         if (options.gs1) {
             const Gs1Message message = ReadGs1(piece.bytes, options.gs1Validation);
@@ -282,7 +318,7 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
         const bool last = &piece == &pieces.back();
         if (!piece.codes.empty() ? !AppendOptimalTextPiece(piece, options, last, words, segments, limit, written)
             : options.encodation == Encodation::Standard
-                ? !AppendCodewords(bytes, words, segments, limit, options.gs1)
+                ? !AppendCodewords(bytes, words, segments, limit, Fnc1Separators(options))
                 : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
             return false;
         for (std::size_t i = first; segments && i < segments->size(); ++i)

@@ -2,15 +2,17 @@
 // data codewords, header included.
 //
 // PrepareMessage(pieces, options, storage, chooseSets): in place, each
-// piece's bytes tilde-escaped (when options.tildeEscapes), GS1 data read into
-// the bytes the planner encodes (gs1/element_strings.h), and text
-// (options.text or the piece's own) read as UTF-8 and converted: to the set
-// of the piece's ECI; with none, to ISO/IEC 8859-1 when it carries every
-// character, else (the first piece) left to the optimal encoder to choose
-// its sets (`chooseSets` and options.encodation Optimal) or converted to
-// the set ChooseCharacterSet takes, whose ECI the piece then gets. The
-// pieces then point into the caller's bytes or into `storage`. Error when
-// the GS1 data break a rule, or the text is not UTF-8 or not in its set.
+// piece's bytes tilde-escaped (when options.tildeEscapes), a GS1 Digital Link
+// URI checked (gs1/digital_link.h), HIBC data checked and framed by '+' and
+// the check character (hibc/hibc.h), GS1 data read into the bytes the
+// planner encodes (gs1/element_strings.h), and text (options.text or the
+// piece's own) read as UTF-8 and converted: to the set of the piece's ECI;
+// with none, to ISO/IEC 8859-1 when it carries every character, else (the
+// first piece) left to the optimal encoder to choose its sets (`chooseSets`
+// and options.encodation Optimal) or converted to the set ChooseCharacterSet
+// takes, whose ECI the piece then gets. The pieces then point into the
+// caller's bytes or into `storage`. Error when the data break a rule, or the
+// text is not UTF-8 or not in its set.
 //
 // AppendMessage(pieces, options, sequence, words, segments, limit): in order,
 // the structured append header (when `sequence` is given), FNC1 (GS1) or
@@ -67,6 +69,10 @@ struct SequenceHeader {
 };
 
 std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
+
+// The options a data profile implies: the optimal encoder in place of the
+// Standard encodation for a GS1 Digital Link URI and for HIBC data.
+EncodeOptions ProfileOptions(const EncodeOptions& options);
 
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
                                     MessageStorage& storage, bool chooseSets);

@@ -85,8 +85,9 @@ Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOpt
     return result;
 }
 
-Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
+Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& given, bool recordSegments)
 {
+    const EncodeOptions options = ProfileOptions(given);
     std::size_t total = 0;
     for (const MessagePiece& piece : pieces)
         total += piece.bytes.size();
@@ -173,8 +174,8 @@ Result<Symbol> encode(std::string_view data, const EncodeOptions& options) noexc
 Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options) noexcept
 {
     try {
-        if (options.eci != NoEci || options.gs1)
-            return Error{ErrorCode::InvalidOption, "ECI segments take their ECI each, and no GS1 option"};
+        if (options.eci != NoEci || options.gs1 || options.gs1DigitalLink || options.hibc)
+            return Error{ErrorCode::InvalidOption, "ECI segments take their ECI each, and no GS1 or HIBC option"};
         std::vector<MessagePiece> pieces;
         for (const EciSegment& s : segments) {
             if (s.eci == NoEci ? !pieces.empty() : (s.eci < 0 || s.eci > MaxEci))

@@ -135,7 +135,7 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
         if (data.size() > MaxBytes)
             return Error{ErrorCode::InputTooLong, "data are " + std::to_string(data.size()) + " bytes; at most " +
                                                       std::to_string(MaxBytes) + " can be split"};
-        EncodeOptions options = given;
+        EncodeOptions options = ProfileOptions(given);
         options.macros = false;
         if (auto refused = CheckAppend(options, append))
             return std::move(*refused);

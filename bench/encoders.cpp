@@ -136,6 +136,10 @@ int Dmre(const std::string& bytes)
 {
     return EncodeWith(bytes, {.shape = ecc200::Shape::Any, .dmre = true});
 }
+int DigitalLink(const std::string& bytes)
+{
+    return EncodeWith(bytes, {.gs1DigitalLink = true});
+}
 int Gs1(const std::string& bytes)
 {
     return EncodeWith(bytes, {.gs1 = true});
@@ -168,6 +172,13 @@ const std::vector<Encoder>& DmreEncoders()
 {
     static const std::vector<Encoder> encoders{
         {"zint DM_DMRE", true, ZintDmre}, {"zint DM_DMRE FAST_MODE", true, ZintDmreFast}, {DmreName, false, Dmre}};
+    return encoders;
+}
+
+const std::vector<Encoder>& DigitalLinkEncoders()
+{
+    static const std::vector<Encoder> encoders{
+        {"zint GS1_MODE", true, ZintGs1}, {"zint plain", true, ZintDefault}, {DigitalLinkName, false, DigitalLink}};
     return encoders;
 }
 

@@ -39,6 +39,12 @@ const std::vector<Encoder>& DmreEncoders();
 // zint's GS1_MODE and ecc200::encode with gs1 (validation on in both).
 const std::vector<Encoder>& Gs1Encoders();
 
+// GS1 Digital Link URIs: zint's GS1_MODE on the URI (zint 2.11 takes only
+// element strings there and refuses it), zint on the URI as plain data
+// (unchecked), and ecc200::encode with gs1DigitalLink (the URI checked, the
+// optimal encoder).
+const std::vector<Encoder>& DigitalLinkEncoders();
+
 inline constexpr const char* ExportedName = "ecc200 KZPB7";
 inline constexpr const char* OptimalEncoderName = "ecc200 optimal";
 inline constexpr const char* StandardName = "ecc200::encode";
@@ -46,5 +52,6 @@ inline constexpr const char* ZintName = "zint";
 inline constexpr const char* AnyShapeName = "ecc200::encode any shape";
 inline constexpr const char* DmreName = "ecc200::encode DMRE";
 inline constexpr const char* Gs1Name = "ecc200::encode GS1";
+inline constexpr const char* DigitalLinkName = "ecc200::encode Digital Link";
 
 } // namespace bench

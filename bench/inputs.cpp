@@ -109,4 +109,14 @@ std::vector<Input> Gs1Inputs()
                  {.gs1 = true});
 }
 
+std::vector<Input> DigitalLinkInputs()
+{
+    return Sized(
+        {{"GTIN", "https://id.gs1.org/01/09520123456788"},
+         {"GTIN + batch + serial + expiry", "https://id.gs1.org/01/09520123456788/10/ABC123/21/12345?17=251231"},
+         {"brand domain + weight + expiry",
+          "https://brand.example.com/products/01/09520123456788/10/LOT2024A?3103=000750&17=251231"}},
+        {.gs1DigitalLink = true});
+}
+
 } // namespace bench

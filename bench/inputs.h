@@ -32,4 +32,8 @@ std::vector<Input> DmreInputs();
 // serial, with net weight for the longest.
 std::vector<Input> Gs1Inputs();
 
+// GS1 Digital Link URIs as retail and healthcare packs carry them: a GTIN
+// alone, with batch, serial and expiry, and on a brand's domain and path.
+std::vector<Input> DigitalLinkInputs();
+
 } // namespace bench

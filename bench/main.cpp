@@ -214,7 +214,7 @@ int main(int argc, char** argv)
         return 1;
 
     FastestReporter reporter;
-    std::vector<Table> tables(8);
+    std::vector<Table> tables(9);
     const std::vector<bench::CorpusClass> corpus = bench::Corpus();
     tables[0] = {.title = "Encoding: the input classes",
                  .note = "Bytes to module matrix, one symbol per call, all set-up and clean-up included.",
@@ -288,6 +288,18 @@ int main(int argc, char** argv)
                  .encoders = bench::Encoders(),
                  .heapTable = false,
                  .cells = {}};
+    tables[8] = {.title = "Encoding: GS1 Digital Link",
+                 .note = "A GS1 Digital Link URI checked (scheme, domain, primary key and its qualifiers in order, "
+                         "data attributes, percent-encoding, then check digits, dates and pairings as GS1 element "
+                         "strings) and encoded as plain data by the optimal encoder: ecc200::encode with "
+                         "gs1DigitalLink. zint's GS1_MODE on the same URI (zint --gs1), which zint 2.11 refuses "
+                         "(it takes only element strings there), and zint on the URI as plain data, unchecked. "
+                         "Squares.",
+                 .inputs = bench::DigitalLinkInputs(),
+                 .encoders = bench::DigitalLinkEncoders(),
+                 .heapTable = true,
+                 .ours = bench::DigitalLinkName,
+                 .cells = {}};
     Register(tables[0], "classes", reporter);
     RegisterCorpus(tables[7], corpus, reporter);
     Register(tables[1], "sizes", reporter);
@@ -296,6 +308,7 @@ int main(int argc, char** argv)
     Register(tables[4], "rectangles", reporter);
     Register(tables[5], "dmre", reporter);
     Register(tables[6], "gs1", reporter);
+    Register(tables[8], "digital-link", reporter);
 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

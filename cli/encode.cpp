@@ -153,6 +153,8 @@ EncodeOptions LibraryOptions(const EncodeSettings& s)
     switch (error.code) {
     case ErrorCode::InvalidGs1:
         throw Failure(ExitStatus::Data, "invalid GS1 data: " + error.message);
+    case ErrorCode::InvalidHibc:
+        throw Failure(ExitStatus::Data, "invalid HIBC data: " + error.message);
     case ErrorCode::InvalidOption:
     case ErrorCode::InvalidSize:
         throw Failure(ExitStatus::Usage, WithTimesSign(error.message));

@@ -1,6 +1,7 @@
 #include "cli/raster.h"
 
 #include "output/vector.h"
+#include "render/decimal.h"
 
 #include <utility>
 
@@ -23,7 +24,7 @@ float PageSize(int modules, float moduleSize, float margin)
 
 std::string Shortest(float value)
 {
-    return ShortestFixed(value);
+    return FixedShortest(value);
 }
 
 Raster::Raster(const ModuleGrid& symbol, const Layout& layout)

@@ -10,13 +10,16 @@ include(CMakePackageConfigHelpers)
 
 set(ECC200_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200)
 
-target_include_directories(ecc200 PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
-set(ECC200_INSTALLED ecc200 ecc200_core ecc200_gdiplus)
+set(ECC200_INSTALLED ecc200_core)
+if(TARGET ecc200)
+  target_include_directories(ecc200 PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  list(APPEND ECC200_INSTALLED ecc200 ecc200_gdiplus)
+endif()
 if(TARGET ecc200_c)
   # The C API: libecc200_c.so (on Windows ecc200_c.dll with its import
-  # libraries; faces/kzpb7/windows/windows.cmake adds ecc200_c.lib) and <ecc200/ecc200_c.h>.
+  # libraries; faces/c/windows/windows.cmake adds ecc200_c.lib) and <ecc200/ecc200_c.h>.
   target_include_directories(ecc200_c PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   list(APPEND ECC200_INSTALLED ecc200_c)
   install(FILES include/ecc200/ecc200_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)

@@ -89,7 +89,7 @@ struct FieldReader {
         if (Digits(6, field) < 0)
             return;
         if (auto p = RunLinter(Gs1Linter::yymmdd, data.substr(begin, 6))) {
-            at = begin;
+            at = begin + static_cast<std::size_t>(p->offset);
             Failed(std::string(field) + ": " + p->rule);
         }
     }

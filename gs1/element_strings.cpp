@@ -1,5 +1,7 @@
 #include "gs1/element_strings.h"
 
+#include "gs1/characters.h"
+
 #include <algorithm>
 
 namespace ecc200 {
@@ -12,11 +14,6 @@ constexpr std::size_t MaxAiDigits = 4;
 bool IsDigit(std::uint8_t c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::string Character(std::size_t offset)
-{
-    return " (character " + std::to_string(offset + 1) + ")";
 }
 
 // The AI that a bracket at `at` opens: its digits, or empty when the bracket
@@ -40,7 +37,7 @@ Gs1Message ReadBracketed(std::string_view in, char open, char close, bool dataMa
         const std::string_view ai = BracketedAi(in, at, close);
         if (ai.empty()) {
             message.error =
-                std::string("'") + open + "' does not open an AI such as " + open + "01" + close + Character(at);
+                std::string("'") + open + "' does not open an AI such as " + open + "01" + close + AtCharacter(in, at);
             return message;
         }
         const std::size_t dataBegin = at + ai.size() + 2;
@@ -79,7 +76,7 @@ Gs1Message ReadRaw(std::string_view in, bool validate)
                 break;
         if (definition == nullptr) {
             if (validate) {
-                message.error = "no GS1 Application Identifier begins here" + Character(at);
+                message.error = "no GS1 Application Identifier begins here" + AtCharacter(in, at);
                 return message;
             }
             digits = std::min(MinAiDigits, in.size() - at);
@@ -129,12 +126,11 @@ Gs1Message ReadGs1(std::span<const std::uint8_t> input, bool validate)
         message = ReadRaw(in, validate);
     if (!message.error.empty() || !validate)
         return message;
-    for (const Gs1Element& element : message.elements) {
-        message.error = CheckGs1Element(element);
-        if (!message.error.empty())
-            return message;
+    if (const auto fault = CheckGs1Elements(message.elements)) {
+        const Gs1Element& e = message.elements[fault->element];
+        message.error = Gs1FaultMessage(message.elements, *fault) +
+                        AtCharacter(in, static_cast<std::size_t>(e.position) + fault->offset);
     }
-    message.error = CheckGs1Pairings(message.elements);
     return message;
 }
 

@@ -63,29 +63,37 @@ int DaysInMonth(int year, int month)
     return month == 2 && LeapYear(year) ? 29 : Days[static_cast<std::size_t>(month - 1)];
 }
 
-// A date of `year` (four digits) and the "MMDD" that follow; day 00 is allowed
-// where the AI means "the whole month".
-Result Date(std::string_view data, int year, std::string_view mmdd, bool dayZero)
+constexpr std::array<std::string_view, 12> MonthNames{"January",   "February", "March",    "April",
+                                                      "May",       "June",     "July",     "August",
+                                                      "September", "October",  "November", "December"};
+
+// A date: the year as written (`year`, two or four digits; two-digit years
+// are taken as 20YY, which has the leap years of any century around today),
+// then "MMDD"; day 00 is allowed where the AI means "the whole month". The
+// fault points at the month or the day.
+Result Date(std::string_view year, std::string_view mmdd, bool dayZero)
 {
     const int month = Number(mmdd.substr(0, 2));
     const int day = Number(mmdd.substr(2, 2));
-    if (month < 1 || month > 12 || day > DaysInMonth(year, month) || (day == 0 && !dayZero))
-        return Fail(Text(data) + " is not a date");
+    const int at = static_cast<int>(year.size());
+    if (month < 1 || month > 12)
+        return Fail("month " + Text(mmdd.substr(0, 2)) + " does not exist", at);
+    const int days = DaysInMonth(year.size() == 2 ? 2000 + Number(year) : Number(year), month);
+    const std::string_view name = MonthNames[static_cast<std::size_t>(month - 1)];
+    if ((day == 0 && !dayZero) || day > 31)
+        return Fail("day " + Text(mmdd.substr(2, 2)) + " does not exist", at + 2);
+    if (day > days)
+        return Fail(std::string(name) + " has no day " + std::to_string(day) +
+                        (month == 2 && day == 29 ? (year.size() == 2 ? " in year " : " in ") + Text(year) : ""),
+                    at + 2);
     return std::nullopt;
 }
 
-// Two-digit years: 2000 is a leap year, so within any window of a century
-// around today the leap years are exactly those divisible by four.
-Result ShortDate(std::string_view data, bool dayZero)
+// Hours, minutes and seconds: "<what> NN does not exist" past `highest`.
+Result TimePart(std::string_view data, std::size_t at, int highest, const char* what)
 {
-    return Date(data, 2000 + Number(data.substr(0, 2)), data.substr(2), dayZero);
-}
-
-Result Range(std::string_view data, int low, int high, std::string_view what)
-{
-    const int n = Number(data);
-    if (n < low || n > high)
-        return Fail(Text(data) + " is not " + std::string(what));
+    if (Number(data.substr(at, 2)) > highest)
+        return Fail(std::string(what) + " " + Text(data.substr(at, 2)) + " does not exist", static_cast<int>(at));
     return std::nullopt;
 }
 
@@ -257,14 +265,17 @@ constexpr LinterCheck LinterChecks[] = {
     {L::csumalpha, CheckCharacters},
     {L::gcppos1, [](D d) { return CompanyPrefix(d, 0); }},
     {L::gcppos2, [](D d) { return CompanyPrefix(d, 1); }},
-    {L::yymmd0, [](D d) { return ShortDate(d, true); }},
-    {L::yymmdd, [](D d) { return ShortDate(d, false); }},
-    {L::yyyymmdd, [](D d) { return Date(d, Number(d.substr(0, 4)), d.substr(4), false); }},
+    {L::yymmd0, [](D d) { return Date(d.substr(0, 2), d.substr(2), true); }},
+    {L::yymmdd, [](D d) { return Date(d.substr(0, 2), d.substr(2), false); }},
+    {L::yyyymmdd, [](D d) { return Date(d.substr(0, 4), d.substr(4), false); }},
     {L::hhmi,
-     [](D d) { return Unless(Number(d.substr(0, 2)) <= 23 && Number(d.substr(2, 2)) <= 59, d, "a time of day"); }},
-    {L::hh, [](D d) { return Range(d, 0, 23, "an hour"); }},
-    {L::mi, [](D d) { return Range(d, 0, 59, "a minute"); }},
-    {L::ss, [](D d) { return Range(d, 0, 59, "a second"); }},
+     [](D d) {
+         auto hour = TimePart(d, 0, 23, "hour");
+         return hour ? hour : TimePart(d, 2, 59, "minute");
+     }},
+    {L::hh, [](D d) { return TimePart(d, 0, 23, "hour"); }},
+    {L::mi, [](D d) { return TimePart(d, 0, 59, "minute"); }},
+    {L::ss, [](D d) { return TimePart(d, 0, 59, "second"); }},
     {L::iso3166, [](D d) { return Unless(InList(d, Iso3166Numeric), d, "an ISO 3166 country code"); }},
     {L::iso3166999,
      [](D d) { return Unless(d == "999" || InList(d, Iso3166Numeric), d, "an ISO 3166 country code or 999"); }},

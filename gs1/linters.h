@@ -4,7 +4,7 @@
 // RunLinter(linter, data) checks one component's data, whose length and
 // character set are already known to be right. It returns nothing when the
 // data pass, or the rule they break as a phrase for people ("check digit
-// should be 3, not 2", "201331 is not a date") with the 0-based offset of the
+// should be 3, not 2", "month 13 does not exist") with the 0-based offset of the
 // character at fault within the component. Pure; may throw std::bad_alloc.
 #pragma once
 

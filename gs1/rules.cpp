@@ -1,6 +1,7 @@
 // The dictionary's rules for one element string (components: length,
 // character set, linters) and for the message (req, ex, no AI twice with
 // different data).
+#include "gs1/characters.h"
 #include "gs1/element_strings.h"
 #include "gs1/linters.h"
 
@@ -16,27 +17,9 @@ constexpr std::string_view Cset39 = "#-/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view Cset64 = "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
 constexpr char Cset64Padding = '=';
 
-std::string Where(const Gs1Element& e, std::size_t offset)
+Gs1Fault Fault(std::size_t offset, std::string rule)
 {
-    std::string where(" (character ");
-    where.append(std::to_string(static_cast<std::size_t>(e.position) + offset + 1)).push_back(')');
-    return where;
-}
-
-// Appended in turn: GCC 12 wrongly warns (-Wrestrict) on "(" + std::string(ai).
-std::string Named(std::string_view ai)
-{
-    std::string named(1, '(');
-    named.append(ai).push_back(')');
-    return named;
-}
-
-std::string Printable(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x21 && u < 0x7F)
-        return std::string("'") + c + "'";
-    return "byte " + std::to_string(u);
+    return {0, offset, std::move(rule)};
 }
 
 // Offset of the first character of `s` outside the component's set, or npos.
@@ -69,19 +52,26 @@ std::size_t OutsideSet(Gs1Cset cset, std::string_view s)
     return std::string_view::npos;
 }
 
-constexpr std::string_view SetName(Gs1Cset cset)
+// What a character outside the component's set breaks: GS1 data as a whole
+// hold only CSET 82 (and '#' in CSET 39 fields), each field its own set.
+std::string SetProblem(Gs1Cset cset, std::string_view data, std::size_t at)
 {
+    const char c = data[at];
+    const std::string character = CharacterName(data, at);
+    if (Cset82.find(c) == std::string_view::npos && c != '#')
+        return character + " is not allowed in GS1 data";
     switch (cset) {
     case Gs1Cset::N:
-        return "a digit";
+        return character + " is not a digit";
     case Gs1Cset::X:
-        return "in CSET 82";
+        return character + " is not allowed in this field";
     case Gs1Cset::Y:
-        return "in CSET 39";
+        return character + " is not allowed in this field (digits, capital letters, '#', '-' and '/' only)";
     case Gs1Cset::Z:
-        return "in CSET 64";
+        return character + " is not allowed in this field (letters, digits, '-' and '_', and '=' only as padding "
+                           "at the end)";
     }
-    return "";
+    return character + " is not allowed";
 }
 
 std::size_t TotalMax(const Gs1AiDefinition& d)
@@ -92,17 +82,25 @@ std::size_t TotalMax(const Gs1AiDefinition& d)
     return n;
 }
 
-std::string LengthProblem(const Gs1Element& e, const Gs1AiDefinition& d, std::size_t offset)
+bool AllDigits(const Gs1AiDefinition& d)
+{
+    for (int i = 0; i < d.componentCount; ++i)
+        if (d.components[static_cast<std::size_t>(i)].cset != Gs1Cset::N)
+            return false;
+    return true;
+}
+
+Gs1Fault LengthProblem(const Gs1Element& e, const Gs1AiDefinition& d, std::size_t offset)
 {
     std::size_t mandatory = 0;
     for (int i = 0; i < d.componentCount; ++i)
         if (!d.components[static_cast<std::size_t>(i)].optional)
             mandatory += d.components[static_cast<std::size_t>(i)].minLength;
     const std::size_t most = TotalMax(d);
-    std::string needs =
+    const std::string needs =
         mandatory == most ? std::to_string(most) : std::to_string(mandatory) + " to " + std::to_string(most);
-    return Named(e.ai) + ": " + std::to_string(e.data.size()) + " characters of data, needs " + needs +
-           Where(e, offset);
+    const std::size_t count = CharacterNumber(e.data, e.data.size()) - 1;
+    return Fault(offset, std::to_string(count) + (AllDigits(d) ? " digits" : " characters") + ", needs " + needs);
 }
 
 // 'n' in a pattern of the dictionary stands for any digit.
@@ -134,29 +132,33 @@ template <typename Each> void Split(std::string_view list, char by, Each each)
     }
 }
 
-// "one of (01) (03)+(21)" for people.
+// "(01) GTIN, (03) MTO GTIN or (8006) ITIP", each alternative's AIs joined
+// by "with": what a requirement asks for, in people's words.
 std::string Alternatives(std::string_view rule)
 {
-    std::string text;
+    std::vector<std::string> alternatives;
     Split(rule, ',', [&](std::string_view alternative) {
-        text += text.empty() ? "" : " ";
         std::string group;
         Split(alternative, '+', [&](std::string_view ai) {
-            if (!group.empty())
-                group += '+';
-            group += Named(ai);
+            group += (group.empty() ? "" : " with ") + Gs1Label(ai);
             return true;
         });
-        text += group;
+        alternatives.push_back(std::move(group));
         return true;
     });
+    std::string text;
+    for (std::size_t i = 0; i < alternatives.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == alternatives.size() ? " or " : ", ";
+        text += alternatives[i];
+    }
     return text;
 }
 
-std::string RequirementProblem(const std::vector<Gs1Element>& elements, const Gs1Element& e)
+std::optional<Gs1Fault> RequirementProblem(const std::vector<Gs1Element>& elements, std::size_t index)
 {
-    std::string problem;
-    Split(e.definition->req, ' ', [&](std::string_view rule) {
+    std::optional<Gs1Fault> problem;
+    Split(elements[index].definition->req, ' ', [&](std::string_view rule) {
         bool met = false;
         Split(rule, ',', [&](std::string_view alternative) {
             bool all = true;
@@ -165,20 +167,20 @@ std::string RequirementProblem(const std::vector<Gs1Element>& elements, const Gs
             return !met;
         });
         if (!met)
-            problem = "AI " + Named(e.ai) + " needs " + (rule.find(',') == std::string_view::npos ? "" : "one of ") +
-                      Alternatives(rule) + Where(e, 0);
+            problem = Gs1Fault{index, 0, "needs " + Alternatives(rule) + " in the same message"};
         return met;
     });
     return problem;
 }
 
-std::string ExclusionProblem(const std::vector<Gs1Element>& elements, const Gs1Element& e)
+std::optional<Gs1Fault> ExclusionProblem(const std::vector<Gs1Element>& elements, std::size_t index)
 {
-    std::string problem;
+    std::optional<Gs1Fault> problem;
+    const Gs1Element& e = elements[index];
     Split(e.definition->ex, ',', [&](std::string_view pattern) {
-        for (const Gs1Element& other : elements) {
-            if (other.ai != e.ai && Matches(pattern, other.ai)) {
-                problem = "AI " + Named(e.ai) + " must not appear with " + Named(other.ai) + Where(other, 0);
+        for (std::size_t other = 0; other < elements.size(); ++other) {
+            if (elements[other].ai != e.ai && Matches(pattern, elements[other].ai)) {
+                problem = Gs1Fault{other, 0, "must not appear with " + Gs1Label(e.ai)};
                 return false;
             }
         }
@@ -187,15 +189,13 @@ std::string ExclusionProblem(const std::vector<Gs1Element>& elements, const Gs1E
     return problem;
 }
 
-} // namespace
-
-std::string CheckGs1Element(const Gs1Element& e)
+std::optional<Gs1Fault> CheckElement(const Gs1Element& e)
 {
     if (e.definition == nullptr)
-        return Named(e.ai) + " is not a GS1 Application Identifier" + Where(e, 0);
+        return Fault(0, "not a GS1 Application Identifier");
     const Gs1AiDefinition& d = *e.definition;
     if (e.data.empty())
-        return Named(e.ai) + ": no data" + Where(e, 0);
+        return Fault(0, "no data");
     const std::string_view data = e.data;
     std::size_t at = 0;
     for (int i = 0; i < d.componentCount; ++i) {
@@ -208,31 +208,58 @@ std::string CheckGs1Element(const Gs1Element& e)
             return LengthProblem(e, d, at);
         const std::string_view part = data.substr(at, take);
         if (const auto bad = OutsideSet(c.cset, part); bad != std::string_view::npos)
-            return Named(e.ai) + ": " + Printable(part[bad]) + " is not " + std::string(SetName(c.cset)) +
-                   Where(e, at + bad);
+            return Fault(at + bad, SetProblem(c.cset, data, at + bad));
         for (const Gs1Linter linter : c.linters)
             if (const auto problem = RunLinter(linter, part))
-                return Named(e.ai) + ": " + problem->rule + Where(e, at + static_cast<std::size_t>(problem->offset));
+                return Fault(at + static_cast<std::size_t>(problem->offset), problem->rule);
         at += take;
     }
     if (at < data.size())
         return LengthProblem(e, d, at);
-    return {};
+    return std::nullopt;
 }
 
-std::string CheckGs1Pairings(const std::vector<Gs1Element>& elements)
+std::optional<Gs1Fault> CheckPairings(const std::vector<Gs1Element>& elements)
 {
     for (std::size_t i = 0; i < elements.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (elements[i].ai == elements[j].ai && elements[i].data != elements[j].data)
-                return "AI " + Named(elements[i].ai) + " appears twice with different data" + Where(elements[i], 0);
-    for (const Gs1Element& e : elements) {
-        if (auto problem = ExclusionProblem(elements, e); !problem.empty())
+                return Gs1Fault{i, 0, "appears twice with different data"};
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (auto problem = ExclusionProblem(elements, i))
             return problem;
-        if (auto problem = RequirementProblem(elements, e); !problem.empty())
+        if (auto problem = RequirementProblem(elements, i))
             return problem;
     }
-    return {};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string Gs1Label(std::string_view ai)
+{
+    // Appended in turn: GCC 12 wrongly warns (-Wrestrict) on "(" + std::string(ai).
+    std::string label(1, '(');
+    label.append(ai).push_back(')');
+    if (const Gs1AiDefinition* d = FindGs1Ai(ai); d != nullptr && !d->title.empty())
+        label.append(" ").append(d->title);
+    return label;
+}
+
+std::string Gs1FaultMessage(const std::vector<Gs1Element>& elements, const Gs1Fault& fault)
+{
+    return Gs1Label(elements[fault.element].ai) + ": " + fault.rule;
+}
+
+std::optional<Gs1Fault> CheckGs1Elements(const std::vector<Gs1Element>& elements)
+{
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (auto fault = CheckElement(elements[i])) {
+            fault->element = i;
+            return fault;
+        }
+    }
+    return CheckPairings(elements);
 }
 
 } // namespace ecc200

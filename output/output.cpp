@@ -3,6 +3,7 @@
 #include <ecc200/output.h>
 
 #include "output/vector.h"
+#include "render/decimal.h"
 #include "render/module_view.h"
 #include "render/pixels.h"
 
@@ -26,9 +27,8 @@ Error Invalid(std::string message)
 
 std::string Number(double value)
 {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4).ptr;
-    return {text, end};
+    constexpr int Digits = 4;
+    return General(value, Digits);
 }
 
 // The symbol turned as the options say, and the layout turned with it.

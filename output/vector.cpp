@@ -1,10 +1,9 @@
 #include "output/vector.h"
 
+#include "render/decimal.h"
 #include "render/layout.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -18,16 +17,14 @@ constexpr float FullAlpha = 255.0F;
 
 // The millimetre edges of a page's modules along one side as text, once per
 // page: a run's four corners are then looked up, not formatted, as every
-// edge is shared by many runs. at(k) is ShortestFixed(ModuleEdge(k, ...)).
+// edge is shared by many runs. at(k) is FixedShortest(ModuleEdge(k, ...)).
 class EdgeTexts {
   public:
     EdgeTexts(int modules, float moduleSize, float margin)
     {
         ends_.reserve(static_cast<std::size_t>(modules) + 1);
         for (int k = 0; k <= modules; ++k) {
-            char buffer[64]; // any float in fixed notation
-            const float edge = ModuleEdge(k, moduleSize, margin);
-            text_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, edge, std::chars_format::fixed).ptr);
+            text_ += FixedShortest(ModuleEdge(k, moduleSize, margin));
             ends_.push_back(text_.size());
         }
     }
@@ -70,15 +67,19 @@ template <class... Pieces> void Append(std::string& out, const Pieces&... pieces
 
 std::string Hex(const Paint& p)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", p.red, p.green, p.blue);
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const std::uint8_t channel : {p.red, p.green, p.blue}) {
+        text += Digits[channel >> 4];
+        text += Digits[channel & 15];
+    }
     return text;
 }
 
 // A colour channel or alpha as a fraction of 1.
 std::string Fraction(std::uint8_t channel)
 {
-    return ShortestFixed(static_cast<float>(channel) / FullAlpha);
+    return FixedShortest(static_cast<float>(channel) / FullAlpha);
 }
 
 std::string Rgb(const Paint& p)
@@ -92,19 +93,14 @@ std::string Rgb(const Paint& p)
 // whole points or a renderer's page of whole pixels does not gain one.
 double PagePoints(float millimetres)
 {
-    const double points = static_cast<double>(millimetres) * PointsPerMillimetre;
-    char text[32];
-    const char* end = std::to_chars(text, text + sizeof text, points, std::chars_format::general, 7).ptr;
-    double rounded = points;
-    std::from_chars(text, end, rounded);
-    return rounded;
+    constexpr int FloatDigits = 7;
+    return RoundedToDigits(static_cast<double>(millimetres) * PointsPerMillimetre, FloatDigits);
 }
 
 std::string Points(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return text;
+    constexpr int Millionths = 6;
+    return Fixed(value, Millionths);
 }
 
 std::string SvgPaint(const char* attribute, const Paint& p)
@@ -122,18 +118,10 @@ float PageSide(int modules, float moduleSize, float margin)
     return static_cast<float>(modules * static_cast<double>(moduleSize) + static_cast<double>(margin) * 2.0);
 }
 
-std::string ShortestFixed(float value)
-{
-    // Fixed notation ("100000", not "1e+05"); 64 characters hold any float.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return {buffer, result.ptr};
-}
-
 void AppendSvg(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out)
 {
-    const std::string width = ShortestFixed(PageSide(view.cols, page.moduleSize, page.marginX));
-    const std::string height = ShortestFixed(PageSide(view.rows, page.moduleSize, page.marginY));
+    const std::string width = FixedShortest(PageSide(view.cols, page.moduleSize, page.marginX));
+    const std::string height = FixedShortest(PageSide(view.rows, page.moduleSize, page.marginY));
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width + "mm\" height=\"" + height +
            "mm\" viewBox=\"0 0 " + width + " " + height + "\" shape-rendering=\"crispEdges\">\n";
@@ -174,8 +162,8 @@ PostScriptBox Box(const ModuleView& view, const PageGeometry& page)
 // save and restore.
 void AppendPostScriptPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out)
 {
-    const std::string width = ShortestFixed(PageSide(view.cols, page.moduleSize, page.marginX));
-    const std::string height = ShortestFixed(PageSide(view.rows, page.moduleSize, page.marginY));
+    const std::string width = FixedShortest(PageSide(view.cols, page.moduleSize, page.marginX));
+    const std::string height = FixedShortest(PageSide(view.rows, page.moduleSize, page.marginY));
     out += "save\n72 25.4 div dup scale 0 " + height + " translate 1 -1 scale\n";
     if (style.background.alpha != 0)
         out += Rgb(style.background) + " setrgbcolor newpath 0 0 " + width + " " + height + " R fill\n";
@@ -226,12 +214,12 @@ void PdfDocument::addPage(const ModuleView& view, const PageGeometry& page, cons
     p.transparency = style.foreground.alpha != FullAlpha || style.background.alpha != FullAlpha;
     std::string& c = p.content;
     // Millimetres, from the top left corner down.
-    char matrix[96];
-    std::snprintf(matrix, sizeof matrix, "%.15f 0 0 %.15f 0 ", PointsPerMillimetre, -PointsPerMillimetre);
-    c += "q\n" + std::string(matrix) + Points(p.heightPoints) + " cm\n";
+    constexpr int MatrixDecimals = 15;
+    c += "q\n" + Fixed(PointsPerMillimetre, MatrixDecimals) + " 0 0 " + Fixed(-PointsPerMillimetre, MatrixDecimals) +
+         " 0 " + Points(p.heightPoints) + " cm\n";
     if (style.background.alpha != 0) {
         c += p.transparency ? "/B gs " : "";
-        c += Rgb(style.background) + " rg 0 0 " + ShortestFixed(width) + " " + ShortestFixed(height) + " re f\n";
+        c += Rgb(style.background) + " rg 0 0 " + FixedShortest(width) + " " + FixedShortest(height) + " re f\n";
     }
     c += p.transparency ? "/F gs " : "";
     c += Rgb(style.foreground) + " rg\n";

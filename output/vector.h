@@ -7,7 +7,7 @@
 // the left edge of its first module to the right edge of its last
 // (PageGeometry of render/module_view.h); the edges are the float
 // millimetres of ModuleEdge, printed in the fewest digits that read back the
-// same. One path for all runs means no hairline seams between neighbours.
+// same (FixedShortest of render/decimal.h). One path for all runs means no hairline seams between neighbours.
 //
 // The writers append to `out`. Paint colours are RGBA; PostScript draws only
 // opaque ones (the caller checks: alpha 0 or 255). A PDF or PostScript
@@ -34,8 +34,6 @@ struct VectorStyle {
 // The page's side in millimetres: modules * moduleSize + margin * 2.0 in
 // double, as float.
 float PageSide(int modules, float moduleSize, float margin);
-// A float in the fewest digits that read back the same, fixed notation ("26", "0.7").
-std::string ShortestFixed(float value);
 
 void AppendSvg(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out);
 void AppendEps(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, std::string& out);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the Windows stage needs when missing (scripts/packages/windows/
-# *.txt): the MinGW-w64 cross compiler, clang, llvm-nm and jq for the export
-# names, GoogleTest's sources, and Wine with its 32-bit loader (wine32, from
-# the i386 architecture, which this script adds to dpkg).
+# *.txt): the MinGW-w64 cross compilers (x86 and x64), clang, llvm-nm and jq
+# for the export names, GoogleTest's sources, Mono and nuget for the .NET
+# binding, and Wine with its 64-bit loader (wine64) and its 32-bit one
+# (wine32, from the i386 architecture, which this script adds to dpkg).
 # Exits 0 when all is there; when it cannot install (not root, or no apt-get)
 # it prints one line and exits 77, the usual "skipped"; a failed install fails.
 set -euo pipefail

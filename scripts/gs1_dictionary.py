@@ -63,7 +63,7 @@ def parse_line(line):
     flags = ""
     if tokens and all(c in FLAG_CHARS for c in tokens[0]):
         flags = tokens.pop(0)
-    components, req, ex = [], [], []
+    components, req, ex, dlpkey = [], [], [], None
     for token in tokens:
         if "=" in token or token.isalpha():
             key, _, value = token.partition("=")
@@ -71,12 +71,15 @@ def parse_line(line):
                 req.append(value)
             elif key == "ex":
                 ex.append(value)
+            elif key == "dlpkey":
+                dlpkey = value
             continue
         components.append(parse_component(token, ai))
     if not 1 <= len(components) <= MAX_COMPONENTS:
         sys.exit(f"{DICTIONARY}: AI {ai}: {len(components)} components")
     return {"first": first, "last": last, "predefined": "*" in flags, "components": components,
-            "req": " ".join(req), "ex": ",".join(ex), "title": title.strip()}
+            "req": " ".join(req), "ex": ",".join(ex), "dlattribute": "?" in flags,
+            "dlpkey": dlpkey is not None, "qualifiers": dlpkey or "", "title": title.strip()}
 
 
 def cpp_string(s):
@@ -109,7 +112,10 @@ def main():
     w("// X CSET 82, Y CSET 39, Z CSET 64), its length, whether it may be left out, the")
     w("// checks it must pass; whether the AI has a predefined length (no FNC1 after it);")
     w("// the pairing rules (req: space-separated rules, each a comma-separated list of")
-    w("// alternatives joined by '+'; ex: AIs it must not appear with; 'n' any digit).")
+    w("// alternatives joined by '+'; ex: AIs it must not appear with; 'n' any digit);")
+    w("// for GS1 Digital Link URIs, whether the AI may be a data attribute (a query")
+    w("// parameter), whether it is a primary key, and the key qualifiers it takes:")
+    w("// '|'-separated alternatives, each the qualifier AIs in the order they follow it.")
     w("// clang-format off")
     w("#pragma once")
     w("")
@@ -143,6 +149,9 @@ def main():
     w("    int componentCount;")
     w("    std::string_view req;")
     w("    std::string_view ex;")
+    w("    bool dlAttribute;")
+    w("    bool dlPrimaryKey;")
+    w("    std::string_view dlQualifiers;")
     w("    std::string_view title;")
     w("};")
     w("")
@@ -150,7 +159,9 @@ def main():
     for e in entries:
         comps = ", ".join(component_text(c) for c in e["components"])
         w(f"    {{{cpp_string(e['first'])}, {cpp_string(e['last'])}, {str(e['predefined']).lower()}, {{{{{comps}}}}}, "
-          f"{len(e['components'])}, {cpp_string(e['req'])}, {cpp_string(e['ex'])}, {cpp_string(e['title'])}}},")
+          f"{len(e['components'])}, {cpp_string(e['req'])}, {cpp_string(e['ex'])}, "
+          f"{str(e['dlattribute']).lower()}, {str(e['dlpkey']).lower()}, {cpp_string(e['qualifiers'])}, "
+          f"{cpp_string(e['title'])}}},")
     w("}};")
     for name, codes, what in (("Iso3166Numeric", numeric, "ISO 3166-1 numeric country codes"),
                               ("Iso3166Alpha2", alpha2, "ISO 3166-1 alpha-2 country codes"),

@@ -84,6 +84,8 @@ ecc200_status StatusOf(ErrorCode code)
         return ECC200_INVALID_OPTION;
     case ErrorCode::InvalidGs1:
         return ECC200_INVALID_GS1;
+    case ErrorCode::InvalidHibc: // no C option asks for HIBC data yet
+        return ECC200_INVALID_OPTION;
     case ErrorCode::OutOfMemory:
         return ECC200_OUT_OF_MEMORY;
     }

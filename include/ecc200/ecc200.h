@@ -75,7 +75,25 @@ struct EncodeOptions {
     // ones: FNC1 first, FNC1 after each variable-length element string.
     bool gs1 = false;
     bool gs1Validation = true; // check GS1 data against the syntax dictionary
-    int eci = NoEci;           // ECI designator at the start, 0..999999
+    // GS1 data only: the separator after a variable-length element string is
+    // the data byte GS (29) instead of FNC1, as some regulations ask; FNC1
+    // stays first. Readers give GS back in both cases.
+    bool gsSeparator = false;
+    // A GS1 Digital Link URI ("https://id.gs1.org/01/09506000134352?17=201225"),
+    // checked as readGs1DigitalLink checks it (unless gs1Validation is off)
+    // and encoded as it stands, as plain data without FNC1: the form the
+    // Digital Link standard gives for Data Matrix. Not with gs1. Here the
+    // Standard encodation means the optimal encoder.
+    bool gs1DigitalLink = false;
+    // HIBC data (LIC primary and secondary data, or PAS) as printed between
+    // the flag '+' and the check character, without either ("A123BJC5D6E71"):
+    // checked (the labeler identification code, each field's length and form,
+    // every date, HIBC's character set; InvalidHibc) and encoded with '+'
+    // before and the modulo-43 check character after, which are never typed
+    // in. Not with gs1 or gs1DigitalLink. Here the Standard encodation means
+    // the optimal encoder.
+    bool hibc = false;
+    int eci = NoEci; // ECI designator at the start, 0..999999
     // The data are text, UTF-8 (false: bytes, encoded as they stand). Text
     // whose every character is in ISO/IEC 8859-1 is written in it without a
     // designator, as readers assume; other text in the character set that
@@ -101,6 +119,7 @@ enum class ErrorCode : std::uint8_t {
     InvalidOption, // an option out of range, or options that contradict each other
     InvalidGs1,    // GS1 data that break a rule of the syntax dictionary
     OutOfMemory,
+    InvalidHibc, // HIBC data that break a rule of their data structures
 };
 
 struct Error {
@@ -197,6 +216,32 @@ struct Gs1ElementString {
     std::string title;
 };
 Result<std::vector<Gs1ElementString>> readGs1(std::string_view data, const EncodeOptions& options = {}) noexcept;
+
+// A GS1 Digital Link URI taken apart and checked: the scheme (http or https),
+// the domain and any path of its own, the primary key and its key qualifiers
+// in the order the syntax dictionary gives, data attributes as query
+// parameters, values percent-encoded where the Digital Link grammar asks, and
+// every element string against the dictionary as readGs1 checks it (check
+// digits, dates, pairings). A GTIN of 8, 12 or 13 digits becomes the 14-digit
+// one. InvalidGs1 names the part of the URI, the AI, the rule and the
+// character: "primary key (01) GTIN: check digit should be 2, not 3
+// (character 38)".
+struct Gs1DigitalLink {
+    std::string stem;                       // "https://id.gs1.org", with any path of the domain's own
+    std::vector<Gs1ElementString> elements; // primary key, key qualifiers, data attributes, in the URI's order
+    std::string elementStrings;             // the same bracketed: "[01]09506000134352[17]201225"
+};
+Result<Gs1DigitalLink> readGs1DigitalLink(std::string_view uri) noexcept;
+
+// GS1 element strings (any form readGs1 reads; tilde escapes as the options
+// say; always checked) as a Digital Link URI on `stem`, such as
+// "https://example.com" or "https://example.com/products": the first primary
+// key among them with its key qualifiers in the path, the others as data
+// attributes in the order given. InvalidGs1 when the data break a rule, hold
+// no primary key or an element string the URI cannot carry, or the stem is
+// not a scheme, a domain and a path.
+Result<std::string> gs1DigitalLinkUri(std::string_view gs1Data, std::string_view stem,
+                                      const EncodeOptions& options = {}) noexcept;
 
 // Data codewords the input needs, with no upper limit (for messages such as
 // "needs 1702; the largest symbol holds 1558"), escapes applied when the

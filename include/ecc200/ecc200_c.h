@@ -18,6 +18,13 @@
  * Every pointer argument may be NULL where a result is not wanted (the error)
  * or a default is meant (the options); a NULL where a value is required gives
  * ECC200_INVALID_ARGUMENT.
+ *
+ * On Windows the library is ecc200_c.dll, x86 or x64, exporting the plain
+ * names (cdecl on x86). The x86 DLL also exports every function as NAME_std,
+ * the same arguments and result, __stdcall, for hosts that call nothing
+ * else (VBA, VB6): <ecc200/ecc200_c_stdcall.h>, generated from this header
+ * by the x86 build, declares them. x64 has one calling convention: there
+ * the plain names serve every host.
  */
 #ifndef ECC200_C_H
 #define ECC200_C_H

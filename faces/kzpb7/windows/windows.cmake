@@ -8,23 +8,15 @@
 # or GetProcAddress them. faces/kzpb7/windows/derive_exports.sh derives that file from
 # the header at build time; tests/faces/kzpb7/windows checks the export table against it.
 
-option(ECC200_WINDOWS_TESTS "Build the Windows tests (run under Wine)" ON)
-# They need GoogleTest's sources, lld-link (the host built with Microsoft's
-# ABI) and zxing-cpp on the build machine (the native PNG reader).
-if(ECC200_WINDOWS_TESTS)
-  set(ECC200_GTEST_SOURCE_DIR /usr/src/googletest/googletest CACHE PATH "GoogleTest sources to build for Windows")
-  find_program(ECC200_LLD_LINK lld-link)
-  find_file(ECC200_HOST_ZXING ZXingConfig.cmake PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/cmake/ZXing
-            /usr/lib/x86_64-linux-gnu/cmake/ZXing /usr/lib/cmake/ZXing NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-  if(NOT EXISTS ${ECC200_GTEST_SOURCE_DIR}/CMakeLists.txt OR NOT ECC200_LLD_LINK OR NOT ECC200_HOST_ZXING)
-    set(ECC200_WINDOWS_TESTS OFF)
-    list(APPEND ECC200_LEFT_OUT "the Windows tests (no GoogleTest sources, lld-link or zxing-cpp here)")
-  endif()
+# Its tests (tests/faces/kzpb7/windows) also need GoogleTest's sources.
+set(ECC200_KZPB7_WINDOWS_TESTS ${ECC200_WINDOWS_TESTS})
+set(ECC200_GTEST_SOURCE_DIR /usr/src/googletest/googletest CACHE PATH "GoogleTest sources to build for Windows")
+if(ECC200_WINDOWS_TESTS AND NOT EXISTS ${ECC200_GTEST_SOURCE_DIR}/CMakeLists.txt)
+  set(ECC200_KZPB7_WINDOWS_TESTS OFF)
+  list(APPEND ECC200_LEFT_OUT "the tests of ecc200.dll (no GoogleTest sources here)")
 endif()
 
-# ecc200.dll with the import library libecc200.dll.a, and the programs that
-# use it, all in bin/ so that Windows finds the DLL beside them.
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# ecc200.dll with the import library libecc200.dll.a, beside the programs in bin/.
 set_target_properties(ecc200 PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 set(ECC200_EXPORTS_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_aliases.def)
@@ -53,24 +45,7 @@ add_custom_command(TARGET ecc200 POST_BUILD
   BYPRODUCTS ${ECC200_MSVC_IMPORT_LIBRARY}
   VERBATIM)
 
-# ecc200_c.dll, the C API of <ecc200/ecc200_c.h> (its own DLL: ecc200.dll
-# exports the KZPB7 functions and nothing else), with the import libraries
-# libecc200_c.dll.a (MinGW) and ecc200_c.lib (Microsoft's format, from the
-# module-definition file the linker writes). It exports the ecc200_ functions
-# under their plain C names (cdecl, the C default), links the C++ runtime
-# statically like ecc200.dll and lets no exception out.
-set(ECC200_C_DEF ${CMAKE_BINARY_DIR}/bin/ecc200_c.def)
-set(ECC200_C_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/bin/ecc200_c.lib)
-set_target_properties(ecc200_c PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-target_link_options(ecc200_c PRIVATE -Wl,--output-def,${ECC200_C_DEF})
-add_custom_command(TARGET ecc200_c POST_BUILD
-  COMMAND ${ECC200_LLVM_DLLTOOL} -m i386 -D ecc200_c.dll -d ${ECC200_C_DEF} -l ${ECC200_C_MSVC_IMPORT_LIBRARY}
-  BYPRODUCTS ${ECC200_C_DEF} ${ECC200_C_MSVC_IMPORT_LIBRARY}
-  VERBATIM)
-install(FILES ${ECC200_C_MSVC_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR})
-
 add_subdirectory(faces/kzpb7/windows/demo)
-if(ECC200_WINDOWS_TESTS)
-  enable_testing()
+if(ECC200_KZPB7_WINDOWS_TESTS)
   add_subdirectory(tests/faces/kzpb7/windows)
 endif()

@@ -10,7 +10,7 @@
 # Usage: cmake -DOBJDUMP=... -DTABLE=... -DDLL=... -DPROGRAMS=a;b -P check_dll.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../../cmake/expect_same_list.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/pe_imports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../support/pe_imports.cmake)
 
 # Expected export names.
 file(STRINGS ${TABLE} table_lines)

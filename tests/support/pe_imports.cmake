@@ -1,6 +1,8 @@
-# What check_dll.cmake and check_c_dll.cmake read from a Windows program or
-# DLL: objdump -p's text (OBJDUMP: the cross objdump), the names a DLL
-# exports, and whether it imports only Windows' own DLLs and the ones named.
+# What tests/faces/kzpb7/windows/check_dll.cmake and
+# tests/faces/c/windows/check_c_dll.cmake read from a Windows program or DLL:
+# objdump -p's text (OBJDUMP: the cross objdump), the names a DLL exports, the
+# names a program imports from one, and whether a file imports only Windows' own
+# DLLs and the ones named.
 set(windows_dlls kernel32.dll msvcrt.dll user32.dll gdi32.dll gdiplus.dll advapi32.dll ole32.dll)
 
 function(objdump_private file out)
@@ -43,4 +45,28 @@ function(check_imports file text)
     endif()
   endforeach()
   message(STATUS "${file} imports: ${lines}")
+endfunction()
+
+# import_names(FILE OBJDUMP_TEXT DLL OUT): the names FILE imports from DLL.
+function(import_names file text dll out)
+  string(TOLOWER "${dll}" dll)
+  string(REGEX MATCHALL "DLL Name: [^\n]+\n[^\n]*\n([^\n]+\n)*" tables "${text}")
+  set(names "")
+  foreach(table IN LISTS tables)
+    string(REGEX MATCH "DLL Name: ([^\n]+)" unused "${table}")
+    string(STRIP "${CMAKE_MATCH_1}" name)
+    string(TOLOWER "${name}" name)
+    if(name STREQUAL dll)
+      # Past the heading line, one "vma hint name" line each.
+      string(REGEX MATCHALL "\n\t[0-9a-f]+\t +[0-9]+  [^\n]+" entries "${table}")
+      foreach(entry IN LISTS entries)
+        string(REGEX REPLACE "^\n\t[0-9a-f]+\t +[0-9]+  " "" entry "${entry}")
+        list(APPEND names "${entry}")
+      endforeach()
+    endif()
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "${file} imports nothing from ${dll}")
+  endif()
+  set(${out} "${names}" PARENT_SCOPE)
 endfunction()

@@ -1,0 +1,22 @@
+// A zlib stream (RFC 1950) for builds without zlib: the bytes deflated
+// (RFC 1951) in one block of the fixed Huffman codes, with two kinds of
+// match only, as an image of modules repeats itself: a run of the byte before
+// (distance 1) and the bytes one row above (distance rowBytes, 1..32768).
+// Greedy: at each byte the longer of the two, when at least 3 long. Any
+// inflater reads it back; it is smaller the more rows repeat.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace ecc200 {
+
+inline constexpr std::size_t MaxDeflateDistance = 32768;
+
+// Appends the stream of `data` to `out`; rowBytes is the distance of a row
+// (a smaller one is taken as 1).
+void AppendZlibStream(std::span<const std::uint8_t> data, std::size_t rowBytes, std::string& out);
+
+} // namespace ecc200

@@ -1,0 +1,65 @@
+# docs/Ecc200.bas (VBA) calls ecc200_c.dll as VBA can: its Declares under
+# "#If Win64" name functions the x64 DLL exports (EXPECTED, the C API's
+# functions), those under "#Else" twins the x86 DLL exports (NAME_std) and
+# push exactly the bytes of arguments their __stdcall decoration in DEF
+# (NAME_std@N) pops: otherwise VBA stops with run-time error 49, "Bad DLL
+# calling convention".
+# Usage: cmake -DMODULE=docs/Ecc200.bas -DARCH=x86|x64 -DEXPECTED=... -DDEF=ecc200_c.def -P check_vba.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# The bytes a 32-bit VBA Declare pushes for its arguments ARGUMENTS.
+function(argument_bytes arguments out)
+  set(bytes 0)
+  string(REPLACE "," ";" arguments "${arguments}")
+  foreach(argument IN LISTS arguments)
+    string(STRIP "${argument}" argument)
+    if(argument MATCHES "^ByRef ")
+      math(EXPR bytes "${bytes} + 4") # a pointer
+    elseif(argument MATCHES "^ByVal [A-Za-z0-9_]+ As (Long|LongPtr|Integer|Byte|Boolean|Single|String)$")
+      math(EXPR bytes "${bytes} + 4")
+    elseif(argument MATCHES "^ByVal [A-Za-z0-9_]+ As (Double|Currency|Date|LongLong)$")
+      math(EXPR bytes "${bytes} + 8")
+    else()
+      message(FATAL_ERROR "${MODULE}: an argument this check does not know: ${argument}")
+    endif()
+  endforeach()
+  set(${out} ${bytes} PARENT_SCOPE)
+endfunction()
+
+file(STRINGS ${EXPECTED} functions)
+file(STRINGS ${DEF} def_lines)
+file(STRINGS ${MODULE} lines)
+set(block "")
+set(checked 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#If Win64 Then")
+    set(block x64)
+  elseif(line MATCHES "^#Else")
+    set(block x86)
+  elseif(line MATCHES "^#End If")
+    set(block "")
+  elseif(line MATCHES "Declare " AND block STREQUAL ARCH)
+    if(NOT line MATCHES "^Private Declare PtrSafe (Function|Sub) ([A-Za-z0-9_]+) Lib \"ecc200_c.dll\"( Alias \"([A-Za-z0-9_]+)\")? \\(([^)]*)\\)")
+      message(FATAL_ERROR "${MODULE}: a Declare this check does not read: ${line}")
+    endif()
+    set(name ${CMAKE_MATCH_2})
+    set(entry ${CMAKE_MATCH_4})
+    set(arguments "${CMAKE_MATCH_5}")
+    if(ARCH STREQUAL "x64")
+      if(entry OR NOT name IN_LIST functions)
+        message(FATAL_ERROR "${MODULE}: the 64-bit Declare of ${name} names no function of the C API by its plain name")
+      endif()
+    else()
+      argument_bytes("${arguments}" bytes)
+      if(NOT entry STREQUAL "${name}_std" OR NOT name IN_LIST functions OR NOT "  ${entry}@${bytes}" IN_LIST def_lines)
+        message(FATAL_ERROR "${MODULE}: the 32-bit Declare of ${name} (${entry}, ${bytes} bytes of arguments) "
+                            "names no twin of ${DEF} that pops as many")
+      endif()
+    endif()
+    math(EXPR checked "${checked} + 1")
+  endif()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "${MODULE}: no Declare for ${ARCH}")
+endif()
+message(STATUS "${checked} Declares of ${MODULE} match ecc200_c.dll (${ARCH})")

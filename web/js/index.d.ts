@@ -1,0 +1,110 @@
+// ecc200: Data Matrix ECC 200 symbols from WebAssembly. `await init()` once,
+// then every call is synchronous.
+
+/** The library's reason for a failure: `code` is its ErrorCode's name. */
+export declare class Ecc200Error extends Error {
+  readonly code:
+    | 'InputTooLong'
+    | 'DataTooLong'
+    | 'InvalidSize'
+    | 'InvalidOption'
+    | 'InvalidGs1'
+    | 'OutOfMemory'
+    | 'NotInitialized';
+}
+
+/** A size in modules; also written "16x48" or [16, 48]. */
+export interface Dimensions {
+  rows: number;
+  cols: number;
+}
+type Size = Dimensions | [number, number] | string;
+
+/** The options of the C++ EncodeOptions, under their C++ names. */
+export interface EncodeOptions {
+  shape?: 'square' | 'rectangle' | 'rect' | 'any';
+  dmre?: boolean;
+  size?: Size;
+  minSize?: Size;
+  encodation?: 'standard' | 'optimal' | 'ascii' | 'c40' | 'text' | 'x12' | 'edifact' | 'base256';
+  dm144Order?: 'iso' | 'industry';
+  tildeEscapes?: boolean;
+  gs1?: boolean;
+  gs1Validation?: boolean;
+  /** ECI designator 0..999999 (text beyond ASCII gets 26, UTF-8, when none is given). */
+  eci?: number;
+  readerProgramming?: boolean;
+  macros?: boolean;
+}
+
+/** The page (the C++ OutputOptions): millimetres at dpi, or whole pixels (scale). */
+export interface LayoutOptions {
+  /** mm, side of one module (default 1) */
+  moduleSize?: number;
+  /** mm, left and right (default 5) */
+  marginX?: number;
+  /** mm, above and below (default 5) */
+  marginY?: number;
+  /** pixels per inch (default 300) */
+  dpi?: number;
+  /** > 0: pixels per module, with a quiet zone of quietZone modules */
+  scale?: number;
+  quietZone?: number;
+  /** "RRGGBB" or "RRGGBBAA", with or without '#' */
+  foreground?: string;
+  background?: string;
+  /** 0, 90, 180 or 270 degrees clockwise */
+  rotation?: number;
+}
+
+export interface StructuredAppendOptions {
+  /** 2..16, or 0 for as few as needed */
+  symbols?: number;
+  /** 1..64516, or 0 for one derived from the data */
+  fileId?: number;
+}
+
+export interface Segment {
+  scheme: 'ASCII' | 'C40' | 'Text' | 'X12' | 'EDIFACT' | 'Base256';
+  inputBegin: number;
+  inputEnd: number;
+  codewordBegin: number;
+  codewordEnd: number;
+}
+
+export interface Ecc200Symbol {
+  readonly rows: number;
+  readonly cols: number;
+  /** rows x cols bytes, 1 dark and 0 light, row-major from the top left, no quiet zone */
+  readonly modules: Uint8Array;
+  readonly segments: Segment[];
+  readonly codewords: Uint8Array;
+  readonly dmre: boolean;
+  readonly regions: Dimensions;
+  readonly regionSize: Dimensions;
+  readonly dataCodewords: number;
+  readonly usedDataCodewords: number;
+  readonly blocks: number;
+  dark(row: number, col: number): boolean;
+  /** The layout defaults to the one given to encode(). */
+  svg(layout?: LayoutOptions): string;
+  eps(layout?: LayoutOptions): string;
+  pdf(layout?: LayoutOptions): Uint8Array;
+  png(layout?: LayoutOptions): Uint8Array;
+}
+
+export type Data = string | Uint8Array;
+
+/** Loads the module: the inlined one, or `source` (bytes, a Module, a Response or a URL). */
+export declare function init(
+  source?: BufferSource | WebAssembly.Module | Response | PromiseLike<Response> | URL | string,
+): Promise<void>;
+export declare function encode(
+  data: Data | { eci?: number; data: Data }[],
+  options?: EncodeOptions & LayoutOptions,
+): Ecc200Symbol;
+export declare function encodeStructuredAppend(
+  data: Data,
+  options?: EncodeOptions & LayoutOptions & StructuredAppendOptions,
+): Ecc200Symbol[];
+export declare const version: string;

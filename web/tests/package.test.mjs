@@ -1,0 +1,207 @@
+// The npm package as installed from its tarball: every option, text and
+// bytes, every output format and layout, every error; each symbol read back
+// by zxing-wasm and (its PNGs) by zxing-cpp's ZXingReader to exactly the
+// data that went in.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { before, test } from 'node:test';
+import * as ecc200 from 'ecc200';
+import { rasterise, readWithZxingReader, readWithZxingWasm } from './readers.mjs';
+
+const require = createRequire(import.meta.url);
+const { encode, encodeStructuredAppend, init, Ecc200Error } = ecc200;
+const GS = '\x1d';
+
+before(async () => {
+  await Promise.all([init(), init()]);
+  await init(); // again: harmless
+});
+
+const bytes = (text) => Buffer.from(text, 'latin1');
+const every = Uint8Array.from({ length: 256 }, (_, k) => k);
+const industry144 = '1'.repeat(3116);
+
+// name, data, options, the bytes a reader gives back (default: the data's).
+const cases = [
+  ['text ASCII', 'Hello, world', {}],
+  ['bytes, every value', every, {}, Buffer.from(every)],
+  ['text beyond ASCII is UTF-8 behind ECI 26', 'Grüße, 東京 🙂', {}, Buffer.from('Grüße, 東京 🙂')],
+  ['shape rectangle', 'SN12345678', { shape: 'rectangle' }],
+  ['shape rect', 'SN12345678', { shape: 'rect' }],
+  ['shape any', 'SN12345678', { shape: 'any' }],
+  ['DMRE', 'LOT 4711 EXP 2026', { size: '8x64', dmre: true }],
+  ['size as text', 'ABC123', { size: '16x48' }],
+  ['size as a pair', 'ABC123', { size: [16, 48] }],
+  ['minimum size as rows and cols', 'ABC', { minSize: { rows: 18, cols: 18 } }],
+  ...['standard', 'optimal', 'ascii', 'c40', 'text', 'x12', 'edifact', 'base256'].map((e) => [
+    `encodation ${e}`,
+    'ABC123 DEF*456>GHI',
+    { encodation: e },
+  ]),
+  ['GS1 bracketed', '[01]09506000134352[17]201225[10]ABC123[21]12345', { gs1: true },
+    bytes(`010950600013435217201225` + `10ABC123${GS}2112345`)],
+  ['GS1 without validation', '[99]X[7777]NEW', { gs1: true, gs1Validation: false }, bytes(`99X${GS}7777NEW`)],
+  ['ECI 3', bytes('caf\xe9'), { eci: 3 }, bytes('caf\xe9')],
+  ['tilde escapes', 'A~066C', { tildeEscapes: true }, bytes('ABC')],
+  ['macros', `[)>\x1e05${GS}ABC\x1e\x04`, { macros: true }],
+  ['no macros', `[)>\x1e05${GS}ABC\x1e\x04`, { macros: false }],
+  ['144 x 144, industry order', industry144, { dm144Order: 'industry' }],
+];
+
+for (const [name, data, options, expected] of cases) {
+  test(`encode: ${name}`, async () => {
+    const symbol = encode(data, options);
+    const want = expected ?? Buffer.from(typeof data === 'string' ? Buffer.from(data) : data);
+    assert.equal(symbol.modules.length, symbol.rows * symbol.cols);
+    const png = symbol.png({ scale: 3 });
+    const [read] = await readWithZxingWasm(png);
+    assert.ok(read, 'zxing-wasm read nothing');
+    assert.deepEqual(read.bytes, want);
+    assert.deepEqual(readWithZxingReader(png), want);
+  });
+}
+
+test('options reach the symbol', () => {
+  assert.deepEqual([encode('ABC123', { size: '16x48' }).rows, encode('ABC123', { size: '16x48' }).cols], [16, 48]);
+  assert.ok(encode('LOT 4711', { size: '8x64', dmre: true }).dmre);
+  assert.ok(encode('ABC', { minSize: '18x18' }).rows >= 18);
+  assert.deepEqual(encode('AB', { encodation: 'base256' }).segments.map((s) => s.scheme), ['Base256']);
+  const rp = encode('PROGRAM', { readerProgramming: true });
+  assert.equal(rp.codewords[0], 234);
+  assert.equal(encode('[01]09506000134352', { gs1: true }).codewords[0], 232);
+  const s = encode('Hello, world');
+  assert.equal(s.dark(s.rows - 1, 0), true);
+  assert.deepEqual(s.regions, { rows: 1, cols: 1 });
+  assert.ok(s.usedDataCodewords <= s.dataCodewords && s.blocks >= 1);
+});
+
+test('reader programming reads back as such', async () => {
+  const [read] = await readWithZxingWasm(encode('PROGRAM', { readerProgramming: true }).png({ scale: 3 }));
+  assert.equal(read.result.readerInit, true);
+  assert.equal(read.text, 'PROGRAM');
+});
+
+const layouts = [
+  ['millimetres at 300 dpi (defaults)', {}],
+  ['millimetres at 600 dpi', { moduleSize: 0.5, marginX: 2, marginY: 3, dpi: 600 }],
+  ['whole pixels', { scale: 5, quietZone: 4 }],
+  ['colours with alpha', { scale: 4, foreground: '1a237e', background: '#ffffff00' }],
+  ['rotation 90', { scale: 3, rotation: 90 }],
+  ['rotation 180', { scale: 3, rotation: 180 }],
+  ['rotation 270', { scale: 3, rotation: 270 }],
+];
+
+for (const [name, layout] of layouts) {
+  test(`layout: ${name}, as PNG, SVG, PDF and EPS`, async () => {
+    const data = 'LAYOUT 4711';
+    const symbol = encode(data);
+    const want = Buffer.from(data);
+    const png = symbol.png(layout);
+    assert.deepEqual((await readWithZxingWasm(png))[0]?.bytes, want, 'PNG by zxing-wasm');
+    assert.deepEqual(readWithZxingReader(png), want, 'PNG by ZXingReader');
+    const svg = symbol.svg(layout);
+    assert.match(svg, /^<\?xml[^]*<svg [^]*<\/svg>\n$/);
+    const pdf = symbol.pdf(layout);
+    assert.equal(Buffer.from(pdf.subarray(0, 8)).toString('latin1'), '%PDF-1.4');
+    const files = { svg, pdf };
+    if (!layout.background?.endsWith('00')) files.eps = symbol.eps(layout);
+    for (const [kind, file] of Object.entries(files))
+      assert.deepEqual(readWithZxingReader(rasterise(kind, file)), want, kind);
+  });
+}
+
+test('the layout given to encode is the default of every drawing', () => {
+  const symbol = encode('ABC', { scale: 2, quietZone: 1 });
+  assert.deepEqual(Buffer.from(symbol.png()), Buffer.from(encode('ABC').png({ scale: 2, quietZone: 1 })));
+  assert.notDeepEqual(Buffer.from(symbol.png({ scale: 3 })), Buffer.from(symbol.png()));
+});
+
+test('structured append: every symbol reads back with its place in the set', async () => {
+  const data = 'STRUCTURED APPEND '.repeat(12);
+  const set = encodeStructuredAppend(data, { symbols: 3, fileId: 4711 });
+  assert.equal(set.length, 3);
+  let joined = '';
+  for (const [k, symbol] of set.entries()) {
+    const [read] = await readWithZxingWasm(symbol.png({ scale: 3 }));
+    assert.equal(read.result.sequenceIndex, k);
+    assert.equal(read.result.sequenceSize, 3);
+    joined += read.text;
+  }
+  assert.equal(joined, data);
+  assert.ok(encodeStructuredAppend(data).length >= 2);
+});
+
+test('ECI segments: each behind its own designator', async () => {
+  const symbol = encode([{ eci: 3, data: bytes('caf\xe9 ') }, { eci: 26, data: 'Grüße' }]);
+  const [read] = await readWithZxingWasm(symbol.png({ scale: 3 }));
+  assert.equal(read.text, 'café Grüße');
+});
+
+// name, call, code, message (a pattern)
+const errors = [
+  ['input too long', () => encode('x'.repeat(4096)), 'InputTooLong', /4096 bytes; at most 4095/],
+  ['data too long for the size', () => encode('5'.repeat(114), { size: '16x48' }), 'DataTooLong', /holds 49/],
+  ['data too long for any size', () => encode(new Uint8Array(3000).fill(255)), 'DataTooLong', /data codewords/],
+  ['a size none of the table', () => encode('A', { size: '15x15' }), 'InvalidSize', /15 x 15/],
+  ['a DMRE size without dmre', () => encode('A', { size: '8x48' }), 'InvalidSize', /DMRE|8 x 48/],
+  ['size and minimum size', () => encode('A', { size: '10x10', minSize: '12x12' }), 'InvalidOption', /./],
+  ['an unknown option', () => encode('A', { colour: 'red' }), 'InvalidOption', /unknown option 'colour'/],
+  ['a misspelt shape', () => encode('A', { shape: 'round' }), 'InvalidOption', /shape takes/],
+  ['an encodation that is none', () => encode('A', { encodation: 'qr' }), 'InvalidOption', /encodation takes/],
+  ['a size that is no size', () => encode('A', { size: 'big' }), 'InvalidOption', /size takes/],
+  ['a yes/no that is neither', () => encode('A', { gs1: 'yes' }), 'InvalidOption', /gs1 takes true or false/],
+  ['ECI out of range', () => encode('A', { eci: 1000000 }), 'InvalidOption', /ECI 1000000 is out of range/],
+  ['ECI that is no number', () => encode('A', { eci: 'x' }), 'InvalidOption', /eci takes/],
+  ['a value with a line end', () => encode('A', { shape: 'square\nscale=3' }), 'InvalidOption', /shape takes/],
+  ['GS1 check digit', () => encode('[01]09506000134353', { gs1: true }), 'InvalidGs1', /check digit should be 2, not 3/],
+  ['GS1 with reader programming', () => encode('[01]09506000134352', { gs1: true, readerProgramming: true }),
+    'InvalidOption', /reader programming/],
+  ['structured append of 17', () => encodeStructuredAppend('A'.repeat(100), { symbols: 17 }), 'InvalidOption',
+    /2 to 16 symbols/],
+  ['structured append file id', () => encodeStructuredAppend('A'.repeat(100), { fileId: 70000 }), 'InvalidOption',
+    /file identification/],
+  ['a negative scale', () => encode('A').png({ scale: -1 }), 'InvalidOption', /scale must be/],
+  ['dpi 0', () => encode('A').svg({ dpi: 0 }), 'InvalidOption', /dpi must be/],
+  ['a module under a pixel', () => encode('A').png({ moduleSize: 0.01 }), 'InvalidOption', /pixels at/],
+  ['a colour that is none', () => encode('A').svg({ foreground: 'blue' }), 'InvalidOption', /foreground takes/],
+  ['a rotation of 45', () => encode('A').svg({ rotation: 45 }), 'InvalidOption', /rotation takes/],
+  ['a page too large', () => encode('A').pdf({ moduleSize: 1000 }), 'InvalidOption', /more than 5080 mm/],
+  ['EPS with partial alpha', () => encode('A').eps({ foreground: '00000080' }), 'InvalidOption', /EPS draws only/],
+];
+
+for (const [name, call, code, message] of errors) {
+  test(`error: ${name}`, () => {
+    assert.throws(call, (e) => e instanceof Ecc200Error && e.code === code && message.test(e.message));
+  });
+}
+
+test('errors of the caller\'s own types', () => {
+  assert.throws(() => encode(42), TypeError);
+  assert.throws(() => encode('A', 'gs1'), TypeError);
+});
+
+test('the module keeps working after every error and many calls', () => {
+  for (let k = 0; k < 2000; k++) {
+    assert.throws(() => encode('A', { shape: 'round' }));
+    encode(`ITEM ${k}`).svg();
+  }
+  assert.deepEqual(encode('still here').modules, encode('still here').modules);
+});
+
+test('the CommonJS entry and the separate .wasm entries give the same symbols', async () => {
+  const cjs = require('ecc200');
+  assert.throws(() => cjs.encode('x'), { name: 'Ecc200Error', code: 'NotInitialized' });
+  await cjs.init();
+  const wasmEsm = await import('ecc200/wasm');
+  await wasmEsm.init();
+  const wasmCjs = require('ecc200/wasm');
+  await wasmCjs.init();
+  const own = await import('ecc200');
+  const bytesOfModule = readFileSync(require.resolve('ecc200/ecc200.wasm'));
+  assert.ok(bytesOfModule.length > 1000);
+  for (const entry of [cjs, wasmEsm, wasmCjs])
+    assert.deepEqual(entry.encode('SAME').modules, own.encode('SAME').modules);
+  assert.equal(cjs.version, own.version);
+  assert.match(own.version, /^\d+\.\d+\.\d+$/);
+});
