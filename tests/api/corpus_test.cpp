@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <random>
 
 namespace ecc200 {
@@ -130,6 +131,11 @@ struct CorpusCase {
     std::string name;
     std::vector<std::string> inputs;
 };
+
+void PrintTo(const CorpusCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << c.inputs.size() << " inputs)";
+}
 
 std::vector<CorpusCase> Cases()
 {
