@@ -241,6 +241,10 @@ template <bool Plain> inline void Programme::Step(States& s, int i)
 // a run reaching fewer than RunMargin bytes past an end of the stretch extends
 // for less than it saves. So only Base256 runs begun at most RunMargin bytes
 // into the stretch reach its last RunMargin bytes, and no state lives inside.
+// An input of digits alone, of any length from two, is stepped over to its
+// end: no codeword carries more than two digits (a C40, Text or X12 triplet
+// three in two, an EDIFACT quadruplet four in three, Base256 one), so the
+// ASCII pairs' ceil(n / 2) codewords are the fewest, whatever the room.
 struct Programme::Skip {
     int at, to;
     bool digits;
@@ -267,7 +271,7 @@ template <bool Plain> void Programme::Forward()
     for (int i = 0; i < n_;) {
         const Skip skip = Plain ? NextSkip(i) : Skip{n_, n_, false};
 #ifdef ECC200_OPTIMAL_VECTORS
-        if (Plain && vectors_)
+        if (Plain && vectors_ && i < skip.at)
             i = VectorStretch(i, skip.at);
         else
 #endif
@@ -305,6 +309,13 @@ Programme::Skip Programme::NextSkip(int from) const
     // A run of LongRun or more covers two probes Probe apart: only there is one looked for.
     constexpr int Probe = LongRun / 2;
     const std::uint8_t* bytes = in_.bytes.data();
+    if (from == 0 && n_ >= 2) {
+        int end = 0;
+        while (end < n_ && Kinds[bytes[end]] == 1)
+            ++end;
+        if (end == n_)
+            return {0, n_, true};
+    }
     for (int p = from; p + Probe < n_; p += Probe) {
         const std::uint8_t k = Kinds[bytes[p]];
         if (k == 0 || Kinds[bytes[p + Probe]] != k)
@@ -346,6 +357,7 @@ int Programme::StepOverDigits(int p, int q)
     states_.pairIn = at(q - 2) + Pack(1, FromPair);
     states_.pairNext = at(q - 1) + Pack(1, FromPair);
     Arrive<true>(states_, q, false);
+    ClearEnds(p, q);
     return q;
 }
 
@@ -383,6 +395,12 @@ Programme::Programme(const Characters& in, Forced forced, int start, bool endOfD
     states_.stepIn = states_.pairIn = states_.pairNext = Unreached;
 }
 
+void Programme::ClearEnds(int from, int to)
+{
+    for (int i = std::max(from, n_ - TailLength); i < to; ++i)
+        last_[static_cast<std::size_t>(i - n_ + TailLength)].fill(Infinite);
+}
+
 void Programme::Reset(int position)
 {
     states_.at.fill(Unreached);
@@ -390,9 +408,7 @@ void Programme::Reset(int position)
     runs_.head = runs_.tail;
     runs_.longKey = Infinite;
     runs_.longStart = -1;
-    // The ends of data start no earlier than here.
-    for (int i = std::max(0, n_ - TailLength); i <= std::min(position, n_); ++i)
-        last_[static_cast<std::size_t>(i - n_ + TailLength)].fill(Infinite);
+    ClearEnds(0, std::min(position, n_) + 1); // the ends of data start no earlier than here
 }
 
 void Programme::Inject(Packed ascii, int codewords)

@@ -22,7 +22,8 @@
 // in the one Base256 run across it, can be rewritten with at least two
 // codewords fewer (forward.cpp shows it, scheme by scheme), which covers any
 // end of data the extra room changes. There the programme keeps only that
-// state, at the cost of a few instructions a character.
+// state, at the cost of a few instructions a character. So is an input of
+// digits alone, which ASCII pairs carry in the fewest codewords.
 #pragma once
 
 #include "encodation/optimal/optimal.h"
@@ -254,6 +255,7 @@ class Programme {
     int StepOverDigits(int p, int q);
     int StepOverBytes(int p, int q);
     void KillSchemes();
+    void ClearEnds(int from, int to); // no end of data at positions from .. to - 1
     void Conclude();
     int Latched(int scheme, int pending, int position) const;
     void AsciiTails();

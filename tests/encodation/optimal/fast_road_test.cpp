@@ -1,9 +1,10 @@
 // The optimal encoder against its plain form (tests/support/plain_optimal.h)
 // on long inputs, where the exhaustive search cannot go: runs of every class
 // of character, short and long (the long ones stepped over by the fast road),
-// in every encodation, shape and end of data, by both kernels (vectors where
-// this CPU has them, and the portable one). The same size and the same
-// codeword count every time, and codewords that read back to the input.
+// and inputs of one class alone, in every encodation, shape and end of data,
+// by both kernels (vectors where this CPU has them, and the portable one).
+// The same size and the same codeword count every time, and codewords that
+// read back to the input.
 #include "encodation/optimal/optimal.h"
 #include "sizes/symbol_sizes.h"
 #include "support/codeword_reader.h"
@@ -164,6 +165,30 @@ TEST(FastRoad, SameAsPlainRoadAroundOneLongRun)
                     !f.empty() && ++failures <= 5)
                     ADD_FAILURE() << "around " << around.name << ", length " << bytes.size() << ": " << f;
             }
+        }
+        EXPECT_EQ(failures, 0);
+    }
+}
+
+// Inputs of one class alone, short and long (digits alone are stepped over
+// to the end), more to follow or not, with FNC1 before them or not.
+TEST(FastRoad, SameAsPlainRoadOnOneClassAlone)
+{
+    std::mt19937 random(2024);
+    const std::vector<int> capacities = CapacitiesOf(Shape::Square, false);
+    for (const Class& alone : Classes) {
+        SCOPED_TRACE(alone.name);
+        int failures = 0;
+        for (const int length : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 22, 47, 80, 161, 998}) {
+            std::vector<std::uint8_t> bytes;
+            for (int i = 0; i < length; ++i)
+                bytes.push_back(static_cast<std::uint8_t>(alone.alphabet[random() % alone.alphabet.size()]));
+            for (const bool gs1 : {false, true})
+                for (const bool endOfData : {true, false})
+                    if (const std::string f = Compare(bytes, gs1, Forced::None, capacities, endOfData);
+                        !f.empty() && ++failures <= 5)
+                        ADD_FAILURE() << "length " << length << (gs1 ? ", GS1" : "")
+                                      << (endOfData ? "" : ", more follows") << ": " << f;
         }
         EXPECT_EQ(failures, 0);
     }
