@@ -142,68 +142,59 @@ __attribute__((target("avx2"))) inline __m256i Smallest(__m256i a, __m256i b)
     return _mm256_min_epi32(m, _mm256_shuffle_epi32(m, 0xB1));
 }
 
-// The lane of each state (its usual order), in the 16 lanes of both
-// registers, by phases and by position.
-struct Gathers {
-    std::array<std::array<std::uint8_t, 6>, PhaseCount> first;     // C40, Text by pending
-    std::array<std::array<std::uint8_t, 7>, PositionCount> second; // X12, EDIFACT by pending
+// Where each state (in its usual order) is in the registers, as lane
+// permutations: of the first register, the ASCII state put in lane 0, then
+// C40 and Text by pending count, by phases; of the second, X12 and EDIFACT by
+// pending count, by position.
+struct Orders {
+    std::array<Lanes, PhaseCount> first;
+    std::array<Lanes, PositionCount> second;
 };
-constexpr Gathers MakeGathers()
+constexpr Orders MakeOrders()
 {
-    Gathers g{};
+    Orders o{};
     for (int phases = 0; phases < PhaseCount; ++phases)
         for (int p = 0; p < 3; ++p) {
-            g.first[static_cast<std::size_t>(phases)][static_cast<std::size_t>(p)] =
-                static_cast<std::uint8_t>(1 + Mod(phases / 3 - p, 3));
-            g.first[static_cast<std::size_t>(phases)][static_cast<std::size_t>(3 + p)] =
-                static_cast<std::uint8_t>(4 + Mod(phases % 3 - p, 3));
+            o.first[static_cast<std::size_t>(phases)][static_cast<std::size_t>(1 + p)] = 1 + Mod(phases / 3 - p, 3);
+            o.first[static_cast<std::size_t>(phases)][static_cast<std::size_t>(4 + p)] = 4 + Mod(phases % 3 - p, 3);
         }
     for (int position = 0; position < PositionCount; ++position) {
         for (int p = 0; p < 3; ++p)
-            g.second[static_cast<std::size_t>(position)][static_cast<std::size_t>(p)] =
-                static_cast<std::uint8_t>(8 + Mod(position % 3 - p, 3));
+            o.second[static_cast<std::size_t>(position)][static_cast<std::size_t>(p)] = Mod(position % 3 - p, 3);
         for (int q = 0; q < 4; ++q)
-            g.second[static_cast<std::size_t>(position)][static_cast<std::size_t>(3 + q)] =
-                static_cast<std::uint8_t>(11 + Mod(position % 4 - q, 4));
+            o.second[static_cast<std::size_t>(position)][static_cast<std::size_t>(3 + q)] =
+                3 + Mod(position % 4 - q, 4);
     }
-    return g;
+    return o;
 }
-constexpr Gathers LaneGathers = MakeGathers();
+alignas(32) constexpr Orders LaneOrders = MakeOrders();
 
-// The states by pending count again, from the lanes at `phases` and `position`.
-__attribute__((target("avx2"))) std::array<Packed, StateCount> Canonical(__m256i r0, __m256i r1, __m256i ascii,
-                                                                         int phases, int position)
+// Eight lanes widened to 64 bits at `out`: the costs (Costs; Infinite for
+// the unreached) or the packed states (Unreached for the unreached).
+template <bool Costs> __attribute__((target("avx2"))) inline void Widen(__m256i r, std::int64_t* out)
 {
-    alignas(32) std::array<std::int32_t, 16> lanes;
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data()), r0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data() + 8), r1);
-    std::array<Packed, StateCount> at;
-    at[AsciiState] = From32(_mm256_cvtsi256_si32(ascii));
-    const auto& first = LaneGathers.first[static_cast<std::size_t>(phases)];
-    const auto& second = LaneGathers.second[static_cast<std::size_t>(position)];
-    for (std::size_t s = 0; s < first.size(); ++s)
-        at[C40State + s] = From32(lanes[first[s]]);
-    for (std::size_t s = 0; s < second.size(); ++s)
-        at[X12State + s] = From32(lanes[second[s]]);
-    return at;
+    const __m256i unreached = _mm256_cmpgt_epi32(r, _mm256_set1_epi32(Unreached32 - 1));
+    const __m256i value = Costs ? _mm256_srai_epi32(r, TagBits) : r;
+    const __m256i never = _mm256_set1_epi64x(Costs ? Infinite : Unreached);
+    for (int half = 0; half < 2; ++half) {
+        const __m128i v = half ? _mm256_extracti128_si256(value, 1) : _mm256_castsi256_si128(value);
+        const __m128i u = half ? _mm256_extracti128_si256(unreached, 1) : _mm256_castsi256_si128(unreached);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * half),
+                            _mm256_blendv_epi8(_mm256_cvtepi32_epi64(v), never, _mm256_cvtepi32_epi64(u)));
+    }
 }
 
-// The costs of the states, in their usual order, from the lanes.
-__attribute__((target("avx2"))) void KeepCosts(__m256i r0, __m256i r1, __m256i ascii, int phases, int position,
-                                               std::array<Value, StateCount>& costs)
+// The states in their usual order from the lanes at `phases` and
+// `position`, widened, to out[0 .. StateCount - 1]; out holds PaddedStates.
+template <bool Costs>
+__attribute__((target("avx2"))) inline void InStateOrder(__m256i r0, __m256i r1, __m256i ascii, int phases,
+                                                         int position, std::int64_t* out)
 {
-    alignas(32) std::array<std::int32_t, 16> lanes;
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data()), r0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data() + 8), r1);
-    lanes[0] = _mm256_cvtsi256_si32(ascii);
-    const auto cost = [](std::int32_t lane) { return lane >= Unreached32 ? Infinite : Value{lane >> TagBits}; };
-    costs[AsciiState] = cost(lanes[0]);
-    const auto& first = LaneGathers.first[static_cast<std::size_t>(phases)];
-    const auto& second = LaneGathers.second[static_cast<std::size_t>(position)];
-    for (std::size_t s = 0; s < first.size(); ++s)
-        costs[C40State + s] = cost(lanes[first[s]]);
-    for (std::size_t s = 0; s < second.size(); ++s)
-        costs[X12State + s] = cost(lanes[second[s]]);
+    const __m256i first = _mm256_permutevar8x32_epi32(_mm256_blend_epi32(r0, ascii, 1),
+                                                      Load(LaneOrders.first[static_cast<std::size_t>(phases)]));
+    const __m256i second = _mm256_permutevar8x32_epi32(r1, Load(LaneOrders.second[static_cast<std::size_t>(position)]));
+    Widen<Costs>(first, out);
+    Widen<Costs>(second, out + X12State); // over the first's last lane, which holds nothing
 }
 
 } // namespace
@@ -249,7 +240,8 @@ __attribute__((target("avx2"), always_inline)) inline void Programme::VectorPosi
     if (k.extended || k.fnc1)
         Base256Start(i, a >> TagBits, k);
     if constexpr (Keep)
-        KeepCosts(v.r0, v.r1, v.ascii, v.phases, v.position, last_[static_cast<std::size_t>(i - n_ + TailLength)]);
+        InStateOrder<true>(v.r0, v.r1, v.ascii, v.phases, v.position,
+                           last_[static_cast<std::size_t>(i - n_ + TailLength)].data());
     // The step over character i.
     const __m256i unreached = _mm256_set1_epi32(Unreached32);
     const auto step0 = static_cast<std::size_t>(k.vectorSteps + v.phases);
@@ -299,7 +291,9 @@ __attribute__((target("avx2"))) int Programme::VectorStretch(int from, int to)
         VectorPosition<false>(v, i);
     for (int i = kept; i < to; ++i)
         VectorPosition<true>(v, i);
-    states_.at = Canonical(v.r0, v.r1, v.ascii, v.phases, v.position);
+    std::array<Packed, PaddedStates> at;
+    InStateOrder<false>(v.r0, v.r1, v.ascii, v.phases, v.position, at.data());
+    std::copy_n(at.begin(), StateCount, states_.at.begin());
     states_.pairIn = From32(v.pairIn);
     states_.pairNext = From32(v.pairNext);
     return to;

@@ -68,6 +68,7 @@ constexpr int TextState = 4;
 constexpr int X12State = 7;
 constexpr int EdifactState = 10;
 constexpr int StateCount = 14;
+constexpr int PaddedStates = 16; // room for the vector stores (forward_avx2.cpp)
 // The states from which a triplet scheme can end: at a boundary, or C40 /
 // Text with two values pending that Shift 1 completes.
 constexpr std::array<int, 5> TripletEnds{C40State, C40State + 2, TextState, TextState + 2, X12State};
@@ -288,7 +289,7 @@ class Programme {
     // After Run: the costs of the states at the last TailLength + 1
     // positions, the endings they allow, the fewest codewords of those, and
     // the ASCII tails of the last TailLength positions.
-    std::array<std::array<Value, StateCount>, TailLength + 1> last_;
+    std::array<std::array<Value, PaddedStates>, TailLength + 1> last_;
     Candidates endings_;
     int floor_ = 0;
     std::array<int, TailLength> tails_;
