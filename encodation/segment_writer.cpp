@@ -53,13 +53,25 @@ struct Writer {
     }
     void Done(const std::uint8_t* end) { out.resize(static_cast<std::size_t>(end - out.data())); }
 
+    // Room for an ASCII segment: one codeword a byte and two a byte 128..255
+    // where `out` holds that many already (the pairs' room then left over),
+    // else its codewords counted.
+    int AsciiRoom(const PlannedSegment& s) const
+    {
+        int most = s.end - s.begin;
+        for (int i = s.begin; i < s.end; ++i)
+            most += in[i] >> 7;
+        return out.capacity() - out.size() >= static_cast<std::size_t>(most) ? most : AsciiCodewords(s);
+    }
+
     void Ascii(const PlannedSegment& s)
     {
-        std::uint8_t* w = Room(AsciiCodewords(s));
+        std::uint8_t* w = Room(AsciiRoom(s));
+        const std::uint8_t* bytes = in.bytes.data();
         for (int i = s.begin; i < s.end; ++i) {
-            const std::uint8_t c = in[i];
-            if (i + 1 < s.end && IsDigit(c) && IsDigit(in[i + 1])) {
-                *w++ = static_cast<std::uint8_t>(DigitPairBase + (c - '0') * 10 + (in[i + 1] - '0'));
+            const std::uint8_t c = bytes[i];
+            if (IsDigit(c) && i + 1 < s.end && IsDigit(bytes[i + 1])) {
+                *w++ = static_cast<std::uint8_t>(DigitPairBase + (c - '0') * 10 + (bytes[i + 1] - '0'));
                 ++i;
             } else if (in.IsFnc1(i)) {
                 *w++ = Fnc1Codeword;
