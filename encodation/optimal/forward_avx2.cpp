@@ -253,7 +253,9 @@ __attribute__((target("avx2"), always_inline)) inline void Programme::VectorPosi
     // The arrivals at i + 1 beside the step in the ASCII lane, then the unlatches.
     v.pairIn = v.pairNext;
     const std::uint8_t next = Keep && i + 1 == n_ ? 0 : v.bytes[i + 1];
-    v.pairNext = k.digit & v.classes[next].digit ? (a & ~15) + Pack32(1, FromPair) : Unreached32;
+    // Without a branch: digits come and go as the data have them.
+    const std::int32_t pair = -static_cast<std::int32_t>(k.digit & v.classes[next].digit);
+    v.pairNext = (((a & ~15) + Pack32(1, FromPair)) & pair) | (Unreached32 & ~pair);
     std::int32_t arrival = v.pairIn;
     if (k.extended)
         arrival = std::min(arrival, To32(Base256Arrival(i + 1)));
