@@ -309,7 +309,7 @@ Programme::Skip Programme::NextSkip(int from) const
     // A run of LongRun or more covers two probes Probe apart: only there is one looked for.
     constexpr int Probe = LongRun / 2;
     const std::uint8_t* bytes = in_.bytes.data();
-    if (from == 0 && n_ >= 2) {
+    if (from == 0 && n_ >= 2 && Kinds[bytes[0]] == 1 && Kinds[bytes[n_ - 1]] == 1) {
         int end = 0;
         while (end < n_ && Kinds[bytes[end]] == 1)
             ++end;
