@@ -2,6 +2,7 @@
 
 #include "api/message.h"
 #include "api/size_options.h"
+#include "encodation/charsets/character_sets.h"
 #include "encodation/planner.h"
 #include "encodation/tilde_escapes.h"
 #include "sizes/symbol_sizes.h"
@@ -224,6 +225,12 @@ std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+std::string_view characterSetName(int eci) noexcept
+{
+    const CharacterSetInfo* set = CharacterSetOfEci(eci == NoEci ? 3 : eci);
+    return set ? set->name : std::string_view{};
 }
 
 std::string escapeTildes(std::string_view raw)

@@ -185,6 +185,13 @@ struct EciSegment {
 };
 Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options = {}) noexcept;
 
+// The character set readers read the bytes after an ECI designator in, by
+// the name it is registered under ("ISO-8859-5", "Shift_JIS", "UTF-8"), for
+// the ECIs text is converted to (options.text; 1 and 3 both ISO-8859-1),
+// and NoEci, whose bytes readers read as ISO-8859-1; "" for any other ECI.
+// For Segment::eci, as the segments of a Symbol of text carry it.
+std::string_view characterSetName(int eci) noexcept;
+
 // Structured append (ISO/IEC 16022 5.6): the data split over 2 to 16
 // symbols, each opening with codeword 233, its position and the count, and
 // the file identification shared by the set. The symbols come back in order.

@@ -134,11 +134,34 @@ TEST(Text, SegmentsOfTextAndTheirStretches)
     EXPECT_EQ(symbol->segments.front().inputBegin, 0);
     EXPECT_EQ(symbol->segments.back().eci, 20);
     EXPECT_EQ(symbol->segments.back().inputEnd, 16); // 10 bytes of Cyrillic, 6 of kanji in the UTF-8
+    EXPECT_EQ(characterSetName(symbol->segments.front().eci), "ISO-8859-5");
+    EXPECT_EQ(characterSetName(symbol->segments.back().eci), "Shift_JIS");
 
     const auto one = encode("aЖb", {.encodation = Encodation::Optimal, .text = true});
     ASSERT_TRUE(one);
     EXPECT_EQ(one->segments.front().inputBegin, 0);
     EXPECT_EQ(one->segments.back().inputEnd, 4);
+}
+
+TEST(Text, CharacterSetNames)
+{
+    const std::pair<int, std::string_view> cases[] = {
+        {NoEci, "ISO-8859-1"},
+        {1, "ISO-8859-1"},
+        {3, "ISO-8859-1"},
+        {18, "ISO-8859-16"},
+        {21, "windows-1250"},
+        {24, "windows-1256"},
+        {26, "UTF-8"},
+        {28, "Big5"},
+        {32, "GB18030"},
+        {14, ""}, // no 8859-12
+        {25, ""},
+        {899, ""},
+        {MaxEci, ""},
+    };
+    for (const auto& [eci, name] : cases)
+        EXPECT_EQ(characterSetName(eci), name) << "ECI " << eci;
 }
 
 TEST(Text, Gs1DataKeepTheirOwnRules)
