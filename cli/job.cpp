@@ -17,7 +17,7 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format)
         return *format;
     if (output.empty())
         return Format::Terminal;
-    if (const auto fromName = FormatFromExtension(output))
+    if (const auto fromName = formatFromExtension(output))
         return *fromName;
     // Standard output, a device or a pipe has no name to go by: PNG, as image tools write.
     struct stat st {};
@@ -61,24 +61,24 @@ void CheckVectorPage(const Turned& turned, const Layout& l)
                                              (pixels ? std::string("--quiet-zone") : "--margin-x or --margin-y"));
 }
 
-void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format)
+void CheckPage(const Symbol& symbol, const Layout& l, Format format)
 {
-    const Layout& l = settings.layout;
     const Turned turned(symbol, l);
     const PageGeometry page = turned.page();
     if (!std::isfinite(PageSize(turned.view.cols, page.moduleSize, page.marginX)) ||
         !std::isfinite(PageSize(turned.view.rows, page.moduleSize, page.marginY)) || !(page.moduleSize > 0))
         throw Failure(ExitStatus::Usage,
                       "the page would be too large for any number: lower --module-size or the margins");
-    if (!HasColours(format) && (l.foreground != Black || l.background != White))
+    const FormatInfo& info = formatInfo(format);
+    if (!info.colours && (l.foreground != Black || l.background != White))
         throw Failure(ExitStatus::Usage, "this format has no colours: --fg and --bg need png, svg, eps, ps or pdf");
     const auto opaque = [](const Colour& c) { return c.alpha == 0 || c.alpha == White.alpha; };
-    if ((format == Format::Eps || format == Format::Ps) && !(opaque(l.foreground) && opaque(l.background)))
+    if ((format == Format::Eps || format == Format::PostScript) && !(opaque(l.foreground) && opaque(l.background)))
         throw Failure(ExitStatus::Usage, std::string(format == Format::Eps ? "EPS" : "PostScript") +
                                              " draws only opaque or fully transparent colours (alpha 00 or ff)");
-    if (IsVector(format))
+    if (info.kind == FormatKind::Vector)
         CheckVectorPage(turned, l);
-    if (!IsRaster(format))
+    if (info.kind != FormatKind::Raster)
         return;
     const double module = ModulePixels(turned.pixels);
     if (!(module >= 1.0))
@@ -98,11 +98,11 @@ void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format form
                                              std::to_string(MaxImageSide) + " a side: " + lower);
 }
 
-std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const OutputSettings& settings, Format format)
+std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& layout, Format format)
 {
-    if (format == Format::Txt || format == Format::Terminal)
+    if (formatInfo(format).kind == FormatKind::Modules)
         return std::nullopt;
-    const Turned turned(symbol, settings.layout);
+    const Turned turned(symbol, layout);
     const PageGeometry page = turned.page();
     const double modules = std::min(page.marginX, page.marginY) / static_cast<double>(page.moduleSize);
     if (modules >= 1.0)
@@ -112,11 +112,37 @@ std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const OutputSe
            "--quiet-zone), unless the label leaves that space";
 }
 
-void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings,
-                 Sync sync)
+namespace {
+
+// The library's writers into the tool's sink.
+class ToSink final : public OutputSink {
+  public:
+    explicit ToSink(Sink& sink) : sink_(sink) {}
+    void put(std::string_view bytes) override { sink_.put(bytes); }
+
+  private:
+    Sink& sink_;
+};
+
+} // namespace
+
+void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink)
+{
+    ToSink out(sink);
+    if (const auto bad = write(format, symbol, layout, out))
+        throw Failure(bad->code == ErrorCode::OutOfMemory ? ExitStatus::Io : ExitStatus::Usage, bad->message);
+}
+
+int TerminalColumns(const Symbol& symbol, const Layout& layout)
+{
+    const bool quarter = static_cast<int>(layout.rotation) % 2 == 1;
+    return (quarter ? symbol.rows : symbol.cols) + 2 * layout.quietZone;
+}
+
+void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const Layout& layout, Sync sync)
 {
     OutputFile file(path, sync);
-    WriteSymbol(format, symbol, settings, file.sink());
+    WriteSymbol(format, symbol, layout, file.sink());
     file.commit();
 }
 

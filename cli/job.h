@@ -4,15 +4,19 @@
 // ResolveFormat(output, format): --format if given; else no -o: terminal;
 // else the extension; else png for "-" or an existing device, pipe or
 // socket; else Failure(Usage).
-// CheckPage(symbol, settings, format): the page in millimetres must be finite,
+// CheckPage(symbol, layout, format): the page in millimetres must be finite,
 // colours need a format that has them, and a raster format needs modules of
-// at least one pixel and 1 .. MaxImageSide pixels a side: Failure(Usage).
-// WriteOutput(path, ..., sync): through OutputFile, so nothing half-written
-// stays: Failure(Io).
+// at least one pixel and 1 .. MaxImageSide pixels a side: Failure(Usage),
+// in the terms of the tool's options.
+// WriteSymbol(format, symbol, layout, sink): the file of <ecc200/output.h>
+// into the sink as it is made (a failure of the library: Failure(Usage), or
+// Failure(Io) when memory ran out). WriteOutput(path, ..., sync): the same
+// through OutputFile, so nothing half-written stays: Failure(Io).
+// TerminalColumns: the terminal drawing's width in character cells.
 #pragma once
 
 #include "cli/io/atomic_file.h"
-#include "cli/outputs/output.h"
+#include "cli/raster.h"
 
 #include <optional>
 #include <string>
@@ -22,10 +26,12 @@ namespace ecc200::cli {
 inline constexpr int MaxImageSide = 100000;
 
 Format ResolveFormat(const std::string& output, std::optional<Format> format);
-void CheckPage(const Symbol& symbol, const OutputSettings& settings, Format format);
+void CheckPage(const Symbol& symbol, const Layout& layout, Format format);
 // The warning for a quiet zone under one module (none for txt and terminal).
-std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const OutputSettings& settings, Format format);
-void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const OutputSettings& settings,
+std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& layout, Format format);
+void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink);
+int TerminalColumns(const Symbol& symbol, const Layout& layout);
+void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const Layout& layout,
                  Sync sync = Sync::EachFile);
 
 } // namespace ecc200::cli

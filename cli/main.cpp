@@ -31,7 +31,7 @@ void PrintInfo(const Symbol& symbol, const Options& o, const std::string& more)
     if (StartedClosed(fd))
         ThrowIo("write", "-", EBADF);
     Sink sink(fd);
-    sink.put(more + Describe(symbol, o.outputSettings.layout));
+    sink.put(more + Describe(symbol, o.layout));
     if (const int error = sink.finish(); error != 0)
         ThrowIo("write", "-", error);
 }
@@ -67,11 +67,11 @@ void PrepareTerminal(const Symbol& symbol, Options& o)
 {
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
     if (o.colour == ColourMode::Auto && terminal)
-        o.outputSettings.terminalColours = true;
+        o.layout.terminalColours = true;
     winsize size{};
     if (!terminal || ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
         return;
-    const int columns = TerminalColumns(symbol, o.outputSettings.layout);
+    const int columns = TerminalColumns(symbol, o.layout);
     if (columns > size.ws_col)
         throw Failure(ExitStatus::Usage, "the symbol is " + std::to_string(columns) +
                                              " columns wide and the terminal " + std::to_string(size.ws_col) +
@@ -83,11 +83,11 @@ ExitStatus RunSet(const Options& o, const std::string& data, Format format)
 {
     const std::vector<Symbol> set = EncodeSet(data, o.encodeSettings);
     for (const Symbol& symbol : set)
-        CheckPage(symbol, o.outputSettings, format);
+        CheckPage(symbol, o.layout, format);
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (o.info)
             PrintInfo(set[i], o, "symbol       " + std::to_string(i + 1) + " of " + std::to_string(set.size()) + "\n");
-        WriteOutput(OutputName(o.output, i + 1, o.zeroPad), format, set[i], o.outputSettings);
+        WriteOutput(OutputName(o.output, i + 1, o.zeroPad), format, set[i], o.layout);
     }
     return ExitStatus::Ok;
 }
@@ -115,12 +115,12 @@ ExitStatus RunOne(Options o)
     }
     if (format == Format::Terminal && (o.output.empty() || o.output == "-"))
         PrepareTerminal(symbol, o);
-    CheckPage(symbol, o.outputSettings, format);
-    if (const auto warning = QuietZoneWarning(symbol, o.outputSettings, format))
+    CheckPage(symbol, o.layout, format);
+    if (const auto warning = QuietZoneWarning(symbol, o.layout, format))
         Warn(*warning);
     if (o.verify)
-        Verify(symbol, CarriedBytes(data, o.encodeSettings), o.outputSettings, format, o.encodeSettings.dm144Order);
-    WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.outputSettings);
+        Verify(symbol, CarriedBytes(data, o.encodeSettings), o.layout, format, o.encodeSettings.dm144Order);
+    WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.layout);
     return ExitStatus::Ok;
 }
 
@@ -130,6 +130,8 @@ int Run(int argc, char** argv)
         const auto options = ParseOptions(argc, argv);
         if (!options)
             return 0;
+        if (options->verify)
+            RequireReaders(); // before any input is read or file written
         const ExitStatus status = options->batchFile.empty() ? RunOne(*options) : RunBatch(*options);
         return static_cast<int>(status);
     } catch (const Failure& f) {

@@ -5,6 +5,7 @@
 #include "cli/size_options.h"
 
 #include <CLI/CLI.hpp>
+#include <ecc200/version.h>
 
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,8 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace ecc200::cli {
 
@@ -43,6 +46,15 @@ struct Given {
     int rotate = 0;
     std::string colour = "auto";
 };
+
+// The library's format names, as --format takes them.
+std::vector<std::string> FormatNames()
+{
+    std::vector<std::string> names;
+    for (const FormatInfo& info : formats())
+        names.emplace_back(info.name);
+    return names;
+}
 
 Colour CheckedColour(const char* name, const std::optional<std::string>& text, Colour fallback)
 {
@@ -166,7 +178,7 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
         ->type_name("FILE")
         ->check(NonEmptyName);
     app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
-        ->check(CLI::IsMember({"png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"}));
+        ->check(CLI::IsMember(FormatNames()));
     app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
     app.add_option("-e,--encodation", n.encodation,
                    "standard (default, as the library's KZPB7 functions), optimal (the smallest symbol), "
@@ -212,7 +224,7 @@ void AddLayoutOptions(CLI::App& app, Given& n)
                       ->check(CLI::Range(1, MaxScale))
                       ->type_name("N")
                       ->group(pixels);
-    app.add_option("--quiet-zone", n.quietZone, "Light modules each side (default 2 with --scale)")
+    app.add_option("--quiet-zone", n.quietZone, "Light modules each side (default 2 with --scale and on the terminal)")
         ->check(IsNumber)
         ->check(CLI::Range(0, MaxQuietZone))
         ->type_name("M")
@@ -236,12 +248,12 @@ void AddLayoutOptions(CLI::App& app, Given& n)
 void AddOutputOptions(CLI::App& app, Options& o)
 {
     const char* formats = "Formats";
-    app.add_option("--depth", o.outputSettings.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
+    app.add_option("--depth", o.layout.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
         ->check(IsNumber) // IsMember lets an empty value through, which converts to 0
         ->check(CLI::IsMember({1, 8}))
         ->type_name("1|8")
         ->group(formats);
-    app.add_flag("--plain", o.outputSettings.plainPbm, "PBM: plain P1 instead of binary P4")->group(formats);
+    app.add_flag("--plain", o.layout.plainPbm, "PBM: plain P1 instead of binary P4")->group(formats);
 }
 
 void AddBatchOptions(CLI::App& app, Options& o)
@@ -283,7 +295,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
 {
     CLI::App app(std::string(HelpDescription), "ecc200");
     app.footer(std::string(HelpFooter));
-    app.set_version_flag("--version", std::string("ecc200 ") + ECC200_VERSION);
+    app.set_version_flag("--version", "ecc200 " ECC200_VERSION_STRING);
     app.get_formatter()->column_width(26);
     Options o;
     Given n;
@@ -304,22 +316,24 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         throw Failure(ExitStatus::Usage, std::string(e.what()) + " (see ecc200 --help)");
     }
-    Layout& layout = o.outputSettings.layout;
+    Layout& layout = o.layout;
     layout.moduleSize = Checked("--module-size", n.moduleSize, false);
     layout.marginX = Checked("--margin-x", n.marginX, true);
     layout.marginY = Checked("--margin-y", n.marginY, true);
     layout.dpi = Checked("--dpi", n.dpi, false);
     layout.scale = n.scale;
-    if (n.quietZone && n.scale > 0)
+    if (n.quietZone) {
+        // Of the whole-pixel layout and of the terminal drawing in either layout.
         layout.quietZone = *n.quietZone;
-    else if (n.quietZone)
-        layout.marginX = layout.marginY = static_cast<float>(*n.quietZone * static_cast<double>(layout.moduleSize));
+        if (n.scale == 0)
+            layout.marginX = layout.marginY = static_cast<float>(*n.quietZone * static_cast<double>(layout.moduleSize));
+    }
     layout.foreground = CheckedColour("--fg", n.foreground, Black);
     layout.background = CheckedColour("--bg", n.background, White);
     layout.rotation = *rotationFromDegrees(n.rotate);
     o.colour = n.colour == "always" ? ColourMode::Always : n.colour == "never" ? ColourMode::Never : ColourMode::Auto;
     // In a file, colours only when asked for; on a terminal also with auto (cli/main.cpp).
-    o.outputSettings.terminalColours = o.colour == ColourMode::Always;
+    o.layout.terminalColours = o.colour == ColourMode::Always;
     if (n.dataOption)
         o.data = n.dataOption;
     o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
@@ -331,7 +345,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             o.encodeSettings.encodation = static_cast<Encodation>(i);
     ApplySizeOptions(sizes, o.encodeSettings);
     if (!n.format.empty())
-        o.format = FormatFromName(n.format);
+        o.format = formatFromName(n.format);
     return o;
 }
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "cli/encode.h"
-#include "cli/outputs/output.h"
+#include "cli/raster.h"
 
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ struct Options {
     std::string inputFile;           // -i; empty when not given
     std::string output;              // -o; empty: the terminal drawing on standard output
     std::optional<Format> format;    // --format
-    OutputSettings outputSettings;
+    Layout layout;                   // the page, its colours and the per-format settings
     EncodeSettings encodeSettings;
     bool info = false;
     bool allowEmpty = false;              // --allow-empty: an empty symbol is wanted

@@ -1,7 +1,8 @@
-// The symbol as the tool draws it: the layout of <ecc200/output.h> (mm + dpi,
-// or --scale; colours; rotation) and the pixels row by row, through the
-// rasterisation of render/pixels.h that KZPB7createCode and ecc200::rasterize
-// share, so the tool's images are pixel-identical to both.
+// The page as the tool sees it for its own checks (cli/job.h), --info and
+// --verify: the layout of <ecc200/output.h> (mm + dpi, or --scale; colours;
+// rotation) and the pixels row by row, through the rasterisation of
+// render/pixels.h that KZPB7createCode, ecc200::rasterize and the PNG and
+// PBM writers share. The files themselves are written by <ecc200/output.h>.
 //
 // Turned: the symbol's modules turned by layout.rotation, with the layout in
 // pixel terms (margins swapped for a quarter turn). Raster(symbol, layout):

@@ -1,10 +1,13 @@
 #include "cli/verify.h"
 
 #include "cli/failure.h"
+#include "cli/verify_readers.h"
 
-#include <ZXing/ReadBarcode.h>
-#include <dmtx.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,64 +56,78 @@ Grey FromRaster(const Raster& raster, const Layout& layout)
 
 // The symbol in the output's colours (PBM, txt and the terminal: black on
 // white), upright, at VerifyScale pixels a module.
-Layout VerifiedLayout(const OutputSettings& settings, Format format)
+Layout VerifiedLayout(const Layout& output, Format format)
 {
     Layout layout{.scale = VerifyScale, .quietZone = VerifyQuietZone};
-    if (format != Format::Pbm && format != Format::Txt && format != Format::Terminal) {
-        layout.foreground = settings.layout.foreground;
-        layout.background = settings.layout.background;
+    if (formatInfo(format).colours) {
+        layout.foreground = output.foreground;
+        layout.background = output.background;
     }
     return layout;
 }
 
-std::optional<std::string> ReadZxing(const Grey& image)
+#if defined(ECC200_VERIFY_MODULE)
+// The module's path: beside the tool (the build tree), else where the install
+// puts it, relative to the tool's folder (ECC200_VERIFY_MODULE, from bin/ to
+// lib/ecc200/ecc200-verify.so or its like).
+std::vector<std::string> ModuleCandidates()
 {
-    const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
-    const auto options = ZXing::DecodeHints()
-                             .setFormats(ZXing::BarcodeFormat::DataMatrix)
-                             .setIsPure(true)
-                             .setTryHarder(false)
-                             .setTryRotate(false)
-                             .setTryDownscale(false);
-    const ZXing::Result result = ZXing::ReadBarcode(view, options);
-    if (!result.isValid())
-        return std::nullopt;
-    const auto& bytes = result.bytes();
-    return std::string(bytes.begin(), bytes.end());
+    std::array<char, 4096> self{};
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (length <= 0)
+        return {};
+    std::string folder(self.data(), static_cast<std::size_t>(length));
+    folder.erase(folder.rfind('/') + 1);
+    return {folder + "ecc200-verify.so", folder + ECC200_VERIFY_MODULE};
 }
 
-// libdmtx gets the symbol's data modules as its sampling of a drawing would
-// give them (the mapping matrix: each region's modules inside its finder and
-// clock track, the regions side by side, top row first) and does the rest
-// itself: module placement, Reed-Solomon check and decoding of the data.
-std::optional<std::string> ReadDmtx(const Symbol& symbol)
+const VerifyReaders* FromModule(const std::string& path, std::string& why)
 {
-    const int sizeIdx = getSizeIdxFromSymbolDimension(symbol.rows, symbol.cols);
-    if (sizeIdx == DmtxUndefined)
-        return std::nullopt;
-    const int mappingRows = dmtxGetSymbolAttribute(DmtxSymAttribMappingMatrixRows, sizeIdx);
-    const int mappingCols = dmtxGetSymbolAttribute(DmtxSymAttribMappingMatrixCols, sizeIdx);
-    const Dimensions region = symbol.regionSize;
-    if (mappingRows != symbol.regions.rows * region.rows || mappingCols != symbol.regions.cols * region.cols)
-        return std::nullopt;
-    DmtxMessage* message = dmtxMessageCreate(sizeIdx, DmtxFormatMatrix);
-    if (message == nullptr)
-        return std::nullopt;
-    for (int row = 0; row < mappingRows; ++row) {
-        const int symbolRow = row / region.rows * (region.rows + 2) + 1 + row % region.rows;
-        unsigned char* out = message->array + static_cast<std::size_t>(row) * mappingCols;
-        for (int col = 0; col < mappingCols; ++col) {
-            const int symbolCol = col / region.cols * (region.cols + 2) + 1 + col % region.cols;
-            out[col] = DmtxModuleAssigned | (symbol.dark(symbolRow, symbolCol) ? DmtxModuleOnRGB : DmtxModuleOff);
-        }
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* error = ::dlerror();
+        why = error != nullptr ? error : path;
+        return nullptr;
     }
-    // A message that does not decode is freed by libdmtx itself.
-    DmtxMessage* decoded = dmtxDecodePopulatedArray(sizeIdx, message, DmtxUndefined);
-    if (decoded == nullptr)
-        return std::nullopt;
-    std::string text(reinterpret_cast<const char*>(decoded->output), static_cast<std::size_t>(decoded->outputIdx));
-    dmtxMessageDestroy(&decoded);
-    return text;
+    using Entry = const VerifyReaders* (*)();
+    const auto entry = reinterpret_cast<Entry>(::dlsym(module, VerifyReadersEntry));
+    const VerifyReaders* readers = entry != nullptr ? entry() : nullptr;
+    if (readers == nullptr || readers->layout != VerifyReadersLayout ||
+        std::strcmp(readers->version, ECC200_VERSION_STRING) != 0) {
+        why = path + " is not the readers' module of ecc200 " ECC200_VERSION_STRING;
+        ::dlclose(module);
+        return nullptr;
+    }
+    return readers; // loaded for good
+}
+#endif
+
+// The readers, found once: those of a program that links the module itself
+// (the tests), else the module loaded from ModuleCandidates. Failure(Usage)
+// when there are none.
+const VerifyReaders& LoadedReaders()
+{
+    static const VerifyReaders* const readers = [] {
+#if defined(ECC200_VERIFY_MODULE)
+        using Entry = const VerifyReaders* (*)();
+        if (const auto linked = reinterpret_cast<Entry>(::dlsym(RTLD_DEFAULT, VerifyReadersEntry)))
+            return linked();
+        std::string whys;
+        for (const std::string& path : ModuleCandidates()) {
+            std::string why;
+            if (const VerifyReaders* loaded = FromModule(path, why))
+                return loaded;
+            whys += (whys.empty() ? "" : "; ") + why;
+        }
+        throw Failure(ExitStatus::Usage, "--verify: cannot load the readers' module ecc200-verify.so (" +
+                                             (whys.empty() ? "the tool's own path is unknown" : whys) + ")");
+#else
+        throw Failure(ExitStatus::Usage, "--verify is not in this build of ecc200: it needs zxing-cpp and libdmtx "
+                                         "when ecc200 is built");
+#endif
+        return static_cast<const VerifyReaders*>(nullptr);
+    }();
+    return *readers;
 }
 
 std::string WhatWasRead(const std::optional<std::string>& text, std::string_view expected, const char* nothing)
@@ -123,20 +140,25 @@ std::string WhatWasRead(const std::optional<std::string>& text, std::string_view
 
 } // namespace
 
-void Verify(const Symbol& symbol, std::string_view expected, const OutputSettings& settings, Format format,
-            Dm144Order order)
+void RequireReaders()
 {
-    const Layout layout = VerifiedLayout(settings, format);
+    LoadedReaders();
+}
+
+void Verify(const Symbol& symbol, std::string_view expected, const Layout& output, Format format, Dm144Order order)
+{
+    const VerifyReaders& readers = LoadedReaders();
+    const Layout layout = VerifiedLayout(output, format);
     const Grey image = FromRaster(Raster(symbol, layout), layout);
     const bool largest = symbol.rows == LargestSide;
     std::string failures;
     if (!largest || order == Dm144Order::Industry) {
-        if (const auto text = ReadZxing(image); text != expected)
+        if (const auto text = readers.zxing({image.pixels.data(), image.width, image.height}); text != expected)
             failures += "zxing-cpp " + WhatWasRead(text, expected, "found no symbol");
     }
     // libdmtx reads no DMRE size (ISO/IEC 21471): zxing-cpp alone checks those.
     if (!symbol.dmre && (!largest || order == Dm144Order::Iso)) {
-        if (const auto text = ReadDmtx(symbol); text != expected)
+        if (const auto text = readers.dmtx(symbol); text != expected)
             failures += (failures.empty() ? "" : ", ") + std::string("libdmtx ") +
                         WhatWasRead(text, expected, "decoded nothing");
     }

@@ -1,54 +1,47 @@
-# cmake --install: the tool and its man page, the shared library (the KZPB7
-# interface) with the GDI+ stand-in it draws through (libecc200_gdiplus.so and
-# its <gdiplus.h>, in include/ecc200/gdiplus, outside Windows), the static core (the C++ API of <ecc200/ecc200.h>, which the
-# shared library does not export), the public headers as <ecc200/...>, a
-# CMake package (find_package(ecc200): ecc200::ecc200, ecc200::ecc200_core)
-# and pkg-config files (ecc200, ecc200-core), the NOTICE and the licence of
-# the GS1 dictionary data in share/doc/ecc200.
+# cmake --install: what the build made, as built (cmake --install --strip
+# strips it): the tool and its man page (and --verify's readers module, cli/);
+# the C++ API's shared library libecc200.so; the C API's libecc200_c.so; the
+# KZPB7 face's libecc200_kzpb7.so (ecc200.dll on Windows), with the GDI+
+# stand-in inside it and nothing of it installed; the public headers as
+# <ecc200/...>; a CMake package (find_package(ecc200): ecc200::ecc200,
+# ecc200::c, ecc200::kzpb7) and pkg-config files (ecc200, ecc200-c,
+# ecc200-kzpb7); the licence, the NOTICE and the licence of the GS1 dictionary
+# data in share/doc/ecc200.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(ECC200_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200)
 
-target_include_directories(ecc200_core INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-
-set(ECC200_INSTALLED ecc200_core)
-if(TARGET ecc200)
-  target_include_directories(ecc200 PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  list(APPEND ECC200_INSTALLED ecc200 ecc200_gdiplus)
-endif()
-if(TARGET ecc200_c)
-  # The C API: libecc200_c.so (on Windows ecc200_c.dll with its import
-  # libraries; faces/c/windows/windows.cmake adds ecc200_c.lib) and <ecc200/ecc200_c.h>.
-  target_include_directories(ecc200_c PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  list(APPEND ECC200_INSTALLED ecc200_c)
-  install(FILES include/ecc200/ecc200_c.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
-endif()
-if(NOT WIN32)
-  target_include_directories(ecc200_gdiplus PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus>)
-  install(FILES faces/kzpb7/gdiplus/gdiplus.h faces/kzpb7/gdiplus/gdiplus_flat.h faces/kzpb7/gdiplus/gdiplus_types.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/gdiplus)
-endif()
+set(ECC200_INSTALLED ecc200_c)
+# The C++ API's library is not built for Windows, the KZPB7 face's not for 64-bit Windows.
+foreach(target ecc200 ecc200_kzpb7)
+  if(TARGET ${target})
+    list(APPEND ECC200_INSTALLED ${target})
+  endif()
+endforeach()
+foreach(target ${ECC200_INSTALLED})
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+endforeach()
+# On Windows, ecc200_c.dll comes with its import libraries;
+# faces/c/windows/windows.cmake adds ecc200_c.lib.
 install(TARGETS ${ECC200_INSTALLED} EXPORT ecc200Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET ecc200_tool)
   install(TARGETS ecc200_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # Installed stripped, whatever the build kept for debugging (as
-  # cmake --install --strip would, without being asked).
-  if(CMAKE_STRIP)
-    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\"
-                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ecc200_tool>\"
-                  COMMAND_ERROR_IS_FATAL ANY)")
-  endif()
   install(FILES docs/ecc200.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(TARGET ecc200_verify)
+    install(TARGETS ecc200_verify LIBRARY DESTINATION ${ECC200_VERIFY_MODULE_DIR})
+  endif()
 endif()
-install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/kzpb7.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
-# The GS1 table the library carries comes from the GS1 Barcode Syntax
-# Dictionary: its attribution and licence go with it.
-install(FILES NOTICE LICENSES/Apache-2.0.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/export.h
+  include/ecc200/ecc200_c.h include/ecc200/kzpb7.h ${ECC200_GENERATED_INCLUDE}/ecc200/version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
 install(FILES include/ecc200/core/vocabulary.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/core)
+# The project's licence; the GS1 table the library carries comes from the
+# GS1 Barcode Syntax Dictionary: its attribution and licence go with it.
+install(FILES LICENSE NOTICE LICENSES/Apache-2.0.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT ecc200Targets NAMESPACE ecc200:: DESTINATION ${ECC200_CMAKE_DIR})
 configure_package_config_file(cmake/ecc200Config.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake
@@ -61,9 +54,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ecc200Config.cmake ${CMAKE_CURRENT_BIN
 # From lib/pkgconfig (or lib/<triplet>/pkgconfig) back up to the prefix.
 file(RELATIVE_PATH ECC200_PC_UP /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" ECC200_PC_UP "${ECC200_PC_UP}")
-set(ECC200_PC_FILES ecc200 ecc200-core)
-if(TARGET ecc200_c)
-  list(APPEND ECC200_PC_FILES ecc200-c)
+set(ECC200_PC_FILES ecc200-c)
+if(TARGET ecc200)
+  list(APPEND ECC200_PC_FILES ecc200)
+endif()
+if(TARGET ecc200_kzpb7)
+  list(APPEND ECC200_PC_FILES ecc200-kzpb7)
 endif()
 foreach(pc ${ECC200_PC_FILES})
   configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)

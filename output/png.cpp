@@ -1,6 +1,7 @@
 #include "output/png.h"
 
 #include "output/deflate.h"
+#include "output/page.h"
 
 #include <array>
 #include <cmath>
@@ -103,5 +104,22 @@ Result<std::string> Png(const Symbol& symbol, const OutputOptions& options) noex
         return Error{ErrorCode::OutOfMemory, "out of memory"};
     }
 }
+
+#if !ECC200_OUTPUT_LIBPNG
+// The writer of Format::Png where libpng is not found (output/libpng.cpp
+// where it is): one bit a pixel.
+std::optional<Error> WritePng(const Symbol& symbol, const OutputOptions& options, OutputSink& out)
+{
+    if (options.pngDepth == 8)
+        return Invalid("this build writes PNG without libpng, one bit a pixel: a depth of 8 bits needs libpng");
+    if (options.pngDepth != 1)
+        return Invalid("the PNG depth must be 1 or 8 bits, not " + std::to_string(options.pngDepth));
+    auto file = Png(symbol, options);
+    if (!file)
+        return file.error();
+    out.put(*file);
+    return std::nullopt;
+}
+#endif
 
 } // namespace ecc200

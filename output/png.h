@@ -3,7 +3,8 @@
 // greyscale, other colours as a two-entry palette (0 the background, 1 the
 // foreground) with their alpha in tRNS when either is not opaque; the dpi in
 // pHYs; the rows compressed by output/deflate.h. The same image as the tool's
-// PNG of the same options, in other bytes. Errors as rasterize's.
+// PNG of the same options, in other bytes. Errors as rasterize's. The
+// writer of Format::Png in a build without libpng (output/formats.cpp).
 #pragma once
 
 #include <ecc200/output.h>

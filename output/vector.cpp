@@ -192,12 +192,16 @@ void AppendEps(const ModuleView& view, const PageGeometry& page, const VectorSty
 void PostScriptDocument::addPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style)
 {
     const PostScriptBox box = Box(view, page);
-    const std::string number = std::to_string(++pages_);
-    body_ += "%%Page: " + number + " " + number + "\n%%PageBoundingBox: " + box.whole +
-             "\n%%BeginPageSetup\n<< /PageSize [" + Points(box.width) + " " + Points(box.height) +
-             "] >> setpagedevice\n%%EndPageSetup\n";
-    AppendPostScriptPage(view, page, style, body_);
-    body_ += "showpage\n";
+    const std::string number = std::to_string(pages_ + 1);
+    // Made whole before it joins the body, so that a page that runs out of
+    // memory leaves the document as it was.
+    std::string text = "%%Page: " + number + " " + number + "\n%%PageBoundingBox: " + box.whole +
+                       "\n%%BeginPageSetup\n<< /PageSize [" + Points(box.width) + " " + Points(box.height) +
+                       "] >> setpagedevice\n%%EndPageSetup\n";
+    AppendPostScriptPage(view, page, style, text);
+    text += "showpage\n";
+    body_ += text;
+    ++pages_;
 }
 
 std::string PostScriptDocument::finish() const

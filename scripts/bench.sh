@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DECC200_TESTS=OFF -DECC200_BENCH=ON -DECC200_WERROR=ON >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DECC200_TESTS=OFF -DECC200_BENCH=ON -DECC200_PYTHON=ON -DECC200_WERROR=ON >/dev/null
 cmake --build build-bench -j "$JOBS"
 build-bench/bench/ecc200_bench \
   --benchmark_repetitions="${BENCH_REPETITIONS:-9}" \

@@ -11,7 +11,7 @@
 #    cli/, python/ and web/, and <ecc200/kzpb7.h> and <ecc200/ecc200_c.h>
 #    belong to faces/kzpb7 and faces/c;
 #  - a public header (include/ecc200/) includes anything but the public
-#    headers of the C++ API beside it;
+#    headers of the C++ API beside it (or generated from a template there);
 #  - the GDI+ stand-in (faces/kzpb7/gdiplus/) includes anything of ours but
 #    its own folder's headers.
 # Usage: check_layering.sh [ROOT] (default: the repository of this script).
@@ -116,10 +116,11 @@ for face in "${faces[@]}"; do
   done < <(includes "$face")
 done
 
-# The public headers include only one another.
+# The public headers include only one another (a generated one by its
+# template, such as include/ecc200/version.h.in).
 while IFS=: read -r file line target; do
   [ -n "$file" ] || continue
-  [ -e "$(dirname "$file")/$target" ] || [ -e "include/$target" ] ||
+  [ -e "$(dirname "$file")/$target" ] || [ -e "include/$target" ] || [ -e "include/$target.in" ] ||
     complain "$file:$line" "a public header includes $target, which is not a public header"
 done < <(includes include/ecc200)
 

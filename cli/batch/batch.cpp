@@ -68,12 +68,11 @@ std::optional<ReadyFile> Encode(Shared& s, const Record& record)
         throw Failure(ExitStatus::Usage,
                       "the file name '" + name + "' is also that of line " + std::to_string(record.sameNameAs));
     if (o.verify) {
-        Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, s.format,
-               o.encodeSettings.dm144Order);
+        Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.layout, s.format, o.encodeSettings.dm144Order);
         s.verified.fetch_add(1);
     }
     ReadyFile file{std::move(name), Sink(), record.number};
-    WriteSymbol(s.format, symbol, o.outputSettings, file.bytes);
+    WriteSymbol(s.format, symbol, o.layout, file.bytes);
     return file;
 }
 
@@ -197,7 +196,7 @@ Symbol EncodeRecord(const Record& record, const Options& o, Format format,
     for (const std::string& warning : EscapeWarnings(record.bytes, o.encodeSettings))
         warn(warning);
     Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
-    CheckPage(symbol, o.outputSettings, format);
+    CheckPage(symbol, o.layout, format);
     return symbol;
 }
 
@@ -218,7 +217,7 @@ ExitStatus RunBatch(const Options& o)
 {
     if (!HasNameField(o.output) && o.output != "-") {
         const Format format = ResolveFormat(o.output, o.format);
-        if (format == Format::Pdf || format == Format::Ps)
+        if (formatInfo(format).pages)
             return RunBatchDocument(o, format);
     }
     if (!HasNameField(o.output) || o.output == "-")

@@ -8,27 +8,17 @@
 #include "cli/io/interrupt.h"
 #include "cli/job.h"
 #include "cli/verify.h"
-#include "output/vector.h"
 
 #include <unistd.h>
 
 namespace ecc200::cli {
 
-namespace {
-
-VectorStyle Style(const Layout& layout)
-{
-    const Colour& f = layout.foreground;
-    const Colour& b = layout.background;
-    return {{f.red, f.green, f.blue, f.alpha}, {b.red, b.green, b.blue, b.alpha}};
-}
-
-template <class Document> ExitStatus WriteDocument(const Options& o, Format format)
+ExitStatus RunBatchDocument(const Options& o, Format format)
 {
     // The list streams here too; the pages are the document's.
     RecordReader reader(o.batchFile, o.nulSeparated ? '\0' : '\n', static_cast<std::size_t>(MaxInputBytes));
     Progress progress(::isatty(STDERR_FILENO) == 1);
-    Document document;
+    Document document(format);
     BatchCounts counts{0, 0, 0, 0, 0, o.verify};
     int worst = 0;
     for (Record record; reader.next(record);) {
@@ -49,10 +39,10 @@ template <class Document> ExitStatus WriteDocument(const Options& o, Format form
             const Symbol symbol = EncodeRecord(
                 record, o, format, [&](const std::string& warning) { progress.message(line + "warning: " + warning); });
             if (o.verify)
-                Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.outputSettings, format,
+                Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.layout, format,
                        o.encodeSettings.dm144Order);
-            const Turned turned(symbol, o.outputSettings.layout);
-            document.addPage(turned.view, turned.page(), Style(o.outputSettings.layout));
+            if (const auto bad = document.add(symbol, o.layout))
+                throw Failure(bad->code == ErrorCode::OutOfMemory ? ExitStatus::Io : ExitStatus::Usage, bad->message);
             ++counts.written;
         } catch (const Failure& f) {
             ++counts.failed;
@@ -62,21 +52,17 @@ template <class Document> ExitStatus WriteDocument(const Options& o, Format form
     }
     progress.listed();
     if (Interrupted() == 0 && document.pages() > 0) {
-        OutputFile file(o.output);
-        file.sink().put(document.finish());
-        file.commit();
+        const auto file = document.finish();
+        if (!file)
+            throw Failure(ExitStatus::Io, file.error().message);
+        OutputFile out(o.output);
+        out.sink().put(*file);
+        out.commit();
     } else if (Interrupted() == 0) {
         progress.message("no page to write: " + o.output + " left as it was");
     }
     progress.message(BatchSummary(counts, progress.seconds()));
     return static_cast<ExitStatus>(worst);
-}
-
-} // namespace
-
-ExitStatus RunBatchDocument(const Options& o, Format format)
-{
-    return format == Format::Ps ? WriteDocument<PostScriptDocument>(o, format) : WriteDocument<PdfDocument>(o, format);
 }
 
 } // namespace ecc200::cli

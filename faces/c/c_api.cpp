@@ -22,8 +22,6 @@ static_assert(static_cast<int>(Encodation::Edifact) == ECC200_ENCODATION_EDIFACT
 static_assert(static_cast<int>(Scheme::Base256) == ECC200_SCHEME_BASE256);
 static_assert(static_cast<int>(Scheme::Edifact) == ECC200_SCHEME_EDIFACT);
 static_assert(MaxInputBytes == ECC200_MAX_INPUT_BYTES);
-// The header's version is the project's (CMakeLists.txt).
-static_assert(std::string_view(ECC200_VERSION_STRING) == ECC200_PROJECT_VERSION);
 
 bool InRange(int value, int last)
 {
@@ -94,6 +92,11 @@ ecc200_status StatusOf(ErrorCode code)
 
 } // namespace
 
+ecc200_status Report(ecc200_error* error, const Error& failure) noexcept
+{
+    return Report(error, StatusOf(failure.code), failure.message.c_str());
+}
+
 ecc200_status Report(ecc200_error* error, ecc200_status status, const char* message) noexcept
 {
     if (error) {
@@ -135,10 +138,8 @@ ecc200_status ecc200_encode(const unsigned char* data, size_t length, const ecc2
     if (!translated)
         return Report(error, ECC200_INVALID_OPTION, reason);
     auto result = ecc200::encode(std::span<const std::uint8_t>(data, length), *translated);
-    if (!result) {
-        const ecc200::Error& e = result.error();
-        return Report(error, ecc200::StatusOf(e.code), e.message.c_str());
-    }
+    if (!result)
+        return Report(error, result.error());
     try {
         std::unique_ptr<ecc200_symbol> made(new ecc200_symbol{std::move(*result), {}});
         made->modules.resize(made->symbol.modules.size());

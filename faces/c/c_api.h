@@ -16,5 +16,7 @@ namespace ecc200 {
 
 // Writes status and message into *error (when given); returns status.
 ecc200_status Report(ecc200_error* error, ecc200_status status, const char* message) noexcept;
+// The status of a C++ error, reported with its message.
+ecc200_status Report(ecc200_error* error, const Error& failure) noexcept;
 
 } // namespace ecc200

@@ -30,12 +30,6 @@ struct Layout {
     bool rgba = false;
 };
 
-Colour ColourOf(std::uint32_t rgba)
-{
-    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
-}
-
 // The layout of C render options, or the reason they name none.
 std::optional<Layout> LayoutOf(const ecc200_render_options* options, const char*& reason)
 {
@@ -135,13 +129,11 @@ ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* op
     OutputOptions page;
     page.moduleSize = 1;
     page.marginX = page.marginY = static_cast<float>(layout->quietZone);
-    page.foreground = ColourOf(layout->dark);
-    page.background = ColourOf(layout->light);
+    page.foreground = colourFromRgba(layout->dark);
+    page.background = colourFromRgba(layout->light);
     auto drawn = ecc200::svg(symbol->symbol, page);
     if (!drawn)
-        return Report(error,
-                      drawn.error().code == ErrorCode::OutOfMemory ? ECC200_OUT_OF_MEMORY : ECC200_INVALID_OPTION,
-                      drawn.error().message.c_str());
+        return Report(error, drawn.error());
     try {
         svg = std::move(*drawn);
         const auto pixels = [&](int modules) {

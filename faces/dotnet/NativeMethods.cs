@@ -44,6 +44,21 @@ namespace DataMatrix
             public int[] Reserved;
         }
 
+        public const float NoMargin = -1.0f;
+
+        // ecc200_output_options: every field of the C++ OutputOptions in its
+        // order, zero the defaults (the format is an ecc200_format int).
+        [StructLayout(LayoutKind.Sequential)]
+        public struct OutputOptions
+        {
+            public float ModuleSize, MarginX, MarginY, Dpi;
+            public int Scale, QuietZone;
+            public uint Foreground, Background;
+            public int Rotation, PngDepth, PlainPbm, TerminalColours;
+            [MarshalAs(UnmanagedType.ByValArray, SizeConst = 8)]
+            public int[] Reserved;
+        }
+
         [StructLayout(LayoutKind.Sequential)]
         public struct Image
         {
@@ -115,6 +130,36 @@ namespace DataMatrix
         [DllImport(Library, CallingConvention = Cdecl)]
         public static extern int ecc200_render_svg_alloc(SymbolHandle symbol, ref RenderOptions options,
                                                          out IntPtr svg, out UIntPtr length, out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_write(SymbolHandle symbol, int format, ref OutputOptions options,
+                                              byte[] buffer, UIntPtr capacity, out UIntPtr length, out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_write_alloc(SymbolHandle symbol, int format, ref OutputOptions options,
+                                                    out IntPtr file, out UIntPtr length, out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_write_pages(IntPtr[] symbols, UIntPtr count, int format,
+                                                    ref OutputOptions options, byte[] buffer, UIntPtr capacity,
+                                                    out UIntPtr length, out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_write_pages_alloc(IntPtr[] symbols, UIntPtr count, int format,
+                                                          ref OutputOptions options, out IntPtr file,
+                                                          out UIntPtr length, out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern IntPtr ecc200_format_name(int format);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern IntPtr ecc200_format_extension(int format);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_format_from_name([MarshalAs(UnmanagedType.LPStr)] string name);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_format_from_path([MarshalAs(UnmanagedType.LPStr)] string path);
 
         [DllImport(Library, CallingConvention = Cdecl)]
         public static extern void ecc200_free(IntPtr buffer);

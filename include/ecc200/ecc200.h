@@ -18,6 +18,8 @@
 #pragma once
 
 #include <ecc200/core/vocabulary.h>
+#include <ecc200/export.h>
+#include <ecc200/version.h> // ECC200_VERSION_STRING, ECC200_VERSION and its parts
 
 #include <cstdint>
 #include <optional>
@@ -169,8 +171,8 @@ struct Symbol : ModuleGrid {
     bool operator==(const Symbol&) const = default;
 };
 
-Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;
-Result<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) noexcept;
+ECC200_EXPORT Result<Symbol> encode(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;
+ECC200_EXPORT Result<Symbol> encode(std::string_view data, const EncodeOptions& options = {}) noexcept;
 
 // Data in stretches of different interpretation: each segment's bytes behind
 // its own ECI designator (none for NoEci, which only the first may have).
@@ -183,14 +185,14 @@ struct EciSegment {
     // or without one (the first segment only) to ISO/IEC 8859-1.
     bool text = false;
 };
-Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options = {}) noexcept;
+ECC200_EXPORT Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options = {}) noexcept;
 
 // The character set readers read the bytes after an ECI designator in, by
 // the name it is registered under ("ISO-8859-5", "Shift_JIS", "UTF-8"), for
 // the ECIs text is converted to (options.text; 1 and 3 both ISO-8859-1),
 // and NoEci, whose bytes readers read as ISO-8859-1; "" for any other ECI.
 // For Segment::eci, as the segments of a Symbol of text carry it.
-std::string_view characterSetName(int eci) noexcept;
+ECC200_EXPORT std::string_view characterSetName(int eci) noexcept;
 
 // Structured append (ISO/IEC 16022 5.6): the data split over 2 to 16
 // symbols, each opening with codeword 233, its position and the count, and
@@ -207,11 +209,12 @@ struct StructuredAppend {
     int symbols = 0; // 2..16, or 0 for as few as needed
     int fileId = 0;  // 1..MaxStructuredAppendFileId, or 0 for one derived from the data
 };
-Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t> data,
-                                                   const EncodeOptions& options = {},
-                                                   const StructuredAppend& append = {}) noexcept;
-Result<std::vector<Symbol>> encodeStructuredAppend(std::string_view data, const EncodeOptions& options = {},
-                                                   const StructuredAppend& append = {}) noexcept;
+ECC200_EXPORT Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t> data,
+                                                                 const EncodeOptions& options = {},
+                                                                 const StructuredAppend& append = {}) noexcept;
+ECC200_EXPORT Result<std::vector<Symbol>> encodeStructuredAppend(std::string_view data,
+                                                                 const EncodeOptions& options = {},
+                                                                 const StructuredAppend& append = {}) noexcept;
 
 // The GS1 element strings of `data` (in any of the forms options.gs1 reads),
 // in order, with the dictionary's title of each AI ("" for an AI it does not
@@ -222,7 +225,8 @@ struct Gs1ElementString {
     std::string data;
     std::string title;
 };
-Result<std::vector<Gs1ElementString>> readGs1(std::string_view data, const EncodeOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::vector<Gs1ElementString>> readGs1(std::string_view data,
+                                                            const EncodeOptions& options = {}) noexcept;
 
 // A GS1 Digital Link URI taken apart and checked: the scheme (http or https),
 // the domain and any path of its own, the primary key and its key qualifiers
@@ -238,7 +242,7 @@ struct Gs1DigitalLink {
     std::vector<Gs1ElementString> elements; // primary key, key qualifiers, data attributes, in the URI's order
     std::string elementStrings;             // the same bracketed: "[01]09506000134352[17]201225"
 };
-Result<Gs1DigitalLink> readGs1DigitalLink(std::string_view uri) noexcept;
+ECC200_EXPORT Result<Gs1DigitalLink> readGs1DigitalLink(std::string_view uri) noexcept;
 
 // GS1 element strings (any form readGs1 reads; tilde escapes as the options
 // say; always checked) as a Digital Link URI on `stem`, such as
@@ -247,14 +251,15 @@ Result<Gs1DigitalLink> readGs1DigitalLink(std::string_view uri) noexcept;
 // attributes in the order given. InvalidGs1 when the data break a rule, hold
 // no primary key or an element string the URI cannot carry, or the stem is
 // not a scheme, a domain and a path.
-Result<std::string> gs1DigitalLinkUri(std::string_view gs1Data, std::string_view stem,
-                                      const EncodeOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> gs1DigitalLinkUri(std::string_view gs1Data, std::string_view stem,
+                                                    const EncodeOptions& options = {}) noexcept;
 
 // Data codewords the input needs, with no upper limit (for messages such as
 // "needs 1702; the largest symbol holds 1558"), escapes applied when the
 // options say so. No value when the input is longer than MaxInputBytes or
 // memory runs out.
-std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& options = {}) noexcept;
+ECC200_EXPORT std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data,
+                                                     const EncodeOptions& options = {}) noexcept;
 
 // The 48 sizes in the table's order: the 24 squares, the 6 rectangles of
 // ISO/IEC 16022, the 18 of ISO/IEC 21471 (dmre).
@@ -264,17 +269,17 @@ struct SizeInfo {
     int dataCodewords;
     bool dmre;
 };
-std::span<const SizeInfo> symbolSizes() noexcept;
+ECC200_EXPORT std::span<const SizeInfo> symbolSizes() noexcept;
 
 // The escaped form of raw bytes: every '~' written as "~126", so that the
 // bytes reach the symbol exactly as they stand.
-std::string escapeTildes(std::string_view raw);
+ECC200_EXPORT std::string escapeTildes(std::string_view raw);
 
 // With escapes on, the escapes that do not write the byte their text reads
 // as, by the byte offset of their tilde: "~ddd" other than three digits of
 // 000..127 ("~200" writes nothing, "~12a" writes byte 12 and drops the 'a')
 // and a tilde with fewer than three bytes after it (kept as it is). Empty
 // when there are none (or no memory).
-std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept;
+ECC200_EXPORT std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept;
 
 } // namespace ecc200

@@ -29,6 +29,8 @@
 #ifndef ECC200_C_H
 #define ECC200_C_H
 
+#include <ecc200/version.h>
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -46,14 +48,10 @@
 extern "C" {
 #endif
 
-#define ECC200_VERSION_MAJOR 1
-#define ECC200_VERSION_MINOR 0
-#define ECC200_VERSION_PATCH 0
-#define ECC200_VERSION_STRING "1.0.0"
-/* One number that orders versions: major * 10000 + minor * 100 + patch. */
-#define ECC200_VERSION (ECC200_VERSION_MAJOR * 10000 + ECC200_VERSION_MINOR * 100 + ECC200_VERSION_PATCH)
-
-/* The version of the library linked at run time, "major.minor.patch" (a
+/* ECC200_VERSION_MAJOR, _MINOR, _PATCH, ECC200_VERSION_STRING and
+ * ECC200_VERSION come from <ecc200/version.h>, included above.
+ *
+ * The version of the library linked at run time, "major.minor.patch" (a
  * static string), and its number in the form of ECC200_VERSION. */
 ECC200_C_API const char* ecc200_version(void);
 ECC200_C_API int ecc200_version_number(void);
@@ -226,6 +224,80 @@ ECC200_C_API ecc200_status ecc200_render_svg(const ecc200_symbol* symbol, const 
 /* The same into a new string, *svg, released with ecc200_free. */
 ECC200_C_API ecc200_status ecc200_render_svg_alloc(const ecc200_symbol* symbol, const ecc200_render_options* options,
                                                    char** svg, size_t* length, ecc200_error* error);
+
+/* Files: every format of <ecc200/output.h>, byte for byte the tool's files
+ * for the same options, into the caller's buffer or a new one. */
+typedef enum ecc200_format {
+    ECC200_FORMAT_PNG = 0,     /* 1- or 8-bit grey; a two-colour palette in other colours */
+    ECC200_FORMAT_SVG = 1,     /* SVG 1.1, sized in millimetres */
+    ECC200_FORMAT_EPS = 2,     /* Encapsulated PostScript; opaque or fully transparent colours */
+    ECC200_FORMAT_PS = 3,      /* PostScript, a page per symbol; colours as EPS */
+    ECC200_FORMAT_PDF = 4,     /* PDF 1.4, a page per symbol */
+    ECC200_FORMAT_PBM = 5,     /* P4, or P1 with plain_pbm; black and white */
+    ECC200_FORMAT_TXT = 6,     /* the bit pattern, a line of '0'/'1' a row, no quiet zone */
+    ECC200_FORMAT_TERMINAL = 7 /* half blocks (UTF-8), two rows of modules a line */
+} ecc200_format;
+
+/* The page turned clockwise, margins included. */
+typedef enum ecc200_rotation {
+    ECC200_ROTATE_0 = 0,
+    ECC200_ROTATE_90 = 1,
+    ECC200_ROTATE_180 = 2,
+    ECC200_ROTATE_270 = 3
+} ecc200_rotation;
+
+#define ECC200_NO_MARGIN (-1.0f)
+
+/* Every field of the C++ OutputOptions, in its order; a struct of zeros
+ * ({0}) is its defaults, and so is a NULL pointer. Millimetres (scale 0):
+ * modules of module_size mm with margins of margin_x / margin_y mm each side,
+ * at dpi for the raster formats. Whole pixels (scale > 0): scale x scale
+ * pixels a module and quiet_zone modules each side; dpi then gives the
+ * physical size that PNG stores and the vector formats draw. */
+typedef struct ecc200_output_options {
+    float module_size;        /* mm (0: 1) */
+    float margin_x, margin_y; /* mm each side (0: 5; ECC200_NO_MARGIN: none) */
+    float dpi;                /* pixels per inch (0: 300) */
+    int scale;                /* > 0: whole pixels a module (0: millimetres) */
+    int quiet_zone;           /* modules, with scale and in the terminal drawing (0: 2; ECC200_NO_QUIET_ZONE: none) */
+    uint32_t foreground;      /* 0xRRGGBBAA (0: opaque black); alpha 0 leaves the modules out */
+    uint32_t background;      /* 0xRRGGBBAA (0: opaque white); alpha 0: transparent */
+    int rotation;             /* ecc200_rotation */
+    int png_depth;            /* PNG: bits a pixel, 1 or 8 (0: 1) */
+    int plain_pbm;            /* ecc200_switch: PBM as P1 digits (default off: P4) */
+    int terminal_colours;     /* ecc200_switch: ANSI black on bright white (default off) */
+    int reserved[8];          /* room to grow; must be zero */
+} ecc200_output_options;
+
+/* The file of symbol in format (an ecc200_format) into the caller's buffer
+ * of capacity bytes (not NUL-terminated): *length (required) gets the file's
+ * size in every case but a bad argument or option; ECC200_BUFFER_TOO_SMALL
+ * when capacity < *length (buffer may then be NULL: a query). A layout the
+ * format cannot draw is ECC200_INVALID_OPTION with the reason. */
+ECC200_C_API ecc200_status ecc200_write(const ecc200_symbol* symbol, int format, const ecc200_output_options* options,
+                                        unsigned char* buffer, size_t capacity, size_t* length, ecc200_error* error);
+/* The same into a new buffer, *file, released with ecc200_free. */
+ECC200_C_API ecc200_status ecc200_write_alloc(const ecc200_symbol* symbol, int format,
+                                              const ecc200_output_options* options, unsigned char** file,
+                                              size_t* length, ecc200_error* error);
+/* count symbols (at least one) as one file: a page each in PDF and
+ * PostScript, exactly one symbol in the other formats. */
+ECC200_C_API ecc200_status ecc200_write_pages(ecc200_symbol* const* symbols, size_t count, int format,
+                                              const ecc200_output_options* options, unsigned char* buffer,
+                                              size_t capacity, size_t* length, ecc200_error* error);
+ECC200_C_API ecc200_status ecc200_write_pages_alloc(ecc200_symbol* const* symbols, size_t count, int format,
+                                                    const ecc200_output_options* options, unsigned char** file,
+                                                    size_t* length, ecc200_error* error);
+
+/* A format's name ("png", "ps", "terminal") and file extension (".png";
+ * "" for the terminal drawing), static strings; NULL for a value that is no
+ * ecc200_format. */
+ECC200_C_API const char* ecc200_format_name(int format);
+ECC200_C_API const char* ecc200_format_extension(int format);
+/* The format of a name in any case ("PNG"), or of a file name by its
+ * extension ("label.svg"); -1 for none (or a NULL string). */
+ECC200_C_API int ecc200_format_from_name(const char* name);
+ECC200_C_API int ecc200_format_from_path(const char* path);
 
 /* Releases a buffer from an _alloc function; NULL is ignored. */
 ECC200_C_API void ecc200_free(void* buffer);

@@ -1,4 +1,5 @@
-// ecc200 output, C++ API: a symbol drawn as pixels, SVG, EPS, PostScript or PDF.
+// ecc200 output, C++ API: a symbol as a file of any format (PNG, PBM, text,
+// the terminal drawing, SVG, EPS, PostScript, PDF) or as pixels.
 //
 // One OutputOptions describes the page for every format:
 // - Millimetres (scale == 0, the default): modules of moduleSize mm with
@@ -11,20 +12,24 @@
 //   ignored. dpi then only gives the physical size (one module is scale / dpi
 //   inches), which the vector formats draw and PNG stores.
 // Colours are RGBA; an alpha of 0 leaves the background out (transparent).
-// Rotation turns the whole page clockwise, margins included.
+// Rotation turns the whole page clockwise, margins included. The fields after
+// rotation belong to one format each and are ignored by the others.
 //
 // Every function is noexcept, pure and thread-safe; failure is an Error with
 // code InvalidOption (a layout number not finite or out of range, a module
-// under one pixel, a raster over MaxRasterSide pixels a side or
-// MaxRasterPixels in all, a vector page out of the bounds below, a colour
-// PostScript cannot draw, a document of no pages) or OutOfMemory, and a
+// under one pixel, a raster over MaxRasterSide pixels a side (rasterize():
+// or MaxRasterPixels in all), a vector page out of the bounds below, colours
+// a format cannot draw, a document of no pages) or OutOfMemory, and a
 // message for people.
 #pragma once
 
 #include "defaults.h"
 #include "ecc200.h"
+#include "export.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,13 +47,20 @@ struct Colour {
 inline constexpr Colour Black{0, 0, 0, 255};
 inline constexpr Colour White{255, 255, 255, 255};
 
+// A colour of a 0xRRGGBBAA word, as the C API and Python hand them over.
+constexpr Colour colourFromRgba(std::uint32_t rgba) noexcept
+{
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+}
+
 // "RRGGBB" or "RRGGBBAA" in hexadecimal digits, either case, with or without
 // a leading '#'; no value for anything else.
-std::optional<Colour> parseColour(std::string_view text) noexcept;
+ECC200_EXPORT std::optional<Colour> parseColour(std::string_view text) noexcept;
 
 enum class Rotation : std::uint8_t { None, Clockwise90, Clockwise180, Clockwise270 };
 // 0, 90, 180 or 270 (also -90 and 360 and the like); no value for others.
-std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
+ECC200_EXPORT std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
 
 inline constexpr int MaxRasterSide = 100000;                  // pixels
 inline constexpr long long MaxRasterPixels = (1LL << 31) - 1; // width x height, one byte each
@@ -70,14 +82,76 @@ struct OutputOptions {
     Colour foreground = Black;
     Colour background = White;
     Rotation rotation = Rotation::None;
+    int pngDepth = 1;             // PNG: 1 or 8 bits a pixel (grey in black and white, else a palette)
+    bool plainPbm = false;        // PBM: P1 (digits, 70 a line at most) instead of P4 (8 pixels a byte)
+    bool terminalColours = false; // terminal: ANSI black on bright white, whatever the terminal's colours
 };
+
+// The file formats, and what each is (one row each, in this order, in
+// formats()):
+//   png       the raster: 1-bit or 8-bit grey in black and white, a
+//             two-colour palette (with its alpha in tRNS as needed) in other
+//             colours; the resolution (pHYs) is dpi
+//   svg, eps, ps, pdf   vector pages sized in millimetres (below)
+//   pbm       the raster as P4, or P1 with plainPbm; black and white only
+//   txt       the bit pattern: a line of '0'/'1' a row, '1' dark, no quiet zone
+//   terminal  half blocks (U+2580, U+2584, U+2588), two rows of modules a
+//             line, with a quiet zone of quietZone modules (in either layout);
+//             with terminalColours each line is black on bright white (ANSI)
+// Every format draws the symbol turned by the options' rotation.
+enum class Format : std::uint8_t { Png, Svg, Eps, PostScript, Pdf, Pbm, Txt, Terminal };
+inline constexpr std::size_t FormatCount = static_cast<std::size_t>(Format::Terminal) + 1;
+
+// How a format draws: pixels (moduleSize at dpi, or scale), pages in
+// millimetres, or one character (cell) a module.
+enum class FormatKind : std::uint8_t { Raster, Vector, Modules };
+
+struct FormatInfo {
+    Format format;
+    std::string_view name;      // "png", "ps": what the tool's --format and Python's format= take
+    std::string_view extension; // ".png", ".ps"; empty for the terminal drawing
+    FormatKind kind;
+    bool colours; // draws foreground and background; else black on white only
+    bool pages;   // one file may hold several symbols, a page each
+    bool text;    // the file is text (UTF-8), else binary
+};
+ECC200_EXPORT std::span<const FormatInfo> formats() noexcept; // in the order of Format
+ECC200_EXPORT const FormatInfo& formatInfo(Format format) noexcept;
+// A format by its name, in any case ("png", "PS"); no value for others.
+ECC200_EXPORT std::optional<Format> formatFromName(std::string_view name) noexcept;
+// The format of a file name by its extension after the last '.' of its last
+// part, in any case ("label.PNG", "out/a.b/c.pdf"); no value for none or an
+// unknown one (the terminal drawing has none).
+ECC200_EXPORT std::optional<Format> formatFromExtension(std::string_view path) noexcept;
+
+// The file of one symbol in `format`: its bytes, ready to be written.
+ECC200_EXPORT Result<std::string> write(Format format, const Symbol& symbol,
+                                        const OutputOptions& options = {}) noexcept;
+// The file of several symbols: a page each in a format with pages (PDF,
+// PostScript), exactly one symbol in any other.
+ECC200_EXPORT Result<std::string> write(Format format, std::span<const Symbol> symbols,
+                                        const OutputOptions& options = {}) noexcept;
+
+// Where write() puts a file's bytes as they are made, in order, so that a
+// large image need not be held whole. put() may throw std::bad_alloc, which
+// write() reports as OutOfMemory, and nothing else. On an error nothing has
+// been put unless memory ran out on the way.
+class OutputSink {
+  public:
+    virtual void put(std::string_view bytes) = 0;
+
+  protected:
+    ~OutputSink() = default;
+};
+ECC200_EXPORT std::optional<Error> write(Format format, const Symbol& symbol, const OutputOptions& options,
+                                         OutputSink& out) noexcept;
 
 // The page of `symbol` in millimetres, after rotation (width first).
 struct PageSize {
     double width = 0;
     double height = 0;
 };
-Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 
 // The symbol as pixels: width x height bytes, row-major from the top left,
 // 1 for a foreground (dark) pixel and 0 for background. Colours are the
@@ -92,7 +166,13 @@ struct Raster {
         return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0;
     }
 };
-Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+
+// One function per format, each the same as write() of its format.
+ECC200_EXPORT Result<std::string> png(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> pbm(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> txt(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> terminal(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
 
 // Vector pages sized in millimetres. The dark modules of each row are merged
 // into runs, all in one filled path with no stroke (no hairline seams between
@@ -106,10 +186,33 @@ Result<Raster> rasterize(const Symbol& symbol, const OutputOptions& options = {}
 // All are written directly (no drawing library): every edge is the
 // millimetre value the raster uses, printed exactly. A document needs at
 // least one symbol.
-Result<std::string> svg(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
-Result<std::string> eps(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
-Result<std::string> postscript(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
-Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
-Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> svg(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> eps(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> postscript(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> postscript(std::span<const Symbol> symbols,
+                                             const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> pdf(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+ECC200_EXPORT Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
+
+// A PDF or PostScript file built a page at a time (a batch's labels as one
+// file): add() draws the symbol as the next page, of its own size and
+// options, or says why not and leaves the document as it was; finish() gives
+// the file (an error while there is no page). A Document of any other format
+// refuses every page.
+class ECC200_EXPORT Document {
+  public:
+    explicit Document(Format format) noexcept;
+    ~Document();
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+    std::optional<Error> add(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
+    std::size_t pages() const noexcept;
+    Result<std::string> finish() const noexcept;
+
+  private:
+    struct Pages;
+    Format format_;
+    std::unique_ptr<Pages> pages_;
+};
 
 } // namespace ecc200

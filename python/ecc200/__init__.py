@@ -8,16 +8,22 @@
 
 ``encode`` returns a :class:`Symbol`: its ``modules`` are a read-only NumPy
 array of booleans (True dark) over the symbol's own memory; ``save`` writes
-PNG, SVG, PDF, EPS, PBM or text chosen by the file's extension. Every error
-is an :class:`Error` (``DataTooLong``, ``InvalidGS1``, ...), carrying the
-library's message. The encoder releases the GIL (inputs of up to 16 bytes,
-a few microseconds' work, keep it); ``encode_many`` encodes on every core.
+PNG, SVG, EPS, PostScript, PDF, PBM, text or the terminal drawing, chosen by
+the file's extension, byte for byte the files of the ecc200 tool and the C
+API for the same options. Every error is an :class:`Error` (``DataTooLong``,
+``InvalidGS1``, ...), carrying the library's message. The encoder releases
+the GIL (inputs of up to 16 bytes, a few microseconds' work, keep it);
+``encode_many`` encodes on every core.
 """
 
 from __future__ import annotations
 
+import base64 as _base64
 import collections as _collections
 import inspect as _inspect
+import io as _io
+import os as _os
+import urllib.parse as _urllib_parse
 
 from . import _ecc200
 from ._ecc200 import (
@@ -31,14 +37,14 @@ from ._ecc200 import (
     OutOfMemory,
     Symbol,
 )
-from . import _output
 
 __all__ = [
     "encode", "encode_many", "Symbol", "Segment", "MAX_INPUT_BYTES", "Error", "InputTooLong",
-    "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "OutOfMemory", "__version__",
+    "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "OutOfMemory", "pdf", "postscript",
+    "save", "FORMATS", "__version__",
 ]
 
-__version__ = "1.0.0"
+__version__ = _ecc200.__version__  # the project's version, as CMakeLists.txt gives it
 
 Segment = _collections.namedtuple(
     "Segment", ["scheme", "input_begin", "input_end", "codeword_begin", "codeword_end"])
@@ -198,12 +204,172 @@ def _segments(self):
 
 
 Symbol.segments = property(_segments, doc="How the input was encoded, a list of Segment.")
-Symbol.svg = _output.svg
-Symbol.png = _output.png
-Symbol.pdf = _output.pdf
-Symbol.eps = _output.eps
-Symbol.pbm = _output.pbm
-Symbol.save = _output.save
-Symbol.to_pil = _output.to_pil
-Symbol.terminal = _output.terminal
-Symbol.text = _output.text
+
+FORMATS = _ecc200.FORMATS
+"""The names of the file formats, as ``save`` and ``format=`` take them."""
+
+_LAYOUT_DOC = """
+    The page, as keywords (the library's OutputOptions): whole pixels by default, ``scale``
+    pixels a module (1) with a quiet zone of ``border`` modules (2); or millimetres, when
+    ``module_size``, ``margin_x`` or ``margin_y`` is given (or ``scale=0``), modules of
+    ``module_size`` mm (1.0) with margins of ``margin_x`` / ``margin_y`` mm each side (5.0).
+    ``dpi`` (300) is the resolution of the raster formats in millimetres and the physical size
+    of a whole pixel (PNG stores it; the vector formats are sized by it). ``dark`` and
+    ``light``: "#rrggbb", "#rrggbbaa", "#rgb", "black", "white", "transparent", (r, g, b[, a])
+    or None (transparent). ``rotate``: 0, 90, 180 or 270 degrees clockwise. ``depth`` (PNG: 1
+    or 8 bits), ``plain`` (PBM: P1 digits) and ``colour`` (terminal: ANSI colours).
+    """
+
+
+def _file(format, doc, returns):
+    def write(self, **options):
+        return _ecc200._write(self, format, options, write.__name__)
+    write.__doc__ = f"{doc} ({returns}).\n{_LAYOUT_DOC}"
+    return write
+
+
+Symbol.png = _file("png", "The symbol as a PNG file: 1- or 8-bit grey in black and white, a two-colour "
+                   "palette in other colours, the resolution stored", "bytes")
+Symbol.svg = _file("svg", "The symbol as an SVG document sized in millimetres, the dark modules one path",
+                   "str")
+Symbol.eps = _file("eps", "The symbol as an Encapsulated PostScript file; colours opaque or fully "
+                   "transparent", "str")
+Symbol.postscript = _file("ps", "The symbol as a one-page PostScript file; colours as EPS", "str")
+Symbol.pdf = _file("pdf", "The symbol as a one-page PDF file, the page its size", "bytes")
+Symbol.pbm = _file("pbm", "The symbol as a PBM file, P4 (or P1 with plain=True), 1 dark", "bytes")
+Symbol.txt = _file("txt", "The bit pattern: a line of '0'/'1' a row, '1' dark, no quiet zone", "str")
+for _name in ("png", "svg", "eps", "postscript", "pdf", "pbm", "txt"):
+    getattr(Symbol, _name).__name__ = _name
+Symbol.text = Symbol.txt
+
+
+def _terminal(self, out=None, *, colour=None, **options):
+    """The symbol drawn for a terminal in half blocks, two rows of modules a line, with a
+    quiet zone of ``border`` modules (2). With ``out`` (a text file such as sys.stdout) the
+    drawing is written there, in ANSI colours (black on bright white, whatever the terminal's
+    own colours) when ``colour`` is True, or None and ``out`` is a terminal; without ``out``
+    it is returned as a str, in colours only when ``colour`` is True."""
+    if out is None:
+        return _ecc200._write(self, "terminal", {**options, "colour": bool(colour)}, "terminal")
+    if colour is None:
+        colour = _is_terminal(out)
+    out.write(_ecc200._write(self, "terminal", {**options, "colour": colour}, "terminal"))
+    return None
+
+
+def _is_terminal(out):
+    try:
+        return bool(out.isatty())
+    except (AttributeError, ValueError, OSError):
+        return False
+
+
+Symbol.terminal = _terminal
+_terminal.__name__ = "terminal"
+
+
+def _svg_inline(self, **options):
+    """The SVG document without its XML declaration, to put inside HTML."""
+    document = _ecc200._write(self, "svg", options, "svg_inline")
+    return document[document.index("<svg"):]
+
+
+def _svg_data_uri(self, **options):
+    """The SVG document as a data: URI (percent-encoded UTF-8), for an <img src>."""
+    document = _ecc200._write(self, "svg", options, "svg_data_uri")
+    return "data:image/svg+xml;charset=utf-8," + _urllib_parse.quote(document, safe="")
+
+
+def _png_data_uri(self, **options):
+    """The PNG file as a data: URI (base64)."""
+    return "data:image/png;base64," + _base64.b64encode(_ecc200._write(self, "png", options,
+                                                                       "png_data_uri")).decode("ascii")
+
+
+# How a symbol shows itself in Jupyter and other rich displays: four pixels a module at 96 dpi.
+_DISPLAY = {"scale": 4, "dpi": 96}
+Symbol.svg_inline = _svg_inline
+Symbol.svg_data_uri = _svg_data_uri
+Symbol.png_data_uri = _png_data_uri
+Symbol._repr_svg_ = lambda self: _svg_inline(self, **_DISPLAY)
+Symbol._repr_png_ = lambda self: _ecc200._write(self, "png", _DISPLAY, "_repr_png_")
+
+
+def _target_format(target, format):
+    """The name of the format to write to `target`: `format`, else by the file name's extension."""
+    if format is not None:
+        return str(format)
+    if isinstance(target, (str, bytes, _os.PathLike)):
+        path = _os.fsdecode(target)
+        found = _ecc200._format_of(path)
+        if found is None:
+            raise InvalidOption(f"cannot tell the format of {path!r} from its name: end it in "
+                                f".png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give format=")
+        return found
+    raise InvalidOption(f"a file object needs format= (one of {', '.join(FORMATS)})")
+
+
+def save(target, symbols, format=None, **options):
+    """Write ``symbols`` (a Symbol, or several as the pages of one pdf or ps file) to ``target``:
+    a file name (str, bytes or a path) or a file object (binary; a text one for the text formats),
+    in ``format`` ("png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal") or, for a file
+    name, the format of its extension. The terminal drawing is in colour when ``colour`` is
+    True, or not given and the file is a terminal.
+    """
+    format = _target_format(target, format)
+    named = isinstance(target, (str, bytes, _os.PathLike))
+    if format.lower() == "terminal" and options.get("colour") is None:
+        options["colour"] = not named and _is_terminal(target)
+    data = _ecc200._write(symbols, format, options, "save")
+    if named:
+        with open(target, "wb") as out:
+            out.write(data.encode("utf-8") if isinstance(data, str) else data)
+    elif isinstance(target, _io.TextIOBase):
+        if not isinstance(data, str):
+            raise TypeError(f"{format} is binary: give a binary file (opened with 'wb'), not a text one")
+        target.write(data)
+    else:
+        target.write(data.encode("utf-8") if isinstance(data, str) else data)
+
+
+def _save(self, target, format=None, **options):
+    save(target, self, format, **options)
+
+
+save.__doc__ += _LAYOUT_DOC
+_save.__doc__ = save.__doc__.replace("``symbols`` (a Symbol, or several as the pages of one pdf or ps file)",
+                                     "the symbol")
+_save.__name__ = "save"
+Symbol.save = _save
+
+
+def pdf(symbols, **options):
+    """A PDF file of a page per symbol (an iterable of Symbols), each page its symbol's size."""
+    return _ecc200._write(list(symbols), "pdf", options, "pdf")
+
+
+def postscript(symbols, **options):
+    """A PostScript file (str) of a page per symbol, each page its symbol's size; colours
+    opaque or fully transparent."""
+    return _ecc200._write(list(symbols), "ps", options, "postscript")
+
+
+pdf.__doc__ += _LAYOUT_DOC
+postscript.__doc__ += _LAYOUT_DOC
+
+
+def _to_pil(self, scale=1, border=2, dark="black", light="white", dpi=None):
+    """The symbol as a Pillow image ("L", or "RGBA" with colours); needs Pillow installed."""
+    try:
+        from PIL import Image
+    except ImportError as error:
+        raise ImportError("to_pil needs Pillow (Debian: python3-pil)") from error
+    pixels = self.raster(scale, border, dark, light)
+    image = Image.fromarray(pixels, "RGBA" if pixels.ndim == 3 else "L")
+    if dpi is not None:
+        image.info["dpi"] = (float(dpi), float(dpi))
+    return image
+
+
+_to_pil.__name__ = "to_pil"
+Symbol.to_pil = _to_pil

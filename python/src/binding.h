@@ -7,10 +7,12 @@
 #pragma once
 
 #include <ecc200/ecc200.h>
+#include <ecc200/output.h>
 
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
+#include <string>
 
 namespace py = pybind11;
 
@@ -47,6 +49,20 @@ PyObject* NewSymbol(Symbol&& symbol);
 
 // The symbol behind an ecc200.Symbol object; TypeError for anything else.
 const SymbolObject& SymbolOf(PyObject* object);
+bool IsSymbol(PyObject* object);
+
+// The library's error as the Python exception of its code (ecc200.Error and
+// its subclasses), its message after `prefix`.
+[[noreturn]] void Raise(const Error& error, const std::string& prefix = "");
+
+// A colour as Python gives one: "#rrggbb", "#rrggbbaa" (or without '#'),
+// "#rgb", "black", "white", "transparent", an (r, g, b[, a]) tuple of 0..255,
+// or None (transparent); InvalidOption naming `name` for anything else.
+Colour ColourArgument(PyObject* value, const char* name);
+
+// _write(symbols, format, keywords, function), _format_of(path) and FORMATS:
+// the files of <ecc200/output.h> (python/src/output.cpp).
+void AddOutput(py::module_& m);
 
 // The symbol drawn in whole pixels: a new (height, width) grey or
 // (height, width, 4) RGBA NumPy array.

@@ -2,7 +2,7 @@
 // pybind11 instance costs more to make, register and free than encoding a
 // 10 x 10 symbol), encode(data, **options) itself (pybind11's general
 // dispatch, which looks the argument types up by name on every call, costs
-// as much again) and _raster. The pybind11 types they meet (Options) are
+// as much again) and raster(). The pybind11 types they meet (Options) are
 // looked up once, at import.
 #include "binding.h"
 #include "render/pixels.h"
@@ -47,16 +47,6 @@ int IntOf(PyObject* object, const char* name)
     if (value < INT_MIN || value > INT_MAX)
         throw py::value_error(std::string(name) + " is out of range");
     return static_cast<int>(value);
-}
-
-std::uint32_t ColourOf(PyObject* object)
-{
-    const unsigned long value = PyLong_AsUnsignedLong(object);
-    if (value == static_cast<unsigned long>(-1) && PyErr_Occurred())
-        throw py::error_already_set();
-    if (value > UINT32_MAX)
-        throw py::value_error("a colour is 0xRRGGBBAA");
-    return static_cast<std::uint32_t>(value);
 }
 
 // Runs `call`, turning a C++ exception into the Python error it stands for.
@@ -132,27 +122,17 @@ PyObject* Encoder(PyObject*, PyObject* const* args, Py_ssize_t count) noexcept
     });
 }
 
-PyObject* Draw(PyObject*, PyObject* const* args, Py_ssize_t count) noexcept
-{
-    return Guarded([&]() -> PyObject* {
-        if (count != 6)
-            throw py::type_error("_raster(symbol, scale, border, dark, light, rgba) takes 6 arguments");
-        const int rgba = PyObject_IsTrue(args[5]);
-        if (rgba < 0)
-            throw py::error_already_set();
-        return Raster(SymbolOf(args[0]).symbol, IntOf(args[1], "scale"), IntOf(args[2], "border"), ColourOf(args[3]),
-                      ColourOf(args[4]), rgba != 0)
-            .release()
-            .ptr();
-    });
-}
-
 // Symbol.raster(scale=1, border=2, dark="black", light="white"), its
 // arguments read here: the call of every raster. Colours other than the
-// defaults are read by ecc200._output._layout, as the other outputs' are.
+// defaults are read by ColourArgument, as the files' are.
 constexpr const char* RasterNames[] = {"scale", "border", "dark", "light"};
 PyObject* RasterKeywords[std::size(RasterNames)] = {}; // interned at import
-PyObject* Layout = nullptr;                            // ecc200._output._layout, on first use
+
+std::uint32_t RgbaWord(const Colour& c)
+{
+    return static_cast<std::uint32_t>(c.red) << 24 | static_cast<std::uint32_t>(c.green) << 16 |
+           static_cast<std::uint32_t>(c.blue) << 8 | c.alpha;
+}
 
 bool IsText(PyObject* object, const char* text)
 {
@@ -193,21 +173,11 @@ PyObject* RasterMethod(PyObject* self, PyObject* const* args, Py_ssize_t count, 
         std::uint32_t light = OpaqueWhiteRgba;
         bool rgba = false;
         if (!IsText(given[2], "black") || !IsText(given[3], "white")) {
-            if (!Layout) {
-                auto output = py::reinterpret_steal<py::object>(PyImport_ImportModule("ecc200._output"));
-                if (!output || !(Layout = PyObject_GetAttrString(output.ptr(), "_layout")))
-                    throw py::error_already_set();
-            }
-            auto black = py::str("black");
-            auto white = py::str("white");
-            auto layout = py::reinterpret_steal<py::object>(PyObject_CallFunctionObjArgs(
-                Layout, given[2] ? given[2] : black.ptr(), given[3] ? given[3] : white.ptr(), nullptr));
-            if (!layout)
-                throw py::error_already_set();
-            const auto [d, l, coloured] = layout.cast<std::tuple<std::uint32_t, std::uint32_t, bool>>();
-            dark = d;
-            light = l;
-            rgba = coloured;
+            const Colour d = given[2] ? ColourArgument(given[2], "dark") : Black;
+            const Colour l = given[3] ? ColourArgument(given[3], "light") : White;
+            dark = RgbaWord(d);
+            light = RgbaWord(l);
+            rgba = !(d == Black && l == White);
         }
         const int scale = given[0] ? IntOf(given[0], "scale") : 1;
         const int border = given[1] ? IntOf(given[1], "border") : 2;
@@ -228,8 +198,6 @@ PyMethodDef SymbolMethods[] = {
 PyMethodDef FastCalls[] = {
     {"_encoder", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Encoder)), METH_FASTCALL,
      "_encoder(defaults, options_of, doc): the function ecc200.encode."},
-    {"_raster", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Draw)), METH_FASTCALL,
-     "_raster(symbol, scale, border, dark, light, rgba): the pixels of colours already read (by _output._layout)."},
 };
 
 // The Symbol type.
@@ -375,6 +343,11 @@ PyObject* NewSymbol(Symbol&& symbol)
     std::transform(self->symbol.modules.begin(), self->symbol.modules.end(), self->modules(),
                    [](std::uint8_t m) { return static_cast<std::uint8_t>(m == DarkModule); });
     return reinterpret_cast<PyObject*>(self);
+}
+
+bool IsSymbol(PyObject* object)
+{
+    return Py_TYPE(object) == SymbolType;
 }
 
 const SymbolObject& SymbolOf(PyObject* object)

@@ -82,12 +82,6 @@ PyObject* TypeOf(ecc200::ErrorCode code)
     return index < std::size(ErrorTypes) && ErrorTypes[index] ? ErrorTypes[index] : ErrorTypes[0];
 }
 
-[[noreturn]] void Raise(const ecc200::Error& error, const std::string& prefix = "")
-{
-    PyErr_SetString(TypeOf(error.code), (prefix + error.message).c_str());
-    throw py::error_already_set();
-}
-
 ecc200::Result<ecc200::Symbol> Encode(const Input& in, const Options& o) noexcept
 {
     if (!(o.automaticEci && in.unicode))
@@ -98,6 +92,12 @@ ecc200::Result<ecc200::Symbol> Encode(const Input& in, const Options& o) noexcep
 }
 
 } // namespace
+
+void Raise(const ecc200::Error& error, const std::string& prefix)
+{
+    PyErr_SetString(TypeOf(error.code), (prefix + error.message).c_str());
+    throw py::error_already_set();
+}
 
 // Inputs of at most this many bytes are encoded with the GIL held: they take
 // a few microseconds at most (16 bytes under any options), 6 digits a tenth
@@ -184,12 +184,6 @@ constexpr int MaxScale = 1000;
 constexpr int MaxBorder = 1000;
 constexpr long long MaxImageBytes = 1LL << 31;
 
-ecc200::Colour ColourOf(std::uint32_t rgba)
-{
-    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
-}
-
 // Whole pixels a module: scale pixels (or 1/dpi inch units) a module side, a
 // quiet zone of border modules.
 ecc200::OutputOptions LayoutOf(int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi)
@@ -202,8 +196,8 @@ ecc200::OutputOptions LayoutOf(int scale, int border, std::uint32_t dark, std::u
     options.scale = scale;
     options.quietZone = border;
     options.dpi = dpi;
-    options.foreground = ColourOf(dark);
-    options.background = ColourOf(light);
+    options.foreground = ecc200::colourFromRgba(dark);
+    options.background = ecc200::colourFromRgba(light);
     return options;
 }
 
@@ -361,6 +355,7 @@ PYBIND11_MODULE(_ecc200, m)
 {
     using namespace ecc200::python;
     m.doc() = "Data Matrix ECC 200 symbols (ISO/IEC 16022): the compiled core of the ecc200 package.";
+    m.attr("__version__") = ECC200_VERSION_STRING; // the project's (<ecc200/version.h>)
     m.attr("MAX_INPUT_BYTES") = ecc200::MaxInputBytes;
     m.attr("AUTOMATIC_ECI") = AutomaticEci;
     AddErrors(m);
@@ -369,31 +364,7 @@ PYBIND11_MODULE(_ecc200, m)
         .def(py::init(&MakeOptions))
         .def_property_readonly("_fields", &FieldsOf);
 
-    // The drawings of the vector formats, methods of the Symbol type.
-    const py::object symbol = AddFastCalls(m);
-    symbol.attr("_svg") = py::cpp_function(
-        [](py::handle self, int scale, int border, std::uint32_t dark, std::uint32_t light) {
-            // Millimetre units of one module: the caller sets the size.
-            ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, ecc200::DefaultDpi);
-            options.scale = 0;
-            options.moduleSize = 1;
-            options.marginX = options.marginY = static_cast<float>(border);
-            return Drawn(ecc200::svg(SymbolOf(self.ptr()).symbol, options));
-        },
-        py::name("_svg"), py::is_method(symbol), py::arg("scale"), py::arg("border"), py::arg("dark"),
-        py::arg("light"));
-    symbol.attr("_pdf") = py::cpp_function(
-        [](py::handle self, int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi) {
-            const ecc200::OutputOptions options = LayoutOf(scale, border, dark, light, dpi);
-            return py::bytes(Drawn(ecc200::pdf(SymbolOf(self.ptr()).symbol, options)));
-        },
-        py::name("_pdf"), py::is_method(symbol), py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"),
-        py::arg("dpi"));
-    symbol.attr("_eps") = py::cpp_function(
-        [](py::handle self, int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi) {
-            return Drawn(ecc200::eps(SymbolOf(self.ptr()).symbol, LayoutOf(scale, border, dark, light, dpi)));
-        },
-        py::name("_eps"), py::is_method(symbol), py::arg("scale"), py::arg("border"), py::arg("dark"), py::arg("light"),
-        py::arg("dpi"));
+    AddFastCalls(m);
+    AddOutput(m);
     m.def("_encode_many", &EncodeMany, py::arg("items"), py::arg("options"), py::arg("workers"));
 }

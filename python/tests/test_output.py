@@ -1,10 +1,14 @@
 """What a symbol is drawn as, read back by zxing-cpp and libdmtx: rasters, PNG, PBM, SVG, PDF,
-EPS (rasterised by rsvg-convert, pdftoppm and Ghostscript), Pillow, text and the terminal."""
+EPS (rasterised by rsvg-convert, pdftoppm and Ghostscript), Pillow, text and the terminal; the
+layout keywords, data URIs and the rich display. (test_faces.py holds the files to the tool's and
+the C API's, byte for byte.)"""
 
+import base64
 import inspect
 import io
 import shutil
 import subprocess
+import urllib.parse
 import zlib
 
 import numpy as np
@@ -103,16 +107,21 @@ def _decode_png(data):
 def test_png(tmp_path):
     symbol = ecc200.encode("Datamatrix")
     path = tmp_path / "d.png"
-    symbol.save(path, scale=5, dpi=300)
+    symbol.save(path, scale=5, dpi=600)
     image = _decode_png(path.read_bytes())
     assert image.size == (100, 100) and image.mode == "1"
-    assert round(image.info["dpi"][0]) == 300
+    assert round(image.info["dpi"][0]) == 600
     grey = np.array(image.convert("L"))
     assert np.array_equal(grey, symbol.raster(scale=5))
     assert read_with_zxing(grey) == b"Datamatrix" and read_with_dmtx(grey) == b"Datamatrix"
+    # Other colours: a two-colour palette, as the tool writes it.
     coloured = _decode_png(symbol.png(scale=3, dark="#800000", light="#ffffc0"))
-    assert coloured.mode == "RGBA" and coloured.getpixel((6, 6)) == (128, 0, 0, 255)
+    assert coloured.mode == "P" and coloured.convert("RGBA").getpixel((6, 6)) == (128, 0, 0, 255)
     assert read_with_zxing(np.array(coloured.convert("L"))) == b"Datamatrix"
+    # Millimetres at a dpi, turned: the raster of KZPB7createCode's rule, 1 mm modules and 5 mm margins.
+    turned = _decode_png(symbol.png(module_size=1, dpi=254, rotate=90, depth=8))
+    assert turned.size == (260, 260) and turned.mode == "L"
+    assert read_with_zxing(np.array(turned)) == b"Datamatrix" and read_with_dmtx(np.array(turned)) == b"Datamatrix"
 
 
 def test_pbm_txt_and_file_objects(tmp_path):
@@ -121,23 +130,34 @@ def test_pbm_txt_and_file_objects(tmp_path):
     image = Image.open(tmp_path / "d.pbm")
     assert image.size == (40, 40)
     assert np.array_equal(np.array(image.convert("L")), symbol.raster(scale=2))
+    assert symbol.pbm(scale=2, plain=True).startswith(b"P1\n40 40\n")
     symbol.save(tmp_path / "d.txt")
     rows = (tmp_path / "d.txt").read_text().splitlines()
     assert rows == ["".join("1" if m else "0" for m in row) for row in symbol.modules]
+    assert symbol.txt() == symbol.text() == (tmp_path / "d.txt").read_text()
     out = io.BytesIO()
-    symbol.save(out, kind="png")
+    symbol.save(out, format="png")
     assert out.getvalue() == symbol.png()
-    with pytest.raises(ValueError, match="format"):
+    text = io.StringIO()
+    symbol.save(text, format="svg")
+    assert text.getvalue() == symbol.svg()
+    symbol.save(str(tmp_path / "d.ps").encode())  # a bytes path
+    assert (tmp_path / "d.ps").read_text() == symbol.postscript()
+    with pytest.raises(ecc200.InvalidOption, match="cannot tell the format of .* from its name"):
         symbol.save(tmp_path / "d.gif")
-    with pytest.raises(ValueError, match="kind"):
+    with pytest.raises(ecc200.InvalidOption, match="a file object needs format="):
         symbol.save(io.BytesIO())
+    with pytest.raises(TypeError, match="png is binary"):
+        symbol.save(io.StringIO(), format="png")
+    with pytest.raises(ecc200.InvalidOption, match="the format must be one of png, svg, eps, ps, pdf, pbm, txt"):
+        symbol.save(io.BytesIO(), format="gif")
 
 
 def _rasterise(tool, path, tmp_path):
     """A vector file drawn at 72 dpi by an independent renderer, as a grey array."""
     out = tmp_path / "page.png"
     if tool == "rsvg-convert":
-        command = ["rsvg-convert", "-o", str(out), str(path)]
+        command = ["rsvg-convert", "-d", "72", "-p", "72", "-o", str(out), str(path)]
     elif tool == "pdftoppm":
         command = ["pdftoppm", "-r", "72", "-png", "-singlefile", str(path), str(out)[:-4]]
     else:
@@ -157,24 +177,64 @@ def test_vector_formats_round_trip(kind, tool, tmp_path):
     for name, data in INPUTS[:4]:
         symbol = ecc200.encode(data)
         path = tmp_path / f"symbol.{kind}"
-        symbol.save(path, scale=4)
+        symbol.save(path, scale=4, dpi=72)
         pixels = _rasterise(tool, path, tmp_path)
-        # 4 pixels (points) a module at 72 dpi: the same image as the raster.
-        assert pixels.shape == ((symbol.rows + 4) * 4, (symbol.cols + 4) * 4), name
+        # 4 pixels (points) a module at 72 dpi: the raster's size, but for the rounding of a page
+        # edge in millimetres to whole pixels.
+        side = ((symbol.rows + 4) * 4, (symbol.cols + 4) * 4)
+        assert all(abs(got - want) <= 1 for got, want in zip(pixels.shape, side)), (name, pixels.shape)
         assert read_with_zxing(pixels) == data, name
         assert read_with_dmtx(pixels) == data, name
 
 
 def test_vector_sizes():
-    symbol = ecc200.encode("Datamatrix")
-    svg = symbol.svg(scale=3)
-    assert 'width="60" height="60"' in svg and 'viewBox="0 0 20 20"' in svg and "crispEdges" in svg
-    in_mm = symbol.svg(scale=10, dpi=254)  # 200 pixels at 254 dpi: 20 mm
-    assert 'width="20.0000mm" height="20.0000mm"' in in_mm
-    assert b"/MediaBox [0 0 60.000000 60.000000]" in symbol.pdf(scale=3)
+    symbol = ecc200.encode("Datamatrix")  # 16 x 16, 20 x 20 modules with the quiet zone
+    svg = symbol.svg(scale=10, dpi=254)  # 200 pixels at 254 dpi: 20 mm
+    assert 'width="20mm" height="20mm" viewBox="0 0 20 20"' in svg and "crispEdges" in svg
+    assert symbol.svg_inline(scale=10, dpi=254) == svg[svg.index("<svg"):]
+    assert 'width="26mm" height="26mm"' in symbol.svg(module_size=1)  # 5 mm margins
+    assert b"/MediaBox [0 0 60.000000 60.000000]" in symbol.pdf(scale=3, dpi=72)
     assert b"/MediaBox [0 0 30.000000 30.000000]" in symbol.pdf(scale=3, dpi=144)
-    assert "%%BoundingBox: 0 0 60 60" in symbol.eps(scale=3)
+    assert "%%BoundingBox: 0 0 60 60" in symbol.eps(scale=3, dpi=72)
     assert "<rect" not in symbol.svg(light=None)
+    both = ecc200.pdf([symbol, ecc200.encode("A")], scale=3, dpi=72)
+    assert b"/Count 2" in both and b"/MediaBox [0 0 42.000000 42.000000]" in both
+    assert ecc200.postscript([symbol, symbol], scale=2).count("%%Page:") == 2
+    with pytest.raises(ecc200.InvalidOption, match="png holds one symbol, not 2"):
+        ecc200.save(io.BytesIO(), [symbol, symbol], format="png")
+
+
+def test_layout_keywords_and_their_errors():
+    symbol = ecc200.encode("Datamatrix")
+    cases = [
+        (dict(scale=2, module_size=1), ecc200.InvalidOption, "lay the page out in millimetres"),
+        (dict(rotate=45), ecc200.InvalidOption, "rotate must be a quarter turn"),
+        (dict(depth=4), ecc200.InvalidOption, "the PNG depth must be 1 or 8 bits, not 4"),
+        (dict(dpi=0), ecc200.InvalidOption, "dpi must be a finite number greater than 0"),
+        (dict(scale=-1), ecc200.InvalidOption, "scale must be 0 \\(millimetres\\) or more, not -1"),
+        (dict(scale=2 ** 40), ecc200.InvalidOption, "scale is out of range"),
+        (dict(dark="#12345"), ecc200.InvalidOption, "dark must be a colour"),
+        (dict(scale="2"), TypeError, "scale must be an int, not str"),
+        (dict(plain=1), TypeError, "plain must be True or False"),
+        (dict(size=3), TypeError, "png\\(\\) got an unexpected keyword argument 'size'"),
+    ]
+    for keywords, error, message in cases:
+        with pytest.raises(error, match=message):
+            symbol.png(**keywords)
+    with pytest.raises(ecc200.InvalidOption, match="pbm draws black on white only"):
+        symbol.pbm(dark="#00f")
+
+
+def test_rich_display_and_data_uris():
+    symbol = ecc200.encode("Datamatrix")
+    assert symbol._repr_png_() == symbol.png(scale=4, dpi=96)
+    # 4 pixels a module at 96 dpi: 80 / 96 inches.
+    assert symbol._repr_svg_().startswith("<svg ") and 'width="21.166666mm"' in symbol._repr_svg_()
+    png = symbol.png_data_uri(scale=2)
+    assert png.startswith("data:image/png;base64,") and base64.b64decode(png[22:]) == symbol.png(scale=2)
+    svg = symbol.svg_data_uri()
+    assert svg.startswith("data:image/svg+xml;charset=utf-8,")
+    assert urllib.parse.unquote(svg[svg.index(",") + 1:]) == symbol.svg()
 
 
 def test_to_pil_terminal_and_text():
@@ -182,10 +242,26 @@ def test_to_pil_terminal_and_text():
     image = symbol.to_pil(scale=3, dpi=600)
     assert image.mode == "L" and image.size == (60, 60) and image.info["dpi"] == (600.0, 600.0)
     assert symbol.to_pil(dark="#00f").mode == "RGBA"
-    lines = symbol.terminal(colour=False).splitlines()
+    lines = symbol.terminal().splitlines()
     assert len(lines) == 10 and all(len(line) == 20 for line in lines)
     assert set("".join(lines)) <= set(" \u2580\u2584\u2588")
-    assert symbol.terminal().startswith("\x1b[30;107m")
+    assert len(symbol.terminal(border=4).splitlines()) == 12
+    assert symbol.terminal(colour=True).startswith("\x1b[30;107m")
+    # Written to a file: ANSI colours only when asked, or when it is a terminal.
+    out = io.StringIO()
+    symbol.terminal(out)
+    assert out.getvalue() == symbol.terminal()
+
+    class Terminal(io.StringIO):
+        def isatty(self):
+            return True
+
+    tty = Terminal()
+    symbol.terminal(tty)
+    assert tty.getvalue() == symbol.terminal(colour=True)
+    tty = Terminal()
+    symbol.save(tty, format="terminal", colour=False)
+    assert tty.getvalue() == symbol.terminal()
     assert symbol.text().count("\n") == 16
 
 

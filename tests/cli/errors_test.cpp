@@ -2,6 +2,7 @@
 // exit status of its kind (1 data, 2 usage, 3 I/O), and nothing half-written.
 #include "cli/tool.h"
 
+#include <ecc200/version.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -233,7 +234,19 @@ TEST(ToolErrors, HelpAndVersion)
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
     const ToolRun version = RunTool({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ecc200 " ECC200_VERSION "\n");
+    EXPECT_EQ(version.out, "ecc200 " ECC200_VERSION_STRING "\n");
+}
+
+// --verify's readers are a module beside the tool (or in lib/ecc200/ when
+// installed): a tool without it still works, and says why it cannot verify.
+TEST(ToolErrors, VerifyWithoutItsReadersModule)
+{
+    TempDir dir;
+    const ToolRun run =
+        RunShell("cp \"$ECC200\" alone && ./alone -o plain.txt ABC && ./alone --verify -o v.txt ABC", dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("ecc200: --verify: cannot load the readers' module ecc200-verify.so (", 0), 0U) << run.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"alone", "plain.txt"}));
 }
 
 } // namespace

@@ -88,8 +88,10 @@ TEST(ToolFaults, BatchWritesWhileTheListStillArrives)
     EXPECT_EQ(ReadFile(dir.path() / "b-2.txt"), Rows("second"));
 }
 
-// The peaks of resident memory of a batch on an endless list after one
-// second and after two, and its status once SIGTERM ends it.
+// The peaks of resident memory of a batch on an endless list once it has
+// read `first` bytes and once it has read `second`, and its status once
+// SIGTERM ends it. The shell polls the tool's count of bytes read (rchar of
+// /proc/PID/io) rather than sleeping a fixed time, up to ten seconds a peak.
 struct Peaks {
     long firstKb = 0;
     long secondKb = 0;
@@ -97,10 +99,14 @@ struct Peaks {
     std::string err;
 };
 
-Peaks PeaksOfEndlessBatch(const std::string& command, const std::filesystem::path& dir)
+Peaks PeaksOfEndlessBatch(const std::string& command, const std::filesystem::path& dir, long first, long second)
 {
-    const ToolRun run = RunShell(command + " & pid=$!; peak() { awk '/VmHWM/ {print $2}' /proc/$pid/status; }; "
-                                           "sleep 1; peak; sleep 1; peak; kill -TERM $pid; wait $pid; echo $?",
+    // peak N: the resident peak once the tool has read N bytes (or after ten seconds).
+    const std::string peak = "peak() { n=0; while [ \"$(awk '/^rchar/ {print $2}' /proc/$pid/io)\" -lt $1 ] && "
+                             "[ $n -lt 1000 ]; do sleep 0.01; n=$((n+1)); done; "
+                             "awk '/VmHWM/ {print $2}' /proc/$pid/status; }; ";
+    const ToolRun run = RunShell(command + " & pid=$!; " + peak + "peak " + std::to_string(first) + "; peak " +
+                                     std::to_string(second) + "; kill -TERM $pid; wait $pid; echo $?",
                                  dir);
     Peaks peaks;
     std::istringstream out(run.out);
@@ -109,44 +115,56 @@ Peaks PeaksOfEndlessBatch(const std::string& command, const std::filesystem::pat
     EXPECT_GT(peaks.firstKb, 0) << run.out;
     EXPECT_LT(peaks.firstKb, 1024 * 1024) << run.out;
     // Give or take: a sanitizer build starts higher, and a loaded machine may
-    // see a late arena or two, but nothing like the hundreds of megabytes a
-    // second of a list held whole.
+    // see a late arena or two, but nothing like the hundreds of megabytes
+    // that the bytes read between the two peaks would take if they were held.
     EXPECT_LT(peaks.secondKb - peaks.firstKb, 64 * 1024)
-        << "kB more in the second second: " << peaks.firstKb << " kB, then " << peaks.secondKb << " kB";
+        << "kB more at the second peak: " << peaks.firstKb << " kB, then " << peaks.secondKb << " kB";
     EXPECT_EQ(peaks.status, 143) << run.err;
     return peaks;
 }
 
-// /dev/zero is one endless line: skipped as it comes, never held.
+// /dev/zero is one endless line: skipped as it comes, never held (the second
+// peak after 768 MB more of it).
 TEST(ToolFaults, EndlessLineKeepsMemoryBounded)
 {
     TempDir dir;
-    const Peaks peaks = PeaksOfEndlessBatch("\"$ECC200\" --batch /dev/zero -o 'z{n}.txt' -j 2", dir.path());
+    const Peaks peaks =
+        PeaksOfEndlessBatch("\"$ECC200\" --batch /dev/zero -o 'z{n}.txt' -j 2", dir.path(), 256L << 20, 1024L << 20);
     EXPECT_EQ(peaks.err.rfind("ecc200: 0 inputs: 0 written, 0 failed (interrupted), in ", 0), 0U) << peaks.err;
     EXPECT_NE(peaks.err.find("\necc200: interrupted\n"), std::string::npos) << peaks.err;
     EXPECT_TRUE(dir.names().empty());
 }
 
-// An endless list of short lines streams through in bounded memory. Each
+// An endless list of short lines streams through in bounded memory: the
+// second peak one 64 kB block of the list, some 10,000 lines, after the
+// first (a few kB kept a line would show; a sanitizer build's freed memory,
+// held back for checking, grows by the line, some 25 MB a block). Each
 // line's folder is missing, so the run is as fast as the reading and leaves
 // no files; its messages go to /dev/null.
 TEST(ToolFaults, EndlessListKeepsMemoryBounded)
 {
     TempDir dir;
-    PeaksOfEndlessBatch("yes label | \"$ECC200\" --batch - -o 'none{n}/x.txt' -j 2 2>/dev/null", dir.path());
+    PeaksOfEndlessBatch("yes label | \"$ECC200\" --batch - -o 'none{n}/x.txt' -j 2 2>/dev/null", dir.path(), 64L << 10,
+                        128L << 10);
     EXPECT_TRUE(dir.names().empty());
 }
 
-// A signal ends a read that waits for a writer who never writes; KILL after
-// five seconds more would give 137.
+// A signal ends a read that waits for a writer who never writes: TERM once
+// the tool sleeps with the fifo open (polled), KILL five seconds later would
+// give 137.
 TEST(ToolFaults, SignalEndsAReadThatWaits)
 {
     for (const char* args : {"-i fifo -o q.png", "--batch fifo -o 'q{n}.png'"}) {
         SCOPED_TRACE(args);
         TempDir dir;
-        const ToolRun run = RunShell(std::string("mkfifo fifo; sleep 60 > fifo 2>/dev/null & s=$!; "
-                                                 "timeout --preserve-status -k 5 1 \"$ECC200\" ") +
-                                         args + "; echo $?; kill $s",
+        // Polled: the fifo open and the tool asleep, at most ten seconds.
+        const std::string waiting = "n=0; until ls -l /proc/$p/fd 2>/dev/null | grep -q fifo && "
+                                    "[ \"$(awk '{print $3}' /proc/$p/stat)\" = S ] || [ $n -ge 1000 ]; "
+                                    "do sleep 0.01; n=$((n+1)); done; ";
+        const ToolRun run = RunShell(std::string("mkfifo fifo; sleep 60 > fifo 2>/dev/null & s=$!; ") + "\"$ECC200\" " +
+                                         args + " & p=$!; " + waiting +
+                                         "kill -TERM $p; (sleep 5; kill -KILL $p) >/dev/null 2>&1 & k=$!; "
+                                         "wait $p 2>/dev/null; echo $?; kill $k $s",
                                      dir.path());
         EXPECT_EQ(run.out, "143\n");
         EXPECT_EQ(run.err.substr(run.err.size() - std::min<std::size_t>(run.err.size(), 20)), "ecc200: interrupted\n");

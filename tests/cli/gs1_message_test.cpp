@@ -11,43 +11,138 @@ namespace {
 
 constexpr const char* PharmaLabel = "[01]09506000134352[17]201225[10]ABC123[21]12345";
 
-std::optional<ZxingReading> ReadPng(const std::filesystem::path& path)
-{
-    const auto png = DecodePng(ReadFile(path));
-    if (!png)
-        return std::nullopt;
-    return ReadWithZxingFully(png->image);
-}
+// Every message option run as a user runs it, each file read back by
+// zxing-cpp (and by libdmtx where it can: it knows neither ECI nor
+// structured append): the symbology identifier, the message
+// (GS where FNC1 stands past the first position), the text through the ECI
+// designators, reader programming, each symbol's size and its place in a set.
+struct ReadBackCase {
+    const char* name;
+    std::vector<std::string> args; // with -i data.txt and -o the output
+    std::string data;              // data.txt
+    std::vector<Dimensions> sizes; // one symbol each, in order (a set: part-1.png, part-2.png, ...)
+    std::string bytes;             // what the symbols read back as, joined
+    const char* identifier = "]d1";
+    const char* text = nullptr; // with an ECI designator: the message as text, in UTF-8
+    bool readerInit = false;
+    bool dmtx = true;
+};
 
-TEST(ToolGs1, PharmaLabelReadBackAsGs1)
-{
-    TempDir dir;
-    const ToolRun run = RunTool({"--gs1", "-o", "label.png", PharmaLabel}, "", dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto z = ReadPng(dir.path() / "label.png");
-    ASSERT_TRUE(z);
-    EXPECT_EQ(z->symbologyIdentifier, "]d2");
-    EXPECT_EQ(z->bytes, "010950600013435217201225"
-                        "10ABC123\x1d"
-                        "2112345");
-    const auto png = DecodePng(ReadFile(dir.path() / "label.png"));
-    EXPECT_EQ(ReadWithDmtx(png->image, true), z->bytes);
-}
+const std::string Digits(3000, '5');
+const std::string Macro05 = "[)>\x1e"
+                            "05\x1d"
+                            "1JUN123456789\x1e\x04";
 
-TEST(ToolGs1, RectangleForANarrowLabel)
+const ReadBackCase ReadBackCases[] = {
+    {"Gs1PharmaLabel",
+     {"--gs1"},
+     PharmaLabel,
+     {{22, 22}},
+     "010950600013435217201225"
+     "10ABC123\x1d"
+     "2112345",
+     "]d2"},
+    {"Gs1RectangleForANarrowLabel",
+     {"--gs1", "--shape", "rect"},
+     "(01)09506000134352(10)ABC123",
+     {{12, 26}},
+     "0109506000134352"
+     "10ABC123",
+     "]d2"},
+    {"Gs1WithoutValidationAsGiven",
+     {"--gs1", "--no-gs1-validation"},
+     "(01)09506000134353",
+     {{16, 16}},
+     "0109506000134353",
+     "]d2"},
+    // ~029 is the GS after a variable-length element string.
+    {"Gs1TildeEscapesInRawElementStrings",
+     {"--gs1", "--tilde"},
+     "0109506000134352"
+     "10ABC~02921123",
+     {{18, 18}},
+     "0109506000134352"
+     "10ABC\x1d"
+     "21123",
+     "]d2"},
+    {"Utf8",
+     {"--utf8"},
+     "Gr\xc3\xbc\xc3\x9f"
+     "e",
+     {{16, 16}},
+     "Gr\xc3\xbc\xc3\x9f"
+     "e",
+     "]d1",
+     "Gr\xc3\xbc\xc3\x9f"
+     "e",
+     false,
+     false},
+    {"Latin1", {"--eci", "3"}, "caf\xe9", {{14, 14}}, "caf\xe9", "]d1", "caf\xc3\xa9", false, false},
+    {"ReaderProgramming", {"--reader-programming"}, "SETUP", {{14, 14}}, "SETUP", "]d1", nullptr, true},
+    // Header and trailer as one codeword: 16 x 16 instead of 18 x 18.
+    {"Macro05", {}, Macro05, {{16, 16}}, Macro05},
+    {"NoMacros", {"--no-macros"}, Macro05, {{18, 18}}, Macro05},
+    // zxing-cpp reads 144 x 144 in the industry order.
+    {"StructuredAppendOfThree",
+     {"--structured-append", "3", "--file-id", "77"},
+     "HELLO WORLD 12345",
+     {{16, 16}, {16, 16}, {14, 14}},
+     "HELLO WORLD 12345",
+     "]d1",
+     nullptr,
+     false,
+     false},
+    {"StructuredAppendAsFewAsNeeded",
+     {"--structured-append", "0", "--file-id", "77", "--dm144", "industry"},
+     Digits + "ABCDEFGHIJ" + Digits,
+     {{144, 144}, {144, 144}},
+     Digits + "ABCDEFGHIJ" + Digits,
+     "]d1",
+     nullptr,
+     false,
+     false},
+};
+
+constexpr int Scale = 4; // pixels a module, with the quiet zone of two modules
+
+TEST(ToolMessage, EveryOptionReadsBack)
 {
-    TempDir dir;
-    const ToolRun run =
-        RunTool({"--gs1", "--shape", "rect", "-o", "label.png", "(01)09506000134352(10)ABC123"}, "", dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto png = DecodePng(ReadFile(dir.path() / "label.png"));
-    ASSERT_TRUE(png);
-    EXPECT_GT(png->image.width, png->image.height);
-    const auto z = ReadWithZxingFully(png->image);
-    ASSERT_TRUE(z);
-    EXPECT_EQ(z->symbologyIdentifier, "]d2");
-    EXPECT_EQ(z->bytes, "0109506000134352"
-                        "10ABC123");
+    for (const ReadBackCase& c : ReadBackCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir.path() / "data.txt", c.data);
+        const bool set = c.sizes.size() > 1;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(),
+                    {"--scale", std::to_string(Scale), "-i", "data.txt", "-o", set ? "part-{n}.png" : "x.png"});
+        const ToolRun run = RunTool(args, "", dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(dir.names().size(), c.sizes.size() + 1); // data.txt
+        std::string joined;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const auto png =
+                DecodePng(ReadFile(dir.path() / (set ? "part-" + std::to_string(i + 1) + ".png" : "x.png")));
+            ASSERT_TRUE(png);
+            EXPECT_EQ(png->image.width, (c.sizes[i].cols + 4) * Scale);
+            EXPECT_EQ(png->image.height, (c.sizes[i].rows + 4) * Scale);
+            const auto z = ReadWithZxingFully(png->image);
+            ASSERT_TRUE(z);
+            EXPECT_EQ(z->symbologyIdentifier, c.identifier);
+            EXPECT_EQ(z->hasEci, c.text != nullptr);
+            if (c.text) {
+                EXPECT_EQ(z->text, c.text);
+            }
+            EXPECT_EQ(z->readerInit, c.readerInit);
+            EXPECT_EQ(z->sequenceIndex, set ? static_cast<int>(i) : -1);
+            EXPECT_EQ(z->sequenceSize, set ? static_cast<int>(c.sizes.size()) : -1);
+            if (c.dmtx) {
+                EXPECT_EQ(ReadWithDmtx(png->image, std::string_view(c.identifier) == "]d2"), z->bytes);
+            }
+            joined += z->bytes;
+        }
+        EXPECT_EQ(joined, c.bytes);
+    }
 }
 
 TEST(ToolGs1, InfoListsElementStringsWithTitles)
@@ -104,34 +199,6 @@ TEST(ToolGs1, InvalidDataFailWithTheRuleAndStatusOne)
     }
 }
 
-TEST(ToolGs1, WithoutValidationTheDataGoAsGiven)
-{
-    TempDir dir;
-    const ToolRun run = RunTool({"--gs1", "--no-gs1-validation", "-o", "x.png", "(01)09506000134353"}, "", dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto z = ReadPng(dir.path() / "x.png");
-    ASSERT_TRUE(z);
-    EXPECT_EQ(z->bytes, "0109506000134353");
-}
-
-// Tilde escapes apply to GS1 data as to any: ~029 is the GS after a
-// variable-length element string.
-TEST(ToolGs1, TildeEscapesInRawElementStrings)
-{
-    TempDir dir;
-    const ToolRun run = RunTool({"--gs1", "--tilde", "-o", "x.png",
-                                 "0109506000134352"
-                                 "10ABC~02921123"},
-                                "", dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto z = ReadPng(dir.path() / "x.png");
-    ASSERT_TRUE(z);
-    EXPECT_EQ(z->symbologyIdentifier, "]d2");
-    EXPECT_EQ(z->bytes, "0109506000134352"
-                        "10ABC\x1d"
-                        "21123");
-}
-
 // --verify compares the readers' bytes with the bytes carried; the message
 // options' symbols read back otherwise, so the two are not taken together.
 TEST(ToolMessage, VerifyIsNotTakenWithMessageOptions)
@@ -151,103 +218,6 @@ TEST(ToolMessage, VerifyIsNotTakenWithMessageOptions)
         EXPECT_EQ(run.status, 2) << run.err; // usage
         EXPECT_NE(run.err.find("--verify"), std::string::npos) << run.err;
         EXPECT_TRUE(dir.names().empty());
-    }
-}
-
-TEST(ToolMessage, Utf8AndEciReadBackAsText)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"Utf8",
-         {"--utf8", "Gr\xc3\xbc\xc3\x9f"
-                    "e"},
-         "Gr\xc3\xbc\xc3\x9f"
-         "e"},
-        {"Latin1", {"--eci", "3", "caf\xe9"}, "caf\xc3\xa9"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), {"-o", "x.png"});
-        const ToolRun run = RunTool(args, "", dir.path());
-        ASSERT_EQ(run.status, 0) << run.err;
-        const auto z = ReadPng(dir.path() / "x.png");
-        ASSERT_TRUE(z);
-        EXPECT_TRUE(z->hasEci);
-        EXPECT_EQ(z->text, c.text);
-    }
-}
-
-TEST(ToolMessage, ReaderProgrammingSymbol)
-{
-    TempDir dir;
-    const ToolRun run = RunTool({"--reader-programming", "-o", "x.png", "SETUP"}, "", dir.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto z = ReadPng(dir.path() / "x.png");
-    ASSERT_TRUE(z);
-    EXPECT_TRUE(z->readerInit);
-    EXPECT_EQ(z->bytes, "SETUP");
-}
-
-TEST(ToolMessage, StructuredAppendOneFilePerSymbol)
-{
-    struct Case {
-        const char* name;
-        std::string data;
-        const char* symbols;
-        std::size_t files;
-    };
-    const std::string digits(3000, '5');
-    const Case cases[] = {
-        {"Three", "HELLO WORLD 12345", "3", 3},
-        {"AsFewAsNeeded", digits + "ABCDEFGHIJ" + digits, "0", 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        WriteFile(dir.path() / "data.txt", c.data);
-        // zxing-cpp reads 144 x 144 in the industry order.
-        const ToolRun run = RunTool({"--structured-append", c.symbols, "--file-id", "77", "--dm144", "industry", "-i",
-                                     "data.txt", "-o", "part-{n}.png"},
-                                    "", dir.path());
-        ASSERT_EQ(run.status, 0) << run.err;
-        ASSERT_EQ(dir.names().size(), c.files + 1);
-        std::string back;
-        for (std::size_t i = 0; i < c.files; ++i) {
-            const auto z = ReadPng(dir.path() / ("part-" + std::to_string(i + 1) + ".png"));
-            ASSERT_TRUE(z);
-            EXPECT_EQ(z->sequenceIndex, static_cast<int>(i));
-            EXPECT_EQ(z->sequenceSize, static_cast<int>(c.files));
-            back += z->bytes;
-        }
-        EXPECT_EQ(back, c.data);
-    }
-}
-
-TEST(ToolMessage, MacroFramedDataTakeAMacroCodewordUnlessNoMacros)
-{
-    const std::string data = "[)>\x1e"
-                             "05\x1d"
-                             "1JUN123456789\x1e\x04";
-    TempDir dir;
-    WriteFile(dir.path() / "data.txt", data);
-    ASSERT_EQ(RunTool({"-i", "data.txt", "-o", "macro.png"}, "", dir.path()).status, 0);
-    ASSERT_EQ(RunTool({"--no-macros", "-i", "data.txt", "-o", "plain.png"}, "", dir.path()).status, 0);
-    const auto macro = DecodePng(ReadFile(dir.path() / "macro.png"));
-    const auto plain = DecodePng(ReadFile(dir.path() / "plain.png"));
-    ASSERT_TRUE(macro && plain);
-    // Header and trailer as one codeword: 16 x 16 instead of 18 x 18.
-    EXPECT_LT(macro->image.width, plain->image.width);
-    for (const auto* png : {&*macro, &*plain}) {
-        const auto z = ReadWithZxingFully(png->image);
-        ASSERT_TRUE(z);
-        EXPECT_EQ(z->bytes, data);
-        EXPECT_EQ(ReadWithDmtx(png->image), data);
     }
 }
 

@@ -63,7 +63,7 @@ function(ecc200_msvc_program name)
   set(obj ${CMAKE_CURRENT_BINARY_DIR}/${name}.obj)
   add_custom_command(OUTPUT ${exe}
     COMMAND ${ECC200_CLANGXX} --target=${target} ${flags} ${arg_FLAGS} -I${CMAKE_SOURCE_DIR}
-            -I${CMAKE_SOURCE_DIR}/include -c ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SOURCE} -o ${obj}
+            -I${CMAKE_SOURCE_DIR}/include -I${ECC200_GENERATED_INCLUDE} -c ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SOURCE} -o ${obj}
     COMMAND ${ECC200_LLD_LINK} /nologo ${link_flags} /entry:HostMain /subsystem:console /nodefaultlib
             /out:${exe} ${obj} ${arg_LIBRARIES} ${ECC200_KERNEL32}
     DEPENDS ${arg_SOURCE} ${arg_DEPENDS}

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#define ECC200_EXPORT(name) extern "C" __attribute__((export_name(#name))) // NOLINT
+#define ECC200_WASM_EXPORT(name) extern "C" __attribute__((export_name(#name))) // NOLINT
 
 namespace ecc200::web {
 
@@ -99,19 +99,19 @@ const Symbol* SymbolAt(const Outcome* o, int index)
 using namespace ecc200;
 using namespace ecc200::web;
 
-ECC200_EXPORT(ecc200_alloc) void* ecc200_alloc(int size)
+ECC200_WASM_EXPORT(ecc200_alloc) void* ecc200_alloc(int size)
 {
     return size > 0 ? std::malloc(static_cast<std::size_t>(size)) : nullptr;
 }
 
-ECC200_EXPORT(ecc200_release) void ecc200_release(void* memory)
+ECC200_WASM_EXPORT(ecc200_release) void ecc200_release(void* memory)
 {
     std::free(memory);
 }
 
 // mode 0: encode(data); 1: encodeStructuredAppend(data); 2: the data are
 // segments, `eciList` holding count pairs (ECI, length) in order.
-ECC200_EXPORT(ecc200_encode)
+ECC200_WASM_EXPORT(ecc200_encode)
 Outcome* ecc200_encode(const char* data, int size, int text, const char* options, int optionsSize, int mode,
                        const int* eciList, int count)
 {
@@ -140,33 +140,33 @@ Outcome* ecc200_encode(const char* data, int size, int text, const char* options
     }
 }
 
-ECC200_EXPORT(ecc200_outcome_free) void ecc200_outcome_free(Outcome* outcome)
+ECC200_WASM_EXPORT(ecc200_outcome_free) void ecc200_outcome_free(Outcome* outcome)
 {
     delete outcome;
 }
 
 // The error code (0: none), with its name and message.
-ECC200_EXPORT(ecc200_outcome_error) int ecc200_outcome_error(const Outcome* o)
+ECC200_WASM_EXPORT(ecc200_outcome_error) int ecc200_outcome_error(const Outcome* o)
 {
     return o ? static_cast<int>(o->error.code) : static_cast<int>(ErrorCode::OutOfMemory);
 }
 
-ECC200_EXPORT(ecc200_outcome_message) const char* ecc200_outcome_message(const Outcome* o)
+ECC200_WASM_EXPORT(ecc200_outcome_message) const char* ecc200_outcome_message(const Outcome* o)
 {
     return o ? o->error.message.c_str() : "out of memory";
 }
 
-ECC200_EXPORT(ecc200_error_name) const char* ecc200_error_name(int code)
+ECC200_WASM_EXPORT(ecc200_error_name) const char* ecc200_error_name(int code)
 {
     return ErrorName(static_cast<ErrorCode>(code));
 }
 
-ECC200_EXPORT(ecc200_scheme_name) const char* ecc200_scheme_name(int scheme)
+ECC200_WASM_EXPORT(ecc200_scheme_name) const char* ecc200_scheme_name(int scheme)
 {
     return SchemeName(static_cast<Scheme>(scheme));
 }
 
-ECC200_EXPORT(ecc200_outcome_symbols) int ecc200_outcome_symbols(const Outcome* o)
+ECC200_WASM_EXPORT(ecc200_outcome_symbols) int ecc200_outcome_symbols(const Outcome* o)
 {
     return o ? static_cast<int>(o->symbols.size()) : 0;
 }
@@ -175,7 +175,7 @@ ECC200_EXPORT(ecc200_outcome_symbols) int ecc200_outcome_symbols(const Outcome* 
 // size (rows, cols), data codewords, used data codewords, blocks, codewords,
 // segments; then its modules ('0'/'1'), codewords and segments (five ints
 // each) by the pointers below.
-ECC200_EXPORT(ecc200_symbol_info) int ecc200_symbol_info(const Outcome* o, int index, int* out)
+ECC200_WASM_EXPORT(ecc200_symbol_info) int ecc200_symbol_info(const Outcome* o, int index, int* out)
 {
     const Symbol* s = SymbolAt(o, index);
     if (!s)
@@ -197,19 +197,19 @@ ECC200_EXPORT(ecc200_symbol_info) int ecc200_symbol_info(const Outcome* o, int i
     return 1;
 }
 
-ECC200_EXPORT(ecc200_symbol_modules) const std::uint8_t* ecc200_symbol_modules(const Outcome* o, int index)
+ECC200_WASM_EXPORT(ecc200_symbol_modules) const std::uint8_t* ecc200_symbol_modules(const Outcome* o, int index)
 {
     const Symbol* s = SymbolAt(o, index);
     return s ? s->modules.data() : nullptr;
 }
 
-ECC200_EXPORT(ecc200_symbol_codewords) const std::uint8_t* ecc200_symbol_codewords(const Outcome* o, int index)
+ECC200_WASM_EXPORT(ecc200_symbol_codewords) const std::uint8_t* ecc200_symbol_codewords(const Outcome* o, int index)
 {
     const Symbol* s = SymbolAt(o, index);
     return s ? s->codewords.data() : nullptr;
 }
 
-ECC200_EXPORT(ecc200_symbol_segments) const int* ecc200_symbol_segments(Outcome* o, int index)
+ECC200_WASM_EXPORT(ecc200_symbol_segments) const int* ecc200_symbol_segments(Outcome* o, int index)
 {
     const Symbol* s = SymbolAt(o, index);
     if (!s)
@@ -227,7 +227,7 @@ ECC200_EXPORT(ecc200_symbol_segments) const int* ecc200_symbol_segments(Outcome*
 
 // format: 0 SVG, 1 EPS, 2 PDF, 3 PNG. The modules are rows x cols bytes, 1
 // (or '1') dark, as a symbol of the encoder has them.
-ECC200_EXPORT(ecc200_draw)
+ECC200_WASM_EXPORT(ecc200_draw)
 Outcome* ecc200_draw(int format, int rows, int cols, const std::uint8_t* modules, const char* options,
                      int optionsSize)
 {
@@ -256,12 +256,12 @@ Outcome* ecc200_draw(int format, int rows, int cols, const std::uint8_t* modules
     }
 }
 
-ECC200_EXPORT(ecc200_outcome_bytes) const char* ecc200_outcome_bytes(const Outcome* o)
+ECC200_WASM_EXPORT(ecc200_outcome_bytes) const char* ecc200_outcome_bytes(const Outcome* o)
 {
     return o ? o->bytes.data() : nullptr;
 }
 
-ECC200_EXPORT(ecc200_outcome_size) int ecc200_outcome_size(const Outcome* o)
+ECC200_WASM_EXPORT(ecc200_outcome_size) int ecc200_outcome_size(const Outcome* o)
 {
     return o ? static_cast<int>(o->bytes.size()) : 0;
 }

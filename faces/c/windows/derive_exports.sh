@@ -13,14 +13,15 @@
 # llvm-dlltool (-k) export and import it undecorated as NAME_std. On x64
 # there is one calling convention and the plain names serve.
 #
-# Usage: [CLANG=..] [JQ=..] derive_exports.sh SOURCE_DIR MINGW_CC NM ARCH OUT_DIR
+# Usage: [CLANG=..] [JQ=..] [GENERATED_INCLUDE=..] derive_exports.sh SOURCE_DIR MINGW_CC NM ARCH OUT_DIR
+#   GENERATED_INCLUDE: where the build wrote <ecc200/version.h> (default OUT_DIR/include)
 #   ARCH: x86 or x64. Writes into OUT_DIR
 #   ecc200_c.def:       LIBRARY ecc200_c.dll, EXPORTS: every NAME (and, x86, NAME_std@N)
 #   ecc200_c_stdcall.h: (x86) the twins' declarations, for C hosts
 #   ecc200_c_stdcall.c: (x86) the twins, compiled into the DLL
 set -euo pipefail
 source_dir=$1 mingw_cc=$2 nm=$3 arch=$4 out_dir=$5
-clang=${CLANG:-clang} jq=${JQ:-jq}
+clang=${CLANG:-clang} jq=${JQ:-jq} generated_include=${GENERATED_INCLUDE:-$out_dir/include}
 header=include/ecc200/ecc200_c.h
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 # One line per exported function: NAME <TAB> RETURN TYPE <TAB> TYPE NAME, ...
 # <TAB> NAME, ... (the arguments as the call passes them on).
 "$clang" -x c --target=i686-w64-mingw32 -fsyntax-only -Xclang -ast-dump=json -DECC200_BUILDING_C_API \
-  -I"$source_dir/include" "$source_dir/$header" |
+  -I"$source_dir/include" -I"$generated_include" "$source_dir/$header" |
   "$jq" -r '
     .inner[] | select(.kind == "FunctionDecl" and any(.inner[]?; .kind == "DLLExportAttr")) |
     [.inner[]? | select(.kind == "ParmVarDecl")] as $params |
@@ -73,7 +74,7 @@ if [ "$arch" = x86 ]; then
       echo "}"
     done < "$work/functions"; } > "$work/c"
   cp "$work/h" "$work/ecc200_c_stdcall.h"
-  "$mingw_cc" -c -std=c99 -DECC200_BUILDING_C_API -I"$source_dir/include" -I"$work" -x c "$work/c" -o "$work/twins.o"
+  "$mingw_cc" -c -std=c99 -DECC200_BUILDING_C_API -I"$source_dir/include" -I"$generated_include" -I"$work" -x c "$work/c" -o "$work/twins.o"
   # The twins' decorated names, without the leading '_' of 32-bit COFF.
   "$nm" --defined-only "$work/twins.o" | awk '$2 == "T" {print $3}' | sed 's/^_//' | grep '_std@[0-9]*$' |
     sort > "$work/decorated"

@@ -30,7 +30,7 @@ if(ECC200_C_ARCH STREQUAL "x86")
 endif()
 add_custom_command(
   OUTPUT ${derived}
-  COMMAND ${CMAKE_COMMAND} -E env CLANG=${ECC200_CLANG} JQ=${ECC200_JQ}
+  COMMAND ${CMAKE_COMMAND} -E env CLANG=${ECC200_CLANG} JQ=${ECC200_JQ} GENERATED_INCLUDE=${ECC200_GENERATED_INCLUDE}
           bash ${CMAKE_CURRENT_SOURCE_DIR}/faces/c/windows/derive_exports.sh ${CMAKE_CURRENT_SOURCE_DIR}
           ${CMAKE_C_COMPILER} ${CMAKE_NM} ${ECC200_C_ARCH} ${CMAKE_CURRENT_BINARY_DIR}
   DEPENDS include/ecc200/ecc200_c.h faces/c/windows/derive_exports.sh

@@ -1,7 +1,8 @@
 // The GDI+ stand-in: the part of GDI+ that ecc200 draws with and that hosts
 // need to read a bitmap back, for platforms without GDI+. Include it as
-// <gdiplus.h> and link libecc200_gdiplus; host code written for Windows
-// compiles unchanged for these calls. Start GDI+ with GdiplusStartup first.
+// <gdiplus.h> and link ecc200_gdiplus (a static library of this tree, never
+// installed); host code written for Windows compiles unchanged for these
+// calls. Start GDI+ with GdiplusStartup first.
 //
 // The wrapper classes are inline over the flat functions of gdiplus_flat.h,
 // as on Windows. Every object is allocated through GdipAlloc and freed through

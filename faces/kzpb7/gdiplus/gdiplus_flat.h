@@ -1,5 +1,5 @@
-// The GDI+ stand-in's flat functions: what libecc200_gdiplus.so exports, with
-// C names, as gdiplus.dll does on Windows. Every function returns a Status and
+// The GDI+ stand-in's flat functions, with C names, as gdiplus.dll exports
+// them on Windows. Every function returns a Status and
 // never throws; a null or failed object gives InvalidParameter and no effect.
 // Before GdiplusStartup every call but GdipAlloc/GdipFree returns
 // GdiplusNotInitialized.
@@ -15,12 +15,6 @@
 #pragma once
 
 #include "gdiplus_types.h"
-
-#if defined(ECC200_BUILDING_GDIPLUS)
-#define ECC200_GDIPLUS_API __attribute__((visibility("default")))
-#else
-#define ECC200_GDIPLUS_API
-#endif
 
 namespace Gdiplus {
 
@@ -49,42 +43,38 @@ class GpSolidFill : public GpBrush {
 
 extern "C" {
 
-ECC200_GDIPLUS_API Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
-                                         GdiplusStartupOutput* output);
-ECC200_GDIPLUS_API void GdiplusShutdown(ULONG_PTR token);
+Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
+void GdiplusShutdown(ULONG_PTR token);
 
 namespace DllExports {
 
-ECC200_GDIPLUS_API void* GdipAlloc(std::size_t size);
-ECC200_GDIPLUS_API void GdipFree(void* memory);
+void* GdipAlloc(std::size_t size);
+void GdipFree(void* memory);
 
-ECC200_GDIPLUS_API Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
-                                                    GpBitmap** bitmap);
-ECC200_GDIPLUS_API Status GdipDisposeImage(GpImage* image);
-ECC200_GDIPLUS_API Status GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi);
-ECC200_GDIPLUS_API Status GdipGetImageWidth(GpImage* image, UINT* width);
-ECC200_GDIPLUS_API Status GdipGetImageHeight(GpImage* image, UINT* height);
-ECC200_GDIPLUS_API Status GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution);
-ECC200_GDIPLUS_API Status GdipGetImageVerticalResolution(GpImage* image, REAL* resolution);
-ECC200_GDIPLUS_API Status GdipGetImagePixelFormat(GpImage* image, PixelFormat* format);
-ECC200_GDIPLUS_API Status GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
+Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0, GpBitmap** bitmap);
+Status GdipDisposeImage(GpImage* image);
+Status GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi);
+Status GdipGetImageWidth(GpImage* image, UINT* width);
+Status GdipGetImageHeight(GpImage* image, UINT* height);
+Status GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution);
+Status GdipGetImageVerticalResolution(GpImage* image, REAL* resolution);
+Status GdipGetImagePixelFormat(GpImage* image, PixelFormat* format);
+Status GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
 // Read and/or write access to rect (the whole bitmap when null) in the
 // bitmap's own memory; one lock at a time (WrongState otherwise).
-ECC200_GDIPLUS_API Status GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format,
-                                             BitmapData* lockedData);
-ECC200_GDIPLUS_API Status GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* lockedData);
+Status GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format, BitmapData* lockedData);
+Status GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* lockedData);
 
-ECC200_GDIPLUS_API Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
-ECC200_GDIPLUS_API Status GdipDeleteGraphics(GpGraphics* graphics);
-ECC200_GDIPLUS_API Status GdipSetPageUnit(GpGraphics* graphics, GpUnit unit);
-ECC200_GDIPLUS_API Status GdipGetPageUnit(GpGraphics* graphics, GpUnit* unit);
+Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
+Status GdipDeleteGraphics(GpGraphics* graphics);
+Status GdipSetPageUnit(GpGraphics* graphics, GpUnit unit);
+Status GdipGetPageUnit(GpGraphics* graphics, GpUnit* unit);
 
-ECC200_GDIPLUS_API Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
-ECC200_GDIPLUS_API Status GdipDeleteBrush(GpBrush* brush);
+Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
+Status GdipDeleteBrush(GpBrush* brush);
 
-ECC200_GDIPLUS_API Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
-                                            REAL height);
-ECC200_GDIPLUS_API Status GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
+Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
+Status GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
 
 } // namespace DllExports
 } // extern "C"

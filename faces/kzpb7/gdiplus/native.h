@@ -1,5 +1,5 @@
 // The GDI+ stand-in's native objects, shared by its flat functions
-// (gdiplus.cpp) and its fills (fill.cpp). Private to libecc200_gdiplus, which
+// (gdiplus.cpp) and its fills (fill.cpp). Private to the stand-in, which
 // depends on nothing of the encoder's: it stands in for the operating system.
 #pragma once
 

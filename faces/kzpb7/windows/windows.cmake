@@ -17,7 +17,7 @@ if(ECC200_WINDOWS_TESTS AND NOT EXISTS ${ECC200_GTEST_SOURCE_DIR}/CMakeLists.txt
 endif()
 
 # ecc200.dll with the import library libecc200.dll.a, beside the programs in bin/.
-set_target_properties(ecc200 PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_target_properties(ecc200_kzpb7 PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 set(ECC200_EXPORTS_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_aliases.def)
 set(ECC200_IMPORT_DEF ${CMAKE_CURRENT_BINARY_DIR}/ecc200_msvc_import.def)
@@ -34,13 +34,13 @@ add_custom_command(
   DEPENDS include/ecc200/kzpb7.h faces/kzpb7/windows/derive_exports.sh faces/kzpb7/windows/msvc_entry_points.txt
   COMMENT "Deriving Microsoft-decorated export aliases from include/ecc200/kzpb7.h"
   VERBATIM)
-target_sources(ecc200 PRIVATE ${ECC200_EXPORTS_DEF} faces/kzpb7/windows/msvc_bitmap.cpp)
+target_sources(ecc200_kzpb7 PRIVATE ${ECC200_EXPORTS_DEF} faces/kzpb7/windows/msvc_bitmap.cpp)
 add_custom_target(ecc200_exports_table DEPENDS ${ECC200_EXPORTS_TABLE})
 
 # ecc200.lib, the import library in Microsoft's format for hosts built with
 # Microsoft's compiler, naming the DLL's exports by their decorated names.
 set(ECC200_MSVC_IMPORT_LIBRARY ${CMAKE_BINARY_DIR}/bin/ecc200.lib)
-add_custom_command(TARGET ecc200 POST_BUILD
+add_custom_command(TARGET ecc200_kzpb7 POST_BUILD
   COMMAND ${ECC200_LLVM_DLLTOOL} -m i386 -D ecc200.dll -d ${ECC200_IMPORT_DEF} -l ${ECC200_MSVC_IMPORT_LIBRARY}
   BYPRODUCTS ${ECC200_MSVC_IMPORT_LIBRARY}
   VERBATIM)

@@ -1,13 +1,11 @@
-// Uses every installed interface: the C++ API, the exported KZPB7 functions
-// the output functions and the bitmap of KZPB7createCode through the GDI+ stand-in's <gdiplus.h>.
+// Uses the installed C++ API (the symbol and the output functions) and the
+// exported KZPB7 functions beside it, which must give the same modules.
 #include <ecc200/ecc200.h>
 #include <ecc200/kzpb7.h>
 #include <ecc200/output.h>
-#include <gdiplus.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 int main()
@@ -22,11 +20,7 @@ int main()
         return 1;
     const bool same = std::string(pattern, symbol->modules.size()) == symbol->bitPattern();
     std::free(pattern);
-    KZPB7setDataToEncode(text);
-    const std::unique_ptr<Gdiplus::Bitmap> bitmap(KZPB7createCode(300));
-    if (!bitmap || bitmap->GetLastStatus() != Gdiplus::Ok || bitmap->GetWidth() != static_cast<unsigned>(raster->width))
-        return 1;
-    std::printf("%d x %d %s, %u x %u pixels\n", KZPB7getSymbolRows(), symbol->cols, same ? "same" : "different",
-                bitmap->GetWidth(), bitmap->GetHeight());
+    std::printf("%d x %d %s, %d x %d pixels, %s\n", KZPB7getSymbolRows(), symbol->cols, same ? "same" : "different",
+                raster->width, raster->height, ECC200_VERSION_STRING);
     return same ? 0 : 1;
 }

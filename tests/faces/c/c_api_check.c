@@ -2,9 +2,10 @@
  * symbols it draws read back module by module and by libdmtx. Compiled as
  * C99, natively against libecc200_c and, for Windows, against ecc200_c.dll
  * (run under Wine; ECC200_CHECK_WITHOUT_DMTX: no libdmtx there, the rasters
- * are read back module by module only). Exits 0 when every check holds, 1
- * (after naming each failure) otherwise. */
-#include <ecc200/ecc200_c.h>
+ * are read back module by module only). The files of every format:
+ * c_files_check.c. Exits 0 when every check holds, 1 (after naming each
+ * failure) otherwise. */
+#include "c_check.h"
 
 #ifndef ECC200_CHECK_WITHOUT_DMTX
 #include <dmtx.h>
@@ -13,15 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-static int failures = 0;
-
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            fprintf(stderr, "%s:%d: CHECK(%s) failed\n", __FILE__, __LINE__, #condition);                              \
-            ++failures;                                                                                                \
-        }                                                                                                              \
-    } while (0)
+int failures = 0;
 
 /* Whether a grey raster of `scale` pixels a module and a quiet zone of
  * `quiet` modules shows exactly the symbol's modules: dark (0) at the centre
@@ -414,6 +407,8 @@ int main(void)
     TestRaster();
     TestSvg();
     TestRenderErrors();
+    TestFiles();
+    TestFileErrors();
     if (failures != 0) {
         fprintf(stderr, "%d checks failed\n", failures);
         return 1;

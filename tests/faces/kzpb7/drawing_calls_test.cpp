@@ -1,12 +1,12 @@
-// The GDI+ calls KZPB7createCode makes, seen by interposing on the stand-in's
-// flat functions (this executable's definitions come before the library's;
-// each forwards to the real one). One white background fill in pixel units,
-// then one black fill per dark module in millimetres, then the brushes and
-// the context released.
+// The GDI+ calls KZPB7createCode makes, seen by wrapping the stand-in's flat
+// functions (the face and the stand-in are linked in statically, and the
+// linker's --wrap=NAME, tests/CMakeLists.txt, sends the face's calls of NAME
+// to __wrap_NAME here; each forwards to the stand-in's __real_NAME). One
+// white background fill in pixel units, then one black fill per dark module
+// in millimetres, then the brushes and the context released.
 #include "faces/kzpb7/bitmap_checks.h"
 #include "faces/kzpb7/page_sizes.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,74 +31,74 @@ struct CallLog {
     bool refuseBitmaps = false;                  // answer OutOfMemory without creating anything
 } calls;
 
-template <typename Function> Function Next(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
 } // namespace
-
-// Visible from the executable, so that the library's calls bind to them.
-#define INTERPOSED __attribute__((visibility("default")))
 
 namespace Gdiplus::DllExports {
 extern "C" {
 
-INTERPOSED void* GdipAlloc(std::size_t size)
+// The stand-in's own functions, as --wrap names them.
+void* __real_GdipAlloc(std::size_t size);
+Status __real_GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                        GpBitmap** bitmap);
+Status __real_GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
+Status __real_GdipSetPageUnit(GpGraphics* graphics, GpUnit unit);
+Status __real_GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
+Status __real_GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
+Status __real_GdipDeleteBrush(GpBrush* brush);
+Status __real_GdipDeleteGraphics(GpGraphics* graphics);
+
+void* __wrap_GdipAlloc(std::size_t size)
 {
-    return calls.failAllocation ? nullptr : Next<void* (*)(std::size_t)>("GdipAlloc")(size);
+    return calls.failAllocation ? nullptr : __real_GdipAlloc(size);
 }
 
-INTERPOSED Status GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
-                                            GpBitmap** bitmap)
+Status __wrap_GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                        GpBitmap** bitmap)
 {
     calls.bitmapsAsked.push_back({width, height});
     if (calls.refuseBitmaps) {
         *bitmap = nullptr;
         return OutOfMemory;
     }
-    return Next<Status (*)(INT, INT, INT, PixelFormat, BYTE*, GpBitmap**)>("GdipCreateBitmapFromScan0")(
-        width, height, stride, format, scan0, bitmap);
+    return __real_GdipCreateBitmapFromScan0(width, height, stride, format, scan0, bitmap);
 }
 
-INTERPOSED Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush)
+Status __wrap_GdipCreateSolidFill(ARGB color, GpSolidFill** brush)
 {
-    const Status status = Next<Status (*)(ARGB, GpSolidFill**)>("GdipCreateSolidFill")(color, brush);
+    const Status status = __real_GdipCreateSolidFill(color, brush);
     (color == 0xFFFFFFFFu ? calls.whiteBrush : calls.blackBrush) = *brush;
     return status;
 }
 
-INTERPOSED Status GdipSetPageUnit(GpGraphics* graphics, GpUnit unit)
+Status __wrap_GdipSetPageUnit(GpGraphics* graphics, GpUnit unit)
 {
     calls.unit = unit;
-    return Next<Status (*)(GpGraphics*, GpUnit)>("GdipSetPageUnit")(graphics, unit);
+    return __real_GdipSetPageUnit(graphics, unit);
 }
 
-INTERPOSED Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height)
+Status __wrap_GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height)
 {
     calls.fills.push_back({brush, x, y, width, height, calls.unit});
-    return Next<Status (*)(GpGraphics*, GpBrush*, REAL, REAL, REAL, REAL)>("GdipFillRectangle")(graphics, brush, x, y,
-                                                                                                width, height);
+    return __real_GdipFillRectangle(graphics, brush, x, y, width, height);
 }
 
-INTERPOSED Status GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height)
+Status __wrap_GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height)
 {
     calls.fills.push_back({brush, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                            static_cast<float>(height), calls.unit});
-    return Next<Status (*)(GpGraphics*, GpBrush*, INT, INT, INT, INT)>("GdipFillRectangleI")(graphics, brush, x, y,
-                                                                                             width, height);
+    return __real_GdipFillRectangleI(graphics, brush, x, y, width, height);
 }
 
-INTERPOSED Status GdipDeleteBrush(GpBrush* brush)
+Status __wrap_GdipDeleteBrush(GpBrush* brush)
 {
     calls.releases.push_back(brush == calls.whiteBrush ? "white" : "black");
-    return Next<Status (*)(GpBrush*)>("GdipDeleteBrush")(brush);
+    return __real_GdipDeleteBrush(brush);
 }
 
-INTERPOSED Status GdipDeleteGraphics(GpGraphics* graphics)
+Status __wrap_GdipDeleteGraphics(GpGraphics* graphics)
 {
     calls.releases.push_back("graphics");
-    return Next<Status (*)(GpGraphics*)>("GdipDeleteGraphics")(graphics);
+    return __real_GdipDeleteGraphics(graphics);
 }
 
 } // extern "C"

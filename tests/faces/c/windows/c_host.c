@@ -81,8 +81,8 @@ static void Zero(void* object, size_t size)
         *bytes++ = 0;
 }
 
-/* A grey raster as a PNG file, its zlib stream stored (uncompressed): the
- * C API has no PNG writer yet and the host no C runtime. */
+/* A grey raster as a PNG file, its zlib stream stored (uncompressed), the
+ * host's own (it has no C runtime), beside the C API's PNG (CheckFiles). */
 static unsigned char png[1 << 18];
 static size_t png_size;
 
@@ -256,6 +256,47 @@ static void CheckDrawing(void)
     API(ecc200_symbol_free)(symbol);
 }
 
+/* The files of every format: txt into a buffer of the DLL's, PBM into the
+ * host's (the size first), two pages of PDF, PNG (written without libpng in
+ * this DLL), the format names. */
+static void CheckFiles(void)
+{
+    ecc200_symbol* symbol = 0;
+    ecc200_symbol* pages[2];
+    ecc200_output_options options;
+    ecc200_error error;
+    static unsigned char pbm[64 + 42 * 6];
+    unsigned char* file = 0;
+    size_t length = 0, second = 0;
+    Expect(API(ecc200_encode)((const unsigned char*)"123456", 6, 0, &symbol, 0) == ECC200_OK, "encode for files");
+    Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_TXT, 0, &file, &length, &error) == ECC200_OK, "txt");
+    Expect(length == 10 * 11 && file[0] == '1' && file[1] == '0' && file[10] == '\n', "txt lines");
+    API(ecc200_free)(file);
+    Zero(&options, sizeof options);
+    options.scale = 3;
+    Expect(API(ecc200_write)(symbol, ECC200_FORMAT_PBM, &options, 0, 0, &length, &error) == ECC200_BUFFER_TOO_SMALL,
+           "pbm query");
+    Expect(length == 9 + 6 * 42 && length <= sizeof pbm, "pbm length: P4, 42 x 42 pixels");
+    Expect(API(ecc200_write)(symbol, ECC200_FORMAT_PBM, &options, pbm, sizeof pbm, &second, &error) == ECC200_OK,
+           "pbm");
+    Expect(second == length && pbm[0] == 'P' && pbm[1] == '4' && pbm[9] == 0 && (pbm[9 + 6 * 6] & 0x02), "pbm bits");
+    pages[0] = pages[1] = symbol;
+    Expect(API(ecc200_write_pages)(pages, 2, ECC200_FORMAT_PDF, 0, 0, 0, &length, &error) == ECC200_BUFFER_TOO_SMALL,
+           "pdf query");
+    Expect(API(ecc200_write_pages_alloc)(pages, 2, ECC200_FORMAT_PDF, 0, &file, &second, &error) == ECC200_OK,
+           "two pages of pdf");
+    Expect(second == length && file[0] == '%' && file[1] == 'P', "pdf");
+    API(ecc200_free)(file);
+    Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_PNG, 0, &file, &length, &error) == ECC200_OK, "png");
+    Expect(length > 8 && file[0] == 0x89 && file[1] == 'P' && file[2] == 'N' && file[3] == 'G', "png signature");
+    API(ecc200_free)(file);
+    Expect(Equal(API(ecc200_format_name)(ECC200_FORMAT_PS), "ps"), "format name");
+    Expect(Equal(API(ecc200_format_extension)(ECC200_FORMAT_SVG), ".svg"), "format extension");
+    Expect(API(ecc200_format_from_name)("EPS") == ECC200_FORMAT_EPS, "format of a name");
+    Expect(API(ecc200_format_from_path)("C:\\labels\\a.pdf") == ECC200_FORMAT_PDF, "format of a path");
+    API(ecc200_symbol_free)(symbol);
+}
+
 static void CheckErrors(void)
 {
     static unsigned char too_long[ECC200_MAX_INPUT_BYTES];
@@ -350,6 +391,7 @@ static int Run(void)
 {
     CheckSymbol();
     CheckDrawing();
+    CheckFiles();
     CheckErrors();
     WritePngs();
 #ifdef ECC200_HOST_STDCALL

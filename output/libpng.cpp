@@ -1,18 +1,20 @@
-// PNG through libpng. libpng reports errors by longjmp; every C++ object
-// lives in WritePng, outside the frame that calls setjmp, so the jump skips
-// no destructor. Write errors are not libpng's business: the sink keeps them.
-#include "cli/outputs/output.h"
-
-#include "cli/failure.h"
+// PNG through libpng, the writer of the table where libpng is found (a
+// build without it takes output/png.h). libpng reports errors by longjmp;
+// every C++ object lives in WritePng, outside the frame that calls setjmp,
+// so the jump skips no destructor. The sink's std::bad_alloc is caught in
+// libpng's write callback and becomes libpng's error, so no exception
+// crosses libpng.
+#include "output/page.h"
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <new>
 #include <png.h>
 #include <vector>
 #include <zlib.h>
 
-namespace ecc200::cli {
+namespace ecc200 {
 
 namespace {
 
@@ -25,7 +27,14 @@ constexpr std::uint8_t Opaque = 255;
 
 void PngWrite(png_structp png, png_bytep data, png_size_t size)
 {
-    static_cast<Sink*>(png_get_io_ptr(png))->write(data, size);
+    bool failed = false;
+    try {
+        static_cast<OutputSink*>(png_get_io_ptr(png))->put({reinterpret_cast<const char*>(data), size});
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
+    if (failed)
+        png_error(png, "out of memory");
 }
 void PngFlush(png_structp) {}
 [[noreturn]] void PngError(png_structp png, png_const_charp)
@@ -35,7 +44,7 @@ void PngFlush(png_structp) {}
 void PngWarning(png_structp, png_const_charp) {}
 
 struct Rows {
-    const Raster& raster;
+    const PixelRows& raster;
     std::uint8_t* pixels; // width bytes, 1 dark
     std::uint8_t* packed; // the row as the PNG carries it
     int depth;
@@ -116,7 +125,7 @@ void SetCompression(png_structp png, int depth)
 
 // Black on white stays greyscale, as it always was; other colours take a
 // two-entry palette, with their alpha in tRNS when either is not opaque.
-void SetColours(png_structp png, png_infop info, const Rows& rows, const Layout& layout)
+void SetColours(png_structp png, png_infop info, const Rows& rows, const OutputOptions& layout)
 {
     const png_uint_32 width = static_cast<png_uint_32>(rows.raster.width());
     const png_uint_32 height = static_cast<png_uint_32>(rows.raster.height());
@@ -137,7 +146,7 @@ void SetColours(png_structp png, png_infop info, const Rows& rows, const Layout&
     }
 }
 
-bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, const Layout& layout,
+bool EncodePng(png_structp png, png_infop info, OutputSink* sink, const Rows& rows, const OutputOptions& layout,
                png_uint_32 pixelsPerMetre)
 {
     if (setjmp(png_jmpbuf(png)))
@@ -168,23 +177,29 @@ bool EncodePng(png_structp png, png_infop info, Sink* sink, const Rows& rows, co
 
 } // namespace
 
-void WritePng(const Symbol& symbol, const OutputSettings& settings, Sink& sink)
+std::optional<Error> WritePng(const Symbol& symbol, const OutputOptions& options, OutputSink& out)
 {
-    const Raster raster(symbol, settings.layout);
+    if (options.pngDepth != 1 && options.pngDepth != BitsPerByte)
+        return Invalid("the PNG depth must be 1 or 8 bits, not " + std::to_string(options.pngDepth));
+    Turned t;
+    if (auto bad = Prepare(Format::Png, symbol, options, t))
+        return bad;
+    const PixelRows raster(t.view, t.layout);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(raster.width()));
     std::vector<std::uint8_t> packed(static_cast<std::size_t>(raster.width()));
     // pHYs holds at most 2^31 - 1 pixels per metre.
     const double ppm =
-        std::min(std::round(static_cast<double>(settings.layout.dpi) * MillimetresPerMetre / ExactMillimetresPerInch),
+        std::min(std::round(static_cast<double>(options.dpi) * MillimetresPerMetre / ExactMillimetresPerInch),
                  static_cast<double>(PNG_UINT_31_MAX));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool palette = settings.layout.foreground != Black || settings.layout.background != White;
-    const Rows rows{raster, pixels.data(), packed.data(), settings.pngDepth, palette};
-    const bool ok = info && EncodePng(png, info, &sink, rows, settings.layout, static_cast<png_uint_32>(ppm));
+    const bool palette = options.foreground != Black || options.background != White;
+    const Rows rows{raster, pixels.data(), packed.data(), options.pngDepth, palette};
+    const bool ok = info && EncodePng(png, info, &out, rows, options, static_cast<png_uint_32>(ppm));
     png_destroy_write_struct(&png, &info);
     if (!ok)
-        throw Failure(ExitStatus::Io, "cannot encode the PNG image (out of memory?)");
+        return Error{ErrorCode::OutOfMemory, "out of memory while encoding the PNG image"};
+    return std::nullopt;
 }
 
-} // namespace ecc200::cli
+} // namespace ecc200
