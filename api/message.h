@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace ecc200 {
@@ -61,6 +62,13 @@ struct MessageStorage {
     std::vector<std::vector<std::uint32_t>> offsets;
     std::vector<std::vector<char32_t>> codes;
 };
+// `values` kept in `storage`; the span stays good, as a vector moved within
+// `storage` keeps its buffer.
+template <class T> std::span<const T> Keep(std::vector<std::vector<T>>& storage, std::vector<T>&& values)
+{
+    storage.push_back(std::move(values));
+    return storage.back();
+}
 
 struct SequenceHeader {
     int position = 1; // 1-based

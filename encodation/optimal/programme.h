@@ -1,6 +1,7 @@
 // The optimal encoder's programme (encodation/optimal/optimal.h), private to
-// forward.cpp (the forward pass) and endings.cpp (the ends of data for one
-// capacity, and the path back).
+// forward.cpp (the forward pass; forward_avx2.cpp its vector stretches,
+// base256_runs.cpp its Base256 runs) and endings.cpp (the ends of data for
+// one capacity, and the path back).
 //
 // The states at a position: ASCII; C40, Text and X12 with 0..2 values
 // pending in their triplet; EDIFACT with 0..3 in its quadruplet; Base256 as
