@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #ifdef ECC200_OPTIMAL_VECTORS
 #include <immintrin.h>
@@ -41,14 +42,17 @@ constexpr int Mod(int a, int m)
     return (a % m + m) % m;
 }
 
+// The rows of lanes first, each 32 bytes from an aligned start, for the
+// aligned vector loads; then the bytes.
 struct Tables {
-    std::array<Lanes, 8 * PhaseCount> step0;             // by vector class and phases
-    std::array<std::uint8_t, 8 * PhaseCount> nextPhases; // likewise
+    std::array<Lanes, 8 * PhaseCount> step0; // by vector class and phases
     std::array<Lanes, PhaseCount> unlatch0, latch0;
     std::array<Lanes, 4 * PositionCount> step1; // by X12 + 2 EDIFACT carried, and position
     std::array<Lanes, PositionCount> unlatch1, latch1;
+    std::array<std::uint8_t, 8 * PhaseCount> nextPhases;  // by vector class and phases
     std::array<std::uint8_t, 256> latchBits0, latchBits1; // by the mask of lanes latched
 };
+static_assert(offsetof(Tables, nextPhases) % 32 == 0 && sizeof(Lanes) == 32);
 
 // The first register: a triplet scheme's three lanes from `first`, at `phase`.
 constexpr void TripletLanes(Lanes& step, Lanes& unlatch, Lanes& latch, int first, int phase, int v, int tag, int padTag)
