@@ -135,7 +135,7 @@ TEST(AllocationFailure, EveryEncodationReturnsNothingAndLeaksNothing)
          {Encodation::Optimal, Encodation::C40, Encodation::X12, Encodation::Edifact, Encodation::Base256}) {
         SCOPED_TRACE(static_cast<int>(e));
         const int tried = FailEachAllocation([&] { return ecc200::encode(input, {.encodation = e}).has_value(); });
-        EXPECT_GT(tried, 3);
+        EXPECT_GE(tried, 3); // at least the codewords, the programme's work and the modules
     }
 }
 
