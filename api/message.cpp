@@ -15,6 +15,8 @@
 #include "sizes/symbol_sizes.h"
 #include "symbol/module_map.h"
 
+#include <ecc200/options.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -162,13 +164,34 @@ bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions
 
 } // namespace
 
+Error InternalError(const InternalFault& fault)
+{
+    return {ErrorCode::Internal, std::string("internal error of ecc200 (please report it): ") + fault.what()};
+}
+
+std::optional<Error> CheckEci(int eci, const char* field)
+{
+    if (eci == NoEci)
+        return std::nullopt;
+    auto checked = checkInteger(eci, EciRange);
+    if (checked)
+        return std::nullopt;
+    return Error{checked.error().code, field + (": " + checked.error().message)};
+}
+
 std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
 {
-    if (o.eci != NoEci && (o.eci < 0 || o.eci > MaxEci))
-        return Error{ErrorCode::InvalidOption,
-                     "ECI " + std::to_string(o.eci) + " is out of range (0 to " + std::to_string(MaxEci) + ")"};
-    if (static_cast<int>(o.encodation) > static_cast<int>(Encodation::Base256))
-        return Error{ErrorCode::InvalidOption, "unknown encodation"};
+    if (o.eci != NoEci) {
+        if (auto bad = CheckEci(o.eci, "eci"))
+            return bad;
+    }
+    // Compared with the tables' sizes here: every encode passes this way.
+    if (static_cast<std::size_t>(o.encodation) >= EncodationNames.size())
+        return Error{ErrorCode::InvalidOption, "encodation: " + std::to_string(static_cast<int>(o.encodation)) +
+                                                   " is none of the Encodation enumerators"};
+    if (static_cast<std::size_t>(o.dm144Order) >= Dm144OrderNames.size())
+        return Error{ErrorCode::InvalidOption, "dm144Order: " + std::to_string(static_cast<int>(o.dm144Order)) +
+                                                   " is none of the Dm144Order enumerators"};
     if (o.gs1 && o.readerProgramming)
         return Error{ErrorCode::InvalidOption, "reader programming and GS1 data exclude each other"};
     if (o.gsSeparator && !o.gs1)
@@ -298,7 +321,7 @@ const SymbolSize* CompleteCodewords(Codewords& words, const EncodeOptions& optio
     const std::span<std::uint8_t> span(words);
     if (!WriteCheckWords(span.first(static_cast<std::size_t>(size->dataCapacity)),
                          span.subspan(static_cast<std::size_t>(size->dataCapacity)), size->blocks, options.dm144Order))
-        throw std::bad_alloc();
+        throw InternalFault("no check words for " + std::to_string(size->rows) + "x" + std::to_string(size->cols));
     return size;
 }
 
@@ -312,7 +335,9 @@ namespace {
 void PlaceSymbol(const SymbolSize& size, std::span<const std::uint8_t> all, int used, Symbol& symbol)
 {
     const ModuleMap& map = ModuleMapFor(SizeIndex(size));
-    symbol.modules.resize(map.fixed.size());
+    // Made from the fixed modules, a copy (a resize's value-initialisation is
+    // a byte loop in a build for size).
+    symbol.modules.assign(map.fixed.begin(), map.fixed.end());
     PlaceCodewords(map, all, symbol.modules);
     symbol.rows = size.rows;
     symbol.cols = size.cols;

@@ -29,7 +29,9 @@
 // capacity when one is given) and adds the check words behind; that size, or
 // null when none does. FinishSymbol(words, segments, options, capacity): the
 // same, then the modules, as a Symbol.
-// All may throw std::bad_alloc.
+// All may throw std::bad_alloc; CompleteCodewords and FinishSymbol throw
+// InternalFault when the check words cannot be made (no size of the table
+// leads there: a fault of the library, never of the caller's input).
 #pragma once
 
 #include "sizes/codeword_buffer.h"
@@ -39,10 +41,19 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace ecc200 {
+
+struct InternalFault : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// The Error of an InternalFault, for the caller to see that it is none of theirs.
+Error InternalError(const InternalFault& fault);
 
 struct MessagePiece {
     int eci = NoEci;
@@ -76,7 +87,11 @@ struct SequenceHeader {
     int fileId = 1;
 };
 
+// The message options out of range (eci, encodation, dm144Order), with the
+// field's name first ("eci: 1000000 is out of range (0 to 999999)").
 std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
+// An ECI designator of `field` (NoEci or EciRange).
+std::optional<Error> CheckEci(int eci, const char* field);
 
 // The options a data profile implies: the optimal encoder in place of the
 // Standard encodation for a GS1 Digital Link URI and for HIBC data.

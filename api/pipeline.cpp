@@ -25,10 +25,12 @@ Error OutOfMemory()
     return {ErrorCode::OutOfMemory, "out of memory"};
 }
 
-Error InputTooLong(std::size_t bytes)
+// The count is not told: a face that reads no more than it may encode
+// (the tool) knows only that there are more.
+Error InputTooLong()
 {
-    return {ErrorCode::InputTooLong, "data are " + std::to_string(bytes) + " bytes; at most " +
-                                         std::to_string(MaxInputBytes) + " can be encoded"};
+    return {ErrorCode::InputTooLong,
+            "the data are more than " + std::to_string(MaxInputBytes) + " bytes, the most a symbol takes"};
 }
 
 // Room for the whole codeword sequence of an input of n escaped bytes in a
@@ -93,7 +95,7 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
     for (const MessagePiece& piece : pieces)
         total += piece.bytes.size();
     if (total > static_cast<std::size_t>(MaxInputBytes))
-        return InputTooLong(total);
+        return InputTooLong();
     if (auto invalid = CheckMessageOptions(options))
         return std::move(*invalid);
     if (auto invalid = CheckSizeOptions(options))
@@ -116,11 +118,13 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
 {
     try {
         if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
-            return InputTooLong(bytes.size());
+            return InputTooLong();
         MessagePiece piece{.eci = options.eci, .bytes = bytes, .text = options.text};
         return EncodePieces({&piece, 1}, options, recordSegments);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
+    } catch (const InternalFault& fault) {
+        return InternalError(fault);
     }
 }
 
@@ -157,7 +161,7 @@ Pattern EncodePattern(std::span<const std::uint8_t> bytes) noexcept
         return {reinterpret_cast<char*>(modules), map.rows, map.cols};
     } catch (const std::bad_alloc&) {
         return {};
-    } catch (const std::length_error&) { // more codewords than any symbol holds
+    } catch (const std::logic_error&) { // more codewords than any symbol holds, or an InternalFault
         return {};
     }
 }
@@ -179,10 +183,11 @@ Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions&
             return Error{ErrorCode::InvalidOption, "ECI segments take their ECI each, and no GS1 or HIBC option"};
         std::vector<MessagePiece> pieces;
         for (const EciSegment& s : segments) {
-            if (s.eci == NoEci ? !pieces.empty() : (s.eci < 0 || s.eci > MaxEci))
-                return Error{ErrorCode::InvalidOption, "segment " + std::to_string(pieces.size() + 1) + ": ECI " +
-                                                           std::to_string(s.eci) + " is out of range (0 to " +
-                                                           std::to_string(MaxEci) + ")"};
+            const std::string field = "segment " + std::to_string(pieces.size() + 1) + ": eci";
+            if (s.eci == NoEci && !pieces.empty())
+                return Error{ErrorCode::InvalidOption, field + ": only the first segment may have none"};
+            if (auto bad = CheckEci(s.eci, field.c_str()))
+                return std::move(*bad);
             pieces.push_back({.eci = s.eci,
                               .bytes = {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()},
                               .text = s.text});
@@ -190,31 +195,43 @@ Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions&
         return EncodePieces(pieces, options, true);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
+    } catch (const InternalFault& fault) {
+        return InternalError(fault);
     }
 }
 
-std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& options) noexcept
+Result<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& given) noexcept
 {
-    if (data.size() > static_cast<std::size_t>(MaxInputBytes))
-        return std::nullopt;
-    // Every escaped byte needs at most two codewords (Upper Shift), plus a
-    // latch and length per Base256 run: twice the input plus a little is no limit.
-    constexpr int NoLimit = 4 * MaxInputBytes + 16;
     try {
-        std::optional<std::vector<std::uint8_t>> copy;
-        std::span<const std::uint8_t> input = data;
-        if (options.tildeEscapes && std::find(data.begin(), data.end(), TildeEscape) != data.end()) {
-            copy = ExpandTildeEscapes(data);
-            if (!copy)
-                return std::nullopt;
-            input = *copy;
-        }
-        const auto codewords = EncodeCodewords(input, nullptr, NoLimit);
-        if (!codewords)
-            return std::nullopt;
-        return static_cast<int>(codewords->size());
+        if (data.size() > static_cast<std::size_t>(MaxInputBytes))
+            return InputTooLong();
+        const EncodeOptions options = ProfileOptions(given);
+        if (auto invalid = CheckMessageOptions(options))
+            return std::move(*invalid);
+        if (auto invalid = CheckSizeOptions(options))
+            return std::move(*invalid);
+        MessagePiece piece{.eci = options.eci, .bytes = data, .text = options.text};
+        MessageStorage storage;
+        if (auto invalid = PrepareMessage({&piece, 1}, options, storage, true))
+            return std::move(*invalid);
+        return MessageCodewords({&piece, 1}, options, nullptr);
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return OutOfMemory();
+    }
+}
+
+Result<EscapedData> readTildeEscapes(std::string_view data) noexcept
+{
+    try {
+        const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+        EscapedData out;
+        const auto escaped = ExpandTildeEscapes(bytes, &out.irregular);
+        if (!escaped)
+            return OutOfMemory();
+        out.bytes.assign(escaped->begin(), escaped->end());
+        return out;
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "api/size_options.h"
 
+#include <ecc200/options.h>
+
 #include <string>
 
 namespace ecc200 {
@@ -8,7 +10,35 @@ namespace {
 
 std::string Name(int rows, int cols)
 {
-    return std::to_string(rows) + " x " + std::to_string(cols);
+    return sizeName({rows, cols});
+}
+
+// "the sizes are 10x10 ...; rectangles 8x18 ...; DMRE (ISO/IEC 21471) 8x48 ..."
+std::string SizeNames()
+{
+    std::string squares, rectangles, dmre;
+    for (const SymbolSize& s : SymbolSizeTable) {
+        std::string& list = s.family == SizeFamily::Dmre        ? dmre
+                            : s.family == SizeFamily::Rectangle ? rectangles
+                                                                : squares;
+        if (!list.empty())
+            list += ' ';
+        list += Name(s.rows, s.cols);
+    }
+    return "the sizes are " + squares + "; rectangles " + rectangles + "; DMRE (ISO/IEC 21471) " + dmre;
+}
+
+// A size given at all must have sides in SideRange: `field` names it.
+std::optional<Error> CheckSides(const char* field, Dimensions d)
+{
+    if (d == Dimensions{})
+        return std::nullopt;
+    auto checked = checkSize(d.rows, d.cols);
+    if (checked)
+        return std::nullopt;
+    Error error = checked.error();
+    error.message = field + (": " + error.message);
+    return error;
 }
 
 constexpr std::array<SizeInfo, SymbolSizeTable.size()> SizeInfos = [] {
@@ -45,15 +75,23 @@ SizeRequest SizeRequestOf(const EncodeOptions& o)
 
 std::optional<Error> CheckSizeOptions(const EncodeOptions& o)
 {
-    if (o.shape != Shape::Square && o.shape != Shape::Rectangle && o.shape != Shape::Any)
-        return Error{ErrorCode::InvalidOption, "unknown shape"};
+    if (static_cast<std::size_t>(o.shape) >= ShapeNames.size())
+        return Error{ErrorCode::InvalidOption,
+                     "shape: " + std::to_string(static_cast<int>(o.shape)) + " is none of the Shape enumerators"};
     const bool exact = o.size != Dimensions{}, minimum = o.minSize != Dimensions{};
+    if (!exact && !minimum) // the usual case, on the road of every encode
+        return std::nullopt;
     if (exact && minimum)
         return Error{ErrorCode::InvalidOption, "an exact size and a minimum size together"};
+    if (auto bad = CheckSides("size", o.size))
+        return bad;
+    if (auto bad = CheckSides("minSize", o.minSize))
+        return bad;
     if (exact) {
         const SymbolSize* size = FindSize(o.size.rows, o.size.cols);
         if (size == nullptr)
-            return Error{ErrorCode::InvalidSize, Name(o.size.rows, o.size.cols) + " is not a Data Matrix size"};
+            return Error{ErrorCode::InvalidSize,
+                         Name(o.size.rows, o.size.cols) + " is not a Data Matrix size; " + SizeNames()};
         if (size->family == SizeFamily::Dmre && !o.dmre)
             return Error{ErrorCode::InvalidSize,
                          Name(o.size.rows, o.size.cols) + " is a DMRE size (ISO/IEC 21471), not allowed without DMRE"};
@@ -65,7 +103,7 @@ std::optional<Error> CheckSizeOptions(const EncodeOptions& o)
     return std::nullopt;
 }
 
-Error TooLongFor(std::optional<int> needed, const SizeRequest& request)
+Error TooLongFor(int needed, const SizeRequest& request)
 {
     const SymbolSize* most = nullptr;
     const SizeList allowed = AllowedSizes(request);
@@ -74,12 +112,8 @@ Error TooLongFor(std::optional<int> needed, const SizeRequest& request)
             most = size;
     if (most == nullptr)
         return {ErrorCode::InvalidSize, "no size is allowed"};
-    const std::string name = Name(most->rows, most->cols);
-    if (!needed)
-        return {ErrorCode::DataTooLong, "the data need more data codewords than " + name + " holds (" +
-                                            std::to_string(most->dataCapacity) + ")"};
-    return {ErrorCode::DataTooLong, "needs " + std::to_string(*needed) + " data codewords; " + name + " holds " +
-                                        std::to_string(most->dataCapacity)};
+    return {ErrorCode::DataTooLong, "needs " + std::to_string(needed) + " data codewords; " +
+                                        Name(most->rows, most->cols) + " holds " + std::to_string(most->dataCapacity)};
 }
 
 std::span<const SizeInfo> symbolSizes() noexcept

@@ -4,6 +4,7 @@
 #include "api/size_options.h"
 #include "encodation/message_header.h"
 #include "sizes/symbol_sizes.h"
+#include <ecc200/options.h>
 
 #include <new>
 #include <string>
@@ -89,10 +90,10 @@ std::optional<Error> CheckAppend(const EncodeOptions& options, const StructuredA
         (append.symbols < MinStructuredAppendSymbols || append.symbols > MaxStructuredAppendSymbols))
         return Error{ErrorCode::InvalidOption,
                      "a structured append set has 2 to 16 symbols, not " + std::to_string(append.symbols)};
-    if (append.fileId < 0 || append.fileId > MaxStructuredAppendFileId)
-        return Error{ErrorCode::InvalidOption, "file identification " + std::to_string(append.fileId) +
-                                                   " is out of range (1 to " +
-                                                   std::to_string(MaxStructuredAppendFileId) + ")"};
+    if (append.fileId != 0) {
+        if (auto checked = checkInteger(append.fileId, FileIdRange); !checked)
+            return Error{checked.error().code, "fileId: " + checked.error().message};
+    }
     if (auto invalid = CheckMessageOptions(options))
         return invalid;
     return CheckSizeOptions(options);
@@ -133,8 +134,8 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
     try {
         constexpr std::size_t MaxBytes = static_cast<std::size_t>(MaxStructuredAppendSymbols) * MaxInputBytes;
         if (data.size() > MaxBytes)
-            return Error{ErrorCode::InputTooLong, "data are " + std::to_string(data.size()) + " bytes; at most " +
-                                                      std::to_string(MaxBytes) + " can be split"};
+            return Error{ErrorCode::InputTooLong, "the data are more than " + std::to_string(MaxBytes) +
+                                                      " bytes, the most a structured append set takes"};
         EncodeOptions options = ProfileOptions(given);
         options.macros = false;
         if (auto refused = CheckAppend(options, append))
@@ -147,8 +148,8 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
             return Error{ErrorCode::InvalidOption, "too few bytes to split over two symbols"};
         const SymbolSize& largest = LargestSize(options);
         const int capacity = largest.dataCapacity;
-        const std::string each = std::to_string(largest.rows) + " x " + std::to_string(largest.cols) + " (" +
-                                 std::to_string(capacity) + " data codewords each)";
+        const std::string each =
+            sizeName({largest.rows, largest.cols}) + " (" + std::to_string(capacity) + " data codewords each)";
         std::vector<Part> parts;
         if (append.symbols != 0) {
             parts = EvenParts(whole, options, capacity, static_cast<std::size_t>(append.symbols));
@@ -168,6 +169,8 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
         return EncodeParts(whole, options, parts, fileId);
     } catch (const std::bad_alloc&) {
         return Error{ErrorCode::OutOfMemory, "out of memory"};
+    } catch (const InternalFault& fault) {
+        return InternalError(fault);
     }
 }
 

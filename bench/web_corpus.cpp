@@ -2,9 +2,12 @@
 // benchmark (web/tests/, bench/web_bench.mjs), the same inputs as the native
 // benchmark's:
 //   ecc200_web_corpus --modules   one JSON line per input class and corpus
-//                                 input x option set: the data (hex), the
-//                                 options as the JavaScript call writes them,
-//                                 and the native symbol's rows, cols, modules
+//                                 input x option set, and per size of the
+//                                 table (in Base256, pseudo-random bytes that
+//                                 fill it; 144 x 144 in both orders): the
+//                                 data (hex), the options as the JavaScript
+//                                 call writes them, and the native symbol's
+//                                 rows, cols, modules
 //   ecc200_web_corpus --time      one JSON line per input class: its data and
 //                                 the fastest native ecc200::encode of it, ns
 #include "corpus.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -46,17 +50,49 @@ std::string Hex(std::string_view bytes)
     return out;
 }
 
+void Line(const std::string& set, const std::string& name, const std::string& data, const std::string& json,
+          const ecc200::EncodeOptions& options)
+{
+    const auto symbol = ecc200::encode(data, options);
+    std::printf("{\"set\":\"%s\",\"name\":\"%s\",\"data\":\"%s\",\"options\":%s,", set.c_str(), name.c_str(),
+                Hex(data).c_str(), json.c_str());
+    if (symbol)
+        std::printf("\"rows\":%d,\"cols\":%d,\"modules\":\"%s\"}\n", symbol->rows, symbol->cols,
+                    std::string(symbol->bitPattern()).c_str());
+    else
+        std::printf("\"error\":%d}\n", static_cast<int>(symbol.error().code));
+}
+
 void Modules(const std::string& set, const std::string& name, const std::string& data)
 {
-    for (const OptionSet& o : OptionSets) {
-        const auto symbol = ecc200::encode(data, o.options);
-        std::printf("{\"set\":\"%s\",\"name\":\"%s\",\"data\":\"%s\",\"options\":%s,", set.c_str(), name.c_str(),
-                    Hex(data).c_str(), o.json);
-        if (symbol)
-            std::printf("\"rows\":%d,\"cols\":%d,\"modules\":\"%s\"}\n", symbol->rows, symbol->cols,
-                        std::string(symbol->bitPattern()).c_str());
-        else
-            std::printf("\"error\":%d}\n", static_cast<int>(symbol.error().code));
+    for (const OptionSet& o : OptionSets)
+        Line(set, name, data, o.json, o.options);
+}
+
+// Every size full of codewords that look random (Base256's, from bytes of a
+// fixed seed): each Reed-Solomon block length and interleaving, against the
+// native check words.
+void EverySize()
+{
+    std::uint32_t state = 2027;
+    for (const ecc200::SizeInfo& info : ecc200::symbolSizes()) {
+        const int room = info.dataCodewords - (info.dataCodewords > 250 ? 3 : 2); // latch, length
+        std::string data;
+        for (int k = 0; k < room; ++k) {
+            state = state * 1664525U + 1013904223U;
+            data += static_cast<char>(state >> 24);
+        }
+        const ecc200::Dimensions size = info.size;
+        const std::string name = std::to_string(size.rows) + "x" + std::to_string(size.cols);
+        for (const auto order : {ecc200::Dm144Order::Iso, ecc200::Dm144Order::Industry}) {
+            const bool industry = order == ecc200::Dm144Order::Industry;
+            if (industry && size.rows != 144)
+                continue;
+            const std::string json = R"({"encodation":"base256","size":")" + name + R"(","dmre":)" +
+                                     (info.dmre ? "true" : "false") + (industry ? R"(,"dm144Order":"industry"})" : "}");
+            Line("sizes", name, data, json,
+                 {.dm144Order = order, .dmre = info.dmre, .size = size, .encodation = ecc200::Encodation::Base256});
+        }
     }
 }
 
@@ -93,6 +129,7 @@ int main(int argc, char** argv)
         for (const bench::CorpusClass& c : bench::Corpus())
             for (const std::string& input : c.inputs)
                 Modules("corpus", c.name, input);
+        EverySize();
         return 0;
     }
     if (mode == "--time") {

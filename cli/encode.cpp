@@ -1,11 +1,9 @@
 #include "cli/encode.h"
 
-#include "cli/failure.h"
-#include "encodation/tilde_escapes.h"
 #include "render/layout.h"
+#include <ecc200/options.h>
 
 #include <algorithm>
-#include <new>
 
 #include <cstdio>
 #include <string>
@@ -40,40 +38,23 @@ std::span<const std::uint8_t> AsBytes(std::string_view s)
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::string TooLong(std::string_view bytes, const EncodeOptions& options)
+// The warning of one irregular escape, at byte `at` of the data as given.
+std::string EscapeWarning(std::string_view data, std::size_t at)
 {
-    const std::string largest = std::to_string(LargestSymbolSide) + " \u00d7 " + std::to_string(LargestSymbolSide);
-    if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
-        return "the data are more than " + std::to_string(MaxInputBytes) + " bytes" + ", the most the encoder takes; " +
-               "the largest symbol, " + largest + ", holds " + std::to_string(MaxDataCodewords) + " data codewords";
-    if (options.encodation != Encodation::Standard)
-        return std::string("the data do not fit the largest symbol, ") + largest + " (" +
-               std::to_string(MaxDataCodewords) + " data codewords), in the " +
-               EncodationNames[static_cast<int>(options.encodation)] + " encodation";
-    const auto needed = dataCodewordsNeeded(AsBytes(bytes), options);
-    if (!needed)
-        return "out of memory while encoding the data";
-    return "needs " + std::to_string(*needed) + " data codewords; the largest symbol, " + largest + ", holds " +
-           std::to_string(MaxDataCodewords);
-}
-
-const char* SchemeName(Scheme scheme)
-{
-    switch (scheme) {
-    case Scheme::Ascii:
-        return "ASCII";
-    case Scheme::C40:
-        return "C40";
-    case Scheme::Text:
-        return "Text";
-    case Scheme::X12:
-        return "X12";
-    case Scheme::Edifact:
-        return "EDIFACT";
-    case Scheme::Base256:
-        return "Base256";
-    }
-    return "?";
+    const std::string where = " at byte " + std::to_string(at + 1);
+    if (at + TildeEscapeText > data.size())
+        return "'~'" + where + " has fewer than three bytes after it: it stays a tilde";
+    const std::string_view escape = data.substr(at, TildeEscapeText);
+    const bool digits = escape.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string&&
+    // for an overlapping copy (GCC bug 105329).
+    std::string warning = "'";
+    warning += Printable(escape);
+    warning += "'";
+    warning += where;
+    warning += digits ? " is over ~127 and writes no byte" : " is not three digits and writes another byte";
+    warning += " (escapes are ~000 to ~127)";
+    return warning;
 }
 
 std::string Plural(int n, const char* word)
@@ -89,7 +70,7 @@ std::string Segments(const Symbol& symbol)
     for (const Segment& s : symbol.segments) {
         if (!out.empty())
             out += ", ";
-        out += std::string(SchemeName(s.scheme)) + " bytes " + std::to_string(s.inputBegin + 1) + "-" +
+        out += std::string(nameOf(s.scheme)) + " bytes " + std::to_string(s.inputBegin + 1) + "-" +
                std::to_string(s.inputEnd) + " (" + Plural(s.codewordEnd - s.codewordBegin, "codeword") + ")";
     }
     return out;
@@ -124,50 +105,17 @@ std::string ShapeAndRegions(const Symbol& symbol)
            " modules";
 }
 
-// The library's reason as the tool writes sizes ("16 × 48").
-std::string WithTimesSign(std::string message)
+// The options the library encodes the carried bytes with: their escapes are read.
+EncodeOptions CarriedOptions(const Encoding& e)
 {
-    for (std::size_t at = message.find(" x "); at != std::string::npos; at = message.find(" x ", at))
-        message.replace(at, 3, " \u00d7 ");
-    return message;
+    EncodeOptions options = e.options;
+    options.tildeEscapes = false;
+    return options;
 }
 
-EncodeOptions LibraryOptions(const EncodeSettings& s)
+[[noreturn]] void Refuse(const Error& error)
 {
-    return {.dm144Order = s.dm144Order,
-            .shape = s.shape,
-            .dmre = s.dmre,
-            .size = s.size,
-            .minSize = s.minSize,
-            .encodation = s.encodation,
-            .tildeEscapes = s.tildeEscapes,
-            .gs1 = s.gs1,
-            .gs1Validation = s.gs1Validation,
-            .eci = s.utf8 ? EciUtf8 : s.eci,
-            .readerProgramming = s.readerProgramming,
-            .macros = s.macros};
-}
-
-[[noreturn]] void Refuse(const Error& error, std::string_view bytes, const EncodeSettings& settings)
-{
-    switch (error.code) {
-    case ErrorCode::InvalidGs1:
-        throw Failure(ExitStatus::Data, "invalid GS1 data: " + error.message);
-    case ErrorCode::InvalidHibc:
-        throw Failure(ExitStatus::Data, "invalid HIBC data: " + error.message);
-    case ErrorCode::InvalidOption:
-    case ErrorCode::InvalidSize:
-        throw Failure(ExitStatus::Usage, WithTimesSign(error.message));
-    case ErrorCode::OutOfMemory:
-        throw Failure(ExitStatus::Io, "out of memory while encoding the data");
-    default:
-        break;
-    }
-    const bool sizeOptions =
-        settings.shape != Shape::Square || settings.size != Dimensions{} || settings.minSize != Dimensions{};
-    const bool plain = !settings.gs1 && !settings.utf8 && settings.eci == NoEci && !settings.readerProgramming &&
-                       settings.structuredAppend < 0 && !sizeOptions;
-    throw Failure(ExitStatus::Data, plain ? TooLong(bytes, LibraryOptions(settings)) : WithTimesSign(error.message));
+    throw Failure(StatusOf(error), error.message);
 }
 
 // The length of the UTF-8 sequence a lead byte opens, 0 for no lead byte.
@@ -180,9 +128,9 @@ int SequenceLength(unsigned char lead)
                                          : 0;
 }
 
-void CheckUtf8(std::string_view text, const EncodeSettings& settings)
+void CheckUtf8(std::string_view text, const Encoding& encoding)
 {
-    if (!settings.utf8)
+    if (!encoding.utf8)
         return;
     for (std::size_t at = 0; at < text.size();) {
         const int n = SequenceLength(static_cast<unsigned char>(text[at]));
@@ -197,79 +145,72 @@ void CheckUtf8(std::string_view text, const EncodeSettings& settings)
 
 } // namespace
 
-Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings)
+ExitStatus StatusOf(const Error& error)
 {
-    if (settings.utf8)
-        CheckUtf8(CarriedBytes(bytes, settings), settings);
-    auto symbol = encode(AsBytes(bytes), LibraryOptions(settings));
+    switch (error.code) {
+    case ErrorCode::InvalidOption:
+    case ErrorCode::InvalidSize:
+        return ExitStatus::Usage;
+    case ErrorCode::OutOfMemory:
+    case ErrorCode::Internal:
+        return ExitStatus::Io;
+    default:
+        return ExitStatus::Data;
+    }
+}
+
+Carried Carry(std::string_view data, const Encoding& encoding)
+{
+    const std::size_t limit = static_cast<std::size_t>(MaxInputBytes) *
+                              static_cast<std::size_t>(encoding.append ? MaxStructuredAppendSymbols : 1);
+    if (!encoding.options.tildeEscapes || data.size() > limit)
+        return {std::string(data), {}};
+    auto read = readTildeEscapes(data);
+    if (!read)
+        Refuse(read.error());
+    Carried out{std::move(read->bytes), {}};
+    const std::vector<std::size_t>& irregular = read->irregular;
+    for (const std::size_t at : irregular) {
+        if (out.warnings.size() == MaxEscapeWarnings) {
+            out.warnings.push_back("and " + std::to_string(irregular.size() - MaxEscapeWarnings) +
+                                   " more such escapes");
+            break;
+        }
+        out.warnings.push_back(EscapeWarning(data, at));
+    }
+    return out;
+}
+
+Symbol EncodeData(std::string_view carried, const Encoding& encoding)
+{
+    CheckUtf8(carried, encoding);
+    auto symbol = encode(AsBytes(carried), CarriedOptions(encoding));
     if (!symbol)
-        Refuse(symbol.error(), bytes, settings);
+        Refuse(symbol.error());
     return std::move(*symbol);
 }
 
-std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& settings)
+std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding)
 {
-    if (settings.utf8)
-        CheckUtf8(CarriedBytes(bytes, settings), settings);
-    auto set =
-        encodeStructuredAppend(AsBytes(bytes), LibraryOptions(settings), {settings.structuredAppend, settings.fileId});
+    CheckUtf8(carried, encoding);
+    auto set = encodeStructuredAppend(AsBytes(carried), CarriedOptions(encoding),
+                                      encoding.append.value_or(StructuredAppend{}));
     if (!set)
-        Refuse(set.error(), bytes, settings);
+        Refuse(set.error());
     return std::move(*set);
 }
 
-std::string DescribeElements(std::string_view bytes, const EncodeSettings& settings)
+std::string DescribeElements(std::string_view carried, const Encoding& encoding)
 {
-    const auto elements = readGs1(bytes, LibraryOptions(settings));
+    const auto elements = readGs1(carried, CarriedOptions(encoding));
     if (!elements)
-        Refuse(elements.error(), bytes, settings);
+        Refuse(elements.error());
     std::string out;
     for (const Gs1ElementString& e : *elements) {
         std::string ai = "(" + e.ai + ")";
         ai.resize(std::max<std::size_t>(ai.size() + 1, 7), ' ');
         out += (out.empty() ? "elements     " : "             ") + ai + e.data +
                (e.title.empty() ? "" : "  " + e.title) + "\n";
-    }
-    return out;
-}
-
-std::string CarriedBytes(std::string_view bytes, const EncodeSettings& settings)
-{
-    if (!settings.tildeEscapes)
-        return std::string(bytes);
-    const auto expanded = ExpandTildeEscapes(AsBytes(bytes));
-    if (!expanded)
-        throw std::bad_alloc();
-    return {expanded->begin(), expanded->end()};
-}
-
-std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSettings& settings)
-{
-    std::vector<std::string> out;
-    if (!settings.tildeEscapes)
-        return out;
-    const std::vector<std::size_t> irregular = irregularTildeEscapes(bytes);
-    for (const std::size_t at : irregular) {
-        if (out.size() == MaxEscapeWarnings) {
-            out.push_back("and " + std::to_string(irregular.size() - MaxEscapeWarnings) + " more such escapes");
-            break;
-        }
-        const std::string where = " at byte " + std::to_string(at + 1);
-        if (at + TildeEscapeText > bytes.size()) {
-            out.push_back("'~'" + where + " has fewer than three bytes after it: it stays a tilde");
-            continue;
-        }
-        const std::string_view escape = bytes.substr(at, TildeEscapeText);
-        const bool digits = escape.find_first_not_of("0123456789", 1) == std::string_view::npos;
-        // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string&&
-        // for an overlapping copy (GCC bug 105329).
-        std::string warning = "'";
-        warning += Printable(escape);
-        warning += "'";
-        warning += where;
-        warning += digits ? " is over ~127 and writes no byte" : " is not three digits and writes another byte";
-        warning += " (escapes are ~000 to ~127)";
-        out.push_back(std::move(warning));
     }
     return out;
 }

@@ -1,65 +1,50 @@
 // From the user's bytes to a symbol, and what --info tells about it.
 //
-// EncodeData(bytes, settings): the bytes go to ecc200::encode as they stand,
-// or with --tilde with its escapes ("~ddd" writes byte ddd). Data that do not fit throw Failure(Data)
-// with a message that gives the codewords needed against the 1558 of the
-// largest symbol (or names the encodation when it is not the standard one),
-// or against the exact or largest allowed size when size options are given
-// ("needs 57 data codewords; 16 × 48 holds 49"); size options that allow no
-// size throw Failure(Usage).
-// Describe(symbol, layout): the lines of --info (size in modules, millimetres
-// and pixels, shape and data regions, data codewords used of the capacity,
-// segments, check-word blocks).
-//
-// GS1 (--gs1), ECI (--eci, --utf8), reader programming and macros go to the
-// library as options. Invalid GS1 data and text that --utf8 finds not UTF-8
-// throw Failure(Data) with the library's message; an option out of range
-// Failure(Usage). EncodeSet: the structured append set (--structured-append).
+// Carry(data, encoding): the bytes the symbol carries. With --tilde the
+// escapes are read here, once (ecc200::readTildeEscapes), with a warning for
+// each that writes no byte or another one (at most a few, then a count); the
+// library then reads no escapes. Data longer than the encoder takes stay as
+// they are, for the library to refuse.
+// EncodeData(carried, encoding) and EncodeSet (--structured-append): the
+// library's encode, its Error shown as it stands: Failure(Data) for data that
+// do not fit, invalid GS1 data and text that --utf8 finds not UTF-8,
+// Failure(Usage) for options it refuses, Failure(Io) for no memory.
 // DescribeElements: --info's lines for GS1 data, one per element string with
-// the AI's title.
+// the AI's title. Describe(symbol, layout): the lines of --info (size in
+// modules, millimetres and pixels, shape and data regions, data codewords
+// used of the capacity, segments, check-word blocks).
 #pragma once
 
+#include "cli/failure.h"
 #include "cli/raster.h"
 #include <ecc200/ecc200.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ecc200::cli {
 
-struct EncodeSettings {
-    bool tildeEscapes = false;
-    Dm144Order dm144Order = Dm144Order::Iso;
-    Shape shape = Shape::Square;
-    bool dmre = false;
-    Dimensions size{}; // exact; {0, 0} for the smallest allowed
-    Dimensions minSize{};
-    Encodation encodation = Encodation::Standard;
-    bool gs1 = false;
-    bool gs1Validation = true;
-    int eci = NoEci;
-    bool utf8 = false; // ECI 26, and the data must be UTF-8
-    bool readerProgramming = false;
-    bool macros = true;
-    int structuredAppend = -1; // symbols: 2..16, 0 as few as needed; -1 none
-    int fileId = 0;
+// What the tool encodes with: the library's options, and its own two.
+struct Encoding {
+    EncodeOptions options;
+    bool utf8 = false;                      // --utf8: options.eci is 26, and the data must be UTF-8
+    std::optional<StructuredAppend> append; // --structured-append
 };
 
-// --encodation NAME: standard, optimal, ascii, c40, text, x12, edifact, base256.
-inline constexpr const char* EncodationNames[] = {"standard", "optimal", "ascii",   "c40",
-                                                  "text",     "x12",     "edifact", "base256"};
+struct Carried {
+    std::string bytes;
+    std::vector<std::string> warnings;
+};
+Carried Carry(std::string_view data, const Encoding& encoding);
 
-Symbol EncodeData(std::string_view bytes, const EncodeSettings& settings);
-std::vector<Symbol> EncodeSet(std::string_view bytes, const EncodeSettings& settings);
-std::string DescribeElements(std::string_view bytes, const EncodeSettings& settings);
+Symbol EncodeData(std::string_view carried, const Encoding& encoding);
+std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding);
+std::string DescribeElements(std::string_view carried, const Encoding& encoding);
 
-// The bytes the symbol carries: the data, with --tilde after its escapes.
-std::string CarriedBytes(std::string_view bytes, const EncodeSettings& settings);
-
-// With escapes on, one line per escape that stands for no byte (at most a
-// few, then a count), for the user to see; none with escapes off.
-std::vector<std::string> EscapeWarnings(std::string_view bytes, const EncodeSettings& settings);
+// The status the tool exits with for a library Error.
+ExitStatus StatusOf(const Error& error);
 
 std::string Describe(const Symbol& symbol, const Layout& layout);
 

@@ -79,9 +79,9 @@ void PrepareTerminal(const Symbol& symbol, Options& o)
 }
 
 // --structured-append: the set, symbol {n} of it to the -o pattern.
-ExitStatus RunSet(const Options& o, const std::string& data, Format format)
+ExitStatus RunSet(const Options& o, const std::string& carried, Format format)
 {
-    const std::vector<Symbol> set = EncodeSet(data, o.encodeSettings);
+    const std::vector<Symbol> set = EncodeSet(carried, o.encoding);
     for (const Symbol& symbol : set)
         CheckPage(symbol, o.layout, format);
     for (std::size_t i = 0; i < set.size(); ++i) {
@@ -94,7 +94,7 @@ ExitStatus RunSet(const Options& o, const std::string& data, Format format)
 
 ExitStatus RunOne(Options o)
 {
-    const bool set = o.encodeSettings.structuredAppend >= 0;
+    const bool set = o.encoding.append.has_value();
     if (set && (o.output.find("{n}") == std::string::npos || o.output == "-"))
         throw Failure(ExitStatus::Usage, "--structured-append needs -o with {n} in the name, e.g. -o 'part-{n}.png'");
     // A name of no known format is an error before any data are read.
@@ -103,13 +103,14 @@ ExitStatus RunOne(Options o)
     const std::string data = ReadInput(o, limit);
     if (data.empty() && !o.allowEmpty)
         throw Failure(ExitStatus::Usage, "no data: the data are empty (--allow-empty encodes an empty symbol)");
-    for (const std::string& warning : EscapeWarnings(data, o.encodeSettings))
+    const Carried carried = Carry(data, o.encoding);
+    for (const std::string& warning : carried.warnings)
         Warn(warning);
     if (set)
-        return RunSet(o, data, format);
-    const Symbol symbol = EncodeData(data, o.encodeSettings);
+        return RunSet(o, carried.bytes, format);
+    const Symbol symbol = EncodeData(carried.bytes, o.encoding);
     if (o.info) {
-        PrintInfo(symbol, o, o.encodeSettings.gs1 ? DescribeElements(data, o.encodeSettings) : "");
+        PrintInfo(symbol, o, o.encoding.options.gs1 ? DescribeElements(carried.bytes, o.encoding) : "");
         if (o.output.empty())
             return ExitStatus::Ok;
     }
@@ -119,7 +120,7 @@ ExitStatus RunOne(Options o)
     if (const auto warning = QuietZoneWarning(symbol, o.layout, format))
         Warn(*warning);
     if (o.verify)
-        Verify(symbol, CarriedBytes(data, o.encodeSettings), o.layout, format, o.encodeSettings.dm144Order);
+        Verify(symbol, carried.bytes, o.layout, format, o.encoding.options.dm144Order);
     WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.layout);
     return ExitStatus::Ok;
 }

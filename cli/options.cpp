@@ -2,17 +2,13 @@
 
 #include "cli/failure.h"
 #include "cli/help.h"
-#include "cli/size_options.h"
+#include <ecc200/options.h>
 
 #include <CLI/CLI.hpp>
 #include <ecc200/version.h>
 
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
-#include <iterator>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,51 +16,46 @@ namespace ecc200::cli {
 
 namespace {
 
-constexpr int MaxZeroPad = 20;
-constexpr int MaxJobs = 1024;
-constexpr int MaxScale = 10000;
-constexpr int MaxQuietZone = 10000;
+constexpr IntegerRange ZeroPadRange{0, 20};
+constexpr IntegerRange JobsRange{1, 1024};
+constexpr IntegerRange DepthRange{1, 8};
 
-// Numbers as the user gave them, converted to the float the library takes.
+// The text of every option a parser of <ecc200/options.h> reads, as given;
+// the rest go straight into Options.
 struct Given {
-    double moduleSize = DefaultModuleSize;
-    double marginX = DefaultMargin;
-    double marginY = DefaultMargin;
-    double dpi = DefaultDpi;
+    std::optional<std::string> moduleSize, marginX, marginY, dpi;
+    std::optional<std::string> scale, quietZone, foreground, background, rotate, depth;
+    std::optional<std::string> shape, size, minSize, encodation, dm144;
+    std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs;
+    std::optional<std::string> dataOption; // -d
     std::string format;
-    std::string dm144 = "iso";
-    std::string encodation = "standard";
-    bool tilde = false;
+    std::string colour = "auto";
     bool noTilde = false;
     bool noGs1Validation = false;
     bool noMacros = false;
-    std::optional<std::string> dataOption; // -d
-    int scale = 0;
-    std::optional<int> quietZone;
-    std::optional<std::string> foreground;
-    std::optional<std::string> background;
-    int rotate = 0;
-    std::string colour = "auto";
 };
 
-// The library's format names, as --format takes them.
-std::vector<std::string> FormatNames()
-{
-    std::vector<std::string> names;
-    for (const FormatInfo& info : formats())
-        names.emplace_back(info.name);
-    return names;
-}
-
-Colour CheckedColour(const char* name, const std::optional<std::string>& text, Colour fallback)
+// The value of an option by its parser; a failure is a usage error that
+// names the option: "--eci: '0x10' is not a whole number in decimal digits".
+template <class T, class Parse>
+void Read(const char* option, const std::optional<std::string>& text, T& target, Parse&& parse)
 {
     if (!text)
-        return fallback;
-    const auto colour = parseColour(*text);
-    if (!colour)
-        throw Failure(ExitStatus::Usage,
-                      std::string(name) + " must be RRGGBB or RRGGBBAA in hexadecimal, not '" + *text + "'");
-    return *colour;
+        return;
+    const auto value = parse(*text);
+    if (!value)
+        throw Failure(ExitStatus::Usage, std::string(option) + ": " + value.error().message);
+    target = *value;
+}
+
+void ReadInteger(const char* option, const std::optional<std::string>& text, int& target, IntegerRange range)
+{
+    Read(option, text, target, [&](std::string_view t) { return parseInteger(t, range); });
+}
+
+void ReadDecimal(const char* option, const std::optional<std::string>& text, float& target, DecimalRange range)
+{
+    Read(option, text, target, [&](std::string_view t) { return parseDecimal(t, range); });
 }
 
 // Extra words on the command line: an unknown option is named; data are not
@@ -87,29 +78,23 @@ std::string Fixed(double value, int decimals)
     return {buffer, result.ptr};
 }
 
-float Checked(const char* name, double value, bool zeroAllowed)
+// The library's format names, as --format takes them.
+std::vector<std::string> FormatNames()
 {
-    const float f = static_cast<float>(value);
-    const bool ok = std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max() &&
-                    (zeroAllowed ? value >= 0.0 : f > 0.0F);
-    if (!ok) {
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-        throw Failure(ExitStatus::Usage, std::string(name) + " must be a finite number " +
-                                             (zeroAllowed ? "of 0 or more" : "greater than 0") + ", not " +
-                                             std::string(text, end));
-    }
-    return f;
+    std::vector<std::string> names;
+    for (const FormatInfo& info : formats())
+        names.emplace_back(info.name);
+    return names;
 }
 
-// Before CLI11 converts the text: a number at all (strtod reads what the conversion reads).
-const CLI::Validator IsNumber(
-    [](std::string& text) {
-        char* end = nullptr;
-        std::strtod(text.c_str(), &end);
-        return text.empty() || *end != '\0' ? "'" + text + "' is not a number" : std::string();
-    },
-    "");
+// "ascii, c40, text, x12, edifact, base256"
+std::string ForcedSchemes()
+{
+    std::string out;
+    for (const auto& row : SchemeNames)
+        out += (out.empty() ? "" : ", ") + std::string(row.name);
+    return out;
+}
 
 // An empty name (an unset shell variable, most often) is a mistake, never "not given".
 const CLI::Validator
@@ -119,10 +104,10 @@ const CLI::Validator
 // GS1, ECI, reader programming, macros and structured append.
 // --verify compares what the readers give back with the bytes carried, which
 // GS1, ECI and structured append symbols do not give back as such.
-void AddMessageOptions(CLI::App& app, EncodeSettings& s, Given& n)
+void AddMessageOptions(CLI::App& app, Options& o, Given& n)
 {
     const char* group = "GS1 and message";
-    auto* gs1 = app.add_flag("--gs1", s.gs1,
+    auto* gs1 = app.add_flag("--gs1", o.encoding.options.gs1,
                              "GS1 element strings: [01]...[10]..., (01)...(10)... or raw with GS between; "
                              "checked against the GS1 Barcode Syntax Dictionary")
                     ->excludes("--verify")
@@ -130,36 +115,47 @@ void AddMessageOptions(CLI::App& app, EncodeSettings& s, Given& n)
     app.add_flag("--no-gs1-validation", n.noGs1Validation, "GS1: encode element strings the dictionary does not know")
         ->needs(gs1)
         ->group(group);
-    auto* eci = app.add_option("--eci", s.eci, "ECI designator N (0-999999) before the data, e.g. 26 for UTF-8")
-                    ->check(IsNumber)
-                    ->check(CLI::Range(0, MaxEci))
+    auto* eci = app.add_option("--eci", n.eci, "ECI designator N (0-999999) before the data, e.g. 26 for UTF-8")
                     ->type_name("N")
                     ->excludes("--verify")
                     ->group(group);
-    app.add_flag("--utf8", s.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8")
+    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8")
         ->excludes(eci)
         ->excludes("--verify")
         ->group(group);
-    app.add_flag("--reader-programming", s.readerProgramming, "A reader programming symbol (codeword 234 first)")
+    app.add_flag("--reader-programming", o.encoding.options.readerProgramming,
+                 "A reader programming symbol (codeword 234 first)")
         ->excludes(gs1)
         ->excludes("--verify")
         ->group(group);
     app.add_flag("--no-macros", n.noMacros, "Write [)>RS05GS/[)>RS06GS ... RS EOT as they stand, not as a macro")
         ->group(group);
-    auto* append = app.add_option("--structured-append", s.structuredAppend,
+    auto* append = app.add_option("--structured-append", n.structuredAppend,
                                   "Split the data over N symbols (2-16; 0: as few as needed), written to "
                                   "the -o pattern with {n}")
-                       ->check(IsNumber)
-                       ->check(CLI::Range(0, MaxStructuredAppendSymbols))
                        ->type_name("N")
                        ->excludes("--verify")
                        ->group(group);
-    app.add_option("--file-id", s.fileId, "Structured append: the set's file identification (1-64516)")
-        ->check(IsNumber)
-        ->check(CLI::Range(1, MaxStructuredAppendFileId))
+    app.add_option("--file-id", n.fileId, "Structured append: the set's file identification (1-64516)")
         ->type_name("ID")
         ->needs(append)
         ->group(group);
+}
+
+void AddSizeOptions(CLI::App& app, Options& o, Given& n)
+{
+    const char* sizes = "Size (ROWSxCOLUMNS in modules)";
+    auto* exact =
+        app.add_option("--size", n.size, "Exactly this size, e.g. 16x48; the data must fit it")->type_name("RxC");
+    exact->group(sizes);
+    app.add_option("--min-size", n.minSize, "The smallest allowed size at least this large")
+        ->type_name("RxC")
+        ->excludes(exact)
+        ->group(sizes);
+    app.add_option("--shape", n.shape, "square (default), rect, or any: the smallest by area")->group(sizes);
+    app.add_flag("--dmre", o.encoding.options.dmre,
+                 "Also the DMRE rectangles of ISO/IEC 21471 (not every reader reads them)")
+        ->group(sizes);
 }
 
 void AddInputOptions(CLI::App& app, Options& o, Given& n)
@@ -171,7 +167,8 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
         ->check(NonEmptyName)
         ->excludes("DATA")
         ->excludes("--data");
-    app.add_flag("--tilde", n.tilde, "Read ~ddd as the byte ddd (000-127), as the KZPB7 functions do");
+    app.add_flag("--tilde", o.encoding.options.tildeEscapes,
+                 "Read ~ddd as the byte ddd (000-127), as the KZPB7 functions do");
     app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands (the default)")->excludes("--tilde");
     app.add_flag("--allow-empty", o.allowEmpty, "Encode empty data (else an error)");
     app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
@@ -182,8 +179,8 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
     app.add_option("-e,--encodation", n.encodation,
                    "standard (default, as the library's KZPB7 functions), optimal (the smallest symbol), "
-                   "or one scheme forced: ascii, c40, text, x12, edifact, base256")
-        ->check(CLI::IsMember(std::vector<std::string>(std::begin(EncodationNames), std::end(EncodationNames))))
+                   "or one scheme forced: " +
+                       ForcedSchemes())
         ->type_name("NAME");
     app.add_flag("--verify", o.verify,
                  "Decode every symbol written (zxing-cpp, libdmtx) and keep no file that does not read back");
@@ -193,40 +190,33 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
 
 void AddLayoutOptions(CLI::App& app, Given& n)
 {
-
     const char* layout = "Layout (millimetres, as the library)";
     struct NumberOption {
         const char* name;
-        double Given::*value;
+        std::optional<std::string> Given::*text;
         const char* help;
-        int decimals; // of the default in the help
+        double value; // the default, in the help
+        int decimals;
         const char* type;
     };
-    static constexpr NumberOption Numbers[] = {
-        {"--module-size", &Given::moduleSize, "Side of one module", 1, "MM"},
-        {"--margin-x", &Given::marginX, "White margin left and right", 1, "MM"},
-        {"--margin-y", &Given::marginY, "White margin top and bottom", 1, "MM"},
-        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images", 0, "N"},
+    const NumberOption numbers[] = {
+        {"--module-size", &Given::moduleSize, "Side of one module", DefaultModuleSize, 1, "MM"},
+        {"--margin-x", &Given::marginX, "White margin left and right", DefaultMargin, 1, "MM"},
+        {"--margin-y", &Given::marginY, "White margin top and bottom", DefaultMargin, 1, "MM"},
+        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images", DefaultDpi, 0, "N"},
     };
-    const Given defaults;
-    for (const NumberOption& number : Numbers)
-        app.add_option(number.name, n.*number.value,
-                       std::string(number.help) + " (default " + Fixed(defaults.*number.value, number.decimals) + ")")
-            ->check(IsNumber)
+    for (const NumberOption& number : numbers)
+        app.add_option(number.name, n.*number.text,
+                       std::string(number.help) + " (default " + Fixed(number.value, number.decimals) + ")")
             ->type_name(number.type)
             ->group(layout);
     app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
-        ->check(CLI::IsMember({"iso", "industry"}))
         ->group(layout);
     const char* pixels = "Whole pixels and the page";
     auto* scale = app.add_option("--scale", n.scale, "Raster: N whole pixels a module (the quiet zone in modules)")
-                      ->check(IsNumber)
-                      ->check(CLI::Range(1, MaxScale))
                       ->type_name("N")
                       ->group(pixels);
     app.add_option("--quiet-zone", n.quietZone, "Light modules each side (default 2 with --scale and on the terminal)")
-        ->check(IsNumber)
-        ->check(CLI::Range(0, MaxQuietZone))
         ->type_name("M")
         ->group(pixels)
         ->excludes("--margin-x")
@@ -239,24 +229,18 @@ void AddLayoutOptions(CLI::App& app, Given& n)
         ->type_name("COLOUR")
         ->group(pixels);
     app.add_option("--rotate", n.rotate, "Turn the page clockwise: 0, 90, 180 or 270 degrees")
-        ->check(IsNumber)
-        ->check(CLI::IsMember({0, 90, 180, 270}))
         ->type_name("DEG")
         ->group(pixels);
 }
 
-void AddOutputOptions(CLI::App& app, Options& o)
+void AddOutputOptions(CLI::App& app, Options& o, Given& n)
 {
     const char* formats = "Formats";
-    app.add_option("--depth", o.layout.pngDepth, "PNG: 1-bit (default) or 8-bit greyscale")
-        ->check(IsNumber) // IsMember lets an empty value through, which converts to 0
-        ->check(CLI::IsMember({1, 8}))
-        ->type_name("1|8")
-        ->group(formats);
+    app.add_option("--depth", n.depth, "PNG: 1-bit (default) or 8-bit greyscale")->type_name("1|8")->group(formats);
     app.add_flag("--plain", o.layout.plainPbm, "PBM: plain P1 instead of binary P4")->group(formats);
 }
 
-void AddBatchOptions(CLI::App& app, Options& o)
+void AddBatchOptions(CLI::App& app, Options& o, Given& n)
 {
     const char* batch = "Batch";
     auto* list = app.add_option("--batch", o.batchFile, "One symbol per line of FILE (- for standard input)")
@@ -271,8 +255,7 @@ void AddBatchOptions(CLI::App& app, Options& o)
     app.add_flag("-0,--null", o.nulSeparated, "Batch: inputs separated by NUL bytes, not lines")
         ->needs(list)
         ->group(batch);
-    app.add_option("--zero-pad", o.zeroPad, "Batch: write {n} with at least W digits")
-        ->check(CLI::Range(0, MaxZeroPad))
+    app.add_option("--zero-pad", n.zeroPad, "Batch: write {n} with at least W digits")
         ->type_name("W")
         ->needs(list)
         ->group(batch);
@@ -280,13 +263,59 @@ void AddBatchOptions(CLI::App& app, Options& o)
     app.add_flag("--skip-blank", o.skipBlank, "Batch: skip empty lines (else each is a failure)")
         ->needs(list)
         ->group(batch);
-    app.add_option("-j,--jobs", o.jobs, "Batch: threads (default: one per core)")
-        ->check(CLI::Range(1, MaxJobs))
-        ->needs(list)
-        ->group(batch);
+    app.add_option("-j,--jobs", n.jobs, "Batch: threads (default: one per core)")->needs(list)->group(batch);
     app.add_flag("--no-sync", o.noSync, "Batch: end without waiting for the files to reach the disk")
         ->needs(list)
         ->group(batch);
+}
+
+// The message options and sizes, read into the library's EncodeOptions, and
+// checked as encode checks them (before any data are read: in a batch, not
+// once per line).
+void ApplyEncoding(const Given& n, Options& o)
+{
+    EncodeOptions& e = o.encoding.options;
+    Read("--shape", n.shape, e.shape, parseShape);
+    Read("--size", n.size, e.size, parseSize);
+    Read("--min-size", n.minSize, e.minSize, parseSize);
+    Read("--encodation", n.encodation, e.encodation, parseEncodation);
+    Read("--dm144", n.dm144, e.dm144Order, parseDm144Order);
+    ReadInteger("--eci", n.eci, e.eci, EciRange);
+    if (o.encoding.utf8)
+        e.eci = EciUtf8;
+    e.gs1Validation = !n.noGs1Validation;
+    e.macros = !n.noMacros;
+    if (n.structuredAppend) {
+        StructuredAppend append;
+        ReadInteger("--structured-append", n.structuredAppend, append.symbols, SymbolCountRange);
+        ReadInteger("--file-id", n.fileId, append.fileId, FileIdRange);
+        o.encoding.append = append;
+    }
+    if (const auto refused = checkOptions(e))
+        throw Failure(StatusOf(*refused), refused->message);
+}
+
+void ApplyLayout(const Given& n, Options& o)
+{
+    Layout& layout = o.layout;
+    ReadDecimal("--module-size", n.moduleSize, layout.moduleSize, DecimalRange::AboveZero);
+    ReadDecimal("--margin-x", n.marginX, layout.marginX, DecimalRange::ZeroOrMore);
+    ReadDecimal("--margin-y", n.marginY, layout.marginY, DecimalRange::ZeroOrMore);
+    ReadDecimal("--dpi", n.dpi, layout.dpi, DecimalRange::AboveZero);
+    ReadInteger("--scale", n.scale, layout.scale, ScaleRange);
+    ReadInteger("--quiet-zone", n.quietZone, layout.quietZone, QuietZoneRange);
+    // Of the whole-pixel layout and of the terminal drawing in either layout.
+    if (n.quietZone && layout.scale == 0)
+        layout.marginX = layout.marginY = static_cast<float>(layout.quietZone * static_cast<double>(layout.moduleSize));
+    Read("--fg", n.foreground, layout.foreground, parseColour);
+    Read("--bg", n.background, layout.background, parseColour);
+    Read("--rotate", n.rotate, layout.rotation, parseRotation);
+    ReadInteger("--depth", n.depth, layout.pngDepth, DepthRange);
+    if (layout.pngDepth != 1 && layout.pngDepth != 8)
+        throw Failure(ExitStatus::Usage, "--depth: " + *n.depth + " is none of 1, 8");
+    o.colour = n.colour == "always" ? ColourMode::Always : n.colour == "never" ? ColourMode::Never : ColourMode::Auto;
+    // In a file, colours only when asked for; on a terminal also with auto (cli/main.cpp).
+    layout.terminalColours = o.colour == ColourMode::Always;
 }
 
 } // namespace
@@ -301,11 +330,10 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     Given n;
     AddInputOptions(app, o, n);
     AddLayoutOptions(app, n);
-    AddOutputOptions(app, o);
-    AddMessageOptions(app, o.encodeSettings, n);
-    AddBatchOptions(app, o);
-    SizeGiven sizes;
-    AddSizeOptions(app, sizes);
+    AddOutputOptions(app, o, n);
+    AddMessageOptions(app, o, n);
+    AddBatchOptions(app, o, n);
+    AddSizeOptions(app, o, n);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -316,34 +344,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         throw Failure(ExitStatus::Usage, std::string(e.what()) + " (see ecc200 --help)");
     }
-    Layout& layout = o.layout;
-    layout.moduleSize = Checked("--module-size", n.moduleSize, false);
-    layout.marginX = Checked("--margin-x", n.marginX, true);
-    layout.marginY = Checked("--margin-y", n.marginY, true);
-    layout.dpi = Checked("--dpi", n.dpi, false);
-    layout.scale = n.scale;
-    if (n.quietZone) {
-        // Of the whole-pixel layout and of the terminal drawing in either layout.
-        layout.quietZone = *n.quietZone;
-        if (n.scale == 0)
-            layout.marginX = layout.marginY = static_cast<float>(*n.quietZone * static_cast<double>(layout.moduleSize));
-    }
-    layout.foreground = CheckedColour("--fg", n.foreground, Black);
-    layout.background = CheckedColour("--bg", n.background, White);
-    layout.rotation = *rotationFromDegrees(n.rotate);
-    o.colour = n.colour == "always" ? ColourMode::Always : n.colour == "never" ? ColourMode::Never : ColourMode::Auto;
-    // In a file, colours only when asked for; on a terminal also with auto (cli/main.cpp).
-    o.layout.terminalColours = o.colour == ColourMode::Always;
     if (n.dataOption)
         o.data = n.dataOption;
-    o.encodeSettings.dm144Order = n.dm144 == "industry" ? Dm144Order::Industry : Dm144Order::Iso;
-    o.encodeSettings.tildeEscapes = n.tilde;
-    o.encodeSettings.gs1Validation = !n.noGs1Validation;
-    o.encodeSettings.macros = !n.noMacros;
-    for (std::size_t i = 0; i < std::size(EncodationNames); ++i)
-        if (n.encodation == EncodationNames[i])
-            o.encodeSettings.encodation = static_cast<Encodation>(i);
-    ApplySizeOptions(sizes, o.encodeSettings);
+    ApplyLayout(n, o);
+    ApplyEncoding(n, o);
+    ReadInteger("--zero-pad", n.zeroPad, o.zeroPad, ZeroPadRange);
+    ReadInteger("--jobs", n.jobs, o.jobs, JobsRange);
     if (!n.format.empty())
         o.format = formatFromName(n.format);
     return o;

@@ -1,12 +1,15 @@
-// The command line of ecc200, parsed with CLI11 and checked.
+// The command line of ecc200, parsed with CLI11 straight into the library's
+// EncodeOptions and OutputOptions.
 //
-// ParseOptions(argc, argv): the options, with every number finite and in
-// range (module size and dpi > 0, margins >= 0, all representable as float;
-// --scale 1..MaxScale, --quiet-zone 0..MaxQuietZone), colours RRGGBB[AA],
-// --rotate a multiple of 90; --quiet-zone without --scale sets both margins
-// to that many modules;
-// --help and --version print to standard output and give no value (exit 0).
-// Anything wrong throws Failure(Usage) with a one-line message.
+// ParseOptions(argc, argv): the options, every value read by its parser of
+// <ecc200/options.h> (integers in decimal digits, leading zeros allowed;
+// decimals finite; sizes ROWSxCOLUMNS; names, colours, rotations) and the
+// encoding options checked as encode checks them; --quiet-zone sets the
+// quiet zone of --scale and of the terminal drawing, and without --scale both
+// margins to that many modules. --help and --version print to standard
+// output and give no value (exit 0). Anything wrong throws Failure(Usage)
+// with a one-line message: the option's name and the library's message
+// ("--eci: '0x10' is not a whole number in decimal digits (0 to 999999)").
 #pragma once
 
 #include "cli/encode.h"
@@ -25,7 +28,7 @@ struct Options {
     std::string output;              // -o; empty: the terminal drawing on standard output
     std::optional<Format> format;    // --format
     Layout layout;                   // the page, its colours and the per-format settings
-    EncodeSettings encodeSettings;
+    Encoding encoding;
     bool info = false;
     bool allowEmpty = false;              // --allow-empty: an empty symbol is wanted
     bool verify = false;                  // --verify

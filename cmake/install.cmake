@@ -35,7 +35,8 @@ if(TARGET ecc200_tool)
     install(TARGETS ecc200_verify LIBRARY DESTINATION ${ECC200_VERIFY_MODULE_DIR})
   endif()
 endif()
-install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/defaults.h include/ecc200/export.h
+install(FILES include/ecc200/ecc200.h include/ecc200/output.h include/ecc200/options.h include/ecc200/defaults.h
+  include/ecc200/export.h
   include/ecc200/ecc200_c.h include/ecc200/kzpb7.h ${ECC200_GENERATED_INCLUDE}/ecc200/version.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200)
 install(FILES include/ecc200/core/vocabulary.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ecc200/core)

@@ -32,6 +32,12 @@ void DividePortable(const BlockDivision& d)
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define ECC200_DIVISION_SIMD 1
+#define ECC200_DIVISION_X86 1
+#elif defined(__wasm_simd128__)
+#define ECC200_DIVISION_SIMD 1
+#endif
+
+#ifdef ECC200_DIVISION_SIMD
 
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 
@@ -81,8 +87,13 @@ template <int V, int C> [[gnu::always_inline]] inline void Chains(const BlockDiv
 }
 
 // The most blocks side by side: beyond this, the registers they hold spill
-// more than the overlap of their chains gains.
+// more than the overlap of their chains gains. A WebAssembly engine runs two
+// as fast as five (measured in Node), in less than half the code.
+#ifdef ECC200_DIVISION_X86
 constexpr int MaxChains = 5;
+#else
+constexpr int MaxChains = 2;
+#endif
 
 template <int V, int C> [[gnu::always_inline]] inline void ChainsOf(const BlockDivision& d, int first, int count)
 {
@@ -164,6 +175,7 @@ template <int V> [[gnu::always_inline]] inline void DivideBy(const BlockDivision
     }
 }
 
+#ifdef ECC200_DIVISION_X86
 // The same code for two instruction sets; the 32-bit Windows stack is only
 // 4-byte aligned, so these realign it for their 16-byte spills.
 #if defined(__i386__)
@@ -180,6 +192,14 @@ __attribute__((target("avx2"))) ECC200_REALIGN void DivideAvx2(const BlockDivisi
     DivideVectors(d);
 }
 #undef ECC200_REALIGN
+#else
+// WebAssembly's 128-bit vectors: the module is built with them, so a module
+// that loads runs them.
+void DivideSimd128(const BlockDivision& d)
+{
+    DivideVectors(d);
+}
+#endif
 #endif
 
 } // namespace
@@ -190,16 +210,19 @@ namespace {
 struct CpuFeatures {
     bool ssse3 = false;
     bool avx2 = false;
+    bool simd128 = false;
 };
 
 const CpuFeatures& Features()
 {
     static const CpuFeatures features = [] {
         CpuFeatures f;
-#ifdef ECC200_DIVISION_SIMD
+#ifdef ECC200_DIVISION_X86
         __builtin_cpu_init();
         f.ssse3 = __builtin_cpu_supports("ssse3") != 0;
         f.avx2 = __builtin_cpu_supports("avx2") != 0;
+#elif defined(ECC200_DIVISION_SIMD)
+        f.simd128 = true;
 #endif
         return f;
     }();
@@ -217,6 +240,8 @@ bool KernelRuns(DivisionKernel kernel)
         return Features().ssse3;
     case DivisionKernel::Avx2:
         return Features().avx2;
+    case DivisionKernel::Simd128:
+        return Features().simd128;
     }
     return false;
 }
@@ -224,7 +249,10 @@ bool KernelRuns(DivisionKernel kernel)
 DivisionKernel FastestKernel()
 {
     const CpuFeatures& f = Features();
-    return f.avx2 ? DivisionKernel::Avx2 : f.ssse3 ? DivisionKernel::Ssse3 : DivisionKernel::Portable;
+    return f.avx2      ? DivisionKernel::Avx2
+           : f.ssse3   ? DivisionKernel::Ssse3
+           : f.simd128 ? DivisionKernel::Simd128
+                       : DivisionKernel::Portable;
 }
 
 void SumShortBlock(const std::uint8_t* positionRows, const std::uint8_t* data, std::size_t count,
@@ -254,12 +282,16 @@ bool Divide(DivisionKernel kernel, const BlockDivision& d)
     if (d.steps == 0)
         kernel = DivisionKernel::Portable; // nothing to divide: zero remainders
     switch (kernel) {
-#ifdef ECC200_DIVISION_SIMD
+#ifdef ECC200_DIVISION_X86
     case DivisionKernel::Ssse3:
         DivideSsse3(d);
         return true;
     case DivisionKernel::Avx2:
         DivideAvx2(d);
+        return true;
+#elif defined(ECC200_DIVISION_SIMD)
+    case DivisionKernel::Simd128:
+        DivideSimd128(d);
         return true;
 #endif
     default:

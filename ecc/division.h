@@ -21,15 +21,16 @@
 //
 // DivisionKernel: Portable is the plain byte loop, one block after another;
 // it runs everywhere and is the oracle the others are tested against.
-// Ssse3 and Avx2 hold each remainder in 16-byte registers (a shift by one
-// byte is one alignment instruction), find each step's leading coefficient
-// by a scalar load from the row before (a chain of one address and one byte
-// load per step) and run up to five blocks side by side, in even groups,
-// whose chains then overlap; with position rows they add those instead,
-// one block after another. The same code compiled for either instruction
-// set, chosen at run time. Portable always divides. KernelRuns(kernel): this build
-// and this CPU can run it. FastestKernel(): the best that runs here, found
-// once.
+// Ssse3, Avx2 and Simd128 hold each remainder in 16-byte registers (a shift
+// by one byte is one alignment instruction), find each step's leading
+// coefficient by a scalar load from the row before (a chain of one address
+// and one byte load per step) and run up to five blocks side by side, in
+// even groups, whose chains then overlap; with position rows they add those
+// instead, one block after another. The same code compiled for each
+// instruction set: x86's two chosen at run time, WebAssembly's 128-bit
+// vectors (Simd128) in a module built with them. Portable always divides.
+// KernelRuns(kernel): this build and this CPU can run it. FastestKernel():
+// the best that runs here, found once.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,7 @@
 
 namespace ecc200 {
 
-enum class DivisionKernel : std::uint8_t { Portable, Ssse3, Avx2 };
+enum class DivisionKernel : std::uint8_t { Portable, Ssse3, Avx2, Simd128 };
 
 inline constexpr std::size_t DivisionVectorBytes = 16;
 inline constexpr std::size_t MaxDivisionSteps = 256; // data bytes of one block, at most

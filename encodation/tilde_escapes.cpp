@@ -30,9 +30,19 @@ int EscapeValue(std::span<const std::uint8_t, 3> text)
     return negative ? -value : value;
 }
 
+// Whether "~" and these three bytes write the byte the text reads as.
+bool Regular(std::span<const std::uint8_t, 3> text)
+{
+    bool digits = true;
+    for (const std::uint8_t c : text)
+        digits = digits && c >= '0' && c <= '9';
+    return digits && EscapeValue(text) <= MaxEscapedValue;
+}
+
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std::uint8_t> input)
+std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std::uint8_t> input,
+                                                            std::vector<std::size_t>* irregular)
 {
     std::vector<std::uint8_t> output;
     try {
@@ -40,14 +50,21 @@ std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std:
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
+    bool shortSeen = false; // the first tilde too near the end counts, as in IrregularTildeEscapes
     std::size_t i = 0;
     while (i < input.size()) {
         if (input[i] == TildeEscape && i + TildeEscapeLength <= input.size()) {
-            const int value = EscapeValue(input.subspan(i + 1).first<3>());
+            const auto text = input.subspan(i + 1).first<3>();
+            const int value = EscapeValue(text);
             if (value >= 0 && value <= MaxEscapedValue)
                 output.push_back(static_cast<std::uint8_t>(value));
+            if (irregular && !Regular(text))
+                irregular->push_back(i);
             i += TildeEscapeLength;
         } else {
+            if (irregular && input[i] == TildeEscape && !shortSeen)
+                irregular->push_back(i);
+            shortSeen = shortSeen || input[i] == TildeEscape;
             output.push_back(input[i]);
             ++i;
         }
@@ -68,11 +85,7 @@ std::vector<std::size_t> IrregularTildeEscapes(std::span<const std::uint8_t> inp
             out.push_back(i);
             break;
         }
-        const auto text = input.subspan(i + 1).first<3>();
-        bool digits = true;
-        for (const std::uint8_t c : text)
-            digits = digits && c >= '0' && c <= '9';
-        if (!digits || EscapeValue(text) > MaxEscapedValue)
+        if (!Regular(input.subspan(i + 1).first<3>()))
             out.push_back(i);
         i += TildeEscapeLength;
     }

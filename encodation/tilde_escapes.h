@@ -8,7 +8,9 @@
 // copied unchanged. Every other byte passes through, zero bytes included.
 //
 // Returns the m <= n escaped bytes (empty input: empty result); empty optional
-// only when no memory can be had.
+// only when no memory can be had. With `irregular`, the offsets that
+// IrregularTildeEscapes gives are appended to it in the same pass (which may
+// then throw std::bad_alloc).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,8 @@ namespace ecc200 {
 inline constexpr std::uint8_t TildeEscape = '~';
 inline constexpr int TildeEscapeLength = 4; // the tilde and three value bytes
 
-std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std::uint8_t> input);
+std::optional<std::vector<std::uint8_t>> ExpandTildeEscapes(std::span<const std::uint8_t> input,
+                                                            std::vector<std::size_t>* irregular = nullptr);
 
 // The escapes that do not write the byte their text reads as, by the offset
 // of their tilde, in order: "~ddd" whose three bytes are not three decimal

@@ -12,9 +12,6 @@ namespace ecc200 {
 
 namespace {
 
-constexpr int DegreesPerTurn = 90;
-constexpr int Turns = 4;
-
 // The page of every function here: options checked, the symbol turned, the
 // page in millimetres checked; then draw(turned) gives the result.
 template <class Draw> auto OnPage(const Symbol& symbol, const OutputOptions& o, Draw&& draw) noexcept
@@ -31,32 +28,6 @@ template <class Draw> auto OnPage(const Symbol& symbol, const OutputOptions& o, 
 }
 
 } // namespace
-
-std::optional<Colour> parseColour(std::string_view text) noexcept
-{
-    if (!text.empty() && text.front() == '#')
-        text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8)
-        return std::nullopt;
-    std::uint8_t channels[4] = {0, 0, 0, 255};
-    for (std::size_t k = 0; k < text.size() / 2; ++k) {
-        const char* first = text.data() + 2 * k;
-        unsigned value = 0;
-        const auto [end, error] = std::from_chars(first, first + 2, value, 16);
-        if (error != std::errc{} || end != first + 2)
-            return std::nullopt;
-        channels[k] = static_cast<std::uint8_t>(value);
-    }
-    return Colour{channels[0], channels[1], channels[2], channels[3]};
-}
-
-std::optional<Rotation> rotationFromDegrees(int degrees) noexcept
-{
-    if (degrees % DegreesPerTurn != 0)
-        return std::nullopt;
-    const int turns = ((degrees / DegreesPerTurn) % Turns + Turns) % Turns;
-    return static_cast<Rotation>(turns);
-}
 
 Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options) noexcept
 {

@@ -29,15 +29,19 @@ if ls build-bench/python/ecc200/_ecc200*.so >/dev/null 2>&1; then
 else
   printf '\n## Python: not measured\n\nThis build has no Python module (python3-pybind11 missing).\n' >> bench/RESULTS.md
 fi
-# The npm package against bwip-js and zxing-wasm in one Node process, when
-# make web has built it (build-web/ecc200-VERSION.tgz).
+# The npm package against bwip-js (its Data Matrix bundled by esbuild) and
+# zxing-wasm in one Node process, when make web has built it
+# (build-web/ecc200-VERSION.tgz).
 if ls build-web/ecc200-*.tgz >/dev/null 2>&1 && command -v npm >/dev/null; then
   mkdir -p build-web/bench-project
   (cd build-web/bench-project && { [ -f package.json ] || npm init -y >/dev/null; } &&
     npm install --no-audit --no-fund --silent "$(ls ../ecc200-*.tgz)" bwip-js zxing-wasm)
   cmake --build build-bench -j "$JOBS" --target ecc200_web_corpus
-  build-bench/bench/ecc200_web_corpus --time > build-web/native-times.jsonl
-  node bench/web_bench.mjs build-web/bench-project build-web/native-times.jsonl --results bench/RESULTS.md >/dev/null
+  # Both sides on one core, the last (the machine may be shared).
+  pin=()
+  command -v taskset >/dev/null && pin=(taskset -c "$(($(nproc) - 1))")
+  "${pin[@]}" build-bench/bench/ecc200_web_corpus --time > build-web/native-times.jsonl
+  "${pin[@]}" node bench/web_bench.mjs build-web/bench-project build-web/native-times.jsonl --results bench/RESULTS.md >/dev/null
 else
   printf '\n## JavaScript (WebAssembly): not measured\n\nNo npm package built (make web).\n' >> bench/RESULTS.md
 fi

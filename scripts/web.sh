@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Debian's Emscripten runs its JavaScript optimiser with Debian's acorn.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DECC200_WERROR=ON >/dev/null
+# Release, not MinSizeRel: emcc keeps the smallest size level of every -O it
+# sees, and MinSizeRel's -Os would undo the link's -O3 (web/CMakeLists.txt
+# gives each file its level).
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DECC200_WERROR=ON >/dev/null
 cmake --build build-web -j "${JOBS:-$(nproc)}"
 ls build-web/ecc200-*.tgz

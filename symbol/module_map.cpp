@@ -39,6 +39,16 @@ constexpr StoreLayout Layout = MakeStoreLayout();
 static_assert(std::all_of(SymbolSizeTable.begin(), SymbolSizeTable.end(),
                           [](const SymbolSize& size) { return size.area() <= 1 << 16; }),
               "module indices fit 16 bits");
+// What CreateMappingMatrix and FixedModules take (even rows, at least six
+// even columns, whole regions): for the table's sizes they fail only when
+// no memory can be had, as Build reports it.
+static_assert(std::all_of(SymbolSizeTable.begin(), SymbolSizeTable.end(),
+                          [](const SymbolSize& size) {
+                              const int rows = size.mappingRows(), cols = size.mappingCols();
+                              return rows > 0 && rows % 2 == 0 && cols >= 6 && cols % 2 == 0 && size.regionRows > 0 &&
+                                     size.regionCols > 0 && rows % size.regionRows == 0 && cols % size.regionCols == 0;
+                          }),
+              "every size's mapping matrix can be made and framed");
 
 // Every size's part of one store, each written once, under its own once-flag,
 // and only read after; `ready` spares the calls after the first the cost of
@@ -58,7 +68,7 @@ void Build(Store& store, std::size_t index)
     const SymbolSize& size = SymbolSizeTable[index];
     const auto matrix = CreateMappingMatrix(size.mappingRows(), size.mappingCols());
     const auto fixed = matrix ? FixedModules(*matrix, size.regionRows, size.regionCols) : std::nullopt;
-    if (!fixed)
+    if (!fixed) // no memory: the geometry is checked above
         throw std::bad_alloc();
     std::uint8_t* modules = store.modules.data() + Layout.moduleOffset[index];
     std::uint16_t* bits = store.bits.data() + Layout.bitOffset[index];

@@ -67,10 +67,8 @@ std::optional<ReadyFile> Encode(Shared& s, const Record& record)
     if (record.sameNameAs != 0)
         throw Failure(ExitStatus::Usage,
                       "the file name '" + name + "' is also that of line " + std::to_string(record.sameNameAs));
-    if (o.verify) {
-        Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.layout, s.format, o.encodeSettings.dm144Order);
+    if (o.verify)
         s.verified.fetch_add(1);
-    }
     ReadyFile file{std::move(name), Sink(), record.number};
     WriteSymbol(s.format, symbol, o.layout, file.bytes);
     return file;
@@ -193,10 +191,13 @@ Symbol EncodeRecord(const Record& record, const Options& o, Format format,
 {
     if (record.bytes.empty() && !o.allowEmpty)
         throw Failure(ExitStatus::Usage, "no data (a blank line; --skip-blank leaves such lines out)");
-    for (const std::string& warning : EscapeWarnings(record.bytes, o.encodeSettings))
+    const Carried carried = Carry(record.bytes, o.encoding);
+    for (const std::string& warning : carried.warnings)
         warn(warning);
-    Symbol symbol = EncodeData(record.bytes, o.encodeSettings);
+    Symbol symbol = EncodeData(carried.bytes, o.encoding);
     CheckPage(symbol, o.layout, format);
+    if (o.verify)
+        Verify(symbol, carried.bytes, o.layout, format, o.encoding.options.dm144Order);
     return symbol;
 }
 

@@ -35,7 +35,7 @@ ExitStatus RunBatchDocument(const Options& options, Format format);
 
 // What every record goes through before it is written: a blank record is a
 // Failure(Usage) (unless --allow-empty); escape warnings go to warn; the
-// symbol is encoded and its page checked.
+// symbol is encoded and its page checked; with --verify it is read back.
 Symbol EncodeRecord(const Record& record, const Options& o, Format format,
                     const std::function<void(const std::string&)>& warn);
 

@@ -7,7 +7,6 @@
 #include "cli/io/atomic_file.h"
 #include "cli/io/interrupt.h"
 #include "cli/job.h"
-#include "cli/verify.h"
 
 #include <unistd.h>
 
@@ -38,11 +37,8 @@ ExitStatus RunBatchDocument(const Options& o, Format format)
         try {
             const Symbol symbol = EncodeRecord(
                 record, o, format, [&](const std::string& warning) { progress.message(line + "warning: " + warning); });
-            if (o.verify)
-                Verify(symbol, CarriedBytes(record.bytes, o.encodeSettings), o.layout, format,
-                       o.encodeSettings.dm144Order);
             if (const auto bad = document.add(symbol, o.layout))
-                throw Failure(bad->code == ErrorCode::OutOfMemory ? ExitStatus::Io : ExitStatus::Usage, bad->message);
+                throw Failure(StatusOf(*bad), bad->message);
             ++counts.written;
         } catch (const Failure& f) {
             ++counts.failed;

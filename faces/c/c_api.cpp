@@ -2,6 +2,8 @@
 // API, the symbol behind an opaque handle. Nothing throws out of here.
 #include "faces/c/c_api.h"
 
+#include <ecc200/options.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -15,59 +17,120 @@ namespace ecc200 {
 
 namespace {
 
-// The C enums carry the C++ enums' values.
-static_assert(static_cast<int>(Shape::Any) == ECC200_SHAPE_ANY);
+// The C enums carry the C++ enums' values, and end where they end.
+static_assert(static_cast<int>(Dm144Order::Industry) == ECC200_DM144_INDUSTRY &&
+              Dm144OrderNames.size() == ECC200_DM144_INDUSTRY + 1);
+static_assert(static_cast<int>(Shape::Rectangle) == ECC200_SHAPE_RECTANGLE &&
+              static_cast<int>(Shape::Any) == ECC200_SHAPE_ANY && ShapeNames.size() == ECC200_SHAPE_ANY + 1);
+static_assert(EncodationNames.size() == ECC200_ENCODATION_BASE256 + 1 &&
+              SchemeNames.size() == ECC200_SCHEME_BASE256 + 1);
 static_assert(static_cast<int>(Encodation::Base256) == ECC200_ENCODATION_BASE256);
 static_assert(static_cast<int>(Encodation::Edifact) == ECC200_ENCODATION_EDIFACT);
 static_assert(static_cast<int>(Scheme::Base256) == ECC200_SCHEME_BASE256);
 static_assert(static_cast<int>(Scheme::Edifact) == ECC200_SCHEME_EDIFACT);
 static_assert(MaxInputBytes == ECC200_MAX_INPUT_BYTES);
 
-bool InRange(int value, int last)
+static_assert(MaxEci == ECC200_MAX_ECI && LargestSymbolSide == ECC200_MAX_SIDE);
+
+Error Refused(const std::string& field, const std::string& reason)
 {
-    return value >= 0 && value <= last;
+    return {ErrorCode::InvalidOption, field + ": " + reason};
 }
 
-// A switch onto a C++ default: ON / OFF set it, DEFAULT leaves it.
-bool Switch(int value, bool& field)
+// A size of two fields, {0, 0} for not given; else each side in range. A
+// value the header forbids, as every other: ECC200_INVALID_OPTION.
+std::optional<Error> CheckSize(const char* fields, int rows, int cols)
 {
-    if (value == ECC200_ON)
-        field = true;
-    else if (value == ECC200_OFF)
-        field = false;
-    return InRange(value, ECC200_OFF);
+    if (rows == 0 && cols == 0)
+        return std::nullopt;
+    auto bad = Named(fields, checkSize(rows, cols));
+    if (bad)
+        bad->code = ErrorCode::InvalidOption;
+    return bad;
 }
 
-// The C++ options of a C struct, or the reason it names none.
-std::optional<EncodeOptions> Translate(const ecc200_options& in, const char*& reason)
+// The C++ options of a C struct: every field the header describes, each
+// value it forbids refused with the field's name.
+Result<EncodeOptions> TranslateFields(const ecc200_options& in)
 {
     EncodeOptions out;
-    reason = nullptr;
-    if (!InRange(in.dm144_order, ECC200_DM144_INDUSTRY))
-        reason = "dm144_order is none of ECC200_DM144_*";
-    else if (!InRange(in.shape, ECC200_SHAPE_ANY))
-        reason = "shape is none of ECC200_SHAPE_*";
-    else if (!InRange(in.encodation, ECC200_ENCODATION_BASE256))
-        reason = "encodation is none of ECC200_ENCODATION_*";
-    else if (!Switch(in.dmre, out.dmre) || !Switch(in.tilde_escapes, out.tildeEscapes) || !Switch(in.gs1, out.gs1) ||
-             !Switch(in.gs1_validation, out.gs1Validation) || !Switch(in.reader_programming, out.readerProgramming) ||
-             !Switch(in.macros, out.macros) || !InRange(in.eci, ECC200_OFF))
-        reason = "a switch is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF";
-    else if (std::any_of(std::begin(in.reserved), std::end(in.reserved), [](int v) { return v != 0; }))
-        reason = "reserved fields must be zero";
-    if (reason)
-        return std::nullopt;
-    out.dm144Order = in.dm144_order == ECC200_DM144_INDUSTRY ? Dm144Order::Industry : Dm144Order::Iso;
+    struct Switch {
+        const char* field;
+        int value;
+        bool* target;
+    };
+    bool eci = false;
+    const Switch switches[] = {
+        {"dmre", in.dmre, &out.dmre},
+        {"tilde_escapes", in.tilde_escapes, &out.tildeEscapes},
+        {"gs1", in.gs1, &out.gs1},
+        {"gs1_validation", in.gs1_validation, &out.gs1Validation},
+        {"eci", in.eci, &eci},
+        {"reader_programming", in.reader_programming, &out.readerProgramming},
+        {"macros", in.macros, &out.macros},
+    };
+    for (const Switch& s : switches) {
+        if (auto bad = CheckSwitch(s.field, s.value))
+            return std::move(*bad);
+        if (s.value != ECC200_DEFAULT)
+            *s.target = s.value == ECC200_ON;
+    }
+    if (auto bad = CheckReserved(in.reserved))
+        return std::move(*bad);
+    const std::optional<Error> problems[] = {
+        CheckChoice("dm144_order", in.dm144_order, ECC200_DM144_INDUSTRY, "ECC200_DM144_*"),
+        CheckChoice("shape", in.shape, ECC200_SHAPE_ANY, "ECC200_SHAPE_*"),
+        CheckChoice("encodation", in.encodation, ECC200_ENCODATION_BASE256, "ECC200_ENCODATION_*"),
+        CheckSize("rows, cols", in.rows, in.cols),
+        CheckSize("min_rows, min_cols", in.min_rows, in.min_cols),
+        eci ? Named("eci_designator", checkInteger(in.eci_designator, EciRange)) : std::nullopt,
+    };
+    for (const auto& problem : problems)
+        if (problem)
+            return *problem;
+    out.dm144Order = static_cast<Dm144Order>(in.dm144_order);
     out.shape = static_cast<Shape>(in.shape);
     out.encodation = static_cast<Encodation>(in.encodation);
     out.size = {in.rows, in.cols};
     out.minSize = {in.min_rows, in.min_cols};
-    if (in.eci == ECC200_ON)
+    if (eci)
         out.eci = in.eci_designator;
     return out;
 }
 
-ecc200_status StatusOf(ErrorCode code)
+// The one mapping of the ABI onto EncodeOptions.
+Result<EncodeOptions> Translate(const ecc200_options& in) noexcept
+{
+    try {
+        return TranslateFields(in);
+    } catch (const std::bad_alloc&) {
+        return Error{ErrorCode::OutOfMemory, "out of memory"};
+    }
+}
+
+} // namespace
+
+std::optional<Error> CheckChoice(const char* field, int value, int last, const char* names)
+{
+    if (value >= 0 && value <= last)
+        return std::nullopt;
+    return Refused(field, std::to_string(value) + " is none of " + names);
+}
+
+std::optional<Error> CheckSwitch(const char* field, int value)
+{
+    return CheckChoice(field, value, ECC200_OFF, "ECC200_DEFAULT, ECC200_ON, ECC200_OFF");
+}
+
+std::optional<Error> CheckReserved(std::span<const int> reserved)
+{
+    for (std::size_t i = 0; i < reserved.size(); ++i)
+        if (reserved[i] != 0)
+            return Refused("reserved[" + std::to_string(i) + "]", "must be zero, not " + std::to_string(reserved[i]));
+    return std::nullopt;
+}
+
+ecc200_status StatusOf(ErrorCode code) noexcept
 {
     switch (code) {
     case ErrorCode::None:
@@ -86,11 +149,11 @@ ecc200_status StatusOf(ErrorCode code)
         return ECC200_INVALID_OPTION;
     case ErrorCode::OutOfMemory:
         return ECC200_OUT_OF_MEMORY;
+    case ErrorCode::Internal:
+        return ECC200_INTERNAL_ERROR;
     }
-    return ECC200_INVALID_OPTION;
+    return ECC200_INTERNAL_ERROR;
 }
-
-} // namespace
 
 ecc200_status Report(ecc200_error* error, const Error& failure) noexcept
 {
@@ -133,10 +196,9 @@ ecc200_status ecc200_encode(const unsigned char* data, size_t length, const ecc2
     if (!data && length != 0)
         return Report(error, ECC200_INVALID_ARGUMENT, "data is NULL with a length above 0");
     const ecc200_options defaults{};
-    const char* reason = nullptr;
-    const auto translated = ecc200::Translate(options ? *options : defaults, reason);
+    const auto translated = ecc200::Translate(options ? *options : defaults);
     if (!translated)
-        return Report(error, ECC200_INVALID_OPTION, reason);
+        return Report(error, translated.error());
     auto result = ecc200::encode(std::span<const std::uint8_t>(data, length), *translated);
     if (!result)
         return Report(error, result.error());

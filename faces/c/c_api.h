@@ -5,6 +5,9 @@
 #include <ecc200/ecc200.h>
 #include <ecc200/ecc200_c.h>
 
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 struct ecc200_symbol {
@@ -18,5 +21,22 @@ namespace ecc200 {
 ecc200_status Report(ecc200_error* error, ecc200_status status, const char* message) noexcept;
 // The status of a C++ error, reported with its message.
 ecc200_status Report(ecc200_error* error, const Error& failure) noexcept;
+
+// The status of a C++ Error's code.
+ecc200_status StatusOf(ErrorCode code) noexcept;
+
+// The checks of the option structs' fields, each refusal naming the field
+// (InvalidOption; may throw std::bad_alloc): an enum's value of 0 .. last
+// ("shape: 9 is none of ECC200_SHAPE_*"), a switch, reserved fields not
+// zero, and a library check's Error behind the field's name.
+std::optional<Error> CheckChoice(const char* field, int value, int last, const char* names);
+std::optional<Error> CheckSwitch(const char* field, int value);
+std::optional<Error> CheckReserved(std::span<const int> reserved);
+template <class T> std::optional<Error> Named(const std::string& field, const Result<T>& checked)
+{
+    if (checked)
+        return std::nullopt;
+    return Error{checked.error().code, field + ": " + checked.error().message};
+}
 
 } // namespace ecc200

@@ -2,6 +2,7 @@
 // OutputOptions in one function, every format written by <ecc200/output.h>
 // into the caller's buffer or a new one released with ecc200_free.
 #include "faces/c/c_api.h"
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include <algorithm>
@@ -26,37 +27,43 @@ bool IsFormat(int format)
     return format >= 0 && static_cast<std::size_t>(format) < FormatCount;
 }
 
-// A margin: 0 the default, ECC200_NO_MARGIN none, else itself (negatives refused).
-bool Margin(float in, float& out)
+// A margin: 0 the default, ECC200_NO_MARGIN none, else itself (0 or more;
+// what is not finite the C++ API refuses itself).
+std::optional<Error> Margin(const char* field, float in, float& out)
 {
     if (in == ECC200_NO_MARGIN)
         out = 0;
     else if (in != 0)
         out = in;
-    return !(in < 0) || in == ECC200_NO_MARGIN;
+    if (in < 0 && in != ECC200_NO_MARGIN)
+        return Named(field, checkDecimal(in, DecimalRange::ZeroOrMore));
+    return std::nullopt;
 }
 
-// The C++ options of a C struct, or the reason it names none. Numbers the
-// C++ API checks itself (a NaN, a module under one pixel) pass to it.
-std::optional<OutputOptions> Translate(const ecc200_output_options& in, const char*& reason)
+// The C++ options of a C struct: every field the header describes, each
+// value it forbids refused with the field's name. Numbers the C++ API
+// checks itself (a NaN, a module under one pixel) pass to it.
+Result<OutputOptions> TranslateFields(const ecc200_output_options& in)
 {
     OutputOptions out;
-    reason = nullptr;
-    if (!Margin(in.margin_x, out.marginX) || !Margin(in.margin_y, out.marginY))
-        reason = "a margin is negative: 0 for the default, ECC200_NO_MARGIN for none";
-    else if (in.quiet_zone < ECC200_NO_QUIET_ZONE)
-        reason = "quiet_zone is negative: 0 for the default, ECC200_NO_QUIET_ZONE for none";
-    else if (in.rotation < ECC200_ROTATE_0 || in.rotation > ECC200_ROTATE_270)
-        reason = "rotation is none of ECC200_ROTATE_*";
-    else if (in.png_depth != 0 && in.png_depth != 1 && in.png_depth != 8)
-        reason = "png_depth is none of 0, 1, 8";
-    else if (in.plain_pbm < ECC200_DEFAULT || in.plain_pbm > ECC200_OFF || in.terminal_colours < ECC200_DEFAULT ||
-             in.terminal_colours > ECC200_OFF)
-        reason = "a switch is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF";
-    else if (std::any_of(std::begin(in.reserved), std::end(in.reserved), [](int v) { return v != 0; }))
-        reason = "reserved fields must be zero";
-    if (reason)
-        return std::nullopt;
+    const std::optional<Error> problems[] = {
+        Margin("margin_x", in.margin_x, out.marginX),
+        Margin("margin_y", in.margin_y, out.marginY),
+        Named("scale", checkInteger(in.scale, {0, MaxScale})),
+        in.quiet_zone == ECC200_NO_QUIET_ZONE ? std::nullopt
+                                              : Named("quiet_zone", checkInteger(in.quiet_zone, QuietZoneRange)),
+        CheckChoice("rotation", in.rotation, ECC200_ROTATE_270, "ECC200_ROTATE_*"),
+        in.png_depth == 0 || in.png_depth == 1 || in.png_depth == 8
+            ? std::nullopt
+            : std::optional<Error>(Error{ErrorCode::InvalidOption,
+                                         "png_depth: " + std::to_string(in.png_depth) + " is none of 0, 1, 8"}),
+        CheckSwitch("plain_pbm", in.plain_pbm),
+        CheckSwitch("terminal_colours", in.terminal_colours),
+        CheckReserved(in.reserved),
+    };
+    for (const auto& problem : problems)
+        if (problem)
+            return *problem;
     if (in.module_size != 0)
         out.moduleSize = in.module_size;
     if (in.dpi != 0)
@@ -74,6 +81,16 @@ std::optional<OutputOptions> Translate(const ecc200_output_options& in, const ch
     out.plainPbm = in.plain_pbm == ECC200_ON;
     out.terminalColours = in.terminal_colours == ECC200_ON;
     return out;
+}
+
+// The one mapping of ecc200_output_options onto OutputOptions.
+Result<OutputOptions> Translate(const ecc200_output_options& in) noexcept
+{
+    try {
+        return TranslateFields(in);
+    } catch (const std::bad_alloc&) {
+        return Error{ErrorCode::OutOfMemory, "out of memory"};
+    }
 }
 
 // A document of a page per symbol.
@@ -96,10 +113,9 @@ ecc200_status Write(const ecc200_symbol* const* symbols, std::size_t count, int 
     if (!IsFormat(format))
         return Report(error, ECC200_INVALID_OPTION, "format is none of ECC200_FORMAT_*");
     const ecc200_output_options defaults{};
-    const char* reason = nullptr;
-    const auto translated = Translate(options ? *options : defaults, reason);
+    const auto translated = Translate(options ? *options : defaults);
     if (!translated)
-        return Report(error, ECC200_INVALID_OPTION, reason);
+        return Report(error, translated.error());
     const auto f = static_cast<Format>(format);
     if (count > 1 && !formatInfo(f).pages)
         return Report(error, ECC200_INVALID_OPTION, "this format holds one symbol: pages need PDF or PostScript");

@@ -3,6 +3,7 @@
 // released with ecc200_free.
 #include "faces/c/c_api.h"
 #include "render/pixels.h"
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include <algorithm>
@@ -16,9 +17,8 @@ namespace ecc200 {
 
 namespace {
 
-constexpr int MaxScale = 1000;
-constexpr int MaxQuietZone = 1000;
-constexpr std::size_t MaxImageBytes = std::size_t{1} << 31;
+static_assert(MaxScale == ECC200_MAX_SCALE && MaxQuietZone == ECC200_MAX_QUIET_ZONE);
+constexpr unsigned long long MaxImageBytes = 1ULL << 31;
 
 // Whole pixels a module: scale pixels a module side, a quiet zone of
 // quietZone modules each side, colours 0xRRGGBBAA.
@@ -30,33 +30,43 @@ struct Layout {
     bool rgba = false;
 };
 
-// The layout of C render options, or the reason they name none.
-std::optional<Layout> LayoutOf(const ecc200_render_options* options, const char*& reason)
+// A field's value, 0 for the default, else in `range`: the library's message behind the field's name.
+std::optional<Error> CheckField(const char* field, int value, IntegerRange range)
 {
-    const ecc200_render_options defaults{};
-    const ecc200_render_options& in = options ? *options : defaults;
-    Layout layout;
-    reason = nullptr;
-    if (in.scale < 0 || in.scale > MaxScale)
-        reason = "scale is outside 1..1000 pixels a module";
-    else if (in.quiet_zone < ECC200_NO_QUIET_ZONE || in.quiet_zone > MaxQuietZone)
-        reason = "quiet_zone is outside 0..1000 modules";
-    else if (in.format != ECC200_PIXELS_GREY && in.format != ECC200_PIXELS_RGBA)
-        reason = "format is none of ECC200_PIXELS_*";
-    else if (std::any_of(std::begin(in.reserved), std::end(in.reserved), [](int v) { return v != 0; }))
-        reason = "reserved fields must be zero";
-    if (reason)
+    if (value == 0)
         return std::nullopt;
-    if (in.scale != 0)
-        layout.scale = in.scale;
-    if (in.quiet_zone != 0)
-        layout.quietZone = in.quiet_zone == ECC200_NO_QUIET_ZONE ? 0 : in.quiet_zone;
-    if (in.dark != 0)
-        layout.dark = in.dark;
-    if (in.light != 0)
-        layout.light = in.light;
-    layout.rgba = in.format == ECC200_PIXELS_RGBA;
-    return layout;
+    return Named(field, checkInteger(value, range));
+}
+
+// The layout of C render options, or the reason (naming the field) they name none.
+Result<Layout> LayoutOf(const ecc200_render_options* options) noexcept
+{
+    try {
+        const ecc200_render_options defaults{};
+        const ecc200_render_options& in = options ? *options : defaults;
+        if (auto bad = CheckField("scale", in.scale, ScaleRange))
+            return *bad;
+        if (auto bad =
+                CheckField("quiet_zone", in.quiet_zone == ECC200_NO_QUIET_ZONE ? 0 : in.quiet_zone, QuietZoneRange))
+            return *bad;
+        if (auto bad = CheckChoice("format", in.format, ECC200_PIXELS_RGBA, "ECC200_PIXELS_*"))
+            return *bad;
+        if (auto bad = CheckReserved(in.reserved))
+            return *bad;
+        Layout layout;
+        if (in.scale != 0)
+            layout.scale = in.scale;
+        if (in.quiet_zone != 0)
+            layout.quietZone = in.quiet_zone == ECC200_NO_QUIET_ZONE ? 0 : in.quiet_zone;
+        if (in.dark != 0)
+            layout.dark = in.dark;
+        if (in.light != 0)
+            layout.light = in.light;
+        layout.rgba = in.format == ECC200_PIXELS_RGBA;
+        return layout;
+    } catch (const std::bad_alloc&) {
+        return Error{ErrorCode::OutOfMemory, "out of memory"};
+    }
 }
 
 // The raster's shape into *image, or the status that stops the drawing.
@@ -65,24 +75,26 @@ ecc200_status Prepare(const ecc200_symbol* symbol, const ecc200_render_options* 
 {
     if (!symbol || !image)
         return Report(error, ECC200_INVALID_ARGUMENT, symbol ? "image is NULL" : "symbol is NULL");
-    const char* reason = nullptr;
-    const auto chosen = LayoutOf(options, reason);
+    const auto chosen = LayoutOf(options);
     if (!chosen)
-        return Report(error, ECC200_INVALID_OPTION, reason);
+        return Report(error, chosen.error());
     layout = *chosen;
     const Symbol& s = symbol->symbol;
-    const std::size_t width = (static_cast<std::size_t>(s.cols) + 2 * static_cast<std::size_t>(layout.quietZone)) *
-                              static_cast<std::size_t>(layout.scale);
-    const std::size_t height = (static_cast<std::size_t>(s.rows) + 2 * static_cast<std::size_t>(layout.quietZone)) *
-                               static_cast<std::size_t>(layout.scale);
-    const std::size_t stride = width * (layout.rgba ? 4 : 1);
+    // In 64 bits: the largest layout overflows a 32-bit size_t.
+    using Wide = unsigned long long;
+    const Wide width =
+        (static_cast<Wide>(s.cols) + 2 * static_cast<Wide>(layout.quietZone)) * static_cast<Wide>(layout.scale);
+    const Wide height =
+        (static_cast<Wide>(s.rows) + 2 * static_cast<Wide>(layout.quietZone)) * static_cast<Wide>(layout.scale);
+    const Wide stride = width * (layout.rgba ? 4 : 1);
     if (stride * height > MaxImageBytes)
         return Report(error, ECC200_INVALID_OPTION, "the image would be larger than 2 GiB");
     if (width > MaxRasterSide || height > MaxRasterSide || width * height > MaxRasterPixels)
         return Report(
             error, ECC200_INVALID_OPTION,
             "the image would have more pixels a side or in all than a raster may: lower the scale or the quiet zone");
-    *image = {static_cast<int>(width), static_cast<int>(height), stride, stride * height};
+    *image = {static_cast<int>(width), static_cast<int>(height), static_cast<std::size_t>(stride),
+              static_cast<std::size_t>(stride * height)};
     return ECC200_OK;
 }
 
@@ -121,10 +133,9 @@ ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* op
 {
     if (!symbol || !length)
         return Report(error, ECC200_INVALID_ARGUMENT, symbol ? "length is NULL" : "symbol is NULL");
-    const char* reason = nullptr;
-    const auto layout = LayoutOf(options, reason);
+    const auto layout = LayoutOf(options);
     if (!layout)
-        return Report(error, ECC200_INVALID_OPTION, reason);
+        return Report(error, layout.error());
     // Drawn in units of one module (a module of 1 mm), then sized in pixels.
     OutputOptions page;
     page.moduleSize = 1;

@@ -32,7 +32,8 @@ namespace DataMatrix
         InvalidGs1 = 5,      // GS1 data that break a rule of the syntax dictionary
         OutOfMemory = 6,
         InvalidArgument = 7, // cannot come from this layer, which passes every pointer
-        BufferTooSmall = 8   // likewise: it sizes every buffer first
+        BufferTooSmall = 8,  // likewise: it sizes every buffer first
+        InternalError = 9    // a fault of the library itself, never of the input (please report it)
     }
 
     public enum Shape { Square = 0, Rectangle = 1, Any = 2 }

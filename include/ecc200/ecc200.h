@@ -10,7 +10,8 @@
 // and module placement. It returns the symbol, or an error (a code and a
 // message) when the input is longer than MaxInputBytes, needs more data
 // codewords than the allowed sizes hold, an option is out of range, or memory
-// runs out. It never throws and shares no mutable state: any number of threads
+// runs out. <ecc200/options.h> reads options from text and numbers, with the
+// same checks and messages. It never throws and shares no mutable state: any number of threads
 // may call it at once.
 //
 // The process-wide KZPB7 functions of <ecc200/kzpb7.h> are a thin layer over
@@ -122,11 +123,12 @@ enum class ErrorCode : std::uint8_t {
     InvalidGs1,    // GS1 data that break a rule of the syntax dictionary
     OutOfMemory,
     InvalidHibc, // HIBC data that break a rule of their data structures
+    Internal,    // a fault of the library itself, never of the input (please report it)
 };
 
 struct Error {
     ErrorCode code = ErrorCode::None;
-    std::string message; // for people: "needs 57 data codewords; 16 x 48 holds 49"
+    std::string message; // for people: "needs 57 data codewords; 16x48 holds 49"
 };
 
 // A value or the reason there is none; used like std::optional.
@@ -254,12 +256,13 @@ ECC200_EXPORT Result<Gs1DigitalLink> readGs1DigitalLink(std::string_view uri) no
 ECC200_EXPORT Result<std::string> gs1DigitalLinkUri(std::string_view gs1Data, std::string_view stem,
                                                     const EncodeOptions& options = {}) noexcept;
 
-// Data codewords the input needs, with no upper limit (for messages such as
-// "needs 1702; the largest symbol holds 1558"), escapes applied when the
-// options say so. No value when the input is longer than MaxInputBytes or
-// memory runs out.
-ECC200_EXPORT std::optional<int> dataCodewordsNeeded(std::span<const std::uint8_t> data,
-                                                     const EncodeOptions& options = {}) noexcept;
+// Data codewords the input needs under every option (escapes, GS1, ECI,
+// reader programming, macros, encodation and the sizes it ends for), with no
+// upper limit: what the message of DataTooLong counts. The Error encode
+// gives otherwise (input longer than MaxInputBytes, options out of range,
+// invalid GS1 data, no memory).
+ECC200_EXPORT Result<int> dataCodewordsNeeded(std::span<const std::uint8_t> data,
+                                              const EncodeOptions& options = {}) noexcept;
 
 // The 48 sizes in the table's order: the 24 squares, the 6 rectangles of
 // ISO/IEC 16022, the 18 of ISO/IEC 21471 (dmre).
@@ -274,6 +277,15 @@ ECC200_EXPORT std::span<const SizeInfo> symbolSizes() noexcept;
 // The escaped form of raw bytes: every '~' written as "~126", so that the
 // bytes reach the symbol exactly as they stand.
 ECC200_EXPORT std::string escapeTildes(std::string_view raw);
+
+// The bytes that `data` writes with tilde escapes on (what encode reads with
+// tildeEscapes, which on these bytes would then be off), and in the same pass
+// the escapes that irregularTildeEscapes gives. OutOfMemory only.
+struct EscapedData {
+    std::string bytes;
+    std::vector<std::size_t> irregular;
+};
+ECC200_EXPORT Result<EscapedData> readTildeEscapes(std::string_view data) noexcept;
 
 // With escapes on, the escapes that do not write the byte their text reads
 // as, by the byte offset of their tilde: "~ddd" other than three digits of

@@ -65,15 +65,22 @@ typedef enum ecc200_status {
     ECC200_INVALID_GS1 = 5,    /* GS1 data that break a rule of the syntax dictionary */
     ECC200_OUT_OF_MEMORY = 6,
     ECC200_INVALID_ARGUMENT = 7, /* a required pointer is NULL, an index out of range */
-    ECC200_BUFFER_TOO_SMALL = 8  /* the caller's buffer cannot hold the result: see the size */
+    ECC200_BUFFER_TOO_SMALL = 8, /* the caller's buffer cannot hold the result: see the size */
+    ECC200_INTERNAL_ERROR = 9    /* a fault of the library itself, never of the input (please report it) */
 } ecc200_status;
 
 #define ECC200_MAX_INPUT_BYTES 4095
+#define ECC200_MAX_ECI 999999       /* the largest ECI designator */
+#define ECC200_MAX_SIDE 144         /* rows and columns of a size are 1 .. ECC200_MAX_SIDE */
+#define ECC200_MAX_SCALE 10000      /* pixels a module side */
+#define ECC200_MAX_QUIET_ZONE 10000 /* modules each side */
 #define ECC200_MESSAGE_SIZE 256
 
 /* What one call reports besides its status: the same status and a message
- * for people ("needs 57 data codewords; 16 x 48 holds 49"), NUL-terminated,
- * empty on success. It lives in the caller's struct: nothing is global. */
+ * for people ("needs 57 data codewords; 16x48 holds 49"), the one the C++
+ * API gives, the field named first when it is about one ("eci_designator:
+ * -1 is out of range (0 to 999999)"); NUL-terminated (cut to fit), empty on
+ * success. It lives in the caller's struct: nothing is global. */
 typedef struct ecc200_error {
     ecc200_status status;
     char message[ECC200_MESSAGE_SIZE];
@@ -104,10 +111,11 @@ typedef enum ecc200_encodation {
 } ecc200_encodation;
 
 /* Every option of the C++ EncodeOptions. A struct of zeros ({0}) is the
- * defaults; a NULL options pointer means the same. Sizes are in modules,
- * 0 x 0 meaning "not given". The choices are ints holding the enums' values
- * (any int may arrive from C or another language; one outside its enum gives
- * ECC200_INVALID_OPTION). */
+ * defaults; a NULL options pointer means the same. Sizes are in modules:
+ * both 0 meaning "not given", else both 1 .. ECC200_MAX_SIDE. The choices are
+ * ints holding the enums' values (any int may arrive from C or another
+ * language). Every value outside what a field's comment allows gives
+ * ECC200_INVALID_OPTION with the field's name in the message. */
 typedef struct ecc200_options {
     int dm144_order;        /* ecc200_dm144_order; applies to 144 x 144 only */
     int shape;              /* ecc200_shape */
@@ -119,10 +127,10 @@ typedef struct ecc200_options {
     int gs1;                /* ecc200_switch: GS1 element strings, FNC1 first (default off) */
     int gs1_validation;     /* ecc200_switch: check GS1 data against the dictionary (default on) */
     int eci;                /* ecc200_switch: ON puts the ECI designator eci_designator first */
-    int eci_designator;     /* 0..999999, with eci ON */
+    int eci_designator;     /* 0..ECC200_MAX_ECI with eci ON; not read otherwise */
     int reader_programming; /* ecc200_switch: codeword 234 first (default off) */
     int macros;             /* ecc200_switch: 05/06 macro headers when the data allow (default on) */
-    int reserved[8];        /* room to grow; must be zero */
+    int reserved[8];        /* room to grow; each must be zero */
 } ecc200_options;
 
 /* A finished symbol (opaque). */
@@ -191,8 +199,8 @@ typedef enum ecc200_pixel_format {
 #define ECC200_NO_QUIET_ZONE (-1)
 
 typedef struct ecc200_render_options {
-    int scale;            /* pixels a module side, 1..1000 (0: 1); in SVG, user units */
-    int quiet_zone;       /* modules each side, 0..1000 (0: 2; ECC200_NO_QUIET_ZONE: none) */
+    int scale;            /* pixels a module side, 1..ECC200_MAX_SCALE (0: 1); in SVG, user units */
+    int quiet_zone;       /* modules each side, 1..ECC200_MAX_QUIET_ZONE (0: 2; ECC200_NO_QUIET_ZONE: none) */
     uint32_t dark, light; /* 0xRRGGBBAA (0: the default) */
     int format;           /* ecc200_pixel_format */
     int reserved[4];      /* must be zero */
@@ -258,8 +266,9 @@ typedef struct ecc200_output_options {
     float module_size;        /* mm (0: 1) */
     float margin_x, margin_y; /* mm each side (0: 5; ECC200_NO_MARGIN: none) */
     float dpi;                /* pixels per inch (0: 300) */
-    int scale;                /* > 0: whole pixels a module (0: millimetres) */
-    int quiet_zone;           /* modules, with scale and in the terminal drawing (0: 2; ECC200_NO_QUIET_ZONE: none) */
+    int scale;                /* 1..ECC200_MAX_SCALE: whole pixels a module (0: millimetres) */
+    int quiet_zone;           /* modules, with scale and in the terminal drawing, 1..ECC200_MAX_QUIET_ZONE
+                                 (0: 2; ECC200_NO_QUIET_ZONE: none) */
     uint32_t foreground;      /* 0xRRGGBBAA (0: opaque black); alpha 0 leaves the modules out */
     uint32_t background;      /* 0xRRGGBBAA (0: opaque white); alpha 0: transparent */
     int rotation;             /* ecc200_rotation */

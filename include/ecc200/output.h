@@ -54,13 +54,9 @@ constexpr Colour colourFromRgba(std::uint32_t rgba) noexcept
             static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
 }
 
-// "RRGGBB" or "RRGGBBAA" in hexadecimal digits, either case, with or without
-// a leading '#'; no value for anything else.
-ECC200_EXPORT std::optional<Colour> parseColour(std::string_view text) noexcept;
-
+// Colours and rotations from text and degrees: parseColour and
+// rotationFromDegrees of <ecc200/options.h>.
 enum class Rotation : std::uint8_t { None, Clockwise90, Clockwise180, Clockwise270 };
-// 0, 90, 180 or 270 (also -90 and 360 and the like); no value for others.
-ECC200_EXPORT std::optional<Rotation> rotationFromDegrees(int degrees) noexcept;
 
 inline constexpr int MaxRasterSide = 100000;                  // pixels
 inline constexpr long long MaxRasterPixels = (1LL << 31) - 1; // width x height, one byte each

@@ -18,6 +18,7 @@ the GIL (inputs of up to 16 bytes, a few microseconds' work, keep it);
 
 from __future__ import annotations
 
+import ast as _ast
 import base64 as _base64
 import collections as _collections
 import inspect as _inspect
@@ -31,6 +32,7 @@ from ._ecc200 import (
     DataTooLong,
     Error,
     InputTooLong,
+    InternalError,
     InvalidGS1,
     InvalidOption,
     InvalidSize,
@@ -39,9 +41,9 @@ from ._ecc200 import (
 )
 
 __all__ = [
-    "encode", "encode_many", "Symbol", "Segment", "MAX_INPUT_BYTES", "Error", "InputTooLong",
-    "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "OutOfMemory", "pdf", "postscript",
-    "save", "FORMATS", "__version__",
+    "encode", "encode_many", "encode_structured_append", "Symbol", "Segment", "MAX_INPUT_BYTES", "Error",
+    "InputTooLong", "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "OutOfMemory", "InternalError",
+    "pdf", "postscript", "save", "FORMATS", "__version__",
 ]
 
 __version__ = _ecc200.__version__  # the project's version, as CMakeLists.txt gives it
@@ -52,114 +54,19 @@ Segment.__doc__ = """How one stretch of the input was encoded: the scheme ("asci
 "x12", "edifact", "base256"), byte offsets into the (escaped) input and offsets into the data
 codewords, latch included."""
 
-_SHAPES = {"square": 0, "rectangle": 1, "any": 2}
-_ENCODATIONS = {"standard": 0, "optimal": 1, "ascii": 2, "c40": 3, "text": 4, "x12": 5,
-                "edifact": 6, "base256": 7}
-_ORDERS = {"iso": 0, "industry": 1}
-_options_cache: dict = {}
 
-
-def _choice(name, value, table):
-    try:
-        return table[value.lower()]
-    except (KeyError, AttributeError):
-        raise InvalidOption(f"{name} must be one of {', '.join(table)}, not {value!r}") from None
-
-
-def _size(name, value):
-    """(rows, cols) of a size given as "16x48", (16, 48), 16 (a square) or None."""
-    if value is None:
-        return 0, 0
-    try:
-        if isinstance(value, str):
-            rows, cols = (int(part) for part in value.lower().split("x"))
-        elif isinstance(value, int):
-            rows = cols = value
-        else:
-            rows, cols = (int(part) for part in value)
-    except (TypeError, ValueError):
-        raise InvalidSize(f'{name} must be "ROWSxCOLS", (rows, cols) or a side, not {value!r}') from None
-    if rows <= 0 or cols <= 0:
-        raise InvalidSize(f"{name} must be positive, not {value!r}")
-    return rows, cols
-
-
-def _flag(name, value):
-    if not isinstance(value, bool):
-        raise InvalidOption(f"{name} must be True or False, not {value!r}")
-    return value
-
-
-def _make_options(key):
-    (shape, size, min_size, encodation, gs1, gs1_validation, eci, tilde, dm144_order, dmre,
-     reader_programming, macros) = key
-    if eci is None:
-        eci_value = _ecc200.AUTOMATIC_ECI
-    elif isinstance(eci, int) and not isinstance(eci, bool) and 0 <= eci <= 999999:
-        eci_value = eci
-    else:
-        raise InvalidOption(f"eci must be a designator 0..999999 or None, not {eci!r}")
-    if tilde is not None:
-        tilde = int(_flag("tilde", tilde))
-    return _ecc200.Options(
-        _choice("dm144_order", dm144_order, _ORDERS), _choice("shape", shape, _SHAPES),
-        _flag("dmre", dmre), *_size("size", size), *_size("min_size", min_size),
-        _choice("encodation", encodation, _ENCODATIONS), -1 if tilde is None else tilde,
-        _flag("gs1", gs1), _flag("gs1_validation", gs1_validation), eci_value,
-        _flag("reader_programming", reader_programming), _flag("macros", macros))
-
-
-def _options(key):
-    try:
-        return _options_cache[key]
-    except KeyError:
-        pass
-    except TypeError:  # an unhashable value (a list as size): checked, not cached
-        return _make_options(key)
-    options = _make_options(key)
-    if len(_options_cache) > 256:
-        _options_cache.clear()
-    _options_cache[key] = options
-    return options
-
-
-def _signature(data, *, shape="square", size=None, min_size=None, encodation="standard", gs1=False,
-               gs1_validation=True, eci=None, tilde=None, dm144_order="iso", dmre=False,
-               reader_programming=False, macros=True):
-    """The options of encode and encode_many, in the order of the options' cache key."""
-
-
-_DEFAULTS = {name: p.default for name, p in _inspect.signature(_signature).parameters.items()
-             if p.kind is p.KEYWORD_ONLY}
-
-
-_given_cache: dict = {}
-
-
-def _options_of(given, function):
-    """The ready options of the keyword arguments `given` of `function`."""
-    try:  # the same keywords as before, in the same order: no key to rebuild
-        return _given_cache[tuple(given.items())]
-    except (KeyError, TypeError):
-        pass
-    unknown = given.keys() - _DEFAULTS.keys()
-    if unknown:
-        raise TypeError(f"{function}() got an unexpected keyword argument {sorted(unknown)[0]!r}")
-    options = _options(tuple(given.get(name, default) for name, default in _DEFAULTS.items()))
-    try:
-        if len(_given_cache) > 256:
-            _given_cache.clear()
-        _given_cache[tuple(given.items())] = options
-    except TypeError:  # an unhashable value: not cached
-        pass
-    return options
+def _parameters(append=False):
+    """The keyword-only parameters of the options, as the compiled module reads them."""
+    return [_inspect.Parameter(name, _inspect.Parameter.KEYWORD_ONLY, default=_ast.literal_eval(default))
+            for name, default in _ecc200._keywords(append)]
 
 
 _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
     data: ``str`` (encoded as UTF-8; text beyond ASCII gets ECI 26, UTF-8, unless ``eci`` is
-    given) or bytes-like (encoded as they stand).
-    shape: "square" (the default), "rectangle" or "any" (the smallest by area).
+    given) or bytes-like (encoded as they stand); or a list of ``(eci, data)`` segments, each
+    behind its own ECI designator (None: none, the first segment only).
+    shape: "square" (the default), "rectangle" (or "rect") or "any" (the smallest by area).
     size: exactly this size ("16x48", (16, 48) or a square's side); the data must fit.
     min_size: the smallest allowed size at least this large.
     encodation: "standard" (the fixed look-ahead planner), "optimal" (fewest codewords) or one
@@ -173,7 +80,8 @@ _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
     Returns a :class:`Symbol`. Raises :class:`InputTooLong`, :class:`DataTooLong`,
     :class:`InvalidSize`, :class:`InvalidOption`, :class:`InvalidGS1` or :class:`OutOfMemory`
-    (all :class:`Error`), with the library's message; TypeError for data of another type.
+    (all :class:`Error`), with the library's message (behind the keyword's name for a bad
+    value: "eci: 1000000 is out of range (0 to 999999)"); TypeError for data of another type.
     """
 
 
@@ -184,19 +92,28 @@ def encode_many(items, *, workers=None, **options):
     The options are those of :func:`encode`."""
     if workers is not None and (not isinstance(workers, int) or isinstance(workers, bool) or workers < 1):
         raise InvalidOption(f"workers must be a positive int or None, not {workers!r}")
-    return _ecc200._encode_many(items, _options_of(options, "encode_many"), workers or 0)
+    return _ecc200._encode_many(items, options, workers or 0)
 
 
-_DEFAULT_OPTIONS = _options(tuple(_DEFAULTS.values()))
-# encode is compiled (no Python frame between the call and the encoder): with no keyword given,
-# as in most calls, it uses _DEFAULT_OPTIONS; else _options_of makes the options of the keywords.
-# Its signature, for help() and inspect, heads its docstring.
-encode = _ecc200._encoder(_DEFAULT_OPTIONS, _options_of,
-                          f"encode{_inspect.signature(_signature)}\n--\n\n{_ENCODE_DOC}")
+def encode_structured_append(data, **options):
+    """Encode ``data`` over a structured append set of 2 to 16 symbols that readers join back
+    into one message; a list of :class:`Symbol` in order. ``symbols``: how many (2..16), or None
+    for as few as needed (split evenly); ``file_id``: the set's file identification
+    (1..64516), or None for one derived from the data. The other options are those of
+    :func:`encode` (not reader_programming; never macros). Raises as :func:`encode` does."""
+    return _ecc200._encode_structured_append(data, options)
+
+
+# encode is compiled (no Python frame between the call and the encoder), its keywords read by
+# the library's parsers; its signature, for help() and inspect, heads its docstring.
+encode = _ecc200._encoder(_ENCODE_DOC)
 encode_many.__signature__ = _inspect.Signature(
     [_inspect.Parameter("items", _inspect.Parameter.POSITIONAL_OR_KEYWORD),
      _inspect.Parameter("workers", _inspect.Parameter.KEYWORD_ONLY, default=None)]
-    + [p for p in _inspect.signature(_signature).parameters.values() if p.kind is p.KEYWORD_ONLY])
+    + _parameters())
+encode_structured_append.__signature__ = _inspect.Signature(
+    [_inspect.Parameter("data", _inspect.Parameter.POSITIONAL_OR_KEYWORD)]
+    + _parameters(True))
 
 
 def _segments(self):

@@ -1,6 +1,6 @@
 # Type hints of the ecc200 package (Data Matrix ECC 200 symbols).
 from os import PathLike
-from typing import BinaryIO, Iterable, Literal, NamedTuple, Optional, TextIO, Tuple, Union
+from typing import BinaryIO, Iterable, Literal, NamedTuple, Optional, Sequence, TextIO, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -9,11 +9,12 @@ __version__: str
 MAX_INPUT_BYTES: int
 
 Data = Union[str, bytes, bytearray, memoryview]
+Segments = Sequence[Tuple[Optional[int], Data]]
 Size = Union[str, int, Tuple[int, int], None]
 Colour = Union[str, Tuple[int, int, int], Tuple[int, int, int, int], None]
 # The layout of every file (the library's OutputOptions): whole pixels (scale, 1 by default, and
 # border) unless module_size, margin_x or margin_y is given (or scale=0): millimetres at dpi.
-ShapeName = Literal["square", "rectangle", "any"]
+ShapeName = Literal["square", "rectangle", "rect", "any"]
 EncodationName = Literal["standard", "optimal", "ascii", "c40", "text", "x12", "edifact", "base256"]
 SchemeName = Literal["ascii", "c40", "text", "x12", "edifact", "base256"]
 FormatName = Literal["png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"]
@@ -27,6 +28,7 @@ class InvalidSize(Error, ValueError): ...
 class InvalidOption(Error, ValueError): ...
 class InvalidGS1(Error, ValueError): ...
 class OutOfMemory(Error, MemoryError): ...
+class InternalError(Error): ...
 
 class Segment(NamedTuple):
     scheme: SchemeName
@@ -109,7 +111,7 @@ def postscript(symbols: Iterable[Symbol], *, scale: Optional[int] = ..., border:
                margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
                light: Colour = "white", rotate: int = 0) -> str: ...
 
-def encode(data: Data, *, shape: ShapeName = "square", size: Size = None, min_size: Size = None,
+def encode(data: Union[Data, Segments], *, shape: ShapeName = "square", size: Size = None, min_size: Size = None,
            encodation: EncodationName = "standard", gs1: bool = False, gs1_validation: bool = True,
            eci: Optional[int] = None, tilde: Optional[bool] = None,
            dm144_order: Literal["iso", "industry"] = "iso", dmre: bool = False,
@@ -121,3 +123,12 @@ def encode_many(items: Iterable[Data], *, workers: Optional[int] = None, shape: 
                 tilde: Optional[bool] = None, dm144_order: Literal["iso", "industry"] = "iso",
                 dmre: bool = False, reader_programming: bool = False,
                 macros: bool = True) -> list[Symbol]: ...
+
+def encode_structured_append(data: Data, *, shape: ShapeName = "square", size: Size = None,
+                             min_size: Size = None, encodation: EncodationName = "standard",
+                             gs1: bool = False, gs1_validation: bool = True, eci: Optional[int] = None,
+                             tilde: Optional[bool] = None,
+                             dm144_order: Literal["iso", "industry"] = "iso", dmre: bool = False,
+                             reader_programming: bool = False, macros: bool = True,
+                             symbols: Optional[int] = None,
+                             file_id: Optional[int] = None) -> list[Symbol]: ...

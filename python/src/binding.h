@@ -1,31 +1,63 @@
-// What the two files of the Python module share: the ready options, the
+// What the files of the Python module share: the ready options, the
 // symbol's Python object, and the calls between module.cpp (encoding,
-// drawing, the pybind11 parts) and fast_calls.cpp (the Symbol type and the
-// calls of every small symbol, in plain CPython). Everything throws Python
-// errors (py::error_already_set, py::value_error, ...) for pybind11 or those
-// entry points to raise.
+// drawing, the pybind11 parts), keywords.cpp (the keyword arguments read into
+// the options) and fast_calls.cpp (the Symbol type and the calls of every
+// small symbol, in plain CPython). Everything throws Python errors
+// (py::error_already_set, py::value_error, ...) for pybind11 or those entry
+// points to raise.
 #pragma once
 
 #include <ecc200/ecc200.h>
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace py = pybind11;
 
 namespace ecc200::python {
 
-// The designator of UTF-8 (ECI 000026), given to non-ASCII text by default.
-inline constexpr int Utf8Eci = 26;
-inline constexpr int AutomaticEci = -2;
-
 struct Options {
     EncodeOptions options;
-    bool automaticEci = false; // text that is not ASCII gets the UTF-8 ECI
+    bool automaticEci = true; // text that is not ASCII gets the UTF-8 ECI (eci=None)
 };
+
+// What the keywords of a call ask for: the options, and the structured
+// append of encode_structured_append.
+struct Request {
+    Options options;
+    StructuredAppend append;
+};
+
+// One keyword: its name, its default as Python writes it (for the
+// signature), and how its value goes into the request.
+struct Keyword {
+    const char* name;
+    const char* defaultValue;
+    void (*read)(PyObject* value, const char* name, Request& request);
+};
+
+// The keywords of encode and encode_many, with `append` those of
+// encode_structured_append too (symbols, file_id), in signature order.
+std::span<const Keyword> KeywordTable(bool append);
+// Once, at import: the names interned, so that most are found by pointer.
+void InternKeywords();
+// One keyword of a call of `function` into the request (or a dict of them):
+// TypeError for a keyword it does not take, the library's Error (behind the
+// keyword's name: "eci: 1000000 is out of range (0 to 999999)") for a value
+// it refuses.
+void ReadKeyword(PyObject* name, PyObject* value, const char* function, Request& request, bool append = false);
+Request ReadKeywordDict(PyObject* keywords, const char* function, bool append = false);
+// "encode(data, *, shape='square', ...)", for help() and inspect.
+std::string Signature(const char* function, bool append = false);
+
+// An int (not a bool) of the range, read by its decimal digits so that any
+// width gets the library's message, behind `name`; InvalidOption otherwise.
+int IntegerOf(PyObject* value, const char* name, IntegerRange range);
 
 // The Python object of a symbol (ecc200.Symbol, a plain CPython type: a
 // pybind11 instance costs more to make and free than encoding a small
@@ -41,7 +73,8 @@ struct SymbolObject {
     std::uint8_t* modules() { return reinterpret_cast<std::uint8_t*>(this + 1); }
 };
 
-// One symbol of str (UTF-8) or bytes-like data, encoded without the GIL.
+// One symbol of str (UTF-8) or bytes-like data, or of a list or tuple of
+// (eci, data) segments (eci an int or None), encoded without the GIL.
 Symbol EncodeOne(PyObject* data, const Options& options);
 
 // A new ecc200.Symbol object (a new reference) owning `symbol`.
@@ -72,9 +105,9 @@ py::object Raster(const Symbol& symbol, int scale, int border, std::uint32_t dar
 // keeping the object alive.
 PyObject* ModulesOf(SymbolObject* self);
 
-// The Symbol type, _encode(data, **options) and _raster(symbol, scale,
-// border, dark, light, rgba) as plain CPython, added to the module (after
-// Options is bound); returns the Symbol type.
+// The Symbol type, encode(data, **options) (made by _encoder(doc)) and
+// _raster(symbol, scale, border, dark, light, rgba) as plain CPython, added
+// to the module; returns the Symbol type.
 py::object AddFastCalls(py::module_& m);
 
 } // namespace ecc200::python

@@ -2,12 +2,9 @@
 // pybind11 instance costs more to make, register and free than encoding a
 // 10 x 10 symbol), encode(data, **options) itself (pybind11's general
 // dispatch, which looks the argument types up by name on every call, costs
-// as much again) and raster(). The pybind11 types they meet (Options) are
-// looked up once, at import.
+// as much again; its keywords go to keywords.cpp) and raster().
 #include "binding.h"
 #include "render/pixels.h"
-
-#include <pybind11/detail/type_caster_base.h>
 
 #include <algorithm>
 #include <climits>
@@ -22,22 +19,9 @@ namespace ecc200::python {
 
 namespace {
 
-const py::detail::type_info* OptionsType = nullptr;
 PyTypeObject* SymbolType = nullptr;
-// Set once by _encoder and kept for the life of the process: the options of
-// a call without keywords, and the Python function that makes the options
-// of the keywords given (ecc200._options_of).
-const Options* DefaultOptions = nullptr;
-PyObject* OptionsOf = nullptr;
-
-// The C++ options behind a bound Options object.
-const Options& OptionsFrom(PyObject* object)
-{
-    py::detail::type_caster_generic caster(OptionsType);
-    if (!caster.load(object, false) || caster.value == nullptr)
-        throw py::type_error("expected Options");
-    return *static_cast<const Options*>(caster.value);
-}
+// The options of a call without keywords, most calls.
+constexpr Options DefaultOptions{};
 
 int IntOf(PyObject* object, const char* name)
 {
@@ -67,54 +51,42 @@ template <class Call> PyObject* Guarded(Call&& call) noexcept
 }
 
 // encode(data, **options): without keywords (most calls) the default
-// options, else those ecc200._options_of makes of the keywords.
+// options, else those keywords.cpp reads of the keywords.
 PyObject* Encode(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject* names) noexcept
 {
     return Guarded([&]() -> PyObject* {
         const Py_ssize_t keywords = names ? PyTuple_GET_SIZE(names) : 0;
-        if (count == 1 && keywords == 0 && DefaultOptions)
-            return NewSymbol(EncodeOne(args[0], *DefaultOptions));
-        if (!DefaultOptions)
-            throw std::runtime_error("ecc200._ecc200._encoder was not called");
+        if (count == 1 && keywords == 0)
+            return NewSymbol(EncodeOne(args[0], DefaultOptions));
         PyObject* data = count == 1 ? args[0] : nullptr;
-        auto given = py::reinterpret_steal<py::dict>(PyDict_New());
-        if (!given)
-            throw py::error_already_set();
+        Request request;
         for (Py_ssize_t i = 0; i < keywords; ++i) {
             PyObject* name = PyTuple_GET_ITEM(names, i);
             if (count == 0 && !data && PyUnicode_CompareWithASCIIString(name, "data") == 0)
                 data = args[i];
-            else if (PyDict_SetItem(given.ptr(), name, args[count + i]) != 0)
-                throw py::error_already_set();
+            else
+                ReadKeyword(name, args[count + i], "encode", request);
         }
         if (count > 1 || !data)
             throw py::type_error("encode() takes one positional argument, data (" + std::to_string(count) + " given)");
-        auto options = py::reinterpret_steal<py::object>(PyObject_CallFunction(OptionsOf, "Os", given.ptr(), "encode"));
-        if (!options)
-            throw py::error_already_set();
-        return NewSymbol(EncodeOne(data, OptionsFrom(options.ptr())));
+        return NewSymbol(EncodeOne(data, request.options));
     });
 }
 
-// _encoder(defaults, options_of, doc): ecc200.encode, the function above
-// under the name "encode" with `doc` (its signature first, for inspect).
+// _encoder(doc): ecc200.encode, the function above under the name "encode"
+// with `doc`, its signature first (for help() and inspect).
 PyObject* Encoder(PyObject*, PyObject* const* args, Py_ssize_t count) noexcept
 {
     return Guarded([&]() -> PyObject* {
-        if (count != 3 || !PyCallable_Check(args[1]) || !PyUnicode_Check(args[2]))
-            throw py::type_error("_encoder(defaults, options_of, doc)");
-        const Options& defaults = OptionsFrom(args[0]);
-        Py_ssize_t size = 0;
-        const char* doc = PyUnicode_AsUTF8AndSize(args[2], &size);
+        if (count != 1 || !PyUnicode_Check(args[0]))
+            throw py::type_error("_encoder(doc)");
+        const char* doc = PyUnicode_AsUTF8(args[0]);
         if (!doc)
             throw py::error_already_set();
+        const std::string whole = Signature("encode") + "\n--\n\n" + doc;
         // Kept for the life of the process, as the function may be.
-        Py_INCREF(args[0]);
-        Py_INCREF(args[1]);
-        DefaultOptions = &defaults;
-        Py_XSETREF(OptionsOf, args[1]);
-        auto* text = new char[static_cast<std::size_t>(size) + 1];
-        std::copy_n(doc, size + 1, text);
+        auto* text = new char[whole.size() + 1];
+        std::copy_n(whole.c_str(), whole.size() + 1, text);
         auto* def = new PyMethodDef{"encode", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Encode)),
                                     METH_FASTCALL | METH_KEYWORDS, text};
         const py::str package("ecc200");
@@ -197,7 +169,7 @@ PyMethodDef SymbolMethods[] = {
 // Through void (*)(): the cast CPython's own method tables make.
 PyMethodDef FastCalls[] = {
     {"_encoder", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&Encoder)), METH_FASTCALL,
-     "_encoder(defaults, options_of, doc): the function ecc200.encode."},
+     "_encoder(doc): the function ecc200.encode."},
 };
 
 // The Symbol type.
@@ -281,13 +253,14 @@ PyObject* Codewords(PyObject* object, void*)
 // (scheme, input_begin, input_end, codeword_begin, codeword_end) tuples.
 PyObject* Segments(PyObject* object, void*)
 {
-    static constexpr const char* Names[] = {"ascii", "c40", "text", "x12", "edifact", "base256"};
     const std::vector<Segment>& segments = Self(object)->symbol.segments;
     PyObject* out = PyList_New(static_cast<Py_ssize_t>(segments.size()));
     for (std::size_t i = 0; out && i < segments.size(); ++i) {
         const Segment& g = segments[i];
-        PyObject* item = Py_BuildValue("(siiii)", Names[static_cast<std::size_t>(g.scheme)], g.inputBegin, g.inputEnd,
-                                       g.codewordBegin, g.codewordEnd);
+        const std::string_view scheme = nameOf(g.scheme);
+        PyObject* name = PyUnicode_FromStringAndSize(scheme.data(), static_cast<Py_ssize_t>(scheme.size()));
+        PyObject* item =
+            name ? Py_BuildValue("(Niiii)", name, g.inputBegin, g.inputEnd, g.codewordBegin, g.codewordEnd) : nullptr;
         if (!item)
             Py_CLEAR(out);
         else
@@ -359,9 +332,7 @@ const SymbolObject& SymbolOf(PyObject* object)
 
 py::object AddFastCalls(py::module_& m)
 {
-    OptionsType = py::detail::get_type_info(typeid(Options));
-    if (!OptionsType)
-        throw std::runtime_error("Options must be bound before the fast calls");
+    InternKeywords();
     auto type = py::reinterpret_steal<py::object>(PyType_FromSpec(&SymbolSpec));
     if (!type)
         throw py::error_already_set();

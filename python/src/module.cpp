@@ -4,6 +4,7 @@
 #include "binding.h"
 
 #include "render/pixels.h"
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include <pybind11/numpy.h>
@@ -73,8 +74,9 @@ Input InputOf(py::handle object)
     return in;
 }
 
-// The exception types, made once when the module loads (index: ErrorCode).
-PyObject* ErrorTypes[7] = {};
+// The exception types, made once when the module loads (index: ErrorCode;
+// a code without its own type raises Error).
+PyObject* ErrorTypes[static_cast<std::size_t>(ecc200::ErrorCode::Internal) + 1] = {};
 
 PyObject* TypeOf(ecc200::ErrorCode code)
 {
@@ -82,13 +84,52 @@ PyObject* TypeOf(ecc200::ErrorCode code)
     return index < std::size(ErrorTypes) && ErrorTypes[index] ? ErrorTypes[index] : ErrorTypes[0];
 }
 
+// The options of one input: with eci=None, text beyond ASCII gets the UTF-8 ECI.
+ecc200::EncodeOptions OptionsFor(const Input& in, const Options& o)
+{
+    ecc200::EncodeOptions options = o.options;
+    if (o.automaticEci && in.unicode)
+        options.eci = ecc200::EciUtf8;
+    return options;
+}
+
 ecc200::Result<ecc200::Symbol> Encode(const Input& in, const Options& o) noexcept
 {
     if (!(o.automaticEci && in.unicode))
         return ecc200::encode(in.bytes(), o.options);
-    ecc200::EncodeOptions options = o.options;
-    options.eci = Utf8Eci;
-    return ecc200::encode(in.bytes(), options);
+    return ecc200::encode(in.bytes(), OptionsFor(in, o));
+}
+
+// A list or tuple of (eci, data) pairs: their inputs and segments.
+struct Segments {
+    std::vector<Input> inputs;
+    std::vector<ecc200::EciSegment> segments;
+};
+
+Segments SegmentsOf(PyObject* items)
+{
+    const auto list = py::reinterpret_steal<py::object>(PySequence_Fast(items, "segments are a list"));
+    if (!list)
+        throw py::error_already_set();
+    const Py_ssize_t count = PySequence_Fast_GET_SIZE(list.ptr());
+    Segments out;
+    out.inputs.reserve(static_cast<std::size_t>(count));
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject* item = PySequence_Fast_GET_ITEM(list.ptr(), i);
+        const std::string where = "segment " + std::to_string(i + 1) + ": ";
+        if (!PyTuple_Check(item) || PyTuple_GET_SIZE(item) != 2)
+            throw py::type_error(where + "each segment is a tuple (eci, data)");
+        PyObject* eci = PyTuple_GET_ITEM(item, 0);
+        const int designator =
+            eci == Py_None ? ecc200::NoEci : IntegerOf(eci, (where + "eci").c_str(), ecc200::EciRange);
+        out.inputs.push_back(InputOf(PyTuple_GET_ITEM(item, 1)));
+        out.segments.push_back({designator, {}});
+    }
+    for (std::size_t i = 0; i < out.inputs.size(); ++i) {
+        const auto bytes = out.inputs[i].bytes();
+        out.segments[i].bytes = {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    }
+    return out;
 }
 
 } // namespace
@@ -106,8 +147,28 @@ void Raise(const ecc200::Error& error, const std::string& prefix)
 // then, taking it back waits up to the interpreter's switch interval (5 ms).
 constexpr std::size_t EncodeWithGil = 16;
 
+namespace {
+
+// Out of the way of the usual call, one piece of text or bytes.
+[[gnu::noinline]] ecc200::Symbol EncodeSegments(PyObject* data, const Options& options)
+{
+    const Segments s = SegmentsOf(data);
+    ecc200::Result<ecc200::Symbol> result{ecc200::Error{}};
+    {
+        py::gil_scoped_release release;
+        result = ecc200::encode(s.segments, options.options);
+    }
+    if (!result)
+        Raise(result.error());
+    return std::move(*result);
+}
+
+} // namespace
+
 ecc200::Symbol EncodeOne(PyObject* data, const Options& options)
 {
+    if (!PyBytes_Check(data) && !PyUnicode_Check(data) && (PyList_Check(data) || PyTuple_Check(data)))
+        return EncodeSegments(data, options);
     const Input in = InputOf(data);
     PyThreadState* state = in.bytes().size() > EncodeWithGil ? PyEval_SaveThread() : nullptr;
     auto result = Encode(in, options);
@@ -122,8 +183,9 @@ namespace {
 
 // Every input on `workers` threads (0: one a core), in input order; the
 // first failure raises, naming its item.
-py::list EncodeMany(py::handle items, const Options& options, int workers)
+py::list EncodeMany(py::handle items, py::dict keywords, int workers)
 {
+    const Options options = ReadKeywordDict(keywords.ptr(), "encode_many").options;
     // The list holds the objects whose bytes the inputs point into.
     const auto list = py::reinterpret_steal<py::list>(PySequence_List(items.ptr()));
     if (!list)
@@ -180,18 +242,41 @@ py::list EncodeMany(py::handle items, const Options& options, int workers)
     return out;
 }
 
-constexpr int MaxScale = 1000;
-constexpr int MaxBorder = 1000;
+// encode_structured_append(data, **options): the set, a list of symbols.
+py::list EncodeStructuredAppend(py::handle data, py::dict keywords)
+{
+    const Request request = ReadKeywordDict(keywords.ptr(), "encode_structured_append", true);
+    const Input in = InputOf(data);
+    const ecc200::EncodeOptions options = OptionsFor(in, request.options);
+    ecc200::Result<std::vector<ecc200::Symbol>> set{ecc200::Error{}};
+    {
+        py::gil_scoped_release release;
+        set = ecc200::encodeStructuredAppend(in.bytes(), options, request.append);
+    }
+    if (!set)
+        Raise(set.error());
+    py::list out(set->size());
+    for (std::size_t i = 0; i < set->size(); ++i)
+        out[i] = py::reinterpret_steal<py::object>(NewSymbol(std::move((*set)[i])));
+    return out;
+}
+
 constexpr long long MaxImageBytes = 1LL << 31;
+
+// A whole-pixel number of the range, the library's message behind its name.
+void CheckPixels(const char* name, int value, ecc200::IntegerRange range)
+{
+    const auto checked = ecc200::checkInteger(value, range);
+    if (!checked)
+        throw py::value_error(name + (": " + checked.error().message));
+}
 
 // Whole pixels a module: scale pixels (or 1/dpi inch units) a module side, a
 // quiet zone of border modules.
 ecc200::OutputOptions LayoutOf(int scale, int border, std::uint32_t dark, std::uint32_t light, float dpi)
 {
-    if (scale < 1 || scale > MaxScale)
-        throw py::value_error("scale must be 1..1000 pixels a module, not " + std::to_string(scale));
-    if (border < 0 || border > MaxBorder)
-        throw py::value_error("border must be 0..1000 modules, not " + std::to_string(border));
+    CheckPixels("scale", scale, ecc200::ScaleRange);
+    CheckPixels("border", border, ecc200::QuietZoneRange);
     ecc200::OutputOptions options;
     options.scale = scale;
     options.quietZone = border;
@@ -269,48 +354,6 @@ PyObject* ModulesOf(SymbolObject* self)
 
 namespace {
 
-Options MakeOptions(int dm144, int shape, bool dmre, int rows, int cols, int minRows, int minCols, int encodation,
-                    int tilde, bool gs1, bool gs1Validation, int eci, bool readerProgramming, bool macros)
-{
-    Options o;
-    o.options.dm144Order = static_cast<ecc200::Dm144Order>(dm144);
-    o.options.shape = static_cast<ecc200::Shape>(shape);
-    o.options.dmre = dmre;
-    o.options.size = {rows, cols};
-    o.options.minSize = {minRows, minCols};
-    o.options.encodation = static_cast<ecc200::Encodation>(encodation);
-    if (tilde >= 0)
-        o.options.tildeEscapes = tilde != 0;
-    o.options.gs1 = gs1;
-    o.options.gs1Validation = gs1Validation;
-    o.automaticEci = eci == AutomaticEci;
-    o.options.eci = eci >= 0 ? eci : ecc200::NoEci;
-    o.options.readerProgramming = readerProgramming;
-    o.options.macros = macros;
-    return o;
-}
-
-// The C++ options as a dict, by the C++ fields' names (for the tests).
-py::dict FieldsOf(const Options& o)
-{
-    const ecc200::EncodeOptions& e = o.options;
-    py::dict out;
-    out["dm144Order"] = static_cast<int>(e.dm144Order);
-    out["shape"] = static_cast<int>(e.shape);
-    out["dmre"] = e.dmre;
-    out["size"] = py::make_tuple(e.size.rows, e.size.cols);
-    out["minSize"] = py::make_tuple(e.minSize.rows, e.minSize.cols);
-    out["encodation"] = static_cast<int>(e.encodation);
-    out["tildeEscapes"] = e.tildeEscapes;
-    out["gs1"] = e.gs1;
-    out["gs1Validation"] = e.gs1Validation;
-    out["eci"] = e.eci;
-    out["automaticEci"] = o.automaticEci;
-    out["readerProgramming"] = e.readerProgramming;
-    out["macros"] = e.macros;
-    return out;
-}
-
 void AddErrors(py::module_& m)
 {
     struct Kind {
@@ -331,6 +374,8 @@ void AddErrors(py::module_& m)
         {ecc200::ErrorCode::InvalidGs1, "InvalidGS1", PyExc_ValueError,
          "GS1 data that break a rule of the GS1 syntax dictionary."},
         {ecc200::ErrorCode::OutOfMemory, "OutOfMemory", PyExc_MemoryError, "Memory ran out while encoding."},
+        {ecc200::ErrorCode::Internal, "InternalError", nullptr,
+         "A fault of the library itself, never of the input (please report it)."},
     };
     for (const Kind& kind : kinds) {
         const std::string qualified = std::string("ecc200.") + kind.name;
@@ -357,14 +402,19 @@ PYBIND11_MODULE(_ecc200, m)
     m.doc() = "Data Matrix ECC 200 symbols (ISO/IEC 16022): the compiled core of the ecc200 package.";
     m.attr("__version__") = ECC200_VERSION_STRING; // the project's (<ecc200/version.h>)
     m.attr("MAX_INPUT_BYTES") = ecc200::MaxInputBytes;
-    m.attr("AUTOMATIC_ECI") = AutomaticEci;
     AddErrors(m);
-
-    py::class_<Options>(m, "Options", "Encoding options, checked and ready (made by ecc200.encode).")
-        .def(py::init(&MakeOptions))
-        .def_property_readonly("_fields", &FieldsOf);
 
     AddFastCalls(m);
     AddOutput(m);
     m.def("_encode_many", &EncodeMany, py::arg("items"), py::arg("options"), py::arg("workers"));
+    m.def("_encode_structured_append", &EncodeStructuredAppend, py::arg("data"), py::arg("options"));
+    m.def(
+        "_keywords",
+        [](bool append) {
+            py::list out;
+            for (const Keyword& keyword : KeywordTable(append))
+                out.append(py::make_tuple(keyword.name, keyword.defaultValue));
+            return out;
+        },
+        py::arg("append"), "(name, default as Python writes it) of each keyword, in signature order");
 }

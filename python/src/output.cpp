@@ -4,6 +4,7 @@
 // raster() and the files take.
 #include "binding.h"
 
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include <algorithm>
@@ -29,15 +30,12 @@ std::string Repr(PyObject* value)
     return py::repr(value).cast<std::string>();
 }
 
-int IntArgument(PyObject* value, const char* name)
+// An int of the range, by the library's integer rule and message.
+int IntArgument(PyObject* value, const char* name, IntegerRange range = {INT_MIN, INT_MAX})
 {
     if (!PyLong_Check(value) || PyBool_Check(value))
         throw py::type_error(std::string(name) + " must be an int, not " + Py_TYPE(value)->tp_name);
-    int overflow = 0;
-    const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
-    if (overflow != 0 || number < INT_MIN || number > INT_MAX)
-        Refuse(std::string(name) + " is out of range: " + Repr(value));
-    return static_cast<int>(number);
+    return IntegerOf(value, name, range);
 }
 
 float FloatArgument(PyObject* value, const char* name)
@@ -60,12 +58,20 @@ bool BoolArgument(PyObject* value, const char* name)
 
 Rotation RotationArgument(PyObject* value, const char* name)
 {
-    const int degrees = IntArgument(value, name);
-    const auto rotation = rotationFromDegrees(degrees);
+    const auto rotation = rotationFromDegrees(IntArgument(value, name));
     if (!rotation)
-        Refuse(std::string(name) + " must be a quarter turn, 0, 90, 180 or 270 degrees, not " +
-               std::to_string(degrees));
+        Raise(rotation.error(), std::string(name) + ": ");
     return *rotation;
+}
+
+// The whole-pixel numbers, in the library's limits (scale 0: millimetres).
+IntegerRange RangeOf(int OutputOptions::*field)
+{
+    if (field == &OutputOptions::scale)
+        return {0, MaxScale};
+    if (field == &OutputOptions::quietZone)
+        return QuietZoneRange;
+    return {INT_MIN, INT_MAX}; // the PNG depth: the library names the two it takes
 }
 
 // Every keyword of the files, onto its OutputOptions field, read by the
@@ -102,7 +108,7 @@ void Apply(const Keyword& keyword, PyObject* value, OutputOptions& o)
 {
     const char* name = keyword.name;
     std::visit(Overloaded{
-                   [&](int OutputOptions::*f) { o.*f = IntArgument(value, name); },
+                   [&](int OutputOptions::*f) { o.*f = IntArgument(value, name, RangeOf(f)); },
                    [&](float OutputOptions::*f) { o.*f = FloatArgument(value, name); },
                    [&](bool OutputOptions::*f) { o.*f = BoolArgument(value, name); },
                    [&](Colour OutputOptions::*f) { o.*f = ColourArgument(value, name); },

@@ -106,7 +106,7 @@ def test_144_order():
 
 
 ERRORS = [
-    ("input too long", b"A" * 4096, {}, ecc200.InputTooLong, "4096 bytes"),
+    ("input too long", b"A" * 4096, {}, ecc200.InputTooLong, "more than 4095 bytes"),
     ("data too long", b"A" * 4095, {}, ecc200.DataTooLong, "1558"),
     ("bad shape", b"A", {"shape": "oval"}, ecc200.InvalidOption, "shape"),
     ("bad encodation", b"A", {"encodation": "morse"}, ecc200.InvalidOption, "encodation"),
@@ -115,7 +115,7 @@ ERRORS = [
     ("negative size", b"A", {"min_size": (-1, 10)}, ecc200.InvalidSize, "min_size"),
     ("bad eci", b"A", {"eci": 1000000}, ecc200.InvalidOption, "eci"),
     ("bad flag", b"A", {"gs1": "yes"}, ecc200.InvalidOption, "gs1"),
-    ("no such size", b"A", {"size": "13x13"}, ecc200.InvalidSize, "13 x 13"),
+    ("no such size", b"A", {"size": "13x13"}, ecc200.InvalidSize, "13x13 is not a Data Matrix size"),
     ("too small a size", b"A" * 40, {"size": "10x10"}, ecc200.Error, "."),
 ]
 
@@ -125,6 +125,84 @@ def test_errors(name, data, options, error, words):
     with pytest.raises(error, match=words) as raised:
         ecc200.encode(data, **options)
     assert isinstance(raised.value, ecc200.Error)
+
+
+# Numbers of any width get the library's message, the keyword's name first.
+MESSAGES = [
+    ({"size": 2**40}, ecc200.InvalidSize,
+     "size: 1099511627776x1099511627776 is out of range (rows and columns 1 to 144)"),
+    ({"size": (10, 2**31)}, ecc200.InvalidSize, "size: 10x2147483648 is out of range (rows and columns 1 to 144)"),
+    ({"min_size": 2**40}, ecc200.InvalidSize,
+     "min_size: 1099511627776x1099511627776 is out of range (rows and columns 1 to 144)"),
+    ({"min_size": (-1, 5)}, ecc200.InvalidSize, "min_size: -1x5 is out of range (rows and columns 1 to 144)"),
+    ({"size": "16 by 16"}, ecc200.InvalidSize, "size: '16 by 16' is not ROWSxCOLUMNS, such as 16x48"),
+    ({"size": 16.0}, ecc200.InvalidSize, 'size: 16.0 is not "ROWSxCOLUMNS", (rows, cols) or a side'),
+    ({"eci": 2**64}, ecc200.InvalidOption, "eci: 18446744073709551616 is out of range (0 to 999999)"),
+    ({"eci": -1}, ecc200.InvalidOption, "eci: -1 is out of range (0 to 999999)"),
+    ({"eci": True}, ecc200.InvalidOption, "eci: True is not a whole number"),
+    ({"shape": "oval"}, ecc200.InvalidOption, "shape: 'oval' is none of square, rectangle, rect, any"),
+    ({"dm144_order": 144}, ecc200.InvalidOption, "dm144_order: '144' is none of iso, industry"),
+    ({"gs1": "yes"}, ecc200.InvalidOption, "gs1: 'yes' is not True or False"),
+]
+
+
+@pytest.mark.parametrize("options, error, message", MESSAGES, ids=[m[2].split(":")[0] + repr(m[0]) for m in MESSAGES])
+def test_bad_values_get_the_library_message(options, error, message):
+    with pytest.raises(error) as raised:
+        ecc200.encode("A", **options)
+    assert str(raised.value) == message
+
+
+def test_shape_names_read_alike():
+    assert ecc200.encode("ABC", shape="rect").rows == ecc200.encode("ABC", shape="rectangle").rows == 8
+    assert ecc200.encode("ABC", encodation="OPTIMAL").rows == ecc200.encode("ABC", encodation="optimal").rows
+
+
+def test_segments_each_behind_its_eci():
+    # zxing-cpp applies each ECI (libdmtx gives the designators back as bytes).
+    import zxingcpp
+
+    symbol = ecc200.encode([(26, "Grüße"), (3, b"caf\xe9")])
+    assert symbol.codewords[:2] == bytes([241, 27])  # ECI 26 first
+    found = zxingcpp.read_barcode(np.ascontiguousarray(symbol.raster(scale=3)), formats=zxingcpp.DataMatrix)
+    assert found is not None and found.text == "Grüßecafé"
+    plain = ecc200.encode([(None, b"AB"), (26, "é")])
+    assert plain.codewords[:2] == bytes([66, 67])  # no designator before the first
+
+
+SEGMENT_ERRORS = [
+    ([(1000000, "x")], {}, ecc200.InvalidOption, "segment 1: eci: 1000000 is out of range (0 to 999999)"),
+    ([(3, "x"), (None, "y")], {}, ecc200.InvalidOption, "segment 2: eci: only the first segment may have none"),
+    ([(3, "x")], {"eci": 3}, ecc200.InvalidOption, "ECI segments take their ECI each, and no GS1 or HIBC option"),
+    ([(3,)], {}, TypeError, "segment 1: each segment is a tuple (eci, data)"),
+]
+
+
+@pytest.mark.parametrize("segments, options, error, message", SEGMENT_ERRORS, ids=[e[3] for e in SEGMENT_ERRORS])
+def test_segment_errors(segments, options, error, message):
+    with pytest.raises(error) as raised:
+        ecc200.encode(segments, **options)
+    assert str(raised.value) == message
+
+
+def test_structured_append_reads_back_symbol_by_symbol():
+    # libdmtx takes the structured append header for data: zxing-cpp reads each part.
+    from conftest import read_with_zxing
+
+    data = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG " * 8
+    for symbols, count in [(3, 3), (None, 2), (16, 16)]:
+        parts = ecc200.encode_structured_append(data, symbols=symbols, file_id=300)
+        assert len(parts) == count
+        assert b"".join(read_with_zxing(p.raster(scale=3)) for p in parts) == data.encode()
+        for position, part in enumerate(parts):
+            # 233, then position and count, then the file id 300 as 2, 46.
+            assert part.codewords[:4] == bytes([233, position << 4 | (17 - count), 2, 46])
+    with pytest.raises(ecc200.InvalidOption, match="^a structured append set has 2 to 16 symbols, not 1$"):
+        ecc200.encode_structured_append(data, symbols=1)
+    with pytest.raises(ecc200.InvalidOption, match=r"^file_id: 0 is out of range \(1 to 64516\)$"):
+        ecc200.encode_structured_append(data, file_id=0)
+    with pytest.raises(TypeError, match="symbols"):
+        ecc200.encode(data, symbols=2)
 
 
 def test_error_classes():
@@ -224,35 +302,3 @@ def test_text_beyond_ascii_is_utf8_with_its_eci():
     assert raw.rows >= 10 and raw.used_data_codewords >= len("Grüße, 東京".encode())
 
 
-# Each keyword reaches its own field of the C++ options (by the C++ names), and no other.
-OPTION_FIELDS = [
-    ("dm144_order", "industry", {"dm144Order": 1}),
-    ("shape", "rectangle", {"shape": 1}),
-    ("shape", "any", {"shape": 2}),
-    ("dmre", True, {"dmre": True}),
-    ("size", "16x48", {"size": (16, 48)}),
-    ("size", 24, {"size": (24, 24)}),
-    ("min_size", (12, 36), {"minSize": (12, 36)}),
-    ("encodation", "optimal", {"encodation": 1}),
-    ("encodation", "base256", {"encodation": 7}),
-    ("tilde", False, {"tildeEscapes": False}),
-    ("tilde", True, {"tildeEscapes": True}),
-    ("gs1", True, {"gs1": True}),
-    ("gs1_validation", False, {"gs1Validation": False}),
-    ("eci", 3, {"eci": 3, "automaticEci": False}),
-    ("eci", 0, {"eci": 0, "automaticEci": False}),
-    ("reader_programming", True, {"readerProgramming": True}),
-    ("macros", False, {"macros": False}),
-]
-
-
-@pytest.mark.parametrize("keyword, value, changed", OPTION_FIELDS,
-                         ids=[f"{k}={v}" for k, v, _ in OPTION_FIELDS])
-def test_each_keyword_reaches_its_field(keyword, value, changed):
-    defaults = ecc200._options_of({}, "encode")._fields
-    # The library's defaults, but for the escapes (the library's own default, whichever it is).
-    assert {k: v for k, v in defaults.items() if k != "tildeEscapes"} == {
-        "dm144Order": 0, "shape": 0, "dmre": False, "size": (0, 0), "minSize": (0, 0), "encodation": 0,
-        "gs1": False, "gs1Validation": True, "eci": -1, "automaticEci": True, "readerProgramming": False,
-        "macros": True}
-    assert ecc200._options_of({keyword: value}, "encode")._fields == {**defaults, **changed}

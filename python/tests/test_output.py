@@ -56,7 +56,7 @@ def test_raster_layout_and_colours():
     assert rgba.shape == (36, 36, 4)
     assert tuple(rgba[0, 0]) == (255, 255, 255, 0)  # the quiet zone, transparent
     assert tuple(rgba[2, 2]) == (0x10, 0x20, 0x30, 255)  # module (0, 0), dark
-    for bad in [dict(scale=0), dict(scale=1001), dict(border=-1), dict(dark="#12345"), dict(light=(1, 2))]:
+    for bad in [dict(scale=0), dict(scale=10001), dict(border=-1), dict(dark="#12345"), dict(light=(1, 2))]:
         with pytest.raises(ValueError):
             symbol.raster(**bad)
     # Images too large: the library's limit of a side (under 2 GiB in all), then the 2 GiB.
@@ -208,11 +208,12 @@ def test_layout_keywords_and_their_errors():
     symbol = ecc200.encode("Datamatrix")
     cases = [
         (dict(scale=2, module_size=1), ecc200.InvalidOption, "lay the page out in millimetres"),
-        (dict(rotate=45), ecc200.InvalidOption, "rotate must be a quarter turn"),
+        (dict(rotate=45), ecc200.InvalidOption, "^rotate: 45 is none of 0, 90, 180, 270 \\(degrees clockwise\\)$"),
         (dict(depth=4), ecc200.InvalidOption, "the PNG depth must be 1 or 8 bits, not 4"),
         (dict(dpi=0), ecc200.InvalidOption, "dpi must be a finite number greater than 0"),
-        (dict(scale=-1), ecc200.InvalidOption, "scale must be 0 \\(millimetres\\) or more, not -1"),
-        (dict(scale=2 ** 40), ecc200.InvalidOption, "scale is out of range"),
+        (dict(scale=-1), ecc200.InvalidOption, "^scale: -1 is out of range \\(0 to 10000\\)$"),
+        (dict(scale=2 ** 40), ecc200.InvalidOption, "^scale: 1099511627776 is out of range \\(0 to 10000\\)$"),
+        (dict(border=10001), ecc200.InvalidOption, "^border: 10001 is out of range \\(0 to 10000\\)$"),
         (dict(dark="#12345"), ecc200.InvalidOption, "dark must be a colour"),
         (dict(scale="2"), TypeError, "scale must be an int, not str"),
         (dict(plain=1), TypeError, "plain must be True or False"),

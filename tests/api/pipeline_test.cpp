@@ -127,8 +127,48 @@ TEST(Pipeline, LimitsOfInputAndCapacity)
 TEST(Pipeline, CodewordsNeededHasNoUpperLimit)
 {
     const std::vector<std::uint8_t> digits(3404, '5');
-    EXPECT_EQ(dataCodewordsNeeded(digits), 1702);
-    EXPECT_EQ(dataCodewordsNeeded(std::vector<std::uint8_t>(4096, 'x')), std::nullopt);
+    EXPECT_EQ(*dataCodewordsNeeded(digits), 1702);
+    EXPECT_EQ(dataCodewordsNeeded(std::vector<std::uint8_t>(4096, 'x')).error().code, ErrorCode::InputTooLong);
+    EXPECT_EQ(dataCodewordsNeeded(test::Bytes("[01]1"), {.gs1 = true}).error().code, ErrorCode::InvalidGs1);
+}
+
+// The count honours every option: what encode uses when the data fit, what
+// its message names when they do not.
+TEST(Pipeline, CodewordsNeededAreWhatEncodeUses)
+{
+    const EncodeOptions options[] = {
+        {},
+        {.encodation = Encodation::Optimal},
+        {.encodation = Encodation::Ascii},
+        {.encodation = Encodation::Base256},
+        {.tildeEscapes = true},
+        {.gs1 = true, .gs1Validation = false},
+        {.eci = EciUtf8},
+        {.readerProgramming = true},
+        {.shape = Shape::Rectangle, .dmre = true, .encodation = Encodation::Optimal},
+    };
+    const std::string inputs[] = {
+        "ABC 123 abc ~065~066 " + std::string(183, 'x'), // 204 bytes
+        std::string(3000, '7') + "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+        "[)>\x1e"
+        "05\x1d"
+        "0104012345123452\x1e\x04",
+    };
+    for (const std::string& input : inputs) {
+        for (const EncodeOptions& o : options) {
+            SCOPED_TRACE(input.substr(0, 20) + " encodation " + std::to_string(static_cast<int>(o.encodation)));
+            const auto needed = dataCodewordsNeeded(test::Bytes(input), o);
+            const auto symbol = encode(input, o);
+            if (!needed) { // the data are no GS1 element strings: encode says so too
+                ASSERT_FALSE(symbol);
+                EXPECT_EQ(symbol.error().message, needed.error().message);
+            } else if (symbol)
+                EXPECT_EQ(symbol->usedDataCodewords, *needed);
+            else
+                EXPECT_EQ(symbol.error().message.substr(0, symbol.error().message.find(';')),
+                          "needs " + std::to_string(*needed) + " data codewords");
+        }
+    }
 }
 
 TEST(Pipeline, EscapeTildesKeepsBytesAsTheyStand)
@@ -167,9 +207,9 @@ TEST(Pipeline, FailuresSayWhy)
     };
     const Case cases[] = {
         {"OverInputLimit", std::string(4096, 'a'), ErrorCode::InputTooLong,
-         "data are 4096 bytes; at most 4095 can be encoded"},
+         "the data are more than 4095 bytes, the most a symbol takes"},
         {"OverLargestSquare", std::string(3404, '1'), ErrorCode::DataTooLong,
-         "needs 1702 data codewords; 144 x 144 holds 1558"},
+         "needs 1702 data codewords; 144x144 holds 1558"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +279,11 @@ TEST(Pipeline, SizeOptionsChooseTheSymbol)
 
 TEST(Pipeline, SizeOptionFailuresSayWhy)
 {
+    const std::string SizeList =
+        "the sizes are 10x10 12x12 14x14 16x16 18x18 20x20 22x22 24x24 26x26 32x32 36x36 40x40 44x44 48x48 52x52 "
+        "64x64 72x72 80x80 88x88 96x96 104x104 120x120 132x132 144x144; rectangles 8x18 8x32 12x26 12x36 16x36 "
+        "16x48; DMRE (ISO/IEC 21471) 8x48 8x64 8x80 8x96 8x120 8x144 12x64 12x88 16x64 20x36 20x44 20x64 22x48 "
+        "24x48 24x64 26x40 26x48 26x64";
     struct Case {
         const char* name;
         std::string input;
@@ -251,46 +296,69 @@ TEST(Pipeline, SizeOptionFailuresSayWhy)
          std::string(114, '5'),
          {.size = {16, 48}},
          ErrorCode::DataTooLong,
-         "needs 57 data codewords; 16 x 48 holds 49"},
+         "needs 57 data codewords; 16x48 holds 49"},
         {"RectangleTooSmall",
          std::string(100, '!'),
          {.shape = Shape::Rectangle},
          ErrorCode::DataTooLong,
-         "needs 100 data codewords; 16 x 48 holds 49"},
+         "needs 100 data codewords; 16x48 holds 49"},
         {"DmreTooSmall",
          std::string(119 * 2, '1'),
          {.shape = Shape::Rectangle, .dmre = true},
          ErrorCode::DataTooLong,
-         "needs 119 data codewords; 26 x 64 holds 118"},
+         "needs 119 data codewords; 26x64 holds 118"},
         {"MinimumRectangle",
          std::string(60, '!'),
          {.shape = Shape::Rectangle, .minSize = {16, 36}},
          ErrorCode::DataTooLong,
-         "needs 60 data codewords; 16 x 48 holds 49"},
+         "needs 60 data codewords; 16x48 holds 49"},
         {"OverPlannerLimit",
          std::string(3404, '1'),
          {.shape = Shape::Rectangle},
          ErrorCode::DataTooLong,
-         "needs 1702 data codewords; 16 x 48 holds 49"},
-        {"NotASize", "A", {.size = {15, 15}}, ErrorCode::InvalidSize, "15 x 15 is not a Data Matrix size"},
-        {"Transposed", "A", {.size = {18, 8}}, ErrorCode::InvalidSize, "18 x 8 is not a Data Matrix size"},
+         "needs 1702 data codewords; 16x48 holds 49"},
+        {"NotASize", "A", {.size = {15, 15}}, ErrorCode::InvalidSize, "15x15 is not a Data Matrix size; " + SizeList},
+        {"Transposed", "A", {.size = {18, 8}}, ErrorCode::InvalidSize, "18x8 is not a Data Matrix size; " + SizeList},
         {"DmreNotAllowed",
          "A",
          {.size = {8, 48}},
          ErrorCode::InvalidSize,
-         "8 x 48 is a DMRE size (ISO/IEC 21471), not allowed without DMRE"},
-        {"NoneLargeEnough", "A", {.minSize = {145, 145}}, ErrorCode::InvalidSize, "no square is at least 145 x 145"},
+         "8x48 is a DMRE size (ISO/IEC 21471), not allowed without DMRE"},
+        {"SideOver144",
+         "A",
+         {.minSize = {145, 145}},
+         ErrorCode::InvalidSize,
+         "minSize: 145x145 is out of range (rows and columns 1 to 144)"},
+        {"NoRectangleLargeEnough",
+         "A",
+         {.shape = Shape::Rectangle, .minSize = {20, 20}},
+         ErrorCode::InvalidSize,
+         "no rectangle is at least 20x20"},
         {"NoRectangleTallEnough",
          "A",
          {.shape = Shape::Rectangle, .dmre = true, .minSize = {30, 8}},
          ErrorCode::InvalidSize,
-         "no rectangle (DMRE allowed) is at least 30 x 8"},
+         "no rectangle (DMRE allowed) is at least 30x8"},
         {"ExactAndMinimum",
          "A",
          {.size = {16, 16}, .minSize = {12, 12}},
          ErrorCode::InvalidOption,
          "an exact size and a minimum size together"},
-        {"UnknownShape", "A", {.shape = static_cast<Shape>(7)}, ErrorCode::InvalidOption, "unknown shape"},
+        {"UnknownShape",
+         "A",
+         {.shape = static_cast<Shape>(7)},
+         ErrorCode::InvalidOption,
+         "shape: 7 is none of the Shape enumerators"},
+        {"SideOutOfRange",
+         "A",
+         {.size = {0, 10}},
+         ErrorCode::InvalidSize,
+         "size: 0x10 is out of range (rows and columns 1 to 144)"},
+        {"NegativeMinimum",
+         "A",
+         {.minSize = {-1, 5}},
+         ErrorCode::InvalidSize,
+         "minSize: -1x5 is out of range (rows and columns 1 to 144)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,7 @@ TEST_P(EverySize, ReadersGiveTheInputBack)
     ASSERT_FALSE(over);
     EXPECT_EQ(over.error().code, ErrorCode::DataTooLong);
     EXPECT_EQ(over.error().message, "needs " + std::to_string(size.dataCapacity + 1) + " data codewords; " +
-                                        std::to_string(size.rows) + " x " + std::to_string(size.cols) + " holds " +
+                                        std::to_string(size.rows) + "x" + std::to_string(size.cols) + " holds " +
                                         std::to_string(size.dataCapacity));
     if (size.dataCapacity > 3)
         ExpectReadBack(test::RandomPrintable(static_cast<unsigned>(size.rows * size.cols),

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <sys/stat.h>
 
 namespace ecc200::test {
@@ -68,6 +70,77 @@ TEST(ToolBadInput, EveryNumericOptionAtEveryOddValue)
             EXPECT_EQ(dir.names(), std::vector<std::string>{"list.txt"});
         }
     }
+}
+
+// Every integer option reads decimal digits as typed: leading zeros change
+// nothing (010 is 10, not 8; 08 is 8), any other form is refused naming the
+// option and the form.
+TEST(ToolBadInput, IntegersAreDecimalAsTyped)
+{
+    struct Option {
+        const char* name;
+        std::vector<std::string> context; // what the option needs beside it
+        const char* range;                // as the refusal names it
+    };
+    const Option options[] = {
+        {"--eci", {"-o", "x.png", "h\xc3\xa9llo"}, "(0 to 999999)"},
+        {"--scale", {"-o", "x.png", "A"}, "(1 to 10000)"},
+        {"--quiet-zone", {"--scale", "2", "-o", "x.png", "A"}, "(0 to 10000)"},
+        {"--structured-append", {"-o", "x-{n}.txt", "Datamatrix and more"}, "(0 to 16)"},
+        {"--file-id", {"--structured-append", "2", "-o", "x-{n}.txt", "Datamatrix"}, "(1 to 64516)"},
+        {"--zero-pad", {"--batch", "list.txt", "-o", "x-{n}.txt"}, "(0 to 20)"},
+        {"-j", {"--batch", "list.txt", "-o", "x-{n}.txt"}, "(1 to 1024)"},
+        {"--depth", {"-o", "x.png", "A"}, "(1 to 8)"},
+    };
+    const auto run = [](const Option& option, const std::string& value, std::map<std::string, std::string>& files) {
+        TempDir dir;
+        WriteFile(dir.path() / "list.txt", "A\nB\n");
+        std::vector<std::string> args = option.context;
+        args.insert(args.end(), {option.name, value});
+        ToolRun result = RunTool(args, "", dir.path());
+        for (const std::string& name : dir.names())
+            files[name] = ReadFile(dir.path() / name);
+        return result;
+    };
+    const std::pair<std::string, std::string> typed[] = {{"010", "10"}, {"000026", "26"}, {"08", "8"}};
+    for (const Option& option : options) {
+        for (const auto& [text, plain] : typed) {
+            SCOPED_TRACE(std::string(option.name) + " " + text);
+            std::map<std::string, std::string> got, expected;
+            const ToolRun withZeros = run(option, text, got);
+            const ToolRun without = run(option, plain, expected);
+            EXPECT_EQ(withZeros.status, without.status);
+            // The same words, but for the value as typed and a batch's time.
+            const std::regex time(" in [0-9.]+ s");
+            std::string err = std::regex_replace(withZeros.err, time, "");
+            if (const auto at = err.find(text); at != std::string::npos)
+                err.replace(at, text.size(), plain);
+            EXPECT_EQ(err, std::regex_replace(without.err, time, ""));
+            EXPECT_EQ(got, expected);
+            if (option.name == std::string("--eci") && text == "000026") { // UTF-8: the reader shows the text
+                const auto png = DecodePng(got["x.png"]);
+                ASSERT_TRUE(png);
+                EXPECT_EQ(ReadWithZxing(png->image), "h\xc3\xa9llo");
+            }
+        }
+        for (const char* text : {"0x10", "1e3", "12a", ""}) {
+            SCOPED_TRACE(std::string(option.name) + " " + text);
+            std::map<std::string, std::string> files;
+            const ToolRun refused = run(option, text, files);
+            EXPECT_EQ(refused.status, UsageStatus);
+            const std::string name = option.name == std::string("-j") ? "--jobs" : option.name;
+            EXPECT_EQ(refused.err, "ecc200: " + name + ": '" + text + "' is not a whole number in decimal digits " +
+                                       option.range + "\n");
+            EXPECT_EQ(files.size(), 1u) << "nothing written beside the list";
+        }
+    }
+    // --rotate takes the same digits, as degrees.
+    std::map<std::string, std::string> turned, plain;
+    EXPECT_EQ(run({"--rotate", {"-o", "x.png", "A"}, ""}, "0090", turned).status, 0);
+    EXPECT_EQ(run({"--rotate", {"-o", "x.png", "A"}, ""}, "90", plain).status, 0);
+    EXPECT_EQ(turned, plain);
+    EXPECT_EQ(run({"--rotate", {"-o", "x.png", "A"}, ""}, "0x5A", turned).err,
+              "ecc200: --rotate: '0x5A' is none of 0, 90, 180, 270 (degrees clockwise)\n");
 }
 
 TEST(ToolBadInput, DataAtTheLengthLimit)

@@ -12,7 +12,7 @@ namespace ecc200::test {
 namespace {
 
 const std::string TooLong(1702, '\x01');
-const std::string TooLongMessage = "needs 1702 data codewords; the largest symbol, 144 \u00d7 144, holds 1558";
+const std::string TooLongMessage = "needs 1702 data codewords; 144x144 holds 1558";
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -3,6 +3,7 @@
 // too long for a forced scheme fail with their status.
 #include "tool.h"
 #include <ecc200/ecc200.h>
+#include <ecc200/options.h>
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,15 @@ TEST(ToolEncodation, InfoNamesTheSegmentsOfEveryScheme)
         const char* segments;
     };
     const Case cases[] = {
-        {"standard", "Datamatrix", "ASCII bytes 1-1 (1 codeword), Text bytes 2-10 (8 codewords)"},
-        {"optimal", "ABC*DEF>GHI", "X12 bytes 1-9 (8 codewords), ASCII bytes 10-11 (2 codewords)"},
-        {"ascii", "Datamatrix", "ASCII bytes 1-10 (10 codewords)"},
+        {"standard", "Datamatrix", "ascii bytes 1-1 (1 codeword), text bytes 2-10 (8 codewords)"},
+        {"optimal", "ABC*DEF>GHI", "x12 bytes 1-9 (8 codewords), ascii bytes 10-11 (2 codewords)"},
+        {"ascii", "Datamatrix", "ascii bytes 1-10 (10 codewords)"},
         // the last character fills the symbol as one ASCII codeword, no unlatch
-        {"c40", "DATAMATRIX", "C40 bytes 1-9 (7 codewords), ASCII bytes 10-10 (1 codeword)"},
-        {"text", "datamatrix", "Text bytes 1-9 (7 codewords), ASCII bytes 10-10 (1 codeword)"},
-        {"x12", "ABC*DEF>GHI", "X12 bytes 1-9 (8 codewords), ASCII bytes 10-11 (2 codewords)"},
-        {"edifact", "UNB+UNOC:3", "EDIFACT bytes 1-10 (10 codewords)"},
-        {"base256", "Datamatrix", "Base256 bytes 1-10 (12 codewords)"},
+        {"c40", "DATAMATRIX", "c40 bytes 1-9 (7 codewords), ascii bytes 10-10 (1 codeword)"},
+        {"text", "datamatrix", "text bytes 1-9 (7 codewords), ascii bytes 10-10 (1 codeword)"},
+        {"x12", "ABC*DEF>GHI", "x12 bytes 1-9 (8 codewords), ascii bytes 10-11 (2 codewords)"},
+        {"edifact", "UNB+UNOC:3", "edifact bytes 1-10 (10 codewords)"},
+        {"base256", "Datamatrix", "base256 bytes 1-10 (12 codewords)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encodation);
@@ -61,10 +62,16 @@ TEST(ToolEncodation, BadNameAndDataTooLong)
     const ToolRun bad = RunTool({"--encodation", "fastest", "x"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--encodation"), std::string::npos) << bad.err;
-    const ToolRun tooLong = RunTool({"--encodation", "c40", "-o", "-", "--format", "txt", std::string(3000, 'A')});
-    EXPECT_EQ(tooLong.status, 1);
-    EXPECT_NE(tooLong.err.find("in the c40 encodation"), std::string::npos) << tooLong.err;
-    EXPECT_EQ(tooLong.out, "");
+    // The count of every encodation, as the library gives it.
+    for (const char* e : {"standard", "optimal", "ascii", "c40", "base256"}) {
+        SCOPED_TRACE(e);
+        const ToolRun tooLong = RunTool({"--encodation", e, "-o", "-", "--format", "txt", std::string(3000, 'A')});
+        EXPECT_EQ(tooLong.status, 1);
+        const auto needed = dataCodewordsNeeded(Bytes(std::string(3000, 'A')), {.encodation = *parseEncodation(e)});
+        ASSERT_TRUE(needed);
+        EXPECT_EQ(tooLong.err, "ecc200: needs " + std::to_string(*needed) + " data codewords; 144x144 holds 1558\n");
+        EXPECT_EQ(tooLong.out, "");
+    }
 }
 
 } // namespace

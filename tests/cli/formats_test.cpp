@@ -349,7 +349,7 @@ TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
               "size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
               "shape        square, 1 data region of 14 x 14 modules\n"
               "data         9 of 12 data codewords\n"
-              "segments     ASCII bytes 1-1 (1 codeword), Text bytes 2-10 (8 codewords)\n"
+              "segments     ascii bytes 1-1 (1 codeword), text bytes 2-10 (8 codewords)\n"
               "check words  12 in 1 block of 12; data codewords per block: 12 (1 block)\n");
     const ToolRun big = RunTool({"--info", std::string(3116, '9')});
     EXPECT_NE(big.out.find("144 x 144 modules"), std::string::npos) << big.out;

@@ -166,19 +166,19 @@ TEST(ToolGs1, InvalidDataFailWithTheRuleAndStatusOne)
         {"CheckDigit",
          {"--gs1", "(01)09506000134353"},
          1,
-         "ecc200: invalid GS1 data: (01) GTIN: check digit should be 2, not 3 (character 18)\n"},
+         "ecc200: (01) GTIN: check digit should be 2, not 3 (character 18)\n"},
         {"Date",
          {"--gs1", "[01]09506000134352[17]201331"},
          1,
-         "ecc200: invalid GS1 data: (17) USE BY or EXPIRY: month 13 does not exist (character 25)\n"},
+         "ecc200: (17) USE BY or EXPIRY: month 13 does not exist (character 25)\n"},
         {"NotAscii",
          {"--gs1", "[01]09506000134352[10]\xc3\xa9"},
          1,
-         "ecc200: invalid GS1 data: (10) BATCH/LOT: '\xc3\xa9' is not allowed in GS1 data (character 23)\n"},
+         "ecc200: (10) BATCH/LOT: '\xc3\xa9' is not allowed in GS1 data (character 23)\n"},
         {"Pairing",
          {"--gs1", "[21]12345"},
          1,
-         "ecc200: invalid GS1 data: (21) SERIAL: needs (01) GTIN, (03) MTO GTIN or (8006) ITIP in the same message "
+         "ecc200: (21) SERIAL: needs (01) GTIN, (03) MTO GTIN or (8006) ITIP in the same message "
          "(character 5)\n"},
         {"NotUtf8", {"--utf8", "caf\xe9"}, 1, "ecc200: --utf8: the data are not UTF-8 (byte 4)\n"},
         {"EciRange", {"--eci", "1000000", "x"}, 2, nullptr},
@@ -232,13 +232,13 @@ TEST(ToolMessage, StructuredAppendRefusedWhenSixteenSymbolsCannotHoldTheData)
     const Case cases[] = {
         {"AsFewAsNeeded",
          {"--structured-append", "0", "--size", "10x10"},
-         "ecc200: the data need more than 16 symbols of 10 \u00d7 10 (3 data codewords each)\n"},
+         "ecc200: the data need more than 16 symbols of 10x10 (3 data codewords each)\n"},
         {"Sixteen",
          {"--structured-append", "16", "--size", "10x10"},
-         "ecc200: the data do not fit in 16 symbols of 10 \u00d7 10 (3 data codewords each)\n"},
+         "ecc200: the data do not fit in 16 symbols of 10x10 (3 data codewords each)\n"},
         {"Largest",
          {"--structured-append", "0", "-i", "big.txt"},
-         "ecc200: the data need more than 16 symbols of 144 \u00d7 144 (1558 data codewords each)\n"},
+         "ecc200: the data need more than 16 symbols of 144x144 (1558 data codewords each)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

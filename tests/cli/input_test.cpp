@@ -114,9 +114,9 @@ TEST(ToolInput, OptionErrorsNameTheOptionNotTheData)
         {{"--bogus=SECRET", "x"}, "ecc200: unknown option --bogus (see ecc200 --help)\n"},
         {{"SECRET", "MORE"},
          "ecc200: more than one DATA argument: quote data with spaces as one argument (see ecc200 --help)\n"},
-        {{"--fg", "red", "SECRET"}, "ecc200: --fg must be RRGGBB or RRGGBBAA in hexadecimal, not 'red'\n"},
-        {{"--bg", "", "SECRET"}, "ecc200: --bg must be RRGGBB or RRGGBBAA in hexadecimal, not ''\n"},
-        {{"--rotate", "45", "SECRET"}, "ecc200: --rotate: 45 not in {0,90,180,270} (see ecc200 --help)\n"},
+        {{"--fg", "red", "SECRET"}, "ecc200: --fg: 'red' is not RRGGBB or RRGGBBAA in hexadecimal digits\n"},
+        {{"--bg", "", "SECRET"}, "ecc200: --bg: '' is not RRGGBB or RRGGBBAA in hexadecimal digits\n"},
+        {{"--rotate", "45", "SECRET"}, "ecc200: --rotate: 45 is none of 0, 90, 180, 270 (degrees clockwise)\n"},
         {{"--scale", "2", "--module-size", "1", "SECRET"},
          "ecc200: --module-size excludes --scale (see ecc200 --help)\n"},
     };

@@ -225,7 +225,8 @@ TEST(ReedSolomon, EveryKernelMatchesThePortableOneByteForByte)
     const struct {
         const char* name;
         DivisionKernel kernel;
-    } kernels[] = {{"SSSE3", DivisionKernel::Ssse3}, {"AVX2", DivisionKernel::Avx2}};
+    } kernels[] = {
+        {"SSSE3", DivisionKernel::Ssse3}, {"AVX2", DivisionKernel::Avx2}, {"Simd128", DivisionKernel::Simd128}};
     for (const auto& k : kernels) {
         SCOPED_TRACE(k.name);
         std::vector<std::uint8_t> check(3);

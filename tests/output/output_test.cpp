@@ -2,6 +2,7 @@
 // whole-pixel modules, rotation, colours, the vector documents' structure and
 // the errors. The vector formats are rasterised by independent renderers in
 // the tool's tests (tests/cli/vector_test.cpp).
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include "faces/kzpb7/bitmap_checks.h"
@@ -106,21 +107,6 @@ TEST(Output, RotationSwapsTheMarginsInMillimetres)
     const auto pixels = pageSize(*symbol, {.dpi = 254, .scale = 4, .quietZone = 1});
     ASSERT_TRUE(pixels);
     EXPECT_NEAR(pixels->width, (symbol->cols + 2) * 0.4, 1e-5);
-}
-
-TEST(Output, ColoursAndDegrees)
-{
-    EXPECT_EQ(parseColour("ff8000"), (Colour{255, 128, 0, 255}));
-    EXPECT_EQ(parseColour("#FF800080"), (Colour{255, 128, 0, 128}));
-    EXPECT_EQ(parseColour("00000000"), (Colour{0, 0, 0, 0}));
-    for (const char* bad : {"", "#", "fff", "ff80001", "gg0000", "ff 000", "+f0000", "ff8000ff00"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(parseColour(bad), std::nullopt);
-    }
-    EXPECT_EQ(rotationFromDegrees(0), Rotation::None);
-    EXPECT_EQ(rotationFromDegrees(-90), Rotation::Clockwise270);
-    EXPECT_EQ(rotationFromDegrees(450), Rotation::Clockwise90);
-    EXPECT_EQ(rotationFromDegrees(45), std::nullopt);
 }
 
 TEST(Output, SvgMergesRunsIntoOnePathWithCrispEdges)

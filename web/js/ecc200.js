@@ -13,7 +13,9 @@
 
 const Encode = 0, Append = 1, Segments = 2;
 const Formats = { svg: 0, eps: 1, pdf: 2, png: 3 };
-const InfoFields = 12;
+// The outcome's record (web/src/binding.cpp): error code, message, count of
+// symbols, then 15 ints a symbol; a drawing's address and size.
+const RecordHead = 3, SymbolFields = 15, SegmentFields = 5;
 
 let instance = null;
 let compiled = null;
@@ -34,7 +36,11 @@ class Stopped extends Error {}
 
 function imports() {
   return {
-    env: { emscripten_notify_memory_growth() {} },
+    env: {
+      emscripten_notify_memory_growth() {
+        grown = true;
+      },
+    },
     wasi_snapshot_preview1: {
       proc_exit(status) {
         throw new Stopped('exit ' + status);
@@ -43,9 +49,23 @@ function imports() {
   };
 }
 
+// What one instance keeps: its exports, views of its memory (made again
+// when the module says its memory grew), its scratch room, the library's
+// names asked once.
+let e = null;
+let grown = true;
+let heap8 = new Uint8Array(0);
+let heap32 = new Int32Array(0);
+let scratchAt = 0;
+let scratchRoom = 0;
+const names = { errors: [], schemes: [] };
+
 function start(module) {
   const made = new WebAssembly.Instance(module, imports());
   made.exports._initialize();
+  e = made.exports;
+  grown = true;
+  scratchAt = scratchRoom = 0;
   return made;
 }
 
@@ -70,81 +90,72 @@ async function init(source) {
   }
 }
 
-function exports_() {
+function views() {
+  if (grown) {
+    grown = false;
+    heap8 = new Uint8Array(e.memory.buffer);
+    heap32 = new Int32Array(e.memory.buffer);
+  }
+}
+
+// The scratch room for `size` bytes of input, its address.
+function scratch(size) {
+  if (size > scratchRoom) {
+    const at = e.ecc200_scratch(size);
+    if (!at) throw new Ecc200Error('OutOfMemory', 'out of memory');
+    scratchAt = at;
+    scratchRoom = size;
+  }
+  views();
+  return scratchAt;
+}
+
+// Writes a string as UTF-8 (at most three bytes a UTF-16 unit) or bytes at
+// `at`; their length.
+function put(value, at) {
+  if (typeof value !== 'string') {
+    heap8.set(value, at);
+    return value.length;
+  }
+  return value.length ? textEncoder.encodeInto(value, heap8.subarray(at, at + 3 * value.length)).written : 0;
+}
+
+const room = (value) => (typeof value === 'string' ? 3 * value.length : value.length);
+
+function ready() {
   if (!instance) throw new Ecc200Error('NotInitialized', 'ecc200: await init() before the first call');
-  return instance.exports;
 }
 
-// Runs call(exports) with the given byte arrays copied into the module's
-// memory (their addresses as arguments), frees them after; a module that
-// stopped is started afresh and the call fails as out of memory.
-function withMemory(arrays, call) {
-  const e = exports_();
-  const addresses = [];
+// What a call that failed throws: a module that stopped (memory exhausted,
+// a trap) is started afresh and the call fails as out of memory.
+function failure(error) {
+  if (!(error instanceof Stopped || error instanceof WebAssembly.RuntimeError)) return error;
   try {
-    for (const bytes of arrays) {
-      // A string goes in as UTF-8, at most three bytes a UTF-16 unit.
-      const room = typeof bytes === 'string' ? 3 * bytes.length : bytes.length;
-      const at = room ? e.ecc200_alloc(room) : 0;
-      if (room && !at) throw new Ecc200Error('OutOfMemory', 'out of memory');
-      addresses.push(at, room);
-      if (typeof bytes !== 'string') memory(e).set(bytes, at);
-      else addresses[addresses.length - 1] = textEncoder.encodeInto(bytes, memory(e).subarray(at, at + room)).written;
-    }
-    return call(e, addresses);
-  } catch (error) {
-    if (!(error instanceof Stopped || error instanceof WebAssembly.RuntimeError)) throw error;
-    try {
-      instance = start(compiled);
-    } catch {
-      instance = null;
-      loading = null;
-    }
-    throw new Ecc200Error('OutOfMemory', 'out of memory');
-  } finally {
-    if (instance && instance.exports === e) for (let k = 0; k < addresses.length; k += 2) e.ecc200_release(addresses[k]);
+    instance = start(compiled);
+  } catch {
+    instance = null;
+    loading = null;
   }
+  return new Ecc200Error('OutOfMemory', 'out of memory');
 }
 
-// A view of the module's memory, made again only when the memory grew.
-let heap = new Uint8Array(0);
-function memory(e) {
-  if (heap.buffer !== e.memory.buffer) heap = new Uint8Array(e.memory.buffer);
-  return heap;
-}
-
-function cString(e, at) {
-  const m = memory(e);
+function cString(at) {
   let end = at;
-  while (m[end]) end++;
-  return textDecoder.decode(m.subarray(at, end));
+  while (heap8[end]) end++;
+  return textDecoder.decode(heap8.subarray(at, end));
 }
 
-function ints(e, at, count) {
-  return new Int32Array(e.memory.buffer, at, count).slice();
-}
+const errorName = (code) => (names.errors[code] ??= cString(e.ecc200_error_name(code)));
+const schemeName = (scheme) => (names.schemes[scheme] ??= cString(e.ecc200_scheme_name(scheme)));
 
-function bytes(e, at, count) {
-  const out = new Uint8Array(count);
-  out.set(memory(e).subarray(at, at + count));
-  return out;
-}
-
-// The library's names of its schemes, asked once each.
-const schemeNames = [];
-function schemeName(e, scheme) {
-  return (schemeNames[scheme] ??= cString(e, e.ecc200_scheme_name(scheme)));
-}
-
-// The outcome's error as an Ecc200Error, else read(); the outcome freed.
-function take(e, outcome, read) {
-  try {
-    const code = e.ecc200_outcome_error(outcome);
-    if (code) throw new Ecc200Error(cString(e, e.ecc200_error_name(code)), cString(e, e.ecc200_outcome_message(outcome)));
-    return read();
-  } finally {
-    e.ecc200_outcome_free(outcome);
-  }
+// The outcome's record as an index into heap32, after throwing its error.
+function record(outcome) {
+  const at = e.ecc200_outcome_record(outcome);
+  if (!at) throw new Ecc200Error('OutOfMemory', 'out of memory');
+  views();
+  const r = at >> 2;
+  if (heap32[r]) throw new Ecc200Error(errorName(heap32[r]), cString(heap32[r + 1]));
+  return r;
 }
 
 // "name=value" lines of the options the object sets (undefined: not set).
@@ -162,45 +173,59 @@ function optionLines(options) {
   return lines;
 }
 
+// The data as the module takes them: a string (text) or bytes.
 function dataBytes(data) {
-  if (typeof data === 'string') return { bytes: data, text: 1 };
-  if (data instanceof Uint8Array) return { bytes: data, text: 0 };
+  if (typeof data === 'string' || data instanceof Uint8Array) return data;
   if (data instanceof ArrayBuffer || ArrayBuffer.isView(data))
-    return { bytes: new Uint8Array(data.buffer || data, data.byteOffset || 0, data.byteLength), text: 0 };
+    return new Uint8Array(data.buffer || data, data.byteOffset || 0, data.byteLength);
   throw new TypeError('ecc200: data must be a string (text) or a Uint8Array (bytes)');
 }
 
+// A copy of `count` bytes of the module's memory at `at`. Small ones share
+// pools of 8 KB, as Node's Buffer does: a typed array of its own over 64
+// bytes costs an allocation outside the JavaScript heap, several times the
+// encode of a small symbol.
+const PoolSize = 8192;
+let pool = new Uint8Array(0);
+let pooled = 0;
+function copied(at, count) {
+  if (count > PoolSize / 2) return heap8.slice(at, at + count);
+  if (pooled + count > pool.length) {
+    pool = new Uint8Array(PoolSize);
+    pooled = 0;
+  }
+  const out = pool.subarray(pooled, pooled + count);
+  out.set(heap8.subarray(at, at + count));
+  pooled += (count + 7) & ~7;
+  return out;
+}
+
 class Ecc200Symbol {
-  constructor(e, outcome, index, lines) {
-    const at = e.ecc200_alloc(4 * InfoFields);
-    e.ecc200_symbol_info(outcome, index, at);
-    const info = ints(e, at, InfoFields);
-    e.ecc200_release(at);
-    const [rows, cols, dmre, regionRows, regionCols, sizeRows, sizeCols, data, used, blocks, codewords, segments] =
-      info;
+  #layout;
+  // From the record's fields at heap32[f].
+  constructor(f, layout) {
+    const rows = heap32[f];
+    const cols = heap32[f + 1];
     this.rows = rows;
     this.cols = cols;
-    this.dmre = dmre === 1;
-    this.regions = { rows: regionRows, cols: regionCols };
-    this.regionSize = { rows: sizeRows, cols: sizeCols };
-    this.dataCodewords = data;
-    this.usedDataCodewords = used;
-    this.blocks = blocks;
-    const modules = bytes(e, e.ecc200_symbol_modules(outcome, index), rows * cols);
-    for (let k = 0; k < modules.length; k++) modules[k] &= 1; // '0'/'1' to 0/1
-    this.modules = modules;
-    this.codewords = bytes(e, e.ecc200_symbol_codewords(outcome, index), codewords);
-    const s = ints(e, e.ecc200_symbol_segments(outcome, index), 5 * segments);
+    this.dmre = heap32[f + 2] === 1;
+    this.regions = { rows: heap32[f + 3], cols: heap32[f + 4] };
+    this.regionSize = { rows: heap32[f + 5], cols: heap32[f + 6] };
+    this.dataCodewords = heap32[f + 7];
+    this.usedDataCodewords = heap32[f + 8];
+    this.blocks = heap32[f + 9];
+    this.modules = copied(heap32[f + 12], rows * cols);
+    this.codewords = copied(heap32[f + 13], heap32[f + 10]);
     this.segments = [];
-    for (let k = 0; k < 5 * segments; k += 5)
+    for (let s = heap32[f + 14] >> 2, end = s + SegmentFields * heap32[f + 11]; s < end; s += SegmentFields)
       this.segments.push({
-        scheme: schemeName(e, s[k]),
-        inputBegin: s[k + 1],
-        inputEnd: s[k + 2],
-        codewordBegin: s[k + 3],
-        codewordEnd: s[k + 4],
+        scheme: schemeName(heap32[s]),
+        inputBegin: heap32[s + 1],
+        inputEnd: heap32[s + 2],
+        codewordBegin: heap32[s + 3],
+        codewordEnd: heap32[s + 4],
       });
-    Object.defineProperty(this, 'options', { value: lines });
+    this.#layout = layout;
   }
 
   dark(row, col) {
@@ -208,47 +233,76 @@ class Ecc200Symbol {
   }
 
   svg(layout) {
-    return textDecoder.decode(drawn(this, 'svg', layout));
+    return drawn(this, this.#layout, 'svg', layout, true);
   }
   eps(layout) {
-    return textDecoder.decode(drawn(this, 'eps', layout));
+    return drawn(this, this.#layout, 'eps', layout, true);
   }
   pdf(layout) {
-    return drawn(this, 'pdf', layout);
+    return drawn(this, this.#layout, 'pdf', layout, false);
   }
   png(layout) {
-    return drawn(this, 'png', layout);
+    return drawn(this, this.#layout, 'png', layout, false);
   }
 }
 
-// The file of a symbol in `format`, as bytes.
-function drawn(symbol, format, layout) {
-  const lines = symbol.options + optionLines(layout);
-  return withMemory([symbol.modules, lines], (e, [modules, , text, size]) => {
-    const outcome = e.ecc200_draw(Formats[format], symbol.rows, symbol.cols, modules, text, size);
-    return take(e, outcome, () => bytes(e, e.ecc200_outcome_bytes(outcome), e.ecc200_outcome_size(outcome)));
-  });
+// The file of a symbol in `format`: text, or bytes. The options given to
+// encode come first, so that the layout's own win.
+function drawn(symbol, given, format, layout, text) {
+  const lines = given + optionLines(layout);
+  ready();
+  const m = e; // the instance that makes the outcome: a new one after a stop frees nothing of it
+  let outcome = 0;
+  try {
+    const n = symbol.modules.length;
+    const at = scratch(n + room(lines));
+    heap8.set(symbol.modules, at);
+    const size = put(lines, at + n);
+    outcome = e.ecc200_draw(Formats[format], symbol.rows, symbol.cols, at, at + n, size);
+    const r = record(outcome) + RecordHead;
+    const bytes = heap8.subarray(heap32[r], heap32[r] + heap32[r + 1]);
+    return text ? textDecoder.decode(bytes) : bytes.slice();
+  } catch (error) {
+    throw failure(error);
+  } finally {
+    if (outcome && m === e) m.ecc200_outcome_free(outcome);
+  }
 }
 
+// The symbols of one encode: mode Encode, Append or Segments (eciList then
+// holds pairs of ECI and length).
 function run(data, options, mode, eciList) {
   const lines = optionLines(options);
-  const { bytes: input, text } = dataBytes(data);
-  const list = new Uint8Array(new Int32Array(eciList || []).buffer);
-  return withMemory([input, lines, list], (e, [at, size, o, oSize, l]) => {
-    const outcome = e.ecc200_encode(at, size, text, o, oSize, mode, l, eciList ? eciList.length / 2 : 0);
-    return take(e, outcome, () => {
-      const symbols = [];
-      for (let k = 0; k < e.ecc200_outcome_symbols(outcome); k++) symbols.push(new Ecc200Symbol(e, outcome, k, lines));
-      return symbols;
-    });
-  });
+  const input = dataBytes(data);
+  ready();
+  const m = e; // the instance that makes the outcome: a new one after a stop frees nothing of it
+  let outcome = 0;
+  try {
+    const count = eciList ? eciList.length / 2 : 0;
+    const inputRoom = room(input);
+    const at = scratch(inputRoom + room(lines) + 4 * count + 4);
+    const size = put(input, at);
+    const optionsSize = put(lines, at + inputRoom);
+    const list = (at + inputRoom + optionsSize + 3) & ~3;
+    if (count) heap32.set(eciList, list >> 2);
+    const text = typeof input === 'string' ? 1 : 0;
+    outcome = e.ecc200_encode(at, size, text, at + inputRoom, optionsSize, mode, list, count);
+    const r = record(outcome);
+    const symbols = [];
+    for (let k = 0; k < heap32[r + 2]; k++) symbols.push(new Ecc200Symbol(r + RecordHead + k * SymbolFields, lines));
+    return symbols;
+  } catch (error) {
+    throw failure(error);
+  } finally {
+    if (outcome && m === e) m.ecc200_outcome_free(outcome);
+  }
 }
 
 // data: a string (text), a Uint8Array (bytes), or a list of segments
 // [{eci, data}, ...], each behind its own ECI designator.
 function encode(data, options) {
   if (!Array.isArray(data)) return run(data, options, Encode)[0];
-  const pieces = data.map((s) => (typeof s.data === 'string' ? textEncoder.encode(s.data) : dataBytes(s.data).bytes));
+  const pieces = data.map((s) => (typeof s.data === 'string' ? textEncoder.encode(s.data) : dataBytes(s.data)));
   const all = new Uint8Array(pieces.reduce((n, p) => n + p.length, 0));
   const eciList = [];
   let at = 0;

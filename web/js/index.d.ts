@@ -10,6 +10,8 @@ export declare class Ecc200Error extends Error {
     | 'InvalidOption'
     | 'InvalidGs1'
     | 'OutOfMemory'
+    | 'InvalidHibc'
+    | 'Internal'
     | 'NotInitialized';
 }
 
@@ -65,7 +67,7 @@ export interface StructuredAppendOptions {
 }
 
 export interface Segment {
-  scheme: 'ASCII' | 'C40' | 'Text' | 'X12' | 'EDIFACT' | 'Base256';
+  scheme: 'ascii' | 'c40' | 'text' | 'x12' | 'edifact' | 'base256';
   inputBegin: number;
   inputEnd: number;
   codewordBegin: number;

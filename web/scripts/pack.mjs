@@ -1,13 +1,18 @@
 // Assembles the npm package `ecc200` from the built module and web/js/, and
 // the demo page beside it:
 //   node web/scripts/pack.mjs WASM VERSION OUT
-// writes OUT/package/ (index.mjs and index.cjs with the module inlined as
-// base64; wasm.mjs and wasm.cjs loading ecc200.wasm beside them;
-// ecc200.global.js for a <script> tag; the TypeScript types; package.json,
-// README.md, LICENSE) and OUT/demo/ (index.html and the script it loads).
-// `npm pack` of OUT/package then gives OUT/ecc200-VERSION.tgz.
+// writes OUT/package/ (index.mjs and index.cjs with the module inlined;
+// wasm.mjs and wasm.cjs loading ecc200.wasm beside them; ecc200.global.js
+// for a <script> tag; the TypeScript types; package.json, README.md,
+// LICENSE) and OUT/demo/ (index.html and the script it loads). The inlined
+// module is deflated by zopfli and written in base64 (base64 of the module
+// itself would gzip to a third more), inflated by the platform's own
+// DecompressionStream in init(); every entry is minified by esbuild. Both
+// tools are Debian's (scripts/packages/web.txt). `npm pack` of OUT/package
+// then gives OUT/ecc200-VERSION.tgz.
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 
 const [wasmPath, version, out] = process.argv.slice(2);
@@ -18,17 +23,18 @@ if (!wasmPath || !version || !out) {
 const web = join(dirname(fileURLToPath(import.meta.url)), '..');
 const root = join(web, '..');
 const body = readFileSync(join(web, 'js', 'ecc200.js'), 'utf8');
-const wasm = readFileSync(wasmPath);
 const names = ['init', 'encode', 'encodeStructuredAppend', 'Ecc200Error', 'version'];
-const head = `// ecc200 ${version}: Data Matrix ECC 200 symbols (Apache-2.0). Generated from web/js/ecc200.js.\n`;
+const head = `/*! ecc200 ${version}: Data Matrix ECC 200 symbols (Apache-2.0). Generated from web/js/ecc200.js. */\n`;
 const versionLine = `const version = ${JSON.stringify(version)};\n`;
 
-const inlined = `const wasmBase64 = ${JSON.stringify(wasm.toString('base64'))};
+const deflated = execFileSync('zopfli', ['--zlib', '-c', wasmPath], { maxBuffer: 1 << 26 });
+const inlined = `const wasmDeflated = ${JSON.stringify(deflated.toString('base64'))};
 function wasmSource() {
-  const text = atob(wasmBase64);
+  const text = atob(wasmDeflated);
   const bytes = new Uint8Array(text.length);
   for (let k = 0; k < text.length; k++) bytes[k] = text.charCodeAt(k);
-  return bytes;
+  const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
+  return new Response(inflated).arrayBuffer();
 }
 `;
 const besideEsm = `async function wasmSource() {
@@ -44,16 +50,19 @@ const besideCjs = `function wasmSource() {
   return require('node:fs').readFileSync(require('node:path').join(__dirname, 'ecc200.wasm'));
 }
 `;
-const esm = (source) => head + versionLine + source + body + `\nexport { ${names.join(', ')} };\n`;
+// esbuild's minifier: an ES module's top level renamed too, a script's kept
+// (its `ecc200` is the page's global).
+const minified = (code, format) =>
+  execFileSync('esbuild', ['--minify', '--log-level=warning', ...(format ? [`--format=${format}`] : [])], {
+    input: code,
+    maxBuffer: 1 << 26,
+  }).toString();
+const esm = (source) => minified(head + versionLine + source + body + `\nexport { ${names.join(', ')} };\n`, 'esm');
 const cjs = (source) =>
-  head + "'use strict';\n" + versionLine + source + body + `\nmodule.exports = { ${names.join(', ')} };\n`;
-const script =
-  head +
-  'var ecc200 = (function () {\n' +
-  versionLine +
-  inlined +
-  body +
-  `\nreturn { ${names.join(', ')} };\n})();\n`;
+  minified(head + "'use strict';\n" + versionLine + source + body + `\nmodule.exports = { ${names.join(', ')} };\n`);
+const script = minified(
+  head + 'var ecc200 = (function () {\n' + versionLine + inlined + body + `\nreturn { ${names.join(', ')} };\n})();\n`,
+);
 
 const pkg = join(out, 'package');
 rmSync(pkg, { recursive: true, force: true });

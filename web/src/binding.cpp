@@ -1,7 +1,8 @@
 // The functions the WebAssembly module exports to its JavaScript (web/js/):
-// plain C calls on linear memory, no exception crossing. JavaScript allocates
-// the input with ecc200_alloc, calls, reads the outcome through its accessors
-// and frees it; every outcome holds its error (code, message) or its result.
+// plain C calls on linear memory, no exception crossing. JavaScript writes
+// its input into the scratch room (ecc200_scratch), calls, reads the outcome
+// through one record of ints (ecc200_outcome_record) and frees it: a call is
+// three crossings whatever it returns.
 //
 // Encoding: the data (bytes; text arrives as UTF-8 with `text` set), the
 // options as "name=value" lines (web/src/options.h); an outcome of symbols.
@@ -27,8 +28,8 @@ namespace {
 struct Outcome {
     Error error;
     std::vector<Symbol> symbols;
-    std::vector<int> segments; // per segment of symbol 0: scheme, input begin and end, codeword begin and end
-    std::string bytes;         // a drawing
+    std::string bytes;       // a drawing
+    std::vector<int> record; // what JavaScript reads: see ecc200_outcome_record
 };
 
 Outcome* Failed(Error error)
@@ -85,11 +86,63 @@ Outcome* Of(Result<Symbol> result)
     }
 }
 
-const Symbol* SymbolAt(const Outcome* o, int index)
+// A linear memory address, as JavaScript reads it from an Int32Array.
+int Address(const void* p)
 {
-    if (!o || index < 0 || static_cast<std::size_t>(index) >= o->symbols.size())
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+constexpr std::size_t RecordHead = 3;    // error code, message, symbols
+constexpr std::size_t SymbolFields = 15; // AddSymbol's
+constexpr std::size_t SegmentsField = 14;
+constexpr std::size_t SegmentFields = 5;
+
+// A symbol's fields, then where its modules (0/1 bytes, made so in place),
+// codewords and segments are; the segments' place is filled in by Record.
+void AddSymbol(std::vector<int>& record, Symbol& s)
+{
+    for (std::uint8_t& m : s.modules)
+        m &= 1; // '0'/'1' to 0/1
+    record.insert(record.end(), {s.rows, s.cols, s.dmre ? 1 : 0, s.regions.rows, s.regions.cols, s.regionSize.rows,
+                                 s.regionSize.cols, s.dataCodewords, s.usedDataCodewords, s.blocks,
+                                 static_cast<int>(s.codewords.size()), static_cast<int>(s.segments.size()),
+                                 Address(s.modules.data()), Address(s.codewords.data()), 0});
+}
+
+// The record of an outcome, made once and kept in it: the error code (0:
+// none), the address of the message, the count of symbols; for each symbol
+// SymbolFields ints (AddSymbol); a drawing's address and size after a count
+// of 0; then each symbol's segments, five ints each (scheme, input begin and
+// end, codeword begin and end). Null when memory runs out.
+const int* Record(Outcome* o)
+{
+    if (!o)
         return nullptr;
-    return &o->symbols[static_cast<std::size_t>(index)];
+    if (!o->record.empty())
+        return o->record.data();
+    try {
+        std::size_t size = RecordHead + 2;
+        for (const Symbol& s : o->symbols)
+            size += SymbolFields + SegmentFields * s.segments.size();
+        std::vector<int> record;
+        record.reserve(size); // one allocation
+        record.insert(record.end(), {static_cast<int>(o->error.code), Address(o->error.message.c_str()),
+                                     static_cast<int>(o->symbols.size())});
+        for (Symbol& s : o->symbols)
+            AddSymbol(record, s);
+        if (o->symbols.empty())
+            record.insert(record.end(), {Address(o->bytes.data()), static_cast<int>(o->bytes.size())});
+        for (std::size_t k = 0; k < o->symbols.size(); ++k) {
+            record[RecordHead + k * SymbolFields + SegmentsField] = Address(record.data() + record.size());
+            for (const Segment& g : o->symbols[k].segments)
+                record.insert(record.end(),
+                              {static_cast<int>(g.scheme), g.inputBegin, g.inputEnd, g.codewordBegin, g.codewordEnd});
+        }
+        o->record = std::move(record); // the same buffer: the addresses hold (reserved, never moved)
+        return o->record.data();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -99,14 +152,19 @@ const Symbol* SymbolAt(const Outcome* o, int index)
 using namespace ecc200;
 using namespace ecc200::web;
 
-ECC200_WASM_EXPORT(ecc200_alloc) void* ecc200_alloc(int size)
+// Room of at least `size` bytes for a call's input, kept from call to call
+// (JavaScript writes the data and the options there, then calls); null when
+// memory runs out. Its address changes only when it grows.
+ECC200_WASM_EXPORT(ecc200_scratch) void* ecc200_scratch(int size)
 {
-    return size > 0 ? std::malloc(static_cast<std::size_t>(size)) : nullptr;
-}
-
-ECC200_WASM_EXPORT(ecc200_release) void ecc200_release(void* memory)
-{
-    std::free(memory);
+    static std::vector<char> room;
+    try {
+        if (size > 0 && static_cast<std::size_t>(size) > room.size())
+            room.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return room.data();
 }
 
 // mode 0: encode(data); 1: encodeStructuredAppend(data); 2: the data are
@@ -146,14 +204,10 @@ ECC200_WASM_EXPORT(ecc200_outcome_free) void ecc200_outcome_free(Outcome* outcom
 }
 
 // The error code (0: none), with its name and message.
-ECC200_WASM_EXPORT(ecc200_outcome_error) int ecc200_outcome_error(const Outcome* o)
+// The outcome's record (Record above).
+ECC200_WASM_EXPORT(ecc200_outcome_record) const int* ecc200_outcome_record(Outcome* o)
 {
-    return o ? static_cast<int>(o->error.code) : static_cast<int>(ErrorCode::OutOfMemory);
-}
-
-ECC200_WASM_EXPORT(ecc200_outcome_message) const char* ecc200_outcome_message(const Outcome* o)
-{
-    return o ? o->error.message.c_str() : "out of memory";
+    return Record(o);
 }
 
 ECC200_WASM_EXPORT(ecc200_error_name) const char* ecc200_error_name(int code)
@@ -164,65 +218,6 @@ ECC200_WASM_EXPORT(ecc200_error_name) const char* ecc200_error_name(int code)
 ECC200_WASM_EXPORT(ecc200_scheme_name) const char* ecc200_scheme_name(int scheme)
 {
     return SchemeName(static_cast<Scheme>(scheme));
-}
-
-ECC200_WASM_EXPORT(ecc200_outcome_symbols) int ecc200_outcome_symbols(const Outcome* o)
-{
-    return o ? static_cast<int>(o->symbols.size()) : 0;
-}
-
-// Symbol `index` into `out`: rows, cols, dmre, regions (rows, cols), region
-// size (rows, cols), data codewords, used data codewords, blocks, codewords,
-// segments; then its modules ('0'/'1'), codewords and segments (five ints
-// each) by the pointers below.
-ECC200_WASM_EXPORT(ecc200_symbol_info) int ecc200_symbol_info(const Outcome* o, int index, int* out)
-{
-    const Symbol* s = SymbolAt(o, index);
-    if (!s)
-        return 0;
-    const int fields[] = {s->rows,
-                          s->cols,
-                          s->dmre ? 1 : 0,
-                          s->regions.rows,
-                          s->regions.cols,
-                          s->regionSize.rows,
-                          s->regionSize.cols,
-                          s->dataCodewords,
-                          s->usedDataCodewords,
-                          s->blocks,
-                          static_cast<int>(s->codewords.size()),
-                          static_cast<int>(s->segments.size())};
-    for (const int f : fields)
-        *out++ = f;
-    return 1;
-}
-
-ECC200_WASM_EXPORT(ecc200_symbol_modules) const std::uint8_t* ecc200_symbol_modules(const Outcome* o, int index)
-{
-    const Symbol* s = SymbolAt(o, index);
-    return s ? s->modules.data() : nullptr;
-}
-
-ECC200_WASM_EXPORT(ecc200_symbol_codewords) const std::uint8_t* ecc200_symbol_codewords(const Outcome* o, int index)
-{
-    const Symbol* s = SymbolAt(o, index);
-    return s ? s->codewords.data() : nullptr;
-}
-
-ECC200_WASM_EXPORT(ecc200_symbol_segments) const int* ecc200_symbol_segments(Outcome* o, int index)
-{
-    const Symbol* s = SymbolAt(o, index);
-    if (!s)
-        return nullptr;
-    try {
-        o->segments.clear();
-        for (const Segment& g : s->segments)
-            o->segments.insert(o->segments.end(), {static_cast<int>(g.scheme), g.inputBegin, g.inputEnd,
-                                                   g.codewordBegin, g.codewordEnd});
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    return o->segments.data();
 }
 
 // format: 0 SVG, 1 EPS, 2 PDF, 3 PNG. The modules are rows x cols bytes, 1
@@ -254,14 +249,4 @@ Outcome* ecc200_draw(int format, int rows, int cols, const std::uint8_t* modules
     } catch (const std::bad_alloc&) {
         return Failed({ErrorCode::OutOfMemory, "out of memory"});
     }
-}
-
-ECC200_WASM_EXPORT(ecc200_outcome_bytes) const char* ecc200_outcome_bytes(const Outcome* o)
-{
-    return o ? o->bytes.data() : nullptr;
-}
-
-ECC200_WASM_EXPORT(ecc200_outcome_size) int ecc200_outcome_size(const Outcome* o)
-{
-    return o ? static_cast<int>(o->bytes.size()) : 0;
 }

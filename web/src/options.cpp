@@ -1,10 +1,8 @@
 #include "web/src/options.h"
 
-#include "render/decimal.h"
+#include <ecc200/options.h>
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <new>
 #include <optional>
 #include <string>
@@ -13,120 +11,72 @@ namespace ecc200::web {
 
 namespace {
 
-using Setter = bool (*)(Options&, std::string_view);
+using Setter = std::optional<Error> (*)(Options&, std::string_view);
 
-struct Named {
-    std::string_view name;
-    int value;
-};
-
-template <std::size_t N> std::optional<int> Lookup(const Named (&names)[N], std::string_view text)
+// The value read by its parser of <ecc200/options.h> into `target`, or the
+// parser's Error.
+template <class T, class Parse> std::optional<Error> Read(std::string_view text, T& target, Parse&& parse)
 {
-    for (const Named& n : names)
-        if (n.name == text)
-            return n.value;
+    auto value = parse(text);
+    if (!value)
+        return value.error();
+    target = *value;
     return std::nullopt;
 }
 
-constexpr Named Shapes[] = {{"square", static_cast<int>(Shape::Square)},
-                            {"rectangle", static_cast<int>(Shape::Rectangle)},
-                            {"rect", static_cast<int>(Shape::Rectangle)},
-                            {"any", static_cast<int>(Shape::Any)}};
-constexpr Named Orders[] = {{"iso", static_cast<int>(Dm144Order::Iso)},
-                            {"industry", static_cast<int>(Dm144Order::Industry)}};
-constexpr Named Encodations[] = {
-    {"standard", static_cast<int>(Encodation::Standard)}, {"optimal", static_cast<int>(Encodation::Optimal)},
-    {"ascii", static_cast<int>(Encodation::Ascii)},       {"c40", static_cast<int>(Encodation::C40)},
-    {"text", static_cast<int>(Encodation::Text)},         {"x12", static_cast<int>(Encodation::X12)},
-    {"edifact", static_cast<int>(Encodation::Edifact)},   {"base256", static_cast<int>(Encodation::Base256)}};
-
-bool Bool(std::string_view text, bool& out)
+std::optional<Error> Bool(std::string_view text, bool& out)
 {
     if (text != "true" && text != "false")
-        return false;
+        return Error{ErrorCode::InvalidOption, "'" + std::string(text) + "' is not true or false"};
     out = text == "true";
-    return true;
+    return std::nullopt;
 }
 
-bool Integer(std::string_view text, int& out)
+std::optional<Error> Integer(std::string_view text, int& out, IntegerRange range)
 {
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc{} && ptr == end && !text.empty();
+    return Read(text, out, [&](std::string_view t) { return parseInteger(t, range); });
 }
 
-bool Decimal(std::string_view text, float& out)
+std::optional<Error> Decimal(std::string_view text, float& out, DecimalRange range)
 {
-    const auto value = ParseDecimal(text);
-    if (!value || !std::isfinite(static_cast<float>(*value)))
-        return false;
-    out = static_cast<float>(*value);
-    return true;
+    return Read(text, out, [&](std::string_view t) { return parseDecimal(t, range); });
 }
 
-bool Size(std::string_view text, Dimensions& out)
-{
-    const std::size_t x = text.find('x');
-    return x != std::string_view::npos && Integer(text.substr(0, x), out.rows) && Integer(text.substr(x + 1), out.cols);
-}
-
-template <class Enum, std::size_t N> bool Choice(const Named (&names)[N], std::string_view text, Enum& out)
-{
-    const auto value = Lookup(names, text);
-    if (value)
-        out = static_cast<Enum>(*value);
-    return value.has_value();
-}
-
-bool Paint(std::string_view text, Colour& out)
-{
-    const auto colour = parseColour(text);
-    if (colour)
-        out = *colour;
-    return colour.has_value();
-}
-
-bool Turn(std::string_view text, Rotation& out)
-{
-    int degrees = 0;
-    const auto rotation = Integer(text, degrees) ? rotationFromDegrees(degrees) : std::nullopt;
-    if (rotation)
-        out = *rotation;
-    return rotation.has_value();
-}
+// As the C++ fields take them: OutputOptions::scale 0 for the layout in
+// millimetres, StructuredAppend::fileId 0 for one derived from the data.
+constexpr IntegerRange ScaleOrMillimetres{0, MaxScale};
+constexpr IntegerRange FileIdOrDerived{0, MaxStructuredAppendFileId};
 
 struct Option {
     std::string_view name;
-    const char* takes; // for the message
     Setter set;
 };
 
 // clang-format off
 constexpr Option Table[] = {
-    {"dm144Order", "iso or industry", [](Options& o, std::string_view v) { return Choice(Orders, v, o.encode.dm144Order); }},
-    {"shape", "square, rectangle or any", [](Options& o, std::string_view v) { return Choice(Shapes, v, o.encode.shape); }},
-    {"dmre", "true or false", [](Options& o, std::string_view v) { return Bool(v, o.encode.dmre); }},
-    {"size", "ROWSxCOLUMNS such as 16x48", [](Options& o, std::string_view v) { return Size(v, o.encode.size); }},
-    {"minSize", "ROWSxCOLUMNS such as 16x48", [](Options& o, std::string_view v) { return Size(v, o.encode.minSize); }},
-    {"encodation", "standard, optimal, ascii, c40, text, x12, edifact or base256",
-     [](Options& o, std::string_view v) { return Choice(Encodations, v, o.encode.encodation); }},
-    {"tildeEscapes", "true or false", [](Options& o, std::string_view v) { return Bool(v, o.encode.tildeEscapes); }},
-    {"gs1", "true or false", [](Options& o, std::string_view v) { return Bool(v, o.encode.gs1); }},
-    {"gs1Validation", "true or false", [](Options& o, std::string_view v) { return Bool(v, o.encode.gs1Validation); }},
-    {"eci", "an integer", [](Options& o, std::string_view v) { return Integer(v, o.encode.eci); }},
-    {"readerProgramming", "true or false", [](Options& o, std::string_view v) { return Bool(v, o.encode.readerProgramming); }},
-    {"macros", "true or false", [](Options& o, std::string_view v) { return Bool(v, o.encode.macros); }},
-    {"moduleSize", "a number of millimetres", [](Options& o, std::string_view v) { return Decimal(v, o.output.moduleSize); }},
-    {"marginX", "a number of millimetres", [](Options& o, std::string_view v) { return Decimal(v, o.output.marginX); }},
-    {"marginY", "a number of millimetres", [](Options& o, std::string_view v) { return Decimal(v, o.output.marginY); }},
-    {"dpi", "a number", [](Options& o, std::string_view v) { return Decimal(v, o.output.dpi); }},
-    {"scale", "an integer", [](Options& o, std::string_view v) { return Integer(v, o.output.scale); }},
-    {"quietZone", "an integer", [](Options& o, std::string_view v) { return Integer(v, o.output.quietZone); }},
-    {"foreground", "RRGGBB or RRGGBBAA", [](Options& o, std::string_view v) { return Paint(v, o.output.foreground); }},
-    {"background", "RRGGBB or RRGGBBAA", [](Options& o, std::string_view v) { return Paint(v, o.output.background); }},
-    {"rotation", "0, 90, 180 or 270", [](Options& o, std::string_view v) { return Turn(v, o.output.rotation); }},
-    {"symbols", "an integer", [](Options& o, std::string_view v) { return Integer(v, o.append.symbols); }},
-    {"fileId", "an integer", [](Options& o, std::string_view v) { return Integer(v, o.append.fileId); }},
+    {"dm144Order", [](Options& o, std::string_view v) { return Read(v, o.encode.dm144Order, parseDm144Order); }},
+    {"shape", [](Options& o, std::string_view v) { return Read(v, o.encode.shape, parseShape); }},
+    {"dmre", [](Options& o, std::string_view v) { return Bool(v, o.encode.dmre); }},
+    {"size", [](Options& o, std::string_view v) { return Read(v, o.encode.size, parseSize); }},
+    {"minSize", [](Options& o, std::string_view v) { return Read(v, o.encode.minSize, parseSize); }},
+    {"encodation", [](Options& o, std::string_view v) { return Read(v, o.encode.encodation, parseEncodation); }},
+    {"tildeEscapes", [](Options& o, std::string_view v) { return Bool(v, o.encode.tildeEscapes); }},
+    {"gs1", [](Options& o, std::string_view v) { return Bool(v, o.encode.gs1); }},
+    {"gs1Validation", [](Options& o, std::string_view v) { return Bool(v, o.encode.gs1Validation); }},
+    {"eci", [](Options& o, std::string_view v) { return Integer(v, o.encode.eci, EciRange); }},
+    {"readerProgramming", [](Options& o, std::string_view v) { return Bool(v, o.encode.readerProgramming); }},
+    {"macros", [](Options& o, std::string_view v) { return Bool(v, o.encode.macros); }},
+    {"moduleSize", [](Options& o, std::string_view v) { return Decimal(v, o.output.moduleSize, DecimalRange::AboveZero); }},
+    {"marginX", [](Options& o, std::string_view v) { return Decimal(v, o.output.marginX, DecimalRange::ZeroOrMore); }},
+    {"marginY", [](Options& o, std::string_view v) { return Decimal(v, o.output.marginY, DecimalRange::ZeroOrMore); }},
+    {"dpi", [](Options& o, std::string_view v) { return Decimal(v, o.output.dpi, DecimalRange::AboveZero); }},
+    {"scale", [](Options& o, std::string_view v) { return Integer(v, o.output.scale, ScaleOrMillimetres); }},
+    {"quietZone", [](Options& o, std::string_view v) { return Integer(v, o.output.quietZone, QuietZoneRange); }},
+    {"foreground", [](Options& o, std::string_view v) { return Read(v, o.output.foreground, parseColour); }},
+    {"background", [](Options& o, std::string_view v) { return Read(v, o.output.background, parseColour); }},
+    {"rotation", [](Options& o, std::string_view v) { return Read(v, o.output.rotation, parseRotation); }},
+    {"symbols", [](Options& o, std::string_view v) { return Integer(v, o.append.symbols, SymbolCountRange); }},
+    {"fileId", [](Options& o, std::string_view v) { return Integer(v, o.append.fileId, FileIdOrDerived); }},
 };
 // clang-format on
 
@@ -149,9 +99,10 @@ Result<Options> ReadOptions(std::string_view lines) noexcept
                     option = &o;
             if (!option)
                 return Error{ErrorCode::InvalidOption, "unknown option '" + std::string(name) + "'"};
-            if (!option->set(options, value))
-                return Error{ErrorCode::InvalidOption, std::string(name) + " takes " + option->takes + ", not '" +
-                                                           std::string(value) + "'"};
+            if (auto refused = option->set(options, value)) {
+                refused->message = std::string(name) + ": " + refused->message;
+                return std::move(*refused);
+            }
         }
         return options;
     } catch (const std::bad_alloc&) {
@@ -161,17 +112,18 @@ Result<Options> ReadOptions(std::string_view lines) noexcept
 
 const char* ErrorName(ErrorCode code) noexcept
 {
-    constexpr std::array<const char*, 7> Names = {"None",          "InputTooLong", "DataTooLong", "InvalidSize",
-                                                  "InvalidOption", "InvalidGs1",   "OutOfMemory"};
+    // The enumerators' own names, in the enum's order, every one.
+    constexpr std::array<const char*, static_cast<std::size_t>(ErrorCode::Internal) + 1> Names = {
+        "None",       "InputTooLong", "DataTooLong", "InvalidSize", "InvalidOption",
+        "InvalidGs1", "OutOfMemory",  "InvalidHibc", "Internal"};
     const auto index = static_cast<std::size_t>(code);
     return index < Names.size() ? Names[index] : "Unknown";
 }
 
 const char* SchemeName(Scheme scheme) noexcept
 {
-    constexpr std::array<const char*, 6> Names = {"ASCII", "C40", "Text", "X12", "EDIFACT", "Base256"};
-    const auto index = static_cast<std::size_t>(scheme);
-    return index < Names.size() ? Names[index] : "";
+    // The names of SchemeNames are string literals: NUL-terminated.
+    return nameOf(scheme).data();
 }
 
 } // namespace ecc200::web

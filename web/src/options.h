@@ -3,10 +3,11 @@
 // names of EncodeOptions, OutputOptions and StructuredAppend ("gs1=true",
 // "shape=rectangle", "size=16x48", "scale=4", "foreground=1a237e").
 //
-// ReadOptions(lines): the options, from the defaults, or InvalidOption naming
-// the option and what it takes (an unknown name, a value of the wrong form or
-// out of range); values are read by the library's own rules and checked again
-// where they are used (ecc200::encode, the output functions).
+// ReadOptions(lines): the options, from the defaults, or the Error of the
+// library's parser (<ecc200/options.h>) behind the option's name ("eci:
+// 1000000 is out of range (0 to 999999)"), or InvalidOption for an unknown
+// name or a yes/no that is neither; values are checked again where they are
+// used (ecc200::encode, the output functions).
 #pragma once
 
 #include <ecc200/ecc200.h>
@@ -24,7 +25,8 @@ struct Options {
 
 Result<Options> ReadOptions(std::string_view lines) noexcept;
 
-// The names the binding shows for the library's enumerations.
+// The names the binding shows for the library's enumerations: ErrorCode's
+// enumerators', and SchemeNames ("ascii", "c40", ...).
 const char* ErrorName(ErrorCode code) noexcept;
 const char* SchemeName(Scheme scheme) noexcept;
 

@@ -66,7 +66,7 @@ test('options reach the symbol', () => {
   assert.deepEqual([encode('ABC123', { size: '16x48' }).rows, encode('ABC123', { size: '16x48' }).cols], [16, 48]);
   assert.ok(encode('LOT 4711', { size: '8x64', dmre: true }).dmre);
   assert.ok(encode('ABC', { minSize: '18x18' }).rows >= 18);
-  assert.deepEqual(encode('AB', { encodation: 'base256' }).segments.map((s) => s.scheme), ['Base256']);
+  assert.deepEqual(encode('AB', { encodation: 'base256' }).segments.map((s) => s.scheme), ['base256']);
   const rp = encode('PROGRAM', { readerProgramming: true });
   assert.equal(rp.codewords[0], 234);
   assert.equal(encode('[01]09506000134352', { gs1: true }).codewords[0], 232);
@@ -140,32 +140,32 @@ test('ECI segments: each behind its own designator', async () => {
 
 // name, call, code, message (a pattern)
 const errors = [
-  ['input too long', () => encode('x'.repeat(4096)), 'InputTooLong', /4096 bytes; at most 4095/],
+  ['input too long', () => encode('x'.repeat(4096)), 'InputTooLong', /more than 4095 bytes/],
   ['data too long for the size', () => encode('5'.repeat(114), { size: '16x48' }), 'DataTooLong', /holds 49/],
   ['data too long for any size', () => encode(new Uint8Array(3000).fill(255)), 'DataTooLong', /data codewords/],
-  ['a size none of the table', () => encode('A', { size: '15x15' }), 'InvalidSize', /15 x 15/],
-  ['a DMRE size without dmre', () => encode('A', { size: '8x48' }), 'InvalidSize', /DMRE|8 x 48/],
+  ['a size none of the table', () => encode('A', { size: '15x15' }), 'InvalidSize', /^15x15 is not a Data Matrix size/],
+  ['a DMRE size without dmre', () => encode('A', { size: '8x48' }), 'InvalidSize', /^8x48 is a DMRE size/],
   ['size and minimum size', () => encode('A', { size: '10x10', minSize: '12x12' }), 'InvalidOption', /./],
   ['an unknown option', () => encode('A', { colour: 'red' }), 'InvalidOption', /unknown option 'colour'/],
-  ['a misspelt shape', () => encode('A', { shape: 'round' }), 'InvalidOption', /shape takes/],
-  ['an encodation that is none', () => encode('A', { encodation: 'qr' }), 'InvalidOption', /encodation takes/],
-  ['a size that is no size', () => encode('A', { size: 'big' }), 'InvalidOption', /size takes/],
-  ['a yes/no that is neither', () => encode('A', { gs1: 'yes' }), 'InvalidOption', /gs1 takes true or false/],
-  ['ECI out of range', () => encode('A', { eci: 1000000 }), 'InvalidOption', /ECI 1000000 is out of range/],
-  ['ECI that is no number', () => encode('A', { eci: 'x' }), 'InvalidOption', /eci takes/],
-  ['a value with a line end', () => encode('A', { shape: 'square\nscale=3' }), 'InvalidOption', /shape takes/],
+  ['a misspelt shape', () => encode('A', { shape: 'round' }), 'InvalidOption', /^shape: 'round' is none of square, rectangle, rect, any$/],
+  ['an encodation that is none', () => encode('A', { encodation: 'qr' }), 'InvalidOption', /^encodation: 'qr' is none of standard, optimal/],
+  ['a size that is no size', () => encode('A', { size: 'big' }), 'InvalidSize', /^size: 'big' is not ROWSxCOLUMNS/],
+  ['a yes/no that is neither', () => encode('A', { gs1: 'yes' }), 'InvalidOption', /^gs1: 'yes' is not true or false$/],
+  ['ECI out of range', () => encode('A', { eci: 1000000 }), 'InvalidOption', /^eci: 1000000 is out of range \(0 to 999999\)$/],
+  ['ECI that is no number', () => encode('A', { eci: 'x' }), 'InvalidOption', /^eci: 'x' is not a whole number in decimal digits/],
+  ['a value with a line end', () => encode('A', { shape: 'square\nscale=3' }), 'InvalidOption', /^shape: 'square\\nscale=3' is none of/],
   ['GS1 check digit', () => encode('[01]09506000134353', { gs1: true }), 'InvalidGs1', /check digit should be 2, not 3/],
   ['GS1 with reader programming', () => encode('[01]09506000134352', { gs1: true, readerProgramming: true }),
     'InvalidOption', /reader programming/],
   ['structured append of 17', () => encodeStructuredAppend('A'.repeat(100), { symbols: 17 }), 'InvalidOption',
-    /2 to 16 symbols/],
+    /^symbols: 17 is out of range \(0 to 16\)$/],
   ['structured append file id', () => encodeStructuredAppend('A'.repeat(100), { fileId: 70000 }), 'InvalidOption',
-    /file identification/],
-  ['a negative scale', () => encode('A').png({ scale: -1 }), 'InvalidOption', /scale must be/],
-  ['dpi 0', () => encode('A').svg({ dpi: 0 }), 'InvalidOption', /dpi must be/],
+    /^fileId: 70000 is out of range/],
+  ['a negative scale', () => encode('A').png({ scale: -1 }), 'InvalidOption', /^scale: -1 is out of range/],
+  ['dpi 0', () => encode('A').svg({ dpi: 0 }), 'InvalidOption', /^dpi: 0 is not a finite number greater than 0$/],
   ['a module under a pixel', () => encode('A').png({ moduleSize: 0.01 }), 'InvalidOption', /pixels at/],
-  ['a colour that is none', () => encode('A').svg({ foreground: 'blue' }), 'InvalidOption', /foreground takes/],
-  ['a rotation of 45', () => encode('A').svg({ rotation: 45 }), 'InvalidOption', /rotation takes/],
+  ['a colour that is none', () => encode('A').svg({ foreground: 'blue' }), 'InvalidOption', /^foreground: 'blue' is not RRGGBB or RRGGBBAA/],
+  ['a rotation of 45', () => encode('A').svg({ rotation: 45 }), 'InvalidOption', /^rotation: 45 is none of 0, 90, 180, 270/],
   ['a page too large', () => encode('A').pdf({ moduleSize: 1000 }), 'InvalidOption', /more than 5080 mm/],
   ['EPS with partial alpha', () => encode('A').eps({ foreground: '00000080' }), 'InvalidOption', /EPS draws only/],
 ];

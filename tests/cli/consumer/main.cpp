@@ -1,7 +1,9 @@
-// Uses the installed C++ API (the symbol and the output functions) and the
-// exported KZPB7 functions beside it, which must give the same modules.
+// Uses the installed C++ API (the options read from text, the symbol and the
+// output functions) and the exported KZPB7 functions beside it, which must
+// give the same modules.
 #include <ecc200/ecc200.h>
 #include <ecc200/kzpb7.h>
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include <cstdio>
@@ -10,7 +12,11 @@
 
 int main()
 {
-    const auto symbol = ecc200::encode("Datamatrix");
+    const auto shape = ecc200::parseShape("square");
+    const auto scale = ecc200::parseInteger("004", ecc200::ScaleRange);
+    if (!shape || !scale || *scale != 4)
+        return 1;
+    const auto symbol = ecc200::encode("Datamatrix", {.shape = *shape});
     char text[] = "Datamatrix";
     char* pattern = KZPB7bitpattern_datamatrix(text);
     if (!symbol || pattern == nullptr)

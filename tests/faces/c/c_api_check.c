@@ -357,7 +357,7 @@ static void TestRenderErrors(void)
     CHECK(ecc200_render_raster_alloc(symbol, &render, NULL, &image, &error) == ECC200_INVALID_ARGUMENT);
     CHECK(ecc200_render_svg(symbol, &render, NULL, 0, NULL, &error) == ECC200_INVALID_ARGUMENT);
     CHECK(ecc200_render_svg_alloc(NULL, &render, &svg, &length, &error) == ECC200_INVALID_ARGUMENT && svg == NULL);
-    render.scale = 1001;
+    render.scale = ECC200_MAX_SCALE + 1;
     CHECK(ecc200_render_raster_alloc(symbol, &render, &pixels, &image, &error) == ECC200_INVALID_OPTION);
     CHECK(pixels == NULL && strlen(error.message) > 0);
     render.scale = -1;
@@ -371,10 +371,11 @@ static void TestRenderErrors(void)
     render.format = ECC200_PIXELS_GREY;
     render.reserved[0] = 1;
     CHECK(ecc200_render_svg(symbol, &render, NULL, 0, &length, &error) == ECC200_INVALID_OPTION);
-    /* The largest layout passes 2 GiB and is refused before any allocation. */
+    /* The largest layout passes 2 GiB (and a 32-bit size_t) and is refused
+     * before any allocation. */
     memset(&render, 0, sizeof render);
-    render.scale = 1000;
-    render.quiet_zone = 1000;
+    render.scale = ECC200_MAX_SCALE;
+    render.quiet_zone = ECC200_MAX_QUIET_ZONE;
     render.format = ECC200_PIXELS_RGBA;
     CHECK(ecc200_render_raster_alloc(symbol, &render, &pixels, &image, &error) == ECC200_INVALID_OPTION);
     ecc200_symbol_free(symbol);

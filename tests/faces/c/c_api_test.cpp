@@ -1,16 +1,13 @@
-// The C API's options against the C++ API's: each field of ecc200_options
-// reaches its EncodeOptions field, so the C call and the C++ call with the
-// same options give the same symbol, or the same status and message. Options
-// this build has not implemented yet are refused the same way on both sides.
-#include <ecc200/ecc200.h>
+// The values the C API's header forbids, each refused with the field's name.
+// (That every field reaches its EncodeOptions field the three faces' tests
+// hold: python/tests/test_faces_encode.py gives the tool, Python and the C
+// API the same options and compares their symbols module for module.)
 #include <ecc200/ecc200_c.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace ecc200 {
 namespace {
@@ -20,214 +17,100 @@ struct SymbolDeleter {
 };
 using CSymbol = std::unique_ptr<ecc200_symbol, SymbolDeleter>;
 
-ecc200_status StatusOf(ErrorCode code)
-{
-    switch (code) {
-    case ErrorCode::None:
-        return ECC200_OK;
-    case ErrorCode::InputTooLong:
-        return ECC200_INPUT_TOO_LONG;
-    case ErrorCode::DataTooLong:
-        return ECC200_DATA_TOO_LONG;
-    case ErrorCode::InvalidSize:
-        return ECC200_INVALID_SIZE;
-    case ErrorCode::InvalidOption:
-        return ECC200_INVALID_OPTION;
-    case ErrorCode::InvalidGs1:
-        return ECC200_INVALID_GS1;
-    case ErrorCode::InvalidHibc:
-        return ECC200_INVALID_OPTION;
-    case ErrorCode::OutOfMemory:
-        return ECC200_OUT_OF_MEMORY;
-    }
-    return ECC200_OUT_OF_MEMORY;
-}
-
-// The C symbol's contents are the C++ symbol's.
-void ExpectSameSymbol(const ecc200_symbol* c, const Symbol& cpp)
-{
-    ASSERT_EQ(ecc200_symbol_rows(c), cpp.rows);
-    ASSERT_EQ(ecc200_symbol_cols(c), cpp.cols);
-    const unsigned char* modules = ecc200_symbol_modules(c);
-    std::string pattern;
-    for (std::size_t i = 0; i < cpp.modules.size(); ++i)
-        pattern += modules[i] ? '1' : '0';
-    EXPECT_EQ(pattern, cpp.bitPattern());
-    std::size_t count = 0;
-    const unsigned char* codewords = ecc200_symbol_codewords(c, &count);
-    EXPECT_EQ(std::vector<std::uint8_t>(codewords, codewords + count), cpp.codewords);
-    EXPECT_EQ(ecc200_symbol_data_codewords(c), cpp.dataCodewords);
-    EXPECT_EQ(ecc200_symbol_used_data_codewords(c), cpp.usedDataCodewords);
-    EXPECT_EQ(ecc200_symbol_blocks(c), cpp.blocks);
-    ASSERT_EQ(ecc200_symbol_segment_count(c), cpp.segments.size());
-    for (std::size_t i = 0; i < cpp.segments.size(); ++i) {
-        ecc200_segment segment{};
-        ASSERT_EQ(ecc200_symbol_segment(c, i, &segment), ECC200_OK);
-        const Segment& s = cpp.segments[i];
-        EXPECT_EQ(static_cast<int>(segment.scheme), static_cast<int>(s.scheme));
-        EXPECT_EQ(segment.input_begin, s.inputBegin);
-        EXPECT_EQ(segment.input_end, s.inputEnd);
-        EXPECT_EQ(segment.codeword_begin, s.codewordBegin);
-        EXPECT_EQ(segment.codeword_end, s.codewordEnd);
-    }
-}
-
-TEST(CApi, EveryOptionReachesTheCppApi)
+// Every value the header forbids is refused, the field named in the message
+// (the part after it the C++ API's own words for the value).
+TEST(CApi, RefusesWhatTheHeaderForbids)
 {
     struct Case {
         const char* name;
-        std::function<void(ecc200_options&)> c;
-        std::function<void(EncodeOptions&)> cpp;
+        std::function<void(ecc200_options&)> set;
+        const char* message;
     };
     const Case cases[] = {
-        {"defaults", [](ecc200_options&) {}, [](EncodeOptions&) {}},
-        {"industry order", [](ecc200_options& o) { o.dm144_order = ECC200_DM144_INDUSTRY; },
-         [](EncodeOptions& o) { o.dm144Order = Dm144Order::Industry; }},
-        {"rectangle", [](ecc200_options& o) { o.shape = ECC200_SHAPE_RECTANGLE; },
-         [](EncodeOptions& o) { o.shape = Shape::Rectangle; }},
-        {"any shape", [](ecc200_options& o) { o.shape = ECC200_SHAPE_ANY; },
-         [](EncodeOptions& o) { o.shape = Shape::Any; }},
-        {"dmre rectangles",
-         [](ecc200_options& o) {
-             o.shape = ECC200_SHAPE_RECTANGLE;
-             o.dmre = ECC200_ON;
-         },
-         [](EncodeOptions& o) {
-             o.shape = Shape::Rectangle;
-             o.dmre = true;
-         }},
-        {"dmre off", [](ecc200_options& o) { o.dmre = ECC200_OFF; }, [](EncodeOptions& o) { o.dmre = false; }},
-        {"exact size",
-         [](ecc200_options& o) {
-             o.rows = 16;
-             o.cols = 48;
-         },
-         [](EncodeOptions& o) {
-             o.size = {16, 48};
-         }},
-        {"exact DMRE size",
-         [](ecc200_options& o) {
-             o.rows = 8;
-             o.cols = 48;
-             o.dmre = ECC200_ON;
-         },
-         [](EncodeOptions& o) {
-             o.size = {8, 48};
-             o.dmre = true;
-         }},
-        {"minimum size",
-         [](ecc200_options& o) {
-             o.shape = ECC200_SHAPE_ANY;
-             o.min_rows = 12;
-             o.min_cols = 36;
-         },
-         [](EncodeOptions& o) {
-             o.shape = Shape::Any;
-             o.minSize = {12, 36};
-         }},
-        {"size and minimum size",
-         [](ecc200_options& o) {
-             o.rows = o.cols = 24;
-             o.min_rows = o.min_cols = 20;
-         },
-         [](EncodeOptions& o) {
-             o.size = {24, 24};
-             o.minSize = {20, 20};
-         }},
-        {"size not in the table",
-         [](ecc200_options& o) {
-             o.rows = 13;
-             o.cols = 13;
-         },
-         [](EncodeOptions& o) {
-             o.size = {13, 13};
-         }},
-        {"optimal", [](ecc200_options& o) { o.encodation = ECC200_ENCODATION_OPTIMAL; },
-         [](EncodeOptions& o) { o.encodation = Encodation::Optimal; }},
-        {"ascii", [](ecc200_options& o) { o.encodation = ECC200_ENCODATION_ASCII; },
-         [](EncodeOptions& o) { o.encodation = Encodation::Ascii; }},
-        {"c40", [](ecc200_options& o) { o.encodation = ECC200_ENCODATION_C40; },
-         [](EncodeOptions& o) { o.encodation = Encodation::C40; }},
-        {"text", [](ecc200_options& o) { o.encodation = ECC200_ENCODATION_TEXT; },
-         [](EncodeOptions& o) { o.encodation = Encodation::Text; }},
-        {"x12", [](ecc200_options& o) { o.encodation = ECC200_ENCODATION_X12; },
-         [](EncodeOptions& o) { o.encodation = Encodation::X12; }},
-        {"edifact", [](ecc200_options& o) { o.encodation = ECC200_ENCODATION_EDIFACT; },
-         [](EncodeOptions& o) { o.encodation = Encodation::Edifact; }},
-        {"base256", [](ecc200_options& o) { o.encodation = ECC200_ENCODATION_BASE256; },
-         [](EncodeOptions& o) { o.encodation = Encodation::Base256; }},
-        {"no tilde escapes", [](ecc200_options& o) { o.tilde_escapes = ECC200_OFF; },
-         [](EncodeOptions& o) { o.tildeEscapes = false; }},
-        {"tilde escapes on", [](ecc200_options& o) { o.tilde_escapes = ECC200_ON; },
-         [](EncodeOptions& o) { o.tildeEscapes = true; }},
-        {"gs1", [](ecc200_options& o) { o.gs1 = ECC200_ON; }, [](EncodeOptions& o) { o.gs1 = true; }},
-        {"gs1 unchecked",
-         [](ecc200_options& o) {
-             o.gs1 = ECC200_ON;
-             o.gs1_validation = ECC200_OFF;
-         },
-         [](EncodeOptions& o) {
-             o.gs1 = true;
-             o.gs1Validation = false;
-         }},
-        {"eci 3",
+        {"negative designator",
          [](ecc200_options& o) {
              o.eci = ECC200_ON;
-             o.eci_designator = 3;
+             o.eci_designator = -1;
          },
-         [](EncodeOptions& o) { o.eci = 3; }},
-        {"eci 0", [](ecc200_options& o) { o.eci = ECC200_ON; }, [](EncodeOptions& o) { o.eci = 0; }},
-        {"eci out of range",
+         "eci_designator: -1 is out of range (0 to 999999)"},
+        {"designator over 999999",
          [](ecc200_options& o) {
              o.eci = ECC200_ON;
              o.eci_designator = 1000000;
          },
-         [](EncodeOptions& o) { o.eci = 1000000; }},
-        {"designator without eci", [](ecc200_options& o) { o.eci_designator = 26; }, [](EncodeOptions&) {}},
-        {"eci off",
+         "eci_designator: 1000000 is out of range (0 to 999999)"},
+        {"negative minimum",
          [](ecc200_options& o) {
-             o.eci = ECC200_OFF;
-             o.eci_designator = 26;
+             o.min_rows = -1;
+             o.min_cols = 5;
          },
-         [](EncodeOptions&) {}},
-        {"reader programming", [](ecc200_options& o) { o.reader_programming = ECC200_ON; },
-         [](EncodeOptions& o) { o.readerProgramming = true; }},
-        {"no macros", [](ecc200_options& o) { o.macros = ECC200_OFF; }, [](EncodeOptions& o) { o.macros = false; }},
-    };
-    const std::string inputs[] = {
-        "ABC123 abc",
-        "[)>\x1e"
-        "05\x1d"
-        "0104012345123452\x1e\x04",
-        "01040123451234521719050810ABC123",
-        std::string(3116, '7'),
-        "\xe9t\xe9 ~126 \x80\xff",
+         "min_rows, min_cols: -1x5 is out of range (rows and columns 1 to 144)"},
+        {"half a size",
+         [](ecc200_options& o) {
+             o.rows = 0;
+             o.cols = 10;
+         },
+         "rows, cols: 0x10 is out of range (rows and columns 1 to 144)"},
+        {"negative size",
+         [](ecc200_options& o) {
+             o.rows = -16;
+             o.cols = -16;
+         },
+         "rows, cols: -16x-16 is out of range (rows and columns 1 to 144)"},
+        {"size beyond 144", [](ecc200_options& o) { o.rows = o.cols = 1000; },
+         "rows, cols: 1000x1000 is out of range (rows and columns 1 to 144)"},
+        {"reserved", [](ecc200_options& o) { o.reserved[3] = 7; }, "reserved[3]: must be zero, not 7"},
+        {"switch", [](ecc200_options& o) { o.gs1 = 3; }, "gs1: 3 is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF"},
+        {"eci switch", [](ecc200_options& o) { o.eci = -1; },
+         "eci: -1 is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF"},
+        {"shape", [](ecc200_options& o) { o.shape = 9; }, "shape: 9 is none of ECC200_SHAPE_*"},
+        {"encodation", [](ecc200_options& o) { o.encodation = -1; }, "encodation: -1 is none of ECC200_ENCODATION_*"},
+        {"order", [](ecc200_options& o) { o.dm144_order = 2; }, "dm144_order: 2 is none of ECC200_DM144_*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ecc200_options cOptions{};
-        c.c(cOptions);
-        EncodeOptions cppOptions;
-        c.cpp(cppOptions);
-        for (const std::string& input : inputs) {
-            SCOPED_TRACE(input.size());
-            const auto expected = encode(input, cppOptions);
-            ecc200_symbol* raw = nullptr;
-            ecc200_error error{};
-            const ecc200_status status = ecc200_encode(reinterpret_cast<const unsigned char*>(input.data()),
-                                                       input.size(), &cOptions, &raw, &error);
-            const CSymbol symbol(raw);
-            EXPECT_EQ(error.status, status);
-            if (!expected) {
-                EXPECT_EQ(status, StatusOf(expected.error().code));
-                EXPECT_EQ(std::string(error.message), expected.error().message.substr(0, ECC200_MESSAGE_SIZE - 1));
-                EXPECT_EQ(symbol, nullptr);
-                continue;
-            }
-            ASSERT_EQ(status, ECC200_OK) << error.message;
-            EXPECT_STREQ(error.message, "");
-            ExpectSameSymbol(symbol.get(), *expected);
-        }
+        ecc200_options options{};
+        c.set(options);
+        ecc200_symbol* raw = reinterpret_cast<ecc200_symbol*>(&options);
+        ecc200_error error{};
+        EXPECT_EQ(ecc200_encode(reinterpret_cast<const unsigned char*>("A"), 1, &options, &raw, &error),
+                  ECC200_INVALID_OPTION);
+        EXPECT_EQ(raw, nullptr);
+        EXPECT_EQ(error.status, ECC200_INVALID_OPTION);
+        EXPECT_STREQ(error.message, c.message);
+    }
+}
+
+TEST(CApi, RefusesRenderValuesTheHeaderForbids)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ecc200_render_options&)> set;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scale", [](ecc200_render_options& o) { o.scale = ECC200_MAX_SCALE + 1; },
+         "scale: 10001 is out of range (1 to 10000)"},
+        {"negative scale", [](ecc200_render_options& o) { o.scale = -1; }, "scale: -1 is out of range (1 to 10000)"},
+        {"quiet zone", [](ecc200_render_options& o) { o.quiet_zone = -2; },
+         "quiet_zone: -2 is out of range (0 to 10000)"},
+        {"format", [](ecc200_render_options& o) { o.format = 5; }, "format: 5 is none of ECC200_PIXELS_*"},
+        {"reserved", [](ecc200_render_options& o) { o.reserved[0] = 1; }, "reserved[0]: must be zero, not 1"},
+    };
+    ecc200_symbol* symbol = nullptr;
+    ASSERT_EQ(ecc200_encode(reinterpret_cast<const unsigned char*>("A"), 1, nullptr, &symbol, nullptr), ECC200_OK);
+    const CSymbol owned(symbol);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ecc200_render_options options{};
+        c.set(options);
+        ecc200_image image{};
+        ecc200_error error{};
+        EXPECT_EQ(ecc200_render_raster(symbol, &options, nullptr, 0, &image, &error), ECC200_INVALID_OPTION);
+        EXPECT_STREQ(error.message, c.message);
+        std::size_t length = 0;
+        EXPECT_EQ(ecc200_render_svg(symbol, &options, nullptr, 0, &length, &error), ECC200_INVALID_OPTION);
+        EXPECT_STREQ(error.message, c.message);
     }
 }
 

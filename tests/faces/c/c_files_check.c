@@ -109,15 +109,16 @@ void TestFileErrors(void)
     } cases[] = {
         {8, {.scale = 0}, "format is none of ECC200_FORMAT_*"},
         {-1, {.scale = 0}, "format is none of ECC200_FORMAT_*"},
-        {ECC200_FORMAT_SVG, {.reserved = {0, 0, 0, 0, 0, 0, 0, 1}}, "reserved fields must be zero"},
-        {ECC200_FORMAT_SVG, {.margin_y = -2}, "a margin is negative"},
-        {ECC200_FORMAT_SVG, {.rotation = 4}, "rotation is none of ECC200_ROTATE_*"},
-        {ECC200_FORMAT_PNG, {.png_depth = 2}, "png_depth is none of 0, 1, 8"},
-        {ECC200_FORMAT_PBM, {.plain_pbm = 3}, "a switch is none of"},
+        {ECC200_FORMAT_SVG, {.reserved = {0, 0, 0, 0, 0, 0, 0, 1}}, "reserved[7]: must be zero, not 1"},
+        {ECC200_FORMAT_SVG, {.margin_y = -2}, "margin_y: -2 is not a finite number of 0 or more"},
+        {ECC200_FORMAT_SVG, {.rotation = 4}, "rotation: 4 is none of ECC200_ROTATE_*"},
+        {ECC200_FORMAT_PNG, {.png_depth = 2}, "png_depth: 2 is none of 0, 1, 8"},
+        {ECC200_FORMAT_PBM, {.plain_pbm = 3}, "plain_pbm: 3 is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF"},
         {ECC200_FORMAT_PBM, {.foreground = 0x0000FFFF}, "pbm draws black on white only"},
         {ECC200_FORMAT_PBM, {.dpi = 10}, "a module would be 0.3937 pixels at 10 dpi"},
-        {ECC200_FORMAT_SVG, {.quiet_zone = -3}, "quiet_zone is negative"},
-        {ECC200_FORMAT_PDF, {.scale = -1}, "scale must be 0 (millimetres) or more, not -1"},
+        {ECC200_FORMAT_SVG, {.quiet_zone = -3}, "quiet_zone: -3 is out of range (0 to 10000)"},
+        {ECC200_FORMAT_PDF, {.scale = -1}, "scale: -1 is out of range (0 to 10000)"},
+        {ECC200_FORMAT_PNG, {.scale = ECC200_MAX_SCALE + 1}, "scale: 10001 is out of range (0 to 10000)"},
     };
     ecc200_symbol* symbol = NULL;
     ecc200_symbol* pages[2];

@@ -214,7 +214,7 @@ static class Ecc200Tests
                             Call = () => Ecc200.Encode("[01]09506000134353", new EncodeOptions { Gs1 = true }),
                             Code = Ecc200Status.InvalidGs1 },
             new ErrorCase { Name = "scale out of range",
-                            Call = () => { using (var s = Ecc200.Encode("A")) s.ToPng(new RenderOptions { Scale = 1001 }); },
+                            Call = () => { using (var s = Ecc200.Encode("A")) s.ToPng(new RenderOptions { Scale = 10001 }); },
                             Code = Ecc200Status.InvalidOption },
             new ErrorCase { Name = "quiet zone out of range",
                             Call = () => { using (var s = Ecc200.Encode("A")) s.ToSvg(new RenderOptions { QuietZone = -2 }); },

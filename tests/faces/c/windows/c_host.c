@@ -315,7 +315,7 @@ static void CheckErrors(void)
     Expect(API(ecc200_encode)(too_long, 3, 0, 0, &error) == ECC200_INVALID_ARGUMENT, "no symbol pointer");
     Expect(API(ecc200_encode)((const unsigned char*)"A", 1, 0, &symbol, 0) == ECC200_OK, "encode A");
     Zero(&render, sizeof render);
-    render.scale = 1001;
+    render.scale = ECC200_MAX_SCALE + 1;
     Expect(API(ecc200_render_raster_alloc)(symbol, &render, &pixels, &image, &error) == ECC200_INVALID_OPTION,
            "scale out of range");
     Expect(pixels == 0 && error.status == ECC200_INVALID_OPTION && error.message[0] != '\0', "raster error");
