@@ -204,14 +204,6 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
     return std::nullopt;
 }
 
-EncodeOptions ProfileOptions(const EncodeOptions& options)
-{
-    EncodeOptions profile = options;
-    if ((options.gs1DigitalLink || options.hibc) && options.encodation == Encodation::Standard)
-        profile.encodation = Encodation::Optimal;
-    return profile;
-}
-
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
                                     MessageStorage& storage, bool chooseSets)
 {

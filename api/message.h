@@ -93,10 +93,6 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
 // An ECI designator of `field` (NoEci or EciRange).
 std::optional<Error> CheckEci(int eci, const char* field);
 
-// The options a data profile implies: the optimal encoder in place of the
-// Standard encodation for a GS1 Digital Link URI and for HIBC data.
-EncodeOptions ProfileOptions(const EncodeOptions& options);
-
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
                                     MessageStorage& storage, bool chooseSets);
 

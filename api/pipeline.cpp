@@ -88,9 +88,8 @@ Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOpt
     return result;
 }
 
-Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& given, bool recordSegments)
+Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
 {
-    const EncodeOptions options = ProfileOptions(given);
     std::size_t total = 0;
     for (const MessagePiece& piece : pieces)
         total += piece.bytes.size();
@@ -200,12 +199,11 @@ Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions&
     }
 }
 
-Result<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& given) noexcept
+Result<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const EncodeOptions& options) noexcept
 {
     try {
         if (data.size() > static_cast<std::size_t>(MaxInputBytes))
             return InputTooLong();
-        const EncodeOptions options = ProfileOptions(given);
         if (auto invalid = CheckMessageOptions(options))
             return std::move(*invalid);
         if (auto invalid = CheckSizeOptions(options))

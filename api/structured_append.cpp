@@ -136,7 +136,7 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
         if (data.size() > MaxBytes)
             return Error{ErrorCode::InputTooLong, "the data are more than " + std::to_string(MaxBytes) +
                                                       " bytes, the most a structured append set takes"};
-        EncodeOptions options = ProfileOptions(given);
+        EncodeOptions options = given;
         options.macros = false;
         if (auto refused = CheckAppend(options, append))
             return std::move(*refused);

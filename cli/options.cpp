@@ -178,7 +178,7 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
         ->check(CLI::IsMember(FormatNames()));
     app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
     app.add_option("-e,--encodation", n.encodation,
-                   "standard (default, as the library's KZPB7 functions), optimal (the smallest symbol), "
+                   "optimal (default, the smallest symbol), standard (as the library's KZPB7 functions), "
                    "or one scheme forced: " +
                        ForcedSchemes())
         ->type_name("NAME");

@@ -22,6 +22,10 @@ static_assert(static_cast<int>(Dm144Order::Industry) == ECC200_DM144_INDUSTRY &&
               Dm144OrderNames.size() == ECC200_DM144_INDUSTRY + 1);
 static_assert(static_cast<int>(Shape::Rectangle) == ECC200_SHAPE_RECTANGLE &&
               static_cast<int>(Shape::Any) == ECC200_SHAPE_ANY && ShapeNames.size() == ECC200_SHAPE_ANY + 1);
+// ECC200_ENCODATION_DEFAULT is the optimal encoder, ECC200_ENCODATION_STANDARD
+// the standard planner; every other value is the C++ enum's.
+static_assert(static_cast<int>(Encodation::Optimal) == ECC200_ENCODATION_OPTIMAL &&
+              static_cast<int>(Encodation::Standard) == ECC200_ENCODATION_DEFAULT);
 static_assert(EncodationNames.size() == ECC200_ENCODATION_BASE256 + 1 &&
               SchemeNames.size() == ECC200_SCHEME_BASE256 + 1);
 static_assert(static_cast<int>(Encodation::Base256) == ECC200_ENCODATION_BASE256);
@@ -80,7 +84,7 @@ Result<EncodeOptions> TranslateFields(const ecc200_options& in)
     const std::optional<Error> problems[] = {
         CheckChoice("dm144_order", in.dm144_order, ECC200_DM144_INDUSTRY, "ECC200_DM144_*"),
         CheckChoice("shape", in.shape, ECC200_SHAPE_ANY, "ECC200_SHAPE_*"),
-        CheckChoice("encodation", in.encodation, ECC200_ENCODATION_BASE256, "ECC200_ENCODATION_*"),
+        CheckChoice("encodation", in.encodation, ECC200_ENCODATION_STANDARD, "ECC200_ENCODATION_*"),
         CheckSize("rows, cols", in.rows, in.cols),
         CheckSize("min_rows, min_cols", in.min_rows, in.min_cols),
         eci ? Named("eci_designator", checkInteger(in.eci_designator, EciRange)) : std::nullopt,
@@ -90,7 +94,9 @@ Result<EncodeOptions> TranslateFields(const ecc200_options& in)
             return *problem;
     out.dm144Order = static_cast<Dm144Order>(in.dm144_order);
     out.shape = static_cast<Shape>(in.shape);
-    out.encodation = static_cast<Encodation>(in.encodation);
+    out.encodation = in.encodation == ECC200_ENCODATION_DEFAULT    ? Encodation::Optimal
+                     : in.encodation == ECC200_ENCODATION_STANDARD ? Encodation::Standard
+                                                                   : static_cast<Encodation>(in.encodation);
     out.size = {in.rows, in.cols};
     out.minSize = {in.min_rows, in.min_cols};
     if (eci)

@@ -38,7 +38,8 @@ namespace DataMatrix
 
     public enum Shape { Square = 0, Rectangle = 1, Any = 2 }
 
-    public enum Encodation { Standard = 0, Optimal = 1, Ascii = 2, C40 = 3, Text = 4, X12 = 5, Edifact = 6, Base256 = 7 }
+    // Optimal, the default, is the C API's 0; Standard its 8 (the fixed planner of the KZPB7 functions).
+    public enum Encodation { Optimal = 0, Ascii = 2, C40 = 3, Text = 4, X12 = 5, Edifact = 6, Base256 = 7, Standard = 8 }
 
     public enum Scheme { Ascii = 0, C40 = 1, Text = 2, X12 = 3, Edifact = 4, Base256 = 5 }
 

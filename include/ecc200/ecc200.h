@@ -2,8 +2,8 @@
 //
 // encode(data) runs the whole road: the bytes as they stand (or, with
 // EncodeOptions::tildeEscapes, "~ddd" written as byte ddd, 0..127),
-// encodation (by default the standard planner's ASCII, C40, Text and Base256;
-// see Encodation for the optimal encoder, X12, EDIFACT and forced schemes),
+// encodation (by default the optimal encoder, the fewest codewords in all six
+// schemes; see Encodation for the standard planner and forced schemes),
 // the size (by default the
 // smallest of the 24 squares 10 x 10 .. 144 x 144; see EncodeOptions for the
 // rectangles and a fixed size), randomised padding, Reed-Solomon check words
@@ -36,7 +36,7 @@ namespace ecc200 {
 // Segment and the ModuleGrid that Symbol extends come from include/ecc200/core/vocabulary.h.
 
 // How the data become codewords. Standard is the fixed look-ahead planner (what
-// the KZPB7 functions write). Optimal gives the first of the allowed sizes
+// the KZPB7 functions write). Optimal (the default) gives the first of the allowed sizes
 // (see EncodeOptions) that any valid encodation of the data fits, in all six
 // schemes, with the fewest codewords for that size. The others force one
 // scheme: every character the scheme can carry goes into it, and ASCII takes
@@ -68,7 +68,7 @@ struct EncodeOptions {
     bool dmre = false;    // also the rectangles of ISO/IEC 21471
     Dimensions size{};    // exactly this size: the data must fit it
     Dimensions minSize{}; // the smallest allowed size at least this large
-    Encodation encodation = Encodation::Standard;
+    Encodation encodation = Encodation::Optimal;
     // Off (the default): every byte is encoded as it stands. On: "~ddd" writes
     // byte ddd (0..127), exactly as the KZPB7 functions always do (see
     // escapeTildes and irregularTildeEscapes).
@@ -85,16 +85,14 @@ struct EncodeOptions {
     // A GS1 Digital Link URI ("https://id.gs1.org/01/09506000134352?17=201225"),
     // checked as readGs1DigitalLink checks it (unless gs1Validation is off)
     // and encoded as it stands, as plain data without FNC1: the form the
-    // Digital Link standard gives for Data Matrix. Not with gs1. Here the
-    // Standard encodation means the optimal encoder.
+    // Digital Link standard gives for Data Matrix. Not with gs1.
     bool gs1DigitalLink = false;
     // HIBC data (LIC primary and secondary data, or PAS) as printed between
     // the flag '+' and the check character, without either ("A123BJC5D6E71"):
     // checked (the labeler identification code, each field's length and form,
     // every date, HIBC's character set; InvalidHibc) and encoded with '+'
     // before and the modulo-43 check character after, which are never typed
-    // in. Not with gs1 or gs1DigitalLink. Here the Standard encodation means
-    // the optimal encoder.
+    // in. Not with gs1 or gs1DigitalLink.
     bool hibc = false;
     int eci = NoEci; // ECI designator at the start, 0..999999
     // The data are text, UTF-8 (false: bytes, encoded as they stand). Text

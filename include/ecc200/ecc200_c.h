@@ -99,15 +99,20 @@ typedef enum ecc200_shape {
     ECC200_SHAPE_ANY = 2        /* the smallest by area, a tie going to the square */
 } ecc200_shape;
 
+/* The default (0) is the optimal encoder; the standard planner, which was 0
+ * up to ecc200 1.0, has a value of its own, 8: a program built with an older header
+ * that passed ECC200_ENCODATION_STANDARD now gets the default. Every other
+ * value is unchanged. */
 typedef enum ecc200_encodation {
-    ECC200_ENCODATION_STANDARD = 0, /* the fixed look-ahead planner (the default) */
-    ECC200_ENCODATION_OPTIMAL = 1,  /* the fewest codewords of any valid encodation */
+    ECC200_ENCODATION_DEFAULT = 0, /* the optimal encoder */
+    ECC200_ENCODATION_OPTIMAL = 1, /* the fewest codewords of any valid encodation */
     ECC200_ENCODATION_ASCII = 2,
     ECC200_ENCODATION_C40 = 3,
     ECC200_ENCODATION_TEXT = 4,
     ECC200_ENCODATION_X12 = 5,
     ECC200_ENCODATION_EDIFACT = 6,
-    ECC200_ENCODATION_BASE256 = 7
+    ECC200_ENCODATION_BASE256 = 7,
+    ECC200_ENCODATION_STANDARD = 8 /* the fixed look-ahead planner, as the KZPB7 functions */
 } ecc200_encodation;
 
 /* Every option of the C++ EncodeOptions. A struct of zeros ({0}) is the

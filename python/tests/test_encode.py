@@ -12,7 +12,7 @@ import ecc200
 # Known symbols: input, size, data codewords, blocks (ISO/IEC 16022 Table 7).
 SIZES = [
     ("empty", b"", 10, 3, 1),
-    ("Datamatrix", b"Datamatrix", 16, 12, 1),
+    ("Datamatrix", b"Datamatrix", 14, 8, 1),
     ("6 digits", b"123456", 10, 3, 1),
     ("3116 digits", b"7" * 3116, 144, 1558, 10),
 ]
@@ -31,7 +31,7 @@ def test_fields(name, data, side, capacity, blocks):
 def test_modules_are_a_read_only_view_without_copy():
     symbol = ecc200.encode("Datamatrix")
     modules = symbol.modules
-    assert modules.shape == (16, 16) and modules.dtype == np.bool_
+    assert modules.shape == (14, 14) and modules.dtype == np.bool_
     assert not modules.flags.writeable and not modules.flags.owndata
     assert modules.base is symbol
     # Every access views the same memory; the buffer protocol gives it too.
@@ -50,12 +50,12 @@ def test_modules_are_a_read_only_view_without_copy():
 def test_the_symbol_as_a_buffer_and_an_object():
     symbol = ecc200.encode("Datamatrix")
     view = memoryview(symbol)
-    assert view.format == "?" and view.shape == (16, 16) and view.strides == (16, 1) and view.readonly
+    assert view.format == "?" and view.shape == (14, 14) and view.strides == (14, 1) and view.readonly
     assert view.tobytes() == symbol.modules.tobytes() and view.c_contiguous
     # Flat (no shape asked) it is the rows x cols bytes, row by row.
     assert bytes(symbol) == symbol.modules.tobytes()
     with pytest.raises(TypeError):  # a writable buffer is refused
-        (ctypes.c_bool * 256).from_buffer(symbol)
+        (ctypes.c_bool * 196).from_buffer(symbol)
     with pytest.raises(TypeError):  # only encode makes symbols
         ecc200.Symbol()
     assert isinstance(symbol, ecc200.Symbol) and type(symbol).__module__ == "ecc200"

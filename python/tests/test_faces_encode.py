@@ -31,12 +31,13 @@ class CError(ctypes.Structure):
 
 
 ON = 1
-ENCODATIONS = ["standard", "optimal", "ascii", "c40", "text", "x12", "edifact", "base256"]  # in the C enum's order
+# Each encodation's value in the C enum (0, ECC200_ENCODATION_DEFAULT, is the optimal encoder).
+ENCODATIONS = {"optimal": 1, "ascii": 2, "c40": 3, "text": 4, "x12": 5, "edifact": 6, "base256": 7, "standard": 8}
 
 # name, data, the tool's arguments, Python's keywords, the C fields, and each face's prefix (tool, Python, C).
 CASES = [
     *[(f"too long, {name}", b"A" * 3000, ["-e", name], {"encodation": name}, {"encodation": value}, ("", "", ""))
-      for value, name in enumerate(ENCODATIONS)],
+      for name, value in ENCODATIONS.items()],
     ("input too long", b"A" * 4096, [], {}, {}, ("", "", "")),
     ("not a size", b"A", ["--size", "15x15"], {"size": "15x15"}, {"rows": 15, "cols": 15}, ("", "", "")),
     ("DMRE size without DMRE", b"A", ["--size", "8x48"], {"size": (8, 48)}, {"rows": 8, "cols": 48}, ("", "", "")),
@@ -64,7 +65,7 @@ SYMBOLS = [
     ("minimum size", b"ABC123", ["--shape", "any", "--min-size", "012x036"], {"shape": "any", "min_size": "12x36"},
      {"shape": 2, "min_rows": 12, "min_cols": 36}, b"ABC123"),
     *[(f"encodation {name}", b"ABC*DEF>GHI 12345 abc", ["-e", name], {"encodation": name}, {"encodation": value},
-       b"ABC*DEF>GHI 12345 abc") for value, name in enumerate(ENCODATIONS)],
+       b"ABC*DEF>GHI 12345 abc") for name, value in ENCODATIONS.items()],
     ("tilde escapes", b"A~066~067", ["--tilde"], {"tilde": True}, {"tilde_escapes": ON}, b"ABC"),
     ("GS1", GS1, ["--gs1"], {"gs1": True}, {"gs1": ON}, None),  # both read FNC1 as GS1 data: ]d2
     ("GS1 unchecked", b"[01]09506000134353", ["--gs1", "--no-gs1-validation"],

@@ -47,8 +47,8 @@ TEST(ToolPng, PixelIdenticalToKzpb7CreateCode)
         SCOPED_TRACE(c.name);
         const auto path = (dir.path() / "x.png").string();
         const ToolRun run =
-            RunTool({"--tilde", "-o", path, "--module-size", Text(c.moduleSize), "--margin-x", Text(c.marginX),
-                     "--margin-y", Text(c.marginY), "--dpi", Text(c.dpi), "--", c.data});
+            RunTool({"--tilde", "-e", "standard", "-o", path, "--module-size", Text(c.moduleSize), "--margin-x",
+                     Text(c.marginX), "--margin-y", Text(c.marginY), "--dpi", Text(c.dpi), "--", c.data});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto png = DecodePng(ReadFile(path));
         ASSERT_TRUE(png);

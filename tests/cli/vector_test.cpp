@@ -79,7 +79,7 @@ TEST(ToolVector, EveryRendererDecodesEveryFormatAtItsSize)
          9 + 2},
         {"RectangleTurned", {"--shape", "rect", "--rotate", "90"}, "LOT 4711", 18, 42}, // 8 x 32 modules
         {"TransparentBackground", {"--bg", "ffffff00", "--module-size", "0.7"}, "no background", 21.2, 21.2},
-        {"WholePixels", {"--scale", "6", "--dpi", "254", "--quiet-zone", "3"}, "scale", 12, 12}, // 14 + 6 modules
+        {"WholePixels", {"--scale", "6", "--dpi", "254", "--quiet-zone", "3"}, "scale", 10.8, 10.8}, // 12 + 6 modules
     };
     for (const Renderer& renderer : Renderers) {
         for (const Case& c : cases) {

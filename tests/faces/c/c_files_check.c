@@ -88,7 +88,7 @@ void TestFiles(void)
     /* Two pages in one PDF, each the symbol's size. */
     pages[0] = pages[1] = symbol;
     CHECK(ecc200_write_pages_alloc(pages, 2, ECC200_FORMAT_PDF, NULL, &file, &length, &error) == ECC200_OK);
-    CHECK(Holds(file, length, "/Count 2") && Holds(file, length, "/MediaBox [0 0 73.700790 73.700790]"));
+    CHECK(Holds(file, length, "/Count 2") && Holds(file, length, "/MediaBox [0 0 68.031500 68.031500]"));
     ecc200_free(file);
     ecc200_symbol_free(symbol);
     /* The names and extensions of the formats, and the formats of names and paths. */
