@@ -248,6 +248,24 @@ std::string_view characterSetName(int eci) noexcept
     return set ? set->name : std::string_view{};
 }
 
+bool isTextBeyondAscii(std::string_view data) noexcept
+{
+    const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto decoded = DecodeUtf8(bytes, i);
+        if (!decoded)
+            return false;
+        beyondAscii = true;
+        i += static_cast<std::size_t>(decoded->length);
+    }
+    return beyondAscii;
+}
+
 std::string escapeTildes(std::string_view raw)
 {
     std::string out;

@@ -71,7 +71,12 @@ std::string Segments(const Symbol& symbol)
         if (!out.empty())
             out += ", ";
         out += std::string(nameOf(s.scheme)) + " bytes " + std::to_string(s.inputBegin + 1) + "-" +
-               std::to_string(s.inputEnd) + " (" + Plural(s.codewordEnd - s.codewordBegin, "codeword") + ")";
+               std::to_string(s.inputEnd) + " (" + Plural(s.codewordEnd - s.codewordBegin, "codeword");
+        if (s.eci != NoEci) {
+            const std::string_view set = characterSetName(s.eci);
+            out += ", ECI " + std::to_string(s.eci) + (set.empty() ? "" : " " + std::string(set));
+        }
+        out += ")";
     }
     return out;
 }
@@ -110,6 +115,18 @@ EncodeOptions CarriedOptions(const Encoding& e)
 {
     EncodeOptions options = e.options;
     options.tildeEscapes = false;
+    return options;
+}
+
+bool IsText(std::string_view data, const Encoding& e)
+{
+    return !e.binary && !e.options.gs1 && isTextBeyondAscii(data);
+}
+
+EncodeOptions CarriedOptions(std::string_view carried, const Encoding& e)
+{
+    EncodeOptions options = CarriedOptions(e);
+    options.text = IsText(carried, e);
     return options;
 }
 
@@ -184,16 +201,45 @@ Carried Carry(std::string_view data, const Encoding& encoding)
 Symbol EncodeData(std::string_view carried, const Encoding& encoding)
 {
     CheckUtf8(carried, encoding);
-    auto symbol = encode(AsBytes(carried), CarriedOptions(encoding));
+    auto symbol = encode(AsBytes(carried), CarriedOptions(carried, encoding));
     if (!symbol)
         Refuse(symbol.error());
     return std::move(*symbol);
 }
 
+Symbol EncodeSegments(const Encoding& encoding)
+{
+    std::vector<EciSegment> segments;
+    for (const auto& [eci, data] : encoding.segments)
+        segments.push_back({eci, data, IsText(data, encoding)});
+    auto symbol = encode(segments, encoding.options);
+    if (!symbol)
+        Refuse(symbol.error());
+    return std::move(*symbol);
+}
+
+std::string ReadBackBytes(std::string_view carried, const Encoding& encoding, const Symbol& symbol)
+{
+    if (!IsText(carried, encoding))
+        return std::string(carried);
+    for (const Segment& s : symbol.segments)
+        if (s.eci != NoEci)
+            throw Failure(ExitStatus::Usage, "--verify: this text goes behind ECI " + std::to_string(s.eci) +
+                                                 ", which the readers give back as that set's bytes (--binary "
+                                                 "writes and verifies the bytes as they stand)");
+    std::string latin1; // every character is U+0080..U+00FF or ASCII: two bytes or one
+    for (std::size_t i = 0; i < carried.size(); ++i) {
+        const auto c = static_cast<unsigned char>(carried[i]);
+        latin1 += c < 0x80 ? static_cast<char>(c)
+                           : static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(carried[++i]) & 0x3F));
+    }
+    return latin1;
+}
+
 std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding)
 {
     CheckUtf8(carried, encoding);
-    auto set = encodeStructuredAppend(AsBytes(carried), CarriedOptions(encoding),
+    auto set = encodeStructuredAppend(AsBytes(carried), CarriedOptions(carried, encoding),
                                       encoding.append.value_or(StructuredAppend{}));
     if (!set)
         Refuse(set.error());

@@ -6,13 +6,13 @@
 // library then reads no escapes. Data longer than the encoder takes stay as
 // they are, for the library to refuse.
 // EncodeData(carried, encoding) and EncodeSet (--structured-append): the
-// library's encode, its Error shown as it stands: Failure(Data) for data that
-// do not fit, invalid GS1 data and text that --utf8 finds not UTF-8,
-// Failure(Usage) for options it refuses, Failure(Io) for no memory.
-// DescribeElements: --info's lines for GS1 data, one per element string with
-// the AI's title. Describe(symbol, layout): the lines of --info (size in
-// modules, millimetres and pixels, shape and data regions, data codewords
-// used of the capacity, segments, check-word blocks).
+// library's encode, of text (EncodeOptions::text) when the data are valid
+// UTF-8 beyond ASCII (isTextBeyondAscii) and --binary is not given;
+// EncodeSegments: --segment's ECI segments, each text or bytes by that rule; its Error shown as it stands:
+// Failure(Data) for data that do not fit, invalid GS1 data and text that --utf8 finds not UTF-8, Failure(Usage) for
+// options it refuses, Failure(Io) for no memory. DescribeElements: --info's lines for GS1 data, one per element string
+// with the AI's title. Describe(symbol, layout): the lines of --info (size in modules, millimetres and pixels, shape
+// and data regions, data codewords used of the capacity, segments, check-word blocks).
 #pragma once
 
 #include "cli/failure.h"
@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ecc200::cli {
@@ -29,8 +30,10 @@ namespace ecc200::cli {
 // What the tool encodes with: the library's options, and its own two.
 struct Encoding {
     EncodeOptions options;
-    bool utf8 = false;                      // --utf8: options.eci is 26, and the data must be UTF-8
-    std::optional<StructuredAppend> append; // --structured-append
+    bool utf8 = false;                                 // --utf8: options.eci is 26, and the data must be UTF-8
+    bool binary = false;                               // --binary: bytes as they stand, never text
+    std::optional<StructuredAppend> append;            // --structured-append
+    std::vector<std::pair<int, std::string>> segments; // --segment N,DATA, in order
 };
 
 struct Carried {
@@ -40,6 +43,12 @@ struct Carried {
 Carried Carry(std::string_view data, const Encoding& encoding);
 
 Symbol EncodeData(std::string_view carried, const Encoding& encoding);
+Symbol EncodeSegments(const Encoding& encoding);
+// What --verify expects the readers to give back of `carried` encoded: its
+// ISO-8859-1 bytes where it went as text without an ECI designator, the
+// bytes otherwise; Failure(Usage) where text went behind a designator (the
+// readers give that set's bytes).
+std::string ReadBackBytes(std::string_view carried, const Encoding& encoding, const Symbol& symbol);
 std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding);
 std::string DescribeElements(std::string_view carried, const Encoding& encoding);
 

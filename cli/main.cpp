@@ -100,15 +100,16 @@ ExitStatus RunOne(Options o)
     // A name of no known format is an error before any data are read.
     const Format format = ResolveFormat(set ? OutputName(o.output, 1, 0) : o.output, o.format);
     const std::size_t limit = static_cast<std::size_t>(MaxInputBytes) * (set ? MaxStructuredAppendSymbols : 1);
-    const std::string data = ReadInput(o, limit);
-    if (data.empty() && !o.allowEmpty)
+    const bool segments = !o.encoding.segments.empty();
+    const std::string data = segments ? std::string() : ReadInput(o, limit);
+    if (data.empty() && !o.allowEmpty && !segments)
         throw Failure(ExitStatus::Usage, "no data: the data are empty (--allow-empty encodes an empty symbol)");
     const Carried carried = Carry(data, o.encoding);
     for (const std::string& warning : carried.warnings)
         Warn(warning);
     if (set)
         return RunSet(o, carried.bytes, format);
-    const Symbol symbol = EncodeData(carried.bytes, o.encoding);
+    const Symbol symbol = segments ? EncodeSegments(o.encoding) : EncodeData(carried.bytes, o.encoding);
     if (o.info) {
         PrintInfo(symbol, o, o.encoding.options.gs1 ? DescribeElements(carried.bytes, o.encoding) : "");
         if (o.output.empty())
@@ -120,7 +121,8 @@ ExitStatus RunOne(Options o)
     if (const auto warning = QuietZoneWarning(symbol, o.layout, format))
         Warn(*warning);
     if (o.verify)
-        Verify(symbol, carried.bytes, o.layout, format, o.encoding.options.dm144Order);
+        Verify(symbol, ReadBackBytes(carried.bytes, o.encoding, symbol), o.layout, format,
+               o.encoding.options.dm144Order);
     WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.layout);
     return ExitStatus::Ok;
 }

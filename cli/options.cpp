@@ -28,6 +28,7 @@ struct Given {
     std::optional<std::string> shape, size, minSize, encodation, dm144;
     std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs;
     std::optional<std::string> dataOption; // -d
+    std::vector<std::string> segments;     // --segment ECI,DATA
     std::string format;
     std::string colour = "auto";
     bool noTilde = false;
@@ -140,6 +141,27 @@ void AddMessageOptions(CLI::App& app, Options& o, Given& n)
         ->type_name("ID")
         ->needs(append)
         ->group(group);
+}
+
+// Text or bytes: --binary, and the ECI segments of --segment (after every
+// option they exclude).
+void AddTextOptions(CLI::App& app, Options& o, Given& n)
+{
+    const char* group = "GS1 and message";
+    app.add_flag("--binary", o.encoding.binary,
+                 "The data are bytes as they stand (else valid UTF-8 beyond ASCII is text, written in ISO-8859-1 or "
+                 "the ECI character sets that make the smallest symbol)")
+        ->group(group);
+    auto* segment = app.add_option("--segment", n.segments,
+                                   "An ECI segment: the data behind ECI designator N, converted to its set when "
+                                   "text (repeatable, in order; in place of DATA)")
+                        ->type_name("N,DATA")
+                        ->take_all()
+                        ->allow_extra_args(false)
+                        ->group(group);
+    for (const char* other :
+         {"DATA", "--data", "--input", "--eci", "--utf8", "--gs1", "--structured-append", "--batch", "--verify"})
+        segment->excludes(other);
 }
 
 void AddSizeOptions(CLI::App& app, Options& o, Given& n)
@@ -283,6 +305,14 @@ void ApplyEncoding(const Given& n, Options& o)
     ReadInteger("--eci", n.eci, e.eci, EciRange);
     if (o.encoding.utf8)
         e.eci = EciUtf8;
+    for (const std::string& s : n.segments) {
+        const std::size_t comma = s.find(',');
+        if (comma == std::string::npos)
+            throw Failure(ExitStatus::Usage, "--segment: '" + s.substr(0, 20) + "' is not N,DATA, such as 7,Привет");
+        int eci = NoEci;
+        ReadInteger("--segment", s.substr(0, comma), eci, EciRange);
+        o.encoding.segments.emplace_back(eci, s.substr(comma + 1));
+    }
     e.gs1Validation = !n.noGs1Validation;
     e.macros = !n.noMacros;
     if (n.structuredAppend) {
@@ -334,6 +364,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddMessageOptions(app, o, n);
     AddBatchOptions(app, o, n);
     AddSizeOptions(app, o, n);
+    AddTextOptions(app, o, n);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -194,6 +194,11 @@ ECC200_EXPORT Result<Symbol> encode(std::span<const EciSegment> segments, const 
 // For Segment::eci, as the segments of a Symbol of text carry it.
 ECC200_EXPORT std::string_view characterSetName(int eci) noexcept;
 
+// Whether `data` are valid UTF-8 holding a character beyond ASCII: what the
+// tool and the C API encode as text (EncodeOptions::text) unless told the
+// data are bytes. False for ASCII alone, for anything not UTF-8 and for "".
+ECC200_EXPORT bool isTextBeyondAscii(std::string_view data) noexcept;
+
 // Structured append (ISO/IEC 16022 5.6): the data split over 2 to 16
 // symbols, each opening with codeword 233, its position and the count, and
 // the file identification shared by the set. The symbols come back in order.

@@ -164,6 +164,25 @@ TEST(Text, CharacterSetNames)
         EXPECT_EQ(characterSetName(eci), name) << "ECI " << eci;
 }
 
+// What the tool and the C API take for text: valid UTF-8 beyond ASCII.
+TEST(Text, TextBeyondAsciiIsValidUtf8WithANonAsciiCharacter)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", false},
+        {"plain ASCII", false},
+        {"caf\xc3\xa9", true},
+        {"\xe6\x97\xa5\xe6\x9c\xac", true},         // two characters of three bytes
+        {"\xf0\x9f\x98\x80", true},                 // four bytes
+        {"caf\xe9", false},                         // ISO-8859-1 bytes, not UTF-8
+        {"\xc3", false},                            // cut short
+        {"\xc0\xaf", false},                        // overlong
+        {"\xed\xa0\x80", false},                    // a surrogate
+        {std::string_view("A\0\xc3\xa9", 4), true}, // a NUL is ASCII
+    };
+    for (const auto& [data, text] : cases)
+        EXPECT_EQ(isTextBeyondAscii(data), text) << test::Decimals(test::Bytes(data));
+}
+
 TEST(Text, Gs1DataKeepTheirOwnRules)
 {
     const auto plain = encode("[01]09506000134352[10]ABC", {.gs1 = true});
