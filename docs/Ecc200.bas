@@ -50,7 +50,8 @@ Private Type Ecc200Options
     EciDesignator As Long
     ReaderProgramming As Long
     Macros As Long
-    Reserved(0 To 7) As Long
+    Binary As Long
+    Reserved(0 To 6) As Long
 End Type
 
 Private Type Ecc200Error

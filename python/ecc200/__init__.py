@@ -49,10 +49,12 @@ __all__ = [
 __version__ = _ecc200.__version__  # the project's version, as CMakeLists.txt gives it
 
 Segment = _collections.namedtuple(
-    "Segment", ["scheme", "input_begin", "input_end", "codeword_begin", "codeword_end"])
+    "Segment", ["scheme", "input_begin", "input_end", "codeword_begin", "codeword_end", "eci", "character_set"])
 Segment.__doc__ = """How one stretch of the input was encoded: the scheme ("ascii", "c40", "text",
-"x12", "edifact", "base256"), byte offsets into the (escaped) input and offsets into the data
-codewords, latch included."""
+"x12", "edifact", "base256"), byte offsets into the (escaped) input (a str: into its UTF-8) and
+offsets into the data codewords, latch included; the ECI in force (None: none) and the character
+set readers read it in ("ISO-8859-1" without an ECI, "ISO-8859-5", "Shift_JIS", "UTF-8"; "" for
+an ECI of no character set)."""
 
 
 def _parameters(append=False):
@@ -63,13 +65,17 @@ def _parameters(append=False):
 
 _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
-    data: ``str`` (encoded as UTF-8; text beyond ASCII gets ECI 26, UTF-8, unless ``eci`` is
-    given) or bytes-like (encoded as they stand); or a list of ``(eci, data)`` segments, each
-    behind its own ECI designator (None: none, the first segment only).
+    data: ``str``, text: in ISO-8859-1 without an ECI designator when every character is in it,
+    else in the ECI character sets that make the smallest symbol (several where switching
+    part-way is smaller), or with ``eci`` converted to that ECI's set (InvalidOption naming the
+    first character it lacks); or bytes-like, encoded as they stand (behind ``eci`` if given);
+    or a list of ``(eci, data)`` segments, each behind its own ECI designator (None: none, the
+    first segment only), a str segment converted to its ECI's set.
     shape: "square" (the default), "rectangle" (or "rect") or "any" (the smallest by area).
     size: exactly this size ("16x48", (16, 48) or a square's side); the data must fit.
     min_size: the smallest allowed size at least this large.
-    encodation: "standard" (the fixed look-ahead planner), "optimal" (fewest codewords) or one
+    encodation: "optimal" (the default, fewest codewords), "standard" (the fixed look-ahead
+    planner of the KZPB7 functions) or one
     scheme forced: "ascii", "c40", "text", "x12", "edifact", "base256".
     gs1: GS1 element strings, FNC1 first; gs1_validation checks them against the dictionary.
     eci: an ECI designator (0..999999) at the start.

@@ -36,6 +36,8 @@ class Segment(NamedTuple):
     input_end: int
     codeword_begin: int
     codeword_end: int
+    eci: Optional[int]
+    character_set: str
 
 class Symbol:
     """A Data Matrix ECC 200 symbol."""
@@ -112,20 +114,20 @@ def postscript(symbols: Iterable[Symbol], *, scale: Optional[int] = ..., border:
                light: Colour = "white", rotate: int = 0) -> str: ...
 
 def encode(data: Union[Data, Segments], *, shape: ShapeName = "square", size: Size = None, min_size: Size = None,
-           encodation: EncodationName = "standard", gs1: bool = False, gs1_validation: bool = True,
+           encodation: EncodationName = "optimal", gs1: bool = False, gs1_validation: bool = True,
            eci: Optional[int] = None, tilde: Optional[bool] = None,
            dm144_order: Literal["iso", "industry"] = "iso", dmre: bool = False,
            reader_programming: bool = False, macros: bool = True) -> Symbol: ...
 
 def encode_many(items: Iterable[Data], *, workers: Optional[int] = None, shape: ShapeName = "square",
-                size: Size = None, min_size: Size = None, encodation: EncodationName = "standard",
+                size: Size = None, min_size: Size = None, encodation: EncodationName = "optimal",
                 gs1: bool = False, gs1_validation: bool = True, eci: Optional[int] = None,
                 tilde: Optional[bool] = None, dm144_order: Literal["iso", "industry"] = "iso",
                 dmre: bool = False, reader_programming: bool = False,
                 macros: bool = True) -> list[Symbol]: ...
 
 def encode_structured_append(data: Data, *, shape: ShapeName = "square", size: Size = None,
-                             min_size: Size = None, encodation: EncodationName = "standard",
+                             min_size: Size = None, encodation: EncodationName = "optimal",
                              gs1: bool = False, gs1_validation: bool = True, eci: Optional[int] = None,
                              tilde: Optional[bool] = None,
                              dm144_order: Literal["iso", "industry"] = "iso", dmre: bool = False,

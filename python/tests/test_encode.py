@@ -290,15 +290,38 @@ def test_keywords_signature_and_unknown_names():
         ecc200.encode("ABC", size=[0, 0])
 
 
-def test_text_beyond_ascii_is_utf8_with_its_eci():
-    # Text beyond ASCII is UTF-8 behind ECI 26 unless eci= says otherwise.
-    from conftest import read_with_zxing
+# name, data, keywords, the text zxing-cpp reads back, the ECIs of the segments (None: none).
+TEXT = [
+    ("Latin-1", "café crème", {}, "café crème", {None}),
+    ("Cyrillic", "Жизнь прекрасна", {}, "Жизнь прекрасна", {7}),
+    ("Japanese", "日本語のテキスト", {}, "日本語のテキスト", {20}),
+    ("mixed", "Größe: Жизнь, 日本", {}, "Größe: Жизнь, 日本", None),
+    ("bytes", "café".encode(), {}, "café", {None}),  # the UTF-8 bytes as they stand; zxing-cpp guesses UTF-8
+    ("ECI converts", "Привет", {"eci": 7}, "Привет", {7}),
+    ("ECI 26", "Привет", {"eci": 26}, "Привет", {26}),
+    ("bytes behind an ECI", "Привет".encode("iso-8859-5"), {"eci": 7}, "Привет", {7}),
+    ("segments", [(7, "Привет"), (20, "日本語")], {}, "Привет日本語", {7, 20}),
+    ("text and bytes segments", [(None, "café "), (26, "Жизнь".encode())], {}, "café Жизнь", {None, 26}),
+]
 
-    symbol = ecc200.encode("Grüße, 東京")
-    assert symbol.codewords[0] == 241  # the ECI designator
-    assert read_with_zxing(symbol.raster(scale=3)) == "Grüße, 東京".encode()
-    # The same bytes, given as bytes, are encoded as they stand.
-    raw = ecc200.encode("Grüße, 東京".encode())
-    assert raw.rows >= 10 and raw.used_data_codewords >= len("Grüße, 東京".encode())
+
+@pytest.mark.parametrize("name, data, keywords, text, ecis", TEXT, ids=[t[0] for t in TEXT])
+def test_str_is_text_and_bytes_are_bytes(name, data, keywords, text, ecis):
+    from conftest import read_text_with_zxing
+
+    symbol = ecc200.encode(data, **keywords)
+    assert read_text_with_zxing(symbol.raster(scale=3)) == text
+    if ecis is not None:
+        assert {s.eci for s in symbol.segments} == ecis
+    sets = {None: "ISO-8859-1", 7: "ISO-8859-5", 20: "Shift_JIS", 26: "UTF-8"}
+    assert all(s.character_set == sets[s.eci] for s in symbol.segments if s.eci in sets)
+
+
+def test_text_an_eci_cannot_carry_is_refused():
+    with pytest.raises(ecc200.InvalidOption, match=r"U\+041F at character 1 \(byte 1\) is not in ISO-8859-1 \(ECI 3\)"):
+        ecc200.encode("Привет", eci=3)
+    with pytest.raises(ecc200.InvalidOption, match="U\\+0416 at character 1"):
+        ecc200.encode([(9, "Жизнь")])
+    assert ecc200.encode("café").rows == 12  # ISO-8859-1 without a designator: 12 x 12 (UTF-8 with ECI 26: 16 x 16)
 
 

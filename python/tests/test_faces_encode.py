@@ -19,11 +19,11 @@ pytestmark = pytest.mark.skipif(not TOOL or not C_LIBRARY, reason="the tool and 
 
 # ecc200_options and ecc200_error of <ecc200/ecc200_c.h>.
 C_FIELDS = ["dm144_order", "shape", "dmre", "rows", "cols", "min_rows", "min_cols", "encodation", "tilde_escapes",
-            "gs1", "gs1_validation", "eci", "eci_designator", "reader_programming", "macros"]
+            "gs1", "gs1_validation", "eci", "eci_designator", "reader_programming", "macros", "binary"]
 
 
 class COptions(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_int) for name in C_FIELDS] + [("reserved", ctypes.c_int * 8)]
+    _fields_ = [(name, ctypes.c_int) for name in C_FIELDS] + [("reserved", ctypes.c_int * 7)]
 
 
 class CError(ctypes.Structure):
