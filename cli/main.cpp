@@ -10,6 +10,7 @@
 #include "cli/job.h"
 #include "cli/options.h"
 #include "cli/verify.h"
+#include <ecc200/options.h>
 
 #include <cerrno>
 #include <csignal>
@@ -31,7 +32,8 @@ void PrintInfo(const Symbol& symbol, const Options& o, const std::string& more)
     if (StartedClosed(fd))
         ThrowIo("write", "-", EBADF);
     Sink sink(fd);
-    sink.put(more + Describe(symbol, o.layout));
+    sink.put(more + Describe(symbol, o.layout) + "encodation   " + std::string(nameOf(o.encoding.options.encodation)) +
+             "\n");
     if (const int error = sink.finish(); error != 0)
         ThrowIo("write", "-", error);
 }

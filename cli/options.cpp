@@ -198,7 +198,9 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
         ->check(NonEmptyName);
     app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
         ->check(CLI::IsMember(FormatNames()));
-    app.add_flag("--info", o.info, "Print the symbol's size, shape, codewords, segments and check-word blocks");
+    app.add_flag("--info", o.info,
+                 "Print the symbol's size, shape, codewords, segments (with their ECI), check-word blocks and "
+                 "encodation");
     app.add_option("-e,--encodation", n.encodation,
                    "optimal (default, the smallest symbol), standard (as the library's KZPB7 functions), "
                    "or one scheme forced: " +

@@ -335,7 +335,7 @@ Programme::Programme(const Characters& in, Forced forced, int start, bool endOfD
     const auto cells = static_cast<std::size_t>(n_ + 1);
     std::byte* work = shortWork_.data();
     if (n_ > ShortInput) {
-        longWork_ = std::make_unique_for_overwrite<std::byte[]>(cells * WorkPerPosition);
+        longWork_.reset(new std::byte[cells * WorkPerPosition]); // left unset, as it is written before it is read
         work = longWork_.get();
     }
     plan_ = reinterpret_cast<PlannedSegment*>(work);

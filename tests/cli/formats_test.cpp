@@ -350,7 +350,8 @@ TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
               "shape        square, 1 data region of 12 x 12 modules\n"
               "data         8 of 8 data codewords\n"
               "segments     ascii bytes 1-1 (1 codeword), text bytes 2-10 (7 codewords)\n"
-              "check words  10 in 1 block of 10; data codewords per block: 8 (1 block)\n");
+              "check words  10 in 1 block of 10; data codewords per block: 8 (1 block)\n"
+              "encodation   optimal\n");
     const ToolRun big = RunTool({"--info", std::string(3116, '9')});
     EXPECT_NE(big.out.find("144 x 144 modules"), std::string::npos) << big.out;
     EXPECT_NE(big.out.find("1558 of 1558 data codewords"), std::string::npos);
