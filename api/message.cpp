@@ -14,6 +14,7 @@
 #include "hibc/hibc.h"
 #include "sizes/symbol_sizes.h"
 #include "symbol/module_map.h"
+#include "text/text.h"
 
 #include <ecc200/options.h>
 
@@ -22,6 +23,8 @@
 #include <string>
 
 namespace ecc200 {
+
+static_assert(Utf8Designator == EciUtf8);
 
 namespace {
 
@@ -216,6 +219,11 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
                 throw std::bad_alloc();
             piece.bytes = Keep(storage.bytes, std::move(*escaped));
         }
+        if (auto fault = CheckText(piece.bytes, CharsetOf(piece.eci)))
+            return Error{
+                ErrorCode::InvalidText,
+                (pieces.size() > 1 ? "segment " + std::to_string(&piece - pieces.data() + 1) + ": " : std::string()) +
+                    "not UTF-8 as ECI 26 declares: " + fault->message};
         if (options.gs1DigitalLink && options.gs1Validation) {
             const DigitalLink link =
                 ReadDigitalLink({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});

@@ -2,7 +2,8 @@
 // data codewords, header included.
 //
 // PrepareMessage(pieces, options, storage, chooseSets): in place, each
-// piece's bytes tilde-escaped (when options.tildeEscapes), a GS1 Digital Link
+// piece's bytes tilde-escaped (when options.tildeEscapes), checked as the
+// text its ECI names (text/text.h: UTF-8 behind ECI 26), a GS1 Digital Link
 // URI checked (gs1/digital_link.h), HIBC data checked and framed by '+' and
 // the check character (hibc/hibc.h), GS1 data read into the bytes the
 // planner encodes (gs1/element_strings.h), and text (options.text or the

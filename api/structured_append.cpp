@@ -4,8 +4,10 @@
 #include "api/size_options.h"
 #include "encodation/message_header.h"
 #include "sizes/symbol_sizes.h"
+#include "text/text.h"
 #include <ecc200/options.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -28,6 +30,15 @@ struct Part {
     std::size_t end;
 };
 
+// Where the parts may be cut: between characters of the text the ECI names
+// (every byte for bytes), as offsets; starts[k] is character k, the last
+// entry the end of the data. A reader that shows each part alone shows text.
+struct Cuts {
+    std::vector<std::uint32_t> starts;
+    std::size_t characters() const { return starts.size() - 1; }
+    Part part(std::size_t first, std::size_t last) const { return {starts[first], starts[last]}; }
+};
+
 // Whether the part fits in the largest allowed size, `capacity` codewords.
 bool Fits(std::span<const std::uint8_t> bytes, const MessagePiece& whole, const EncodeOptions& options, int capacity,
           std::vector<std::uint8_t>& scratch)
@@ -40,45 +51,68 @@ bool Fits(std::span<const std::uint8_t> bytes, const MessagePiece& whole, const 
     return AppendMessage({&piece, 1}, options, &sequence, scratch, nullptr, capacity);
 }
 
+bool Fits(const Part& part, const MessagePiece& whole, const EncodeOptions& options, int capacity,
+          std::vector<std::uint8_t>& scratch)
+{
+    return Fits(whole.bytes.subspan(part.begin, part.end - part.begin), whole, options, capacity, scratch);
+}
+
 // Each part as long as the largest symbol holds: the fewest parts.
-std::vector<Part> GreedyParts(const MessagePiece& whole, const EncodeOptions& options, int capacity)
+std::vector<Part> GreedyParts(const MessagePiece& whole, const Cuts& cuts, const EncodeOptions& options, int capacity)
 {
     std::vector<Part> parts;
     std::vector<std::uint8_t> scratch;
     scratch.reserve(static_cast<std::size_t>(MaxDataCodewords) * 2);
-    std::size_t begin = 0;
-    while (begin < whole.bytes.size() && parts.size() <= static_cast<std::size_t>(MaxStructuredAppendSymbols)) {
-        // The longest prefix that fits; codewords grow with the bytes, and
-        // every length taken has been tried.
-        std::size_t low = 0, high = whole.bytes.size() - begin;
+    std::size_t begin = 0; // a character
+    while (begin < cuts.characters() && parts.size() <= static_cast<std::size_t>(MaxStructuredAppendSymbols)) {
+        // The longest run of characters that fits; codewords grow with the
+        // bytes, and every length taken has been tried.
+        std::size_t low = 0, high = cuts.characters() - begin;
         while (low < high) {
             const std::size_t mid = (low + high + 1) / 2;
-            if (Fits(whole.bytes.subspan(begin, mid), whole, options, capacity, scratch))
+            if (Fits(cuts.part(begin, begin + mid), whole, options, capacity, scratch))
                 low = mid;
             else
                 high = mid - 1;
         }
         if (low == 0)
             return {};
-        parts.push_back({begin, begin + low});
+        parts.push_back(cuts.part(begin, begin + low));
         begin += low;
     }
     return parts;
 }
 
-// `count` parts of nearly equal length, if each fits.
-std::vector<Part> EvenParts(const MessagePiece& whole, const EncodeOptions& options, int capacity, std::size_t count)
+// `count` parts of nearly equal length in bytes, each cut at the start of
+// the character that holds its even share's first byte, and each of one
+// character at least (there are at least `count`).
+std::vector<Part> EvenCuts(const Cuts& cuts, std::size_t count)
 {
-    std::vector<Part> parts;
-    std::vector<std::uint8_t> scratch;
-    const std::size_t n = whole.bytes.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Part part{n * i / count, n * (i + 1) / count};
-        if (part.begin == part.end ||
-            !Fits(whole.bytes.subspan(part.begin, part.end - part.begin), whole, options, capacity, scratch))
-            return {};
-        parts.push_back(part);
+    const std::size_t n = cuts.starts.back();
+    const std::size_t characters = cuts.characters();
+    std::vector<std::size_t> firsts{0}; // each part's first character
+    for (std::size_t i = 1; i < count; ++i) {
+        const auto share = static_cast<std::uint32_t>(n * i / count);
+        const auto holding = static_cast<std::size_t>(std::upper_bound(cuts.starts.begin(), cuts.starts.end(), share) -
+                                                      cuts.starts.begin() - 1);
+        firsts.push_back(std::max(firsts.back() + 1, std::min(holding, characters - count + i)));
     }
+    firsts.push_back(characters);
+    std::vector<Part> parts;
+    for (std::size_t i = 0; i < count; ++i)
+        parts.push_back(cuts.part(firsts[i], firsts[i + 1]));
+    return parts;
+}
+
+// The same, if each part fits.
+std::vector<Part> EvenParts(const MessagePiece& whole, const Cuts& cuts, const EncodeOptions& options, int capacity,
+                            std::size_t count)
+{
+    std::vector<Part> parts = EvenCuts(cuts, count);
+    std::vector<std::uint8_t> scratch;
+    for (const Part& part : parts)
+        if (!Fits(part, whole, options, capacity, scratch))
+            return {};
     return parts;
 }
 
@@ -144,25 +178,31 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
         MessageStorage storage;
         if (auto invalid = PrepareMessage({&whole, 1}, options, storage, false))
             return std::move(*invalid);
-        if (whole.bytes.size() < MinStructuredAppendSymbols)
-            return Error{ErrorCode::InvalidOption, "too few bytes to split over two symbols"};
+        const Cuts cuts{CharacterStarts(whole.bytes, CharsetOf(whole.eci))};
+        if (const std::size_t least = append.symbols != 0 ? static_cast<std::size_t>(append.symbols) : 2;
+            cuts.characters() < least) {
+            const char* unit = CharsetOf(whole.eci) == Charset::Bytes ? " byte" : " character";
+            return Error{ErrorCode::InvalidOption,
+                         std::to_string(cuts.characters()) + unit + (cuts.characters() == 1 ? " is" : "s are") +
+                             " too few to split over " + std::to_string(least) + " symbols: each takes one at least"};
+        }
         const SymbolSize& largest = LargestSize(options);
         const int capacity = largest.dataCapacity;
         const std::string each =
             sizeName({largest.rows, largest.cols}) + " (" + std::to_string(capacity) + " data codewords each)";
         std::vector<Part> parts;
         if (append.symbols != 0) {
-            parts = EvenParts(whole, options, capacity, static_cast<std::size_t>(append.symbols));
+            parts = EvenParts(whole, cuts, options, capacity, static_cast<std::size_t>(append.symbols));
             if (parts.empty())
                 return Error{ErrorCode::DataTooLong,
                              "the data do not fit in " + std::to_string(append.symbols) + " symbols of " + each};
         } else {
-            parts = GreedyParts(whole, options, capacity);
+            parts = GreedyParts(whole, cuts, options, capacity);
             if (parts.empty() || parts.size() > static_cast<std::size_t>(MaxStructuredAppendSymbols))
                 return Error{ErrorCode::DataTooLong, "the data need more than 16 symbols of " + each};
             if (parts.size() < MinStructuredAppendSymbols)
-                parts = {{0, whole.bytes.size() / 2}, {whole.bytes.size() / 2, whole.bytes.size()}};
-            else if (auto even = EvenParts(whole, options, capacity, parts.size()); !even.empty())
+                parts = EvenCuts(cuts, MinStructuredAppendSymbols); // halves of what one symbol holds
+            else if (auto even = EvenParts(whole, cuts, options, capacity, parts.size()); !even.empty())
                 parts = std::move(even);
         }
         const int fileId = append.fileId != 0 ? append.fileId : FileIdFor(whole.bytes);

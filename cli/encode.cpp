@@ -135,31 +135,6 @@ EncodeOptions CarriedOptions(std::string_view carried, const Encoding& e)
     throw Failure(StatusOf(error), error.message);
 }
 
-// The length of the UTF-8 sequence a lead byte opens, 0 for no lead byte.
-int SequenceLength(unsigned char lead)
-{
-    return lead < 0x80                   ? 1
-           : lead >= 0xC2 && lead < 0xE0 ? 2
-           : lead >= 0xE0 && lead < 0xF0 ? 3
-           : lead >= 0xF0 && lead < 0xF5 ? 4
-                                         : 0;
-}
-
-void CheckUtf8(std::string_view text, const Encoding& encoding)
-{
-    if (!encoding.utf8)
-        return;
-    for (std::size_t at = 0; at < text.size();) {
-        const int n = SequenceLength(static_cast<unsigned char>(text[at]));
-        bool ok = n > 0 && at + static_cast<std::size_t>(n) <= text.size();
-        for (int k = 1; ok && k < n; ++k)
-            ok = (static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
-        if (!ok)
-            throw Failure(ExitStatus::Data, "--utf8: the data are not UTF-8 (byte " + std::to_string(at + 1) + ")");
-        at += static_cast<std::size_t>(n);
-    }
-}
-
 } // namespace
 
 ExitStatus StatusOf(const Error& error)
@@ -198,9 +173,14 @@ Carried Carry(std::string_view data, const Encoding& encoding)
     return out;
 }
 
+void RefuseEmptied(const Carried& carried, std::string_view data, bool allowEmpty)
+{
+    if (carried.bytes.empty() && !data.empty() && !allowEmpty)
+        throw Failure(ExitStatus::Usage, "no data: the escapes write no byte (--allow-empty encodes an empty symbol)");
+}
+
 Symbol EncodeData(std::string_view carried, const Encoding& encoding)
 {
-    CheckUtf8(carried, encoding);
     auto symbol = encode(AsBytes(carried), CarriedOptions(carried, encoding));
     if (!symbol)
         Refuse(symbol.error());
@@ -238,7 +218,6 @@ std::string ReadBackBytes(std::string_view carried, const Encoding& encoding, co
 
 std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding)
 {
-    CheckUtf8(carried, encoding);
     auto set = encodeStructuredAppend(AsBytes(carried), CarriedOptions(carried, encoding),
                                       encoding.append.value_or(StructuredAppend{}));
     if (!set)

@@ -8,11 +8,14 @@
 // EncodeData(carried, encoding) and EncodeSet (--structured-append): the
 // library's encode, of text (EncodeOptions::text) when the data are valid
 // UTF-8 beyond ASCII (isTextBeyondAscii) and --binary is not given;
-// EncodeSegments: --segment's ECI segments, each text or bytes by that rule; its Error shown as it stands:
-// Failure(Data) for data that do not fit, invalid GS1 data and text that --utf8 finds not UTF-8, Failure(Usage) for
-// options it refuses, Failure(Io) for no memory. DescribeElements: --info's lines for GS1 data, one per element string
-// with the AI's title. Describe(symbol, layout): the lines of --info (size in modules, millimetres and pixels, shape
-// and data regions, data codewords used of the capacity, segments, check-word blocks).
+// EncodeSegments: --segment's ECI segments, each text or bytes by that rule.
+// The library's Error is shown as it stands: Failure(Data) for data that do
+// not fit, invalid GS1 data and bytes behind ECI 26 that are not UTF-8 (RFC
+// 3629), Failure(Usage) for options it refuses, Failure(Io) for no memory.
+// DescribeElements: --info's lines for GS1 data, one per element string with
+// the AI's title. Describe(symbol, layout): the lines of --info (size in
+// modules, millimetres and pixels, shape and data regions, data codewords
+// used of the capacity, segments, check-word blocks).
 #pragma once
 
 #include "cli/failure.h"
@@ -41,6 +44,9 @@ struct Carried {
     std::vector<std::string> warnings;
 };
 Carried Carry(std::string_view data, const Encoding& encoding);
+// RefuseEmptied: data whose escapes write no byte at all ('~200') are no data,
+// as empty data are (Failure(Usage)), unless --allow-empty.
+void RefuseEmptied(const Carried& carried, std::string_view data, bool allowEmpty);
 
 Symbol EncodeData(std::string_view carried, const Encoding& encoding);
 Symbol EncodeSegments(const Encoding& encoding);

@@ -1,62 +1,53 @@
-// The words of --help around CLI11's option list (docs/ecc200.1 says the same
-// at more length).
+// The words of --help around CLI11's option list, and its arrangement: one
+// line an option, at most 80 columns, in the groups of OptionGroups (the long
+// explanations are in docs/ecc200.1).
+//
+// ArrangeHelp(app), called once every option is defined: puts each option in
+// its group by the table in cli/help.cpp (keyed by the option's first long
+// name; an option without a row keeps the group it was given) and gives the
+// app the formatter that lays the groups out in that order. A new option
+// needs one row there; tests/cli/help_test.cpp holds every option to a group
+// and every line to 80 columns.
 #pragma once
 
+#include <array>
 #include <string_view>
+
+namespace CLI {
+class App;
+}
 
 namespace ecc200::cli {
 
+// The groups of --help, in their order.
+inline constexpr std::array<std::string_view, 7> OptionGroups = {
+    "Input",                                                     // where the data come from, tilde escapes
+    "Message (GS1, ECI, reader programming, structured append)", // what the data mean
+    "Symbol (size and encodation)",                              // the symbol that carries them
+    "Output",                                                    // the file and its format
+    "Page (millimetres, or whole pixels with --scale)",          // the drawing's size and colours
+    "Batch (one symbol per line of a list)",                     // --batch and what goes with it
+    "General",                                                   // --help, --version
+};
+
+void ArrangeHelp(CLI::App& app);
+
 inline constexpr std::string_view HelpDescription =
-    "ecc200: encode DATA as a Data Matrix ECC 200 symbol (ISO/IEC 16022), the smallest of the\n"
-    "24 square sizes 10 x 10 .. 144 x 144 that holds it (see Sizes for rectangles). The data are\n"
-    "DATA, -d DATA, -i FILE, or standard input when it is a pipe or a file (one final line end\n"
-    "dropped); empty data are an error. Every byte is encoded as it stands; --tilde reads ~ddd\n"
-    "as the byte ddd (000-127).\n"
-    "Without -o the symbol is drawn on the terminal, quiet zone included.";
+    "ecc200: encode data as a Data Matrix ECC 200 symbol (ISO/IEC 16022).\n"
+    "The data are DATA, -d DATA, -i FILE, or standard input when it is a pipe or\n"
+    "a file (one final line end dropped). Without -o the symbol is drawn on the\n"
+    "terminal. Every option at length: man ecc200 (docs/ecc200.1).";
 
 inline constexpr std::string_view HelpFooter =
-    "Formats: png (1-bit or 8-bit grey, a palette in other colours, the resolution stored),\n"
-    "svg, eps, ps, pdf (sized in millimetres, dark runs merged into one path), pbm (P4, or P1\n"
-    "with --plain), txt (the bit pattern, rows of 0/1), terminal (half blocks).\n"
-    "\n"
-    "Page: millimetres by default (--module-size, --margin-x, --margin-y; PNG and PBM at --dpi),\n"
-    "or --scale N whole pixels a module with --quiet-zone M modules (default 2). A module under\n"
-    "one pixel is an error; a quiet zone under one module a warning. --fg/--bg RRGGBB[AA]\n"
-    "(alpha 00: transparent); --rotate 90|180|270 turns every format.\n"
-    "\n"
-    "--verify: every symbol is decoded by zxing-cpp (from a drawing at two pixels a module, in\n"
-    "the output's colours) and libdmtx (from its modules; zxing-cpp alone for DMRE, which libdmtx\n"
-    "does not read) before its file is written; one that does not read back byte for byte is an\n"
-    "error (status 4) and no file is kept. Not with --gs1, --eci, --utf8, --reader-programming\n"
-    "or --structured-append.\n"
-    "\n"
-    "--dm144: 144 x 144 symbols carry ten interleaved blocks, and readers disagree on the order of\n"
-    "their check words. iso is the order of ISO/IEC 16022; industry is what many readers in the\n"
-    "field expect. Other sizes are the same either way. If a reader fails only on the largest\n"
-    "symbol, try the other order.\n"
-    "\n"
-    "Sizes: --shape rect takes the rectangles 8x18 8x32 12x26 12x36 16x36 16x48, --shape any squares\n"
-    "and rectangles (the smallest by area); --dmre adds the DMRE rectangles of ISO/IEC 21471, 8x48 ..\n"
-    "26x64, which not every reader reads. --size 16x48 asks for exactly that size.\n"
-    "\n"
-    "--batch: one input per line (CRLF is fine) or per NUL byte with -0; -o is a pattern in which\n"
-    "{n} is the line number and {data} the data made safe for a file name, e.g. -o 'label-{n}.png'\n"
-    "--zero-pad 5, or one PDF or PostScript file (-o labels.pdf, labels.ps) with a page per line.\n"
-    "A line that does not fit, or is blank (unless --skip-blank), is reported and the rest carry\n"
-    "on unless --fail-fast.\n"
-    "\n"
     "Examples:\n"
-    "  ecc200 'Hello, world'                       draw on the terminal\n"
-    "  ecc200 -o label.png --dpi 600 ABC123        600 dpi PNG\n"
-    "  ecc200 -o l.png --scale 4 --fg 1a237e ABC   4 pixels a module, dark blue\n"
-    "  ecc200 --shape rect -o part.png SN1234      the smallest rectangle\n"
-    "  echo ABC123 | ecc200 --verify -o l.pdf      PDF of the piped line, decoded first\n"
-    "  ecc200 --batch ids.txt -o labels.pdf        one PDF, a page per line\n"
-    "  ecc200 --gs1 -o pack.png '[01]09506000134352[17]201225[10]ABC123[21]12345'\n"
-    "                                              GS1 DataMatrix, checked element strings\n"
-    "  ecc200 --structured-append 0 -i big.txt -o 'part-{n}.png'   one message over several symbols\n"
+    "  ecc200 'Hello, world'                      draw on the terminal\n"
+    "  ecc200 -o label.png --dpi 600 ABC123       a 600 dpi PNG\n"
+    "  ecc200 -o l.png --scale 4 --fg 1a237e ABC  4 pixels a module, dark blue\n"
+    "  echo ABC123 | ecc200 --verify -o l.pdf     decoded before it is kept\n"
+    "  ecc200 --batch ids.txt -o labels.pdf       one PDF, a page per line\n"
+    "  ecc200 --gs1 -o pack.png '[01]09506000134352[17]201225[10]ABC123'\n"
     "\n"
-    "Exit status: 0 done, 1 the data do not fit or are invalid GS1 data, 2 bad usage, 3 input or output\n"
-    "failed, 4 a symbol did not read back (--verify).";
+    "Exit status: 0 done, 1 the data do not fit or are invalid, 2 bad usage,\n"
+    "3 input or output failed, 4 a symbol did not read back (--verify).";
 
 } // namespace ecc200::cli

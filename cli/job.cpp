@@ -25,6 +25,11 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format)
         output == "-" || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
     if (special)
         return Format::Png;
+    // A name for a descriptor (/dev/stdout into a file) has a name, but not the file's.
+    if (NamesADescriptor(output))
+        throw Failure(ExitStatus::Usage, "cannot tell the format of '" + output +
+                                             "', which stands for a file of another name: give --format (png, svg, "
+                                             "eps, ps, pdf, pbm or txt)");
     throw Failure(ExitStatus::Usage,
                   "cannot tell the format of '" + output +
                       "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give --format");
@@ -131,6 +136,18 @@ void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink
     ToSink out(sink);
     if (const auto bad = write(format, symbol, layout, out))
         throw Failure(bad->code == ErrorCode::OutOfMemory ? ExitStatus::Io : ExitStatus::Usage, bad->message);
+}
+
+std::string DescribeFile(Format format, const Layout& layout)
+{
+    if (format != Format::Png)
+        return "";
+    const std::string bits = std::to_string(layout.pngDepth) + "-bit";
+    // As <ecc200/output.h> writes PNG: grey in black and white only.
+    if (layout.foreground == Black && layout.background == White)
+        return "png          " + bits + " grey\n";
+    return "png          " + bits +
+           " palette of two colours (grey is black on white only; --fg and --bg ask for others)\n";
 }
 
 int TerminalColumns(const Symbol& symbol, const Layout& layout)

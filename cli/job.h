@@ -13,6 +13,10 @@
 // Failure(Io) when memory ran out). WriteOutput(path, ..., sync): the same
 // through OutputFile, so nothing half-written stays: Failure(Io).
 // TerminalColumns: the terminal drawing's width in character cells.
+// DescribeFile(format, layout): --info's line of what the file is where the
+// options alone do not tell ("png          8-bit palette of two colours
+// (...)" where colours turn --depth 8 into a palette), "" for the other
+// formats.
 #pragma once
 
 #include "cli/io/atomic_file.h"
@@ -31,6 +35,7 @@ void CheckPage(const Symbol& symbol, const Layout& layout, Format format);
 std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& layout, Format format);
 void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink);
 int TerminalColumns(const Symbol& symbol, const Layout& layout);
+std::string DescribeFile(Format format, const Layout& layout);
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const Layout& layout,
                  Sync sync = Sync::EachFile);
 

@@ -3,6 +3,7 @@
 #include "cli/batch/batch.h"
 #include "cli/batch/names.h"
 #include "cli/failure.h"
+#include "cli/io/file_set.h"
 #include "cli/io/input.h"
 #include "cli/io/interrupt.h"
 #include "cli/io/sink.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int SignalExitBase = 128;
 
-void PrintInfo(const Symbol& symbol, const Options& o, const std::string& more)
+void PrintInfo(const Symbol& symbol, const Options& o, Format format, const std::string& more)
 {
     // With -o - the symbol takes standard output, so the facts go to standard error.
     const int fd = o.output == "-" ? STDERR_FILENO : STDOUT_FILENO;
@@ -33,7 +34,7 @@ void PrintInfo(const Symbol& symbol, const Options& o, const std::string& more)
         ThrowIo("write", "-", EBADF);
     Sink sink(fd);
     sink.put(more + Describe(symbol, o.layout) + "encodation   " + std::string(nameOf(o.encoding.options.encodation)) +
-             "\n");
+             "\n" + DescribeFile(format, o.layout));
     if (const int error = sink.finish(); error != 0)
         ThrowIo("write", "-", error);
 }
@@ -80,17 +81,21 @@ void PrepareTerminal(const Symbol& symbol, Options& o)
                                              ": widen the terminal, or write a file with -o");
 }
 
-// --structured-append: the set, symbol {n} of it to the -o pattern.
+// --structured-append: the set, symbol {n} of it to the -o pattern, all
+// of its files in place together or none (cli/io/file_set.h).
 ExitStatus RunSet(const Options& o, const std::string& carried, Format format)
 {
     const std::vector<Symbol> set = EncodeSet(carried, o.encoding);
     for (const Symbol& symbol : set)
         CheckPage(symbol, o.layout, format);
+    FileSet files;
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (o.info)
-            PrintInfo(set[i], o, "symbol       " + std::to_string(i + 1) + " of " + std::to_string(set.size()) + "\n");
-        WriteOutput(OutputName(o.output, i + 1, o.zeroPad), format, set[i], o.layout);
+            PrintInfo(set[i], o, format,
+                      "symbol       " + std::to_string(i + 1) + " of " + std::to_string(set.size()) + "\n");
+        WriteSymbol(format, set[i], o.layout, files.add(OutputName(o.output, i + 1, o.zeroPad)));
     }
+    files.commit();
     return ExitStatus::Ok;
 }
 
@@ -109,11 +114,12 @@ ExitStatus RunOne(Options o)
     const Carried carried = Carry(data, o.encoding);
     for (const std::string& warning : carried.warnings)
         Warn(warning);
+    RefuseEmptied(carried, data, o.allowEmpty);
     if (set)
         return RunSet(o, carried.bytes, format);
     const Symbol symbol = segments ? EncodeSegments(o.encoding) : EncodeData(carried.bytes, o.encoding);
     if (o.info) {
-        PrintInfo(symbol, o, o.encoding.options.gs1 ? DescribeElements(carried.bytes, o.encoding) : "");
+        PrintInfo(symbol, o, format, o.encoding.options.gs1 ? DescribeElements(carried.bytes, o.encoding) : "");
         if (o.output.empty())
             return ExitStatus::Ok;
     }

@@ -2,14 +2,18 @@
 
 #include "cli/failure.h"
 #include "cli/help.h"
+#include "cli/io/standard_streams.h"
 #include <ecc200/options.h>
 
 #include <CLI/CLI.hpp>
 #include <ecc200/version.h>
 
+#include <cerrno>
 #include <charconv>
 #include <iostream>
+#include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace ecc200::cli {
@@ -19,6 +23,7 @@ namespace {
 constexpr IntegerRange ZeroPadRange{0, 20};
 constexpr IntegerRange JobsRange{1, 1024};
 constexpr IntegerRange DepthRange{1, 8};
+constexpr IntegerRange LineRange{1, std::numeric_limits<int>::max()};
 
 // The text of every option a parser of <ecc200/options.h> reads, as given;
 // the rest go straight into Options.
@@ -26,7 +31,7 @@ struct Given {
     std::optional<std::string> moduleSize, marginX, marginY, dpi;
     std::optional<std::string> scale, quietZone, foreground, background, rotate, depth;
     std::optional<std::string> shape, size, minSize, encodation, dm144;
-    std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs;
+    std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs, resumeFrom;
     std::optional<std::string> dataOption; // -d
     std::vector<std::string> segments;     // --segment ECI,DATA
     std::string format;
@@ -88,15 +93,6 @@ std::vector<std::string> FormatNames()
     return names;
 }
 
-// "ascii, c40, text, x12, edifact, base256"
-std::string ForcedSchemes()
-{
-    std::string out;
-    for (const auto& row : SchemeNames)
-        out += (out.empty() ? "" : ", ") + std::string(row.name);
-    return out;
-}
-
 // An empty name (an unset shell variable, most often) is a mistake, never "not given".
 const CLI::Validator
     NonEmptyName([](std::string& text) { return text.empty() ? std::string("the file name is empty") : std::string(); },
@@ -107,58 +103,36 @@ const CLI::Validator
 // GS1, ECI and structured append symbols do not give back as such.
 void AddMessageOptions(CLI::App& app, Options& o, Given& n)
 {
-    const char* group = "GS1 and message";
-    auto* gs1 = app.add_flag("--gs1", o.encoding.options.gs1,
-                             "GS1 element strings: [01]...[10]..., (01)...(10)... or raw with GS between; "
-                             "checked against the GS1 Barcode Syntax Dictionary")
-                    ->excludes("--verify")
-                    ->group(group);
-    app.add_flag("--no-gs1-validation", n.noGs1Validation, "GS1: encode element strings the dictionary does not know")
-        ->needs(gs1)
-        ->group(group);
-    auto* eci = app.add_option("--eci", n.eci, "ECI designator N (0-999999) before the data, e.g. 26 for UTF-8")
+    auto* gs1 = app.add_flag("--gs1", o.encoding.options.gs1, "GS1 element strings, checked by the dictionary")
+                    ->excludes("--verify");
+    app.add_flag("--no-gs1-validation", n.noGs1Validation, "GS1: encode AIs the dictionary does not know")->needs(gs1);
+    auto* eci = app.add_option("--eci", n.eci, "ECI designator N (0-999999) before the data")
                     ->type_name("N")
-                    ->excludes("--verify")
-                    ->group(group);
-    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text: ECI 26, and checked to be UTF-8")
+                    ->excludes("--verify");
+    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text (RFC 3629): ECI 26, checked")
         ->excludes(eci)
-        ->excludes("--verify")
-        ->group(group);
+        ->excludes("--verify");
     app.add_flag("--reader-programming", o.encoding.options.readerProgramming,
                  "A reader programming symbol (codeword 234 first)")
         ->excludes(gs1)
-        ->excludes("--verify")
-        ->group(group);
-    app.add_flag("--no-macros", n.noMacros, "Write [)>RS05GS/[)>RS06GS ... RS EOT as they stand, not as a macro")
-        ->group(group);
-    auto* append = app.add_option("--structured-append", n.structuredAppend,
-                                  "Split the data over N symbols (2-16; 0: as few as needed), written to "
-                                  "the -o pattern with {n}")
-                       ->type_name("N")
-                       ->excludes("--verify")
-                       ->group(group);
-    app.add_option("--file-id", n.fileId, "Structured append: the set's file identification (1-64516)")
-        ->type_name("ID")
-        ->needs(append)
-        ->group(group);
+        ->excludes("--verify");
+    app.add_flag("--no-macros", n.noMacros, "Write [)>RS05GS ... RS EOT as it stands");
+    auto* append =
+        app.add_option("--structured-append", n.structuredAppend, "Over N symbols (2-16; 0: as few as needed)")
+            ->type_name("N")
+            ->excludes("--verify");
+    app.add_option("--file-id", n.fileId, "Structured append: the file id (1-64516)")->type_name("ID")->needs(append);
 }
 
 // Text or bytes: --binary, and the ECI segments of --segment (after every
 // option they exclude).
 void AddTextOptions(CLI::App& app, Options& o, Given& n)
 {
-    const char* group = "GS1 and message";
-    app.add_flag("--binary", o.encoding.binary,
-                 "The data are bytes as they stand (else valid UTF-8 beyond ASCII is text, written in ISO-8859-1 or "
-                 "the ECI character sets that make the smallest symbol)")
-        ->group(group);
-    auto* segment = app.add_option("--segment", n.segments,
-                                   "An ECI segment: the data behind ECI designator N, converted to its set when "
-                                   "text (repeatable, in order; in place of DATA)")
+    app.add_flag("--binary", o.encoding.binary, "Bytes as they stand (else UTF-8 beyond ASCII is text)");
+    auto* segment = app.add_option("--segment", n.segments, "DATA behind ECI N, converted if text (repeatable)")
                         ->type_name("N,DATA")
                         ->take_all()
-                        ->allow_extra_args(false)
-                        ->group(group);
+                        ->allow_extra_args(false);
     for (const char* other :
          {"DATA", "--data", "--input", "--eci", "--utf8", "--gs1", "--structured-append", "--batch", "--verify"})
         segment->excludes(other);
@@ -166,55 +140,41 @@ void AddTextOptions(CLI::App& app, Options& o, Given& n)
 
 void AddSizeOptions(CLI::App& app, Options& o, Given& n)
 {
-    const char* sizes = "Size (ROWSxCOLUMNS in modules)";
-    auto* exact =
-        app.add_option("--size", n.size, "Exactly this size, e.g. 16x48; the data must fit it")->type_name("RxC");
-    exact->group(sizes);
-    app.add_option("--min-size", n.minSize, "The smallest allowed size at least this large")
-        ->type_name("RxC")
-        ->excludes(exact)
-        ->group(sizes);
-    app.add_option("--shape", n.shape, "square (default), rect, or any: the smallest by area")->group(sizes);
-    app.add_flag("--dmre", o.encoding.options.dmre,
-                 "Also the DMRE rectangles of ISO/IEC 21471 (not every reader reads them)")
-        ->group(sizes);
+    auto* exact = app.add_option("--size", n.size, "Exactly this size, e.g. 16x48")->type_name("RxC");
+    app.add_option("--min-size", n.minSize, "The smallest size at least this large")->type_name("RxC")->excludes(exact);
+    app.add_option("--shape", n.shape, "square (default), rect, or any (smallest by area)")->type_name("SHAPE");
+    app.add_flag("--dmre", o.encoding.options.dmre, "Also the DMRE rectangles of ISO/IEC 21471");
 }
 
 void AddInputOptions(CLI::App& app, Options& o, Given& n)
 {
-    app.add_option("DATA", o.data, "The data to encode, byte for byte (else -d, -i or standard input)");
+    app.add_option("DATA", o.data, "The data to encode, byte for byte");
     app.add_option("-d,--data", n.dataOption, "The data to encode, as DATA")->type_name("DATA")->excludes("DATA");
-    app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- for standard input), byte for byte")
+    app.add_option("-i,--input", o.inputFile, "Read the data from FILE (- standard input)")
         ->type_name("FILE")
         ->check(NonEmptyName)
         ->excludes("DATA")
         ->excludes("--data");
-    app.add_flag("--tilde", o.encoding.options.tildeEscapes,
-                 "Read ~ddd as the byte ddd (000-127), as the KZPB7 functions do");
+    app.add_flag("--tilde", o.encoding.options.tildeEscapes, "Read ~ddd as the byte ddd (000-127)");
     app.add_flag("--no-tilde", n.noTilde, "Encode every byte as it stands (the default)")->excludes("--tilde");
     app.add_flag("--allow-empty", o.allowEmpty, "Encode empty data (else an error)");
-    app.add_option("-o,--output", o.output, "Write to FILE (- for standard output); the format from its extension")
+    app.add_option("-o,--output", o.output, "Write to FILE (- standard output), format by extension")
         ->type_name("FILE")
         ->check(NonEmptyName);
-    app.add_option("-f,--format", n.format, "Output format: png, svg, eps, ps, pdf, pbm, txt or terminal")
+    app.add_option("-f,--format", n.format, "png, svg, eps, ps, pdf, pbm, txt or terminal")
+        ->type_name("NAME")
         ->check(CLI::IsMember(FormatNames()));
-    app.add_flag("--info", o.info,
-                 "Print the symbol's size, shape, codewords, segments (with their ECI), check-word blocks and "
-                 "encodation");
-    app.add_option("-e,--encodation", n.encodation,
-                   "optimal (default, the smallest symbol), standard (as the library's KZPB7 functions), "
-                   "or one scheme forced: " +
-                       ForcedSchemes())
+    app.add_flag("--info", o.info, "Print the size, codewords, segments, ECIs, encodation");
+    app.add_option("-e,--encodation", n.encodation, "optimal (default), standard, or a scheme forced")
         ->type_name("NAME");
-    app.add_flag("--verify", o.verify,
-                 "Decode every symbol written (zxing-cpp, libdmtx) and keep no file that does not read back");
-    app.add_option("--color", n.colour, "Terminal drawing in colour: auto (when a terminal), always, never")
+    app.add_flag("--verify", o.verify, "Decode every symbol before its file is kept");
+    app.add_option("--color", n.colour, "Terminal colours: auto (default), always, never")
+        ->type_name("WHEN")
         ->check(CLI::IsMember({"auto", "always", "never"}));
 }
 
 void AddLayoutOptions(CLI::App& app, Given& n)
 {
-    const char* layout = "Layout (millimetres, as the library)";
     struct NumberOption {
         const char* name;
         std::optional<std::string> Given::*text;
@@ -225,72 +185,51 @@ void AddLayoutOptions(CLI::App& app, Given& n)
     };
     const NumberOption numbers[] = {
         {"--module-size", &Given::moduleSize, "Side of one module", DefaultModuleSize, 1, "MM"},
-        {"--margin-x", &Given::marginX, "White margin left and right", DefaultMargin, 1, "MM"},
-        {"--margin-y", &Given::marginY, "White margin top and bottom", DefaultMargin, 1, "MM"},
-        {"--dpi", &Given::dpi, "Resolution of PNG and PBM images", DefaultDpi, 0, "N"},
+        {"--margin-x", &Given::marginX, "Margin left and right", DefaultMargin, 1, "MM"},
+        {"--margin-y", &Given::marginY, "Margin top and bottom", DefaultMargin, 1, "MM"},
+        {"--dpi", &Given::dpi, "Resolution of PNG and PBM", DefaultDpi, 0, "N"},
     };
     for (const NumberOption& number : numbers)
         app.add_option(number.name, n.*number.text,
                        std::string(number.help) + " (default " + Fixed(number.value, number.decimals) + ")")
-            ->type_name(number.type)
-            ->group(layout);
-    app.add_option("--dm144", n.dm144, "Check-word order of 144 x 144 symbols: iso (default) or industry")
-        ->group(layout);
-    const char* pixels = "Whole pixels and the page";
-    auto* scale = app.add_option("--scale", n.scale, "Raster: N whole pixels a module (the quiet zone in modules)")
-                      ->type_name("N")
-                      ->group(pixels);
-    app.add_option("--quiet-zone", n.quietZone, "Light modules each side (default 2 with --scale and on the terminal)")
+            ->type_name(number.type);
+    app.add_option("--dm144", n.dm144, "144 x 144 check-word order: iso (default), industry")->type_name("ORDER");
+    auto* scale = app.add_option("--scale", n.scale, "N whole pixels a module")->type_name("N");
+    app.add_option("--quiet-zone", n.quietZone, "Light modules each side (default 2 with --scale)")
         ->type_name("M")
-        ->group(pixels)
         ->excludes("--margin-x")
         ->excludes("--margin-y");
     scale->excludes("--module-size")->excludes("--margin-x")->excludes("--margin-y");
-    app.add_option("--fg", n.foreground, "Colour of the dark modules, RRGGBB or RRGGBBAA (default 000000)")
-        ->type_name("COLOUR")
-        ->group(pixels);
-    app.add_option("--bg", n.background, "Colour of the rest, RRGGBB or RRGGBBAA; 00 alpha: transparent")
-        ->type_name("COLOUR")
-        ->group(pixels);
-    app.add_option("--rotate", n.rotate, "Turn the page clockwise: 0, 90, 180 or 270 degrees")
-        ->type_name("DEG")
-        ->group(pixels);
+    app.add_option("--fg", n.foreground, "Dark modules' colour (default 000000)")->type_name("RRGGBB[AA]");
+    app.add_option("--bg", n.background, "The rest's colour; alpha 00: transparent")->type_name("RRGGBB[AA]");
+    app.add_option("--rotate", n.rotate, "Turn clockwise: 0, 90, 180 or 270 degrees")->type_name("DEG");
 }
 
 void AddOutputOptions(CLI::App& app, Options& o, Given& n)
 {
-    const char* formats = "Formats";
-    app.add_option("--depth", n.depth, "PNG: 1-bit (default) or 8-bit greyscale")->type_name("1|8")->group(formats);
-    app.add_flag("--plain", o.layout.plainPbm, "PBM: plain P1 instead of binary P4")->group(formats);
+    app.add_option("--depth", n.depth, "PNG: 1-bit (default) or 8-bit grey")->type_name("1|8");
+    app.add_flag("--plain", o.layout.plainPbm, "PBM: plain P1 instead of binary P4");
 }
 
 void AddBatchOptions(CLI::App& app, Options& o, Given& n)
 {
-    const char* batch = "Batch";
-    auto* list = app.add_option("--batch", o.batchFile, "One symbol per line of FILE (- for standard input)")
+    auto* list = app.add_option("--batch", o.batchFile, "One symbol per line of FILE (- standard input)")
                      ->type_name("FILE")
                      ->check(NonEmptyName)
-                     ->group(batch)
                      ->excludes("DATA")
                      ->excludes("--data")
                      ->excludes("--input")
                      ->excludes("--info")
                      ->excludes("--structured-append");
-    app.add_flag("-0,--null", o.nulSeparated, "Batch: inputs separated by NUL bytes, not lines")
-        ->needs(list)
-        ->group(batch);
-    app.add_option("--zero-pad", n.zeroPad, "Batch: write {n} with at least W digits")
-        ->type_name("W")
-        ->needs(list)
-        ->group(batch);
-    app.add_flag("--fail-fast", o.failFast, "Batch: stop at the first input that fails")->needs(list)->group(batch);
-    app.add_flag("--skip-blank", o.skipBlank, "Batch: skip empty lines (else each is a failure)")
-        ->needs(list)
-        ->group(batch);
-    app.add_option("-j,--jobs", n.jobs, "Batch: threads (default: one per core)")->needs(list)->group(batch);
-    app.add_flag("--no-sync", o.noSync, "Batch: end without waiting for the files to reach the disk")
-        ->needs(list)
-        ->group(batch);
+    app.add_flag("-0,--null", o.nulSeparated, "Inputs separated by NUL bytes, not lines")->needs(list);
+    app.add_option("--zero-pad", n.zeroPad, "Write {n} with at least W digits")->type_name("W")->needs(list);
+    app.add_flag("--fail-fast", o.failFast, "Stop at the first input that fails")->needs(list);
+    app.add_flag("--skip-blank", o.skipBlank, "Skip empty lines (else each is a failure)")->needs(list);
+    app.add_option("--resume-from", n.resumeFrom, "Start at line N of the list, as a stopped batch says")
+        ->type_name("N")
+        ->needs(list);
+    app.add_option("-j,--jobs", n.jobs, "Threads (default: one per core)")->type_name("N")->needs(list);
+    app.add_flag("--no-sync", o.noSync, "End without waiting for the files to reach the disk")->needs(list);
 }
 
 // The message options and sizes, read into the library's EncodeOptions, and
@@ -357,7 +296,6 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     CLI::App app(std::string(HelpDescription), "ecc200");
     app.footer(std::string(HelpFooter));
     app.set_version_flag("--version", "ecc200 " ECC200_VERSION_STRING);
-    app.get_formatter()->column_width(26);
     Options o;
     Given n;
     AddInputOptions(app, o, n);
@@ -367,10 +305,17 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddBatchOptions(app, o, n);
     AddSizeOptions(app, o, n);
     AddTextOptions(app, o, n);
+    ArrangeHelp(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
         app.exit(e);
+        // As GNU tools: help or a version that did not reach standard output is a failure.
+        std::cout.flush();
+        if (StartedClosed(STDOUT_FILENO))
+            ThrowIo("write", "-", EBADF);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout)
+            ThrowIo("write", "-", errno != 0 ? errno : EIO);
         return std::nullopt;
     } catch (const CLI::ExtrasError&) {
         ThrowExtras(app.remaining());
@@ -383,6 +328,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     ApplyEncoding(n, o);
     ReadInteger("--zero-pad", n.zeroPad, o.zeroPad, ZeroPadRange);
     ReadInteger("--jobs", n.jobs, o.jobs, JobsRange);
+    int resumeFrom = 1;
+    ReadInteger("--resume-from", n.resumeFrom, resumeFrom, LineRange);
+    o.resumeFrom = static_cast<std::size_t>(resumeFrom);
     if (!n.format.empty())
         o.format = formatFromName(n.format);
     return o;

@@ -7,7 +7,8 @@
 // encoding options checked as encode checks them; --quiet-zone sets the
 // quiet zone of --scale and of the terminal drawing, and without --scale both
 // margins to that many modules. --help and --version print to standard
-// output and give no value (exit 0). Anything wrong throws Failure(Usage)
+// output and give no value (exit 0), or throw Failure(Io) when that write
+// fails (standard output full, closed). Anything wrong throws Failure(Usage)
 // with a one-line message: the option's name and the library's message
 // ("--eci: '0x10' is not a whole number in decimal digits (0 to 999999)").
 #pragma once
@@ -39,8 +40,9 @@ struct Options {
     int zeroPad = 0;
     bool failFast = false;
     bool skipBlank = false;
-    int jobs = 0;        // 0: one per core
-    bool noSync = false; // --no-sync: no sync of the file systems at the end
+    std::size_t resumeFrom = 1; // --resume-from: the first line encoded, numbered as in the whole list
+    int jobs = 0;               // 0: one per core
+    bool noSync = false;        // --no-sync: no sync of the file systems at the end
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv);

@@ -67,7 +67,15 @@ std::size_t CharacterNumber(std::string_view text, std::size_t at)
 
 std::string AtCharacter(std::string_view text, std::size_t at)
 {
-    return " (character " + std::to_string(CharacterNumber(text, at)) + ")";
+    const std::string number = " (character " + std::to_string(CharacterNumber(text, at));
+    // A line end that ends the data (echo's, a file's last) shows in nothing the user sees: named.
+    if (at >= text.size() || text.find_first_not_of("\r\n", at) != std::string_view::npos)
+        return number + ")";
+    const std::string_view end = text.substr(at);
+    const char* name = end == "\r\n"    ? "a carriage return and a line feed"
+                       : end[0] == '\n' ? "a line feed"
+                                        : "a carriage return";
+    return number + ": " + name + " at the end of the data)";
 }
 
 } // namespace ecc200

@@ -25,7 +25,9 @@ std::string CharacterName(std::string_view text, std::size_t at);
 std::size_t CharacterNumber(std::string_view text, std::size_t at);
 std::size_t Utf8Length(std::string_view text, std::size_t at);
 
-// " (character N)" for the character at byte `at` of `text`.
+// " (character N)" for the character at byte `at` of `text`; for a line end
+// that ends the text, " (character N: a line feed at the end of the data)"
+// (or a carriage return, or both).
 std::string AtCharacter(std::string_view text, std::size_t at);
 
 } // namespace ecc200

@@ -25,7 +25,7 @@ else:
 # What of the project's tree a configure with only the Python module needs (see CMakeLists.txt):
 # the build files, the public headers, the stages, the C++ API and the formats, the faces that
 # the top level always configures, this module's own build, and the licences.
-NATIVE = ["CMakeLists.txt", "LICENSE", "NOTICE", "LICENSES", "cmake", "include", "sizes", "encodation", "gs1",
+NATIVE = ["CMakeLists.txt", "LICENSE", "NOTICE", "LICENSES", "cmake", "include", "text", "sizes", "encodation", "gs1",
           "hibc", "ecc", "symbol", "render", "output", "api", "faces", "python/CMakeLists.txt", "python/src",
           "python/ecc200"]
 

@@ -12,7 +12,7 @@ fi
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 command -v clang-format >/dev/null || { echo "format: clang-format is not installed" >&2; exit 1; }
-mapfile -t files < <(find include sizes encodation gs1 ecc symbol render api output faces cli bench fuzz tests python \
+mapfile -t files < <(find include text sizes encodation gs1 ecc symbol render api output faces cli bench fuzz tests python \
   -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) ! -path 'python/build/*' 2>/dev/null | sort)
 if [ "$fix" -eq 1 ]; then
   clang-format -i "${files[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layering, kept by a test: fails (listing every offending line) when
 #  - a stage includes a later one, or anything above the stages: the stages
-#    are, in order, include/ecc200/core (standard headers only), sizes,
+#    are, in order, include/ecc200/core (standard headers only), text, sizes,
 #    encodation, gs1, hibc, ecc, symbol, render, and each includes only itself and
 #    those before it (of the public headers, only <ecc200/core/...>);
 #  - api/ (the C++ API) includes output/ or a face;
@@ -18,7 +18,7 @@
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
-stages=(include/ecc200/core sizes encodation gs1 hibc ecc symbol render)
+stages=(include/ecc200/core text sizes encodation gs1 hibc ecc symbol render)
 standin=faces/kzpb7/gdiplus
 faces=()
 for d in faces/*/ cli/ python/ web/; do

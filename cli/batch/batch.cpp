@@ -4,6 +4,7 @@
 #include "cli/batch/names.h"
 #include "cli/batch/progress.h"
 #include "cli/batch/record_queue.h"
+#include "cli/batch/stop_line.h"
 #include "cli/batch/writers.h"
 #include "cli/io/atomic_file.h"
 #include "cli/io/input.h"
@@ -41,10 +42,13 @@ struct Shared {
     const Options& options;
     Format format;
     Progress& progress;
+    std::optional<FileIdentity> list; // no output replaces it
     RecordQueue queue{QueuedRuns};
     WrittenFolders folders{};
     std::size_t read = 0; // by the reading thread only
+    StopLine stop{};
     std::atomic<std::size_t> attempted{0};
+    std::atomic<std::size_t> dropped{0}; // taken up, then dropped for the stop
     std::atomic<std::size_t> failed{0};
     std::atomic<std::size_t> skipped{0};
     std::atomic<std::size_t> verified{0};
@@ -81,14 +85,20 @@ void Worsen(std::atomic<int>& worst, ExitStatus status)
     }
 }
 
+// A line that failed is reported, and with --fail-fast the batch stops at
+// it. Once the tool is interrupted a failure is the signal's doing (it ends
+// the write): the line is dropped unreported, and the batch stops at it.
 void Fail(Shared& s, std::size_t line, ExitStatus status, const char* message)
 {
+    if (Interrupted() != 0) {
+        s.dropped.fetch_add(1);
+        s.stop.at(line);
+        return;
+    }
     s.failed.fetch_add(1);
     Worsen(s.worst, status);
     if (s.options.failFast)
-        s.queue.close();
-    if (Interrupted() != 0)
-        return; // the file was dropped because of the signal, not because of its line
+        s.stop.at(line);
     s.progress.message("line " + std::to_string(line) + ": " + message);
 }
 
@@ -101,8 +111,8 @@ void WriteFile(Shared& s, ReadyFile& ready, std::string& lastFolder) noexcept
 {
     try {
         if (Interrupted() != 0)
-            throw Failure(ExitStatus::Io, "interrupted"); // dropped, and not reported
-        OutputFile file(ready.name, Sync::None, NewName::Direct);
+            throw Failure(ExitStatus::Io, "interrupted"); // dropped (Fail)
+        OutputFile file(ready.name, Sync::None, NewName::Direct, s.list);
         file.sink().write(ready.bytes.bytes().data(), ready.bytes.bytes().size());
         file.commit();
         if (const std::string folder = DirectoryOf(ready.name); folder != lastFolder) {
@@ -121,12 +131,14 @@ void Work(Shared& s)
     RecordRun run;
     std::string lastFolder;
     const WriterPool::Write write = [&s, &lastFolder](ReadyFile& file) { WriteFile(s, file, lastFolder); };
+    // Every run is taken, to its end or to the stop, so that no line before
+    // the stop is left out whichever worker holds it.
     while (s.queue.pop(run)) {
         for (const Record& record : run) {
-            if (Interrupted() != 0 || s.queue.closed()) {
-                s.queue.close();
-                return;
-            }
+            if (Interrupted() != 0)
+                s.stop.at(record.number);
+            if (record.number >= s.stop.line())
+                break; // and the rest of the run, which comes after it
             s.attempted.fetch_add(1);
             try {
                 if (std::optional<ReadyFile> file = Encode(s, record))
@@ -157,31 +169,37 @@ void CheckOutputFolder(const std::string& pattern)
         ThrowIo("write into", folder, errno);
 }
 
-// The list into the queue as it arrives: a run goes when it is full or when
-// the next record would wait for input, so a slow pipe's lines start at once.
-// Names are registered here, in the order of the list, so that of two records
-// of one name the later fails whichever worker comes first. A read that fails
-// ends the list; one that an interrupt ended is no failure of its own.
+// The list into the queue as it arrives, from --resume-from on: a run goes
+// when it is full or when the next record would wait for input, so a slow
+// pipe's lines start at once. Names are registered here, in the order of the
+// list and lines before --resume-from included, so that of two records of
+// one name the later fails whichever worker comes first. Reading ends at
+// the end of the list or once the batch has stopped; a read that fails (or
+// that an interrupt ends, no failure of its own) stops the batch at the
+// first line not read.
 std::optional<Failure> ReadList(RecordReader& reader, NameRegister& names, Shared& s)
 {
+    const std::size_t first = s.options.resumeFrom;
     RecordRun run;
+    std::optional<Failure> failure;
     try {
-        for (Record record; reader.next(record);) {
+        for (Record record; !s.stop.stopped() && reader.next(record);) {
             ++s.read;
-            s.progress.found();
             record.sameNameAs = names.earlier(record);
+            if (record.number < first)
+                continue;
+            s.progress.found();
             run.push_back(std::move(record));
-            if ((run.size() == RunLength || !reader.buffered()) && !s.queue.push(std::exchange(run, {})))
-                return std::nullopt;
+            if (run.size() == RunLength || !reader.buffered())
+                s.queue.push(std::exchange(run, {}));
         }
     } catch (const Failure& f) {
-        if (Interrupted() == 0) {
-            s.queue.push(std::move(run));
-            return f;
-        }
+        s.stop.at(std::max(s.read + 1, first));
+        if (Interrupted() == 0)
+            failure = f;
     }
     s.queue.push(std::move(run));
-    return std::nullopt;
+    return failure;
 }
 
 } // namespace
@@ -194,6 +212,7 @@ Symbol EncodeRecord(const Record& record, const Options& o, Format format,
     const Carried carried = Carry(record.bytes, o.encoding);
     for (const std::string& warning : carried.warnings)
         warn(warning);
+    RefuseEmptied(carried, record.bytes, o.allowEmpty);
     Symbol symbol = EncodeData(carried.bytes, o.encoding);
     CheckPage(symbol, o.layout, format);
     if (o.verify)
@@ -208,11 +227,21 @@ std::string BatchSummary(const BatchCounts& c, double seconds)
     std::snprintf(line, sizeof line, "%zu %s: %zu written%s, %zu failed%s%s, in %.2f s", c.records,
                   c.records == 1 ? "input" : "inputs", c.written, c.verify ? " and verified" : "", c.failed,
                   c.skipped > 0 ? (", " + std::to_string(c.skipped) + " blank skipped").c_str() : "",
-                  Interrupted() != 0                     ? " (interrupted)"
-                  : c.attempted < c.records || c.stopped ? " (stopped at the first failure)"
-                                                         : "",
+                  Interrupted() != 0        ? " (interrupted)"
+                  : c.stopped && c.failFast ? " (stopped at the first failure)"
+                  : c.stopped               ? " (stopped)"
+                                            : "",
                   seconds);
     return line;
+}
+
+std::string StopMessage(std::size_t line, const std::string& document)
+{
+    const std::string n = std::to_string(line);
+    const std::string before = "stopped at line " + n + ": every line before it is ";
+    if (document.empty())
+        return before + "written or reported above; --resume-from " + n + " carries on from there";
+    return before + "in '" + document + "' or reported above; --resume-from " + n + " with another -o makes the rest";
 }
 
 ExitStatus RunBatch(const Options& o)
@@ -232,8 +261,8 @@ ExitStatus RunBatch(const Options& o)
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t jobs = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : cores;
     InterruptsHeldBack held; // from the bar's thread and the workers: this thread reads
-    Progress progress(::isatty(STDERR_FILENO) == 1);
-    Shared shared{o, format, progress};
+    Progress progress(::isatty(STDERR_FILENO) == 1, reader);
+    Shared shared{o, format, progress, reader.identity()};
     std::vector<std::jthread> workers;
     for (std::size_t t = 0; t < jobs; ++t)
         workers.emplace_back([&shared] { Work(shared); });
@@ -242,6 +271,10 @@ ExitStatus RunBatch(const Options& o)
     progress.listed();
     shared.queue.finish();
     workers.clear(); // joins
+    if (readFailure) {
+        progress.message(readFailure->what());
+        Worsen(shared.worst, readFailure->status());
+    }
     if (!o.noSync && Interrupted() == 0) {
         try {
             shared.folders.sync();
@@ -250,14 +283,14 @@ ExitStatus RunBatch(const Options& o)
             Worsen(shared.worst, ExitStatus::Io);
         }
     }
-    // The inputs taken up: with --fail-fast the list may not have been read to its end.
-    const std::size_t attempted = shared.attempted;
-    BatchCounts counts{attempted,     attempted,      attempted - shared.failed - shared.skipped,
-                       shared.failed, shared.skipped, o.verify};
-    counts.stopped = attempted < shared.read;
+    // The inputs done: once stopped, the list may not have been read to its end.
+    const std::size_t done = shared.attempted - shared.dropped;
+    BatchCounts counts{done, done, done - shared.failed - shared.skipped, shared.failed, shared.skipped, o.verify};
+    counts.stopped = shared.stop.stopped();
+    counts.failFast = o.failFast && readFailure == std::nullopt;
     progress.message(BatchSummary(counts, progress.seconds()));
-    if (readFailure)
-        throw *readFailure;
+    if (counts.stopped)
+        progress.message(StopMessage(shared.stop.line(), {}));
     return static_cast<ExitStatus>(shared.worst.load());
 }
 

@@ -10,12 +10,17 @@
 // (cli/io/atomic_file.h); at the end each file system written to is synced once
 // (cli/batch/durable.h), unless --no-sync. A record
 // that fails is reported with its line number and the others go on, unless
-// --fail-fast (then no new record starts); a blank record fails, or with
-// --skip-blank is left out; with --verify every symbol is decoded before its
-// file is written. Ends with a summary on standard error counting the inputs
-// taken up. Returns Ok, or the highest status of the failed records (1 data,
-// 2 usage, 3 I/O); a bad pattern, a missing or closed output folder (before
-// any work) or an unreadable list throws Failure.
+// --fail-fast; a blank record fails, or with --skip-blank is left out; with
+// --verify every symbol is decoded before its file is written. The batch
+// stops at a failure with --fail-fast, at a read of the list that fails and
+// at a signal (cli/batch/stop_line.h): the lines before the stop are all
+// finished, on whichever thread holds them, those after it dropped. Lines
+// before --resume-from are read (their names count) but not encoded. Ends
+// with a summary on standard error counting the inputs done and, once
+// stopped, the line to resume from. Returns Ok, or the highest status of the
+// failed records and of a failed read (1 data, 2 usage, 3 I/O); a bad
+// pattern, a missing or closed output folder (before any work) or a list
+// that cannot be opened throws Failure.
 #pragma once
 
 #include "cli/failure.h"
@@ -42,9 +47,14 @@ Symbol EncodeRecord(const Record& record, const Options& o, Format format,
 struct BatchCounts {
     std::size_t records, attempted, written, failed, skipped;
     bool verify;
-    bool stopped = false; // --fail-fast left records unread or untaken
+    bool stopped = false;  // a stop left lines unread or untaken
+    bool failFast = false; // and it was a failure with --fail-fast
 };
 // "3 inputs: 2 written, 1 failed, in 0.01 s"
 std::string BatchSummary(const BatchCounts& counts, double seconds);
+// "stopped at line 7: every line before it is written or reported above;
+// --resume-from 7 carries on from there"; of a batch into one document,
+// that it holds them.
+std::string StopMessage(std::size_t line, const std::string& document);
 
 } // namespace ecc200::cli

@@ -16,15 +16,18 @@ ExitStatus RunBatchDocument(const Options& o, Format format)
 {
     // The list streams here too; the pages are the document's.
     RecordReader reader(o.batchFile, o.nulSeparated ? '\0' : '\n', static_cast<std::size_t>(MaxInputBytes));
-    Progress progress(::isatty(STDERR_FILENO) == 1);
+    Progress progress(::isatty(STDERR_FILENO) == 1, reader);
     Document document(format);
     BatchCounts counts{0, 0, 0, 0, 0, o.verify};
     int worst = 0;
+    std::size_t stop = 0; // the line that failed with --fail-fast
     for (Record record; reader.next(record);) {
-        if (Interrupted() != 0 || (o.failFast && counts.failed > 0)) {
+        if (Interrupted() != 0 || stop != 0) {
             counts.stopped = true;
             break;
         }
+        if (record.number < o.resumeFrom)
+            continue;
         progress.found();
         ++counts.records;
         ++counts.attempted;
@@ -44,6 +47,8 @@ ExitStatus RunBatchDocument(const Options& o, Format format)
             ++counts.failed;
             worst = std::max(worst, static_cast<int>(f.status()));
             progress.message(line + f.what());
+            if (o.failFast)
+                stop = record.number;
         }
     }
     progress.listed();
@@ -51,13 +56,16 @@ ExitStatus RunBatchDocument(const Options& o, Format format)
         const auto file = document.finish();
         if (!file)
             throw Failure(ExitStatus::Io, file.error().message);
-        OutputFile out(o.output);
+        OutputFile out(o.output, Sync::EachFile, NewName::Unnamed, reader.identity());
         out.sink().put(*file);
         out.commit();
     } else if (Interrupted() == 0) {
         progress.message("no page to write: " + o.output + " left as it was");
     }
+    counts.failFast = o.failFast;
     progress.message(BatchSummary(counts, progress.seconds()));
+    if (stop != 0 && document.pages() > 0)
+        progress.message(StopMessage(stop, o.output));
     return static_cast<ExitStatus>(worst);
 }
 

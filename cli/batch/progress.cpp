@@ -1,5 +1,6 @@
 #include "cli/batch/progress.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ecc200::cli {
@@ -10,7 +11,33 @@ constexpr int BarWidth = 30;
 constexpr int SecondsPerMinute = 60;
 } // namespace
 
-Progress::Progress(bool bar) : bar_(bar), start_(std::chrono::steady_clock::now())
+std::string ProgressLine(const ProgressState& s)
+{
+    char line[160];
+    const double rate = s.seconds > 0 ? static_cast<double>(s.done) / s.seconds : 0.0;
+    if (s.size == 0) {
+        std::snprintf(line, sizeof line, "%zu done  %.0f/s", s.done, rate);
+        return line;
+    }
+    const double fraction = std::min(1.0, static_cast<double>(s.read) / static_cast<double>(s.size));
+    std::string bar(static_cast<std::size_t>(fraction * BarWidth), '#');
+    bar.resize(BarWidth, '.');
+    std::snprintf(line, sizeof line, "[%s] %3d%%  %zu done  %.0f/s", bar.c_str(), static_cast<int>(fraction * 100),
+                  s.done, rate);
+    std::string out = line;
+    // The inputs of the whole list, from the bytes they took so far until it
+    // is all read; the workers lag the reading by the queue's records.
+    if (rate > 0 && fraction > 0) {
+        const double all = s.listed ? static_cast<double>(s.found) : static_cast<double>(s.found) / fraction;
+        const auto left = static_cast<long>(std::max(0.0, all - static_cast<double>(s.done)) / rate + 0.5);
+        std::snprintf(line, sizeof line, "  %ld:%02ld left", left / SecondsPerMinute, left % SecondsPerMinute);
+        out += line;
+    }
+    return out;
+}
+
+Progress::Progress(bool bar, const RecordReader& list)
+    : bar_(bar), list_(list), start_(std::chrono::steady_clock::now())
 {
     if (bar_)
         thread_ = std::thread([this] { run(); });
@@ -60,22 +87,13 @@ void Progress::clear()
 
 void Progress::draw()
 {
-    const std::size_t done = done_.load(std::memory_order_relaxed);
-    const std::size_t total = total_.load(std::memory_order_relaxed);
-    const bool listed = listed_.load(std::memory_order_relaxed);
-    const double fraction = total ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
-    const double elapsed = seconds();
-    const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0.0;
-    const int filled = static_cast<int>(fraction * BarWidth);
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.resize(BarWidth, '.');
-    std::fprintf(stderr, "\r[%s] %3d%% %zu/%zu%s  %.0f/s", bar.c_str(), static_cast<int>(fraction * 100), done, total,
-                 listed ? "" : "+", rate);
-    if (rate > 0 && listed && total >= done) {
-        const auto left = static_cast<long>(static_cast<double>(total - done) / rate);
-        std::fprintf(stderr, "  %ld:%02ld left", left / SecondsPerMinute, left % SecondsPerMinute);
-    }
-    std::fputs("\x1b[K", stderr);
+    const ProgressState state{found_.load(std::memory_order_relaxed),
+                              done_.load(std::memory_order_relaxed),
+                              listed_.load(std::memory_order_relaxed),
+                              list_.consumed(),
+                              list_.size(),
+                              seconds()};
+    std::fprintf(stderr, "\r%s\x1b[K", ProgressLine(state).c_str());
     std::fflush(stderr);
 }
 

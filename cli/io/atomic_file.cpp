@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ecc200::cli {
 
@@ -25,13 +26,6 @@ constexpr const char* ProcFds = "/proc/self/fd";
 bool StartsWith(const std::string& s, const char* prefix)
 {
     return s.rfind(prefix, 0) == 0;
-}
-
-// Names that stand for a descriptor the tool already has: following them to
-// a regular file and replacing that would break a redirection such as >>.
-bool NamesADescriptor(const std::string& path)
-{
-    return StartsWith(path, "/proc/") || StartsWith(path, "/dev/fd/") || path == "/dev/stdout" || path == "/dev/stderr";
 }
 
 // An existing file, symbolic links resolved, so that a link keeps pointing at
@@ -63,16 +57,21 @@ std::string NewTarget(const std::string& path)
     ThrowIo("write", path, ELOOP);
 }
 
-// Short whatever the target's name, so that a name at the file system's limit
-// can be replaced too; unique among this process's threads by the counter and
-// among processes by the pid (O_EXCL settles the rest).
+} // namespace
+
+// Names that stand for a descriptor the tool already has: following them to
+// a regular file and replacing that would break a redirection such as >>.
+bool NamesADescriptor(const std::string& path)
+{
+    return StartsWith(path, "/proc/") || StartsWith(path, "/dev/fd/") || path == "/dev/stdout" || path == "/dev/stderr";
+}
+
+// Short, so that a name at the file system's limit can be replaced too.
 std::string TemporaryName(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     return DirectoryOf(target) + "/.ecc200-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
-
-} // namespace
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -88,7 +87,8 @@ void ThrowIo(const std::string& what, const std::string& path, int error)
     throw Failure(ExitStatus::Io, "cannot " + what + " " + name + ": " + std::strerror(error));
 }
 
-OutputFile::OutputFile(const std::string& path, Sync sync, NewName newName) : path_(path), sync_(sync == Sync::EachFile)
+OutputFile::OutputFile(const std::string& path, Sync sync, NewName newName, std::optional<FileIdentity> kept)
+    : path_(path), sync_(sync == Sync::EachFile)
 {
     if (newName == NewName::Direct && path != "-" && createDirectly()) {
         sink_.emplace(fd_);
@@ -109,6 +109,8 @@ OutputFile::OutputFile(const std::string& path, Sync sync, NewName newName) : pa
         if (errno != ENOENT)
             ThrowIo("write", path, errno); // a loop of links
         openTemporary(NewTarget(path), nullptr);
+    } else if (kept && st.st_dev == kept->device && st.st_ino == kept->inode) {
+        throw Failure(ExitStatus::Usage, "'" + path + "' is the list being read: a batch does not write over its list");
     } else if (S_ISREG(st.st_mode) && !NamesADescriptor(path)) {
         openTemporary(ResolvedTarget(path), &st);
     } else {
@@ -181,10 +183,12 @@ void OutputFile::openTemporary(const std::string& target, const struct stat* rep
 
 // The unnamed file under the target's name when the target is new; under a
 // temporary name for commit() to rename over the target when it replaces
-// one (or the name has appeared in the meantime).
-void OutputFile::linkUnnamed()
+// one (or the name has appeared in the meantime), or when it is to be set
+// `aside` for stage().
+void OutputFile::linkUnnamed(bool aside)
 {
     const std::string self = std::string(ProcFds) + "/" + std::to_string(fd_);
+    replacing_ = replacing_ || aside;
     if (!replacing_ && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return;
     for (int attempt = 0; (replacing_ || errno == EEXIST) && attempt < TemporaryAttempts; ++attempt) {
@@ -197,20 +201,33 @@ void OutputFile::linkUnnamed()
     ThrowIo("write", path_, errno);
 }
 
-void OutputFile::commit()
+// The bytes out, synced, the file closed (and linked in or aside when unnamed).
+void OutputFile::finishWriting(bool aside)
 {
     if (int error = sink_->finish(); error != 0)
         ThrowIo("write", path_, error);
     if (sync_ && ownsFd_ && !inPlace_ && ::fsync(fd_) != 0)
         ThrowIo("write", path_, errno);
     if (unnamed_)
-        linkUnnamed();
+        linkUnnamed(aside);
+    unnamed_ = false;
     if (ownsFd_) {
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0)
             ThrowIo("write", path_, errno);
     }
+}
+
+std::string OutputFile::stage()
+{
+    finishWriting(true);
+    return std::exchange(temporary_, {});
+}
+
+void OutputFile::commit()
+{
+    finishWriting(false);
     if (!temporary_.empty()) {
         if (::rename(temporary_.c_str(), target_.c_str()) != 0)
             ThrowIo("write", path_, errno);

@@ -22,15 +22,18 @@
 // interrupt makes the write fail (cli/io/sink.h), so that too leaves nothing.
 // A name that exists, or that cannot be created so, takes the way above.
 // Sync::None leaves out the per-file sync (a batch syncs its file systems
-// once at the end, cli/batch/durable.h). Without commit() (an error, an exception)
-// nothing is left behind and the target stays as it was. Failures throw
-// Failure(Io) naming the path.
+// once at the end, cli/batch/durable.h). `kept` names a file that is never
+// replaced (a batch's own list, followed through links and hard links alike):
+// Failure(Usage). Without commit() (an error, an exception) nothing is left
+// behind and the target stays as it was. Failures throw Failure(Io) naming
+// the path.
 #pragma once
 
 #include "cli/io/sink.h"
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 struct stat;
 
@@ -39,21 +42,36 @@ namespace ecc200::cli {
 enum class Sync { EachFile, None };
 enum class NewName { Unnamed, Direct };
 
+// A file by its device and inode, whatever the names it goes by.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+};
+
 class OutputFile {
   public:
-    explicit OutputFile(const std::string& path, Sync sync = Sync::EachFile, NewName newName = NewName::Unnamed);
+    explicit OutputFile(const std::string& path, Sync sync = Sync::EachFile, NewName newName = NewName::Unnamed,
+                        std::optional<FileIdentity> kept = std::nullopt);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     Sink& sink() { return *sink_; }
     void commit();
+    // commit() but for the last step, for files that appear together
+    // (cli/io/file_set.h): the file made whole and synced under a temporary
+    // name beside its target, which is returned and is the caller's to
+    // rename or remove from then on ("" for a file written in place, which
+    // is then done). Not with NewName::Direct.
+    std::string stage();
+    const std::string& target() const { return target_; } // the name a staged file is to take
 
   private:
     bool createDirectly();
     void openInPlace();
     void openTemporary(const std::string& target, const struct stat* replaced);
-    void linkUnnamed();
+    void linkUnnamed(bool aside);
+    void finishWriting(bool aside);
     std::string path_;      // as the user wrote it, for messages
     std::string target_;    // what the temporary file replaces
     std::string temporary_; // empty when written in place
@@ -67,7 +85,14 @@ class OutputFile {
     std::optional<Sink> sink_;
 };
 
+// Whether a path names a descriptor the tool has already (/dev/stdout,
+// /dev/stderr, /dev/fd/N, anything under /proc/): written in place, never
+// replaced, whatever it is.
+bool NamesADescriptor(const std::string& path);
 // The folder of a path ("." for a bare name, "/" for a name in the root).
 std::string DirectoryOf(const std::string& path);
+// A new temporary name beside `target` (".ecc200-PID-N"), short whatever
+// the target's, unique in the process (O_EXCL or a link settles the rest).
+std::string TemporaryName(const std::string& target);
 
 } // namespace ecc200::cli

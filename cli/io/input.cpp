@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ecc200::cli {
@@ -62,6 +63,19 @@ std::string ReadData(const std::string& path, std::size_t limit)
 RecordReader::RecordReader(const std::string& path, char separator, std::size_t limit)
     : path_(path), fd_(OpenInput(path)), separator_(separator), limit_(limit), buffer_(ChunkSize)
 {
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR); // standard input may start part way
+        size_ = static_cast<std::uint64_t>(st.st_size - std::clamp<off_t>(at, 0, st.st_size));
+    }
+}
+
+std::optional<FileIdentity> RecordReader::identity() const
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
 }
 
 RecordReader::~RecordReader()
@@ -80,6 +94,7 @@ bool RecordReader::fill()
         ThrowIo("read", path_, static_cast<int>(-n));
     at_ = 0;
     end_ = static_cast<std::size_t>(n);
+    filled_ += end_;
     return n > 0;
 }
 
@@ -110,6 +125,7 @@ bool RecordReader::next(Record& out)
     if (separator_ == '\n' && out.bytes.size() < keep && !out.bytes.empty() && out.bytes.back() == '\r')
         out.bytes.pop_back();
     out.number = ++count_;
+    consumed_.store(filled_ - (end_ - at_), std::memory_order_relaxed);
     return true;
 }
 

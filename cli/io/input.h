@@ -12,7 +12,12 @@
 // ends once an interrupt is caught (cli/io/interrupt.h), as Failure(Io, EINTR).
 #pragma once
 
+#include "cli/io/atomic_file.h"
+
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +38,17 @@ class RecordReader {
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
 
+    // A regular file's bytes from where reading starts (0 for a pipe, a
+    // device or an empty file), and the bytes of the records returned so far,
+    // separators included; consumed() may be read from any thread.
+    std::uint64_t size() const { return size_; }
+    std::uint64_t consumed() const { return consumed_.load(std::memory_order_relaxed); }
+
     bool next(Record& out);
     // Bytes already read and not yet returned: next() will not wait for input.
     bool buffered() const { return at_ < end_; }
+    // The file read, when it is a regular file (cli/io/atomic_file.h).
+    std::optional<FileIdentity> identity() const;
 
   private:
     bool fill(); // false at the end of input
@@ -47,6 +60,9 @@ class RecordReader {
     std::vector<char> buffer_;
     std::size_t at_ = 0;  // next unread byte of buffer_
     std::size_t end_ = 0; // bytes in buffer_
+    std::uint64_t size_ = 0;
+    std::uint64_t filled_ = 0; // bytes read into buffer_, all told
+    std::atomic<std::uint64_t> consumed_{0};
 };
 
 } // namespace ecc200::cli

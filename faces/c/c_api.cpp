@@ -158,6 +158,8 @@ ecc200_status StatusOf(ErrorCode code) noexcept
         return ECC200_OUT_OF_MEMORY;
     case ErrorCode::Internal:
         return ECC200_INTERNAL_ERROR;
+    case ErrorCode::InvalidText:
+        return ECC200_INVALID_TEXT;
     }
     return ECC200_INTERNAL_ERROR;
 }

@@ -34,7 +34,8 @@ namespace DataMatrix
         OutOfMemory = 6,
         InvalidArgument = 7, // cannot come from this layer, which passes every pointer
         BufferTooSmall = 8,  // likewise: it sizes every buffer first
-        InternalError = 9    // a fault of the library itself, never of the input (please report it)
+        InternalError = 9,   // a fault of the library itself, never of the input (please report it)
+        InvalidText = 10     // bytes behind ECI 26 that are not UTF-8 (RFC 3629)
     }
 
     public enum Shape { Square = 0, Rectangle = 1, Any = 2 }

@@ -50,7 +50,12 @@ namespace ecc200 {
 // Shift 2 value 27 (never X12, EDIFACT or Base256).
 enum class Encodation : std::uint8_t { Standard, Optimal, Ascii, C40, Text, X12, Edifact, Base256 };
 
-// NoEci and MaxEci come from <ecc200/core/vocabulary.h>.
+// Extended Channel Interpretation: the ECI designator names how readers are
+// to interpret the bytes that follow (26: UTF-8; 3: ISO/IEC 8859-1, the
+// readers' default). Values 0..999999; NoEci writes none (NoEci and MaxEci
+// come from <ecc200/core/vocabulary.h>). Bytes behind ECI 26 must be UTF-8 as
+// RFC 3629 defines it (no surrogates, no overlong forms, nothing above
+// U+10FFFF), after any tilde escapes: else InvalidText.
 inline constexpr int EciUtf8 = 26;
 
 // The sizes: `shape` chooses among the 24 squares, the 6 rectangles of
@@ -122,6 +127,7 @@ enum class ErrorCode : std::uint8_t {
     OutOfMemory,
     InvalidHibc, // HIBC data that break a rule of their data structures
     Internal,    // a fault of the library itself, never of the input (please report it)
+    InvalidText, // bytes that are not the text their ECI names (ECI 26: UTF-8, RFC 3629)
 };
 
 struct Error {

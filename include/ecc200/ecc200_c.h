@@ -66,7 +66,8 @@ typedef enum ecc200_status {
     ECC200_OUT_OF_MEMORY = 6,
     ECC200_INVALID_ARGUMENT = 7, /* a required pointer is NULL, an index out of range */
     ECC200_BUFFER_TOO_SMALL = 8, /* the caller's buffer cannot hold the result: see the size */
-    ECC200_INTERNAL_ERROR = 9    /* a fault of the library itself, never of the input (please report it) */
+    ECC200_INTERNAL_ERROR = 9,   /* a fault of the library itself, never of the input (please report it) */
+    ECC200_INVALID_TEXT = 10     /* bytes behind ECI 26 that are not UTF-8 (RFC 3629) */
 } ecc200_status;
 
 #define ECC200_MAX_INPUT_BYTES 4095
@@ -132,7 +133,7 @@ typedef struct ecc200_options {
     int gs1;                /* ecc200_switch: GS1 element strings, FNC1 first (default off) */
     int gs1_validation;     /* ecc200_switch: check GS1 data against the dictionary (default on) */
     int eci;                /* ecc200_switch: ON puts the ECI designator eci_designator first */
-    int eci_designator;     /* 0..ECC200_MAX_ECI with eci ON; not read otherwise */
+    int eci_designator;     /* 0..ECC200_MAX_ECI with eci ON; behind 26 the data must be UTF-8 */
     int reader_programming; /* ecc200_switch: codeword 234 first (default off) */
     int macros;             /* ecc200_switch: 05/06 macro headers when the data allow (default on) */
     /* ecc200_switch: DEFAULT, data that are valid UTF-8 holding a character

@@ -36,13 +36,14 @@ from ._ecc200 import (
     InvalidGS1,
     InvalidOption,
     InvalidSize,
+    InvalidText,
     OutOfMemory,
     Symbol,
 )
 
 __all__ = [
     "encode", "encode_many", "encode_structured_append", "Symbol", "Segment", "MAX_INPUT_BYTES", "Error",
-    "InputTooLong", "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "OutOfMemory", "InternalError",
+    "InputTooLong", "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "InvalidText", "OutOfMemory", "InternalError",
     "pdf", "postscript", "save", "FORMATS", "__version__",
 ]
 
@@ -85,9 +86,10 @@ _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
     macros: 05/06 macro headers when the data allow.
 
     Returns a :class:`Symbol`. Raises :class:`InputTooLong`, :class:`DataTooLong`,
-    :class:`InvalidSize`, :class:`InvalidOption`, :class:`InvalidGS1` or :class:`OutOfMemory`
-    (all :class:`Error`), with the library's message (behind the keyword's name for a bad
-    value: "eci: 1000000 is out of range (0 to 999999)"); TypeError for data of another type.
+    :class:`InvalidSize`, :class:`InvalidOption`, :class:`InvalidGS1`, :class:`InvalidText`
+    (data behind ECI 26 that are not UTF-8) or :class:`OutOfMemory` (all :class:`Error`), with the
+    library's message (behind the keyword's name for a bad value: "eci: 1000000 is out of range
+    (0 to 999999)"); TypeError for data of another type.
     """
 
 

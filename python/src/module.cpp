@@ -76,7 +76,7 @@ Input InputOf(py::handle object)
 
 // The exception types, made once when the module loads (index: ErrorCode;
 // a code without its own type raises Error).
-PyObject* ErrorTypes[static_cast<std::size_t>(ecc200::ErrorCode::Internal) + 1] = {};
+PyObject* ErrorTypes[static_cast<std::size_t>(ecc200::ErrorCode::InvalidText) + 1] = {};
 
 PyObject* TypeOf(ecc200::ErrorCode code)
 {
@@ -374,6 +374,9 @@ void AddErrors(py::module_& m)
         {ecc200::ErrorCode::InvalidGs1, "InvalidGS1", PyExc_ValueError,
          "GS1 data that break a rule of the GS1 syntax dictionary."},
         {ecc200::ErrorCode::OutOfMemory, "OutOfMemory", PyExc_MemoryError, "Memory ran out while encoding."},
+        {ecc200::ErrorCode::InvalidText, "InvalidText", PyExc_ValueError,
+         "Bytes behind ECI 26 that are not UTF-8 (RFC 3629: no surrogates, overlong forms or code points above "
+         "U+10FFFF)."},
         {ecc200::ErrorCode::Internal, "InternalError", nullptr,
          "A fault of the library itself, never of the input (please report it)."},
     };

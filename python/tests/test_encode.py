@@ -205,8 +205,39 @@ def test_structured_append_reads_back_symbol_by_symbol():
         ecc200.encode(data, symbols=2)
 
 
+# Bytes behind ECI 26 are UTF-8 (RFC 3629) or InvalidText with the library's
+# message (tests/support/utf8_cases.h holds the same table for the C++ faces);
+# a str is always text.
+UTF8 = [
+    ("text", "h\u00e9llo \u20ac \U0001f600".encode(), None),
+    ("last", b"\xf4\x8f\xbf\xbf", None),
+    ("surrogate", b"a\xed\xa0\x80", "ED A0 80 is U+D800, a surrogate (byte 2)"),
+    ("overlong of three", b"\xe0\x80\x80", "E0 80 80 is an overlong form of U+0000 (byte 1)"),
+    ("overlong of four", b"\xf0\x80\x80\x80", "F0 80 80 80 is an overlong form of U+0000 (byte 1)"),
+    ("above U+10FFFF", b"\xf4\x90\x80\x80", "F4 90 80 80 is U+110000, above U+10FFFF (byte 1)"),
+    ("lone continuation", b"ab\x80", "80 is a continuation byte with no lead byte before it (byte 3)"),
+    ("cut short", b"\xe2\x82", "E2 82 is cut short: E2 begins 3 bytes (byte 1)"),
+    ("never in UTF-8", b"\xc3\xa9\xff", "FF is never part of UTF-8 (byte 3)"),
+]
+
+
+@pytest.mark.parametrize("name, data, fault", UTF8, ids=[u[0] for u in UTF8])
+def test_text_behind_eci_26_is_utf8(name, data, fault, readers):
+    if fault is None:
+        for given in (data, data.decode()):  # a str beyond ASCII takes ECI 26 by itself
+            symbol = ecc200.encode(given, eci=26)
+            assert symbol.codewords[0] == 241
+            assert readers["zxing-cpp"](symbol.raster(scale=3)) == data
+        return
+    with pytest.raises(ecc200.InvalidText) as raised:
+        ecc200.encode(data, eci=26)
+    assert str(raised.value) == "not UTF-8 as ECI 26 declares: " + fault
+    symbol = ecc200.encode(data, eci=3)  # a byte a character
+    assert readers["zxing-cpp"](symbol.raster(scale=3)) == data
+
+
 def test_error_classes():
-    for kind in [ecc200.InvalidOption, ecc200.InvalidSize, ecc200.InvalidGS1]:
+    for kind in [ecc200.InvalidOption, ecc200.InvalidSize, ecc200.InvalidGS1, ecc200.InvalidText]:
         assert issubclass(kind, ecc200.Error) and issubclass(kind, ValueError)
     assert issubclass(ecc200.OutOfMemory, MemoryError)
     assert issubclass(ecc200.DataTooLong, ecc200.Error) and issubclass(ecc200.InputTooLong, ecc200.Error)

@@ -62,6 +62,25 @@ TEST(EciSymbols, Utf8TextReadBackWithTheEci)
     }
 }
 
+// Bytes behind ECI 26 are UTF-8 or refused, on every road: one symbol,
+// segments, a set, and after tilde escapes (which write bytes up to 127
+// only, so escaped text stays text and an escape cannot mend a sequence).
+TEST(EciSymbols, Utf8BehindEci26OrRefused)
+{
+    const std::string surrogate = "ab\xED\xA0\x80";
+    const std::string message = "not UTF-8 as ECI 26 declares: ED A0 80 is U+D800, a surrogate (byte 3)";
+    EXPECT_EQ(encode(surrogate, {.eci = EciUtf8}).error().message, message);
+    EXPECT_EQ(encode(surrogate, {.eci = EciUtf8}).error().code, ErrorCode::InvalidText);
+    EXPECT_EQ(encodeStructuredAppend(surrogate + surrogate, {.eci = EciUtf8}).error().message, message);
+    const EciSegment segments[] = {{3, "caf\xE9"}, {EciUtf8, surrogate}};
+    EXPECT_EQ(encode(segments).error().message, "segment 2: " + message);
+    EXPECT_EQ(encode("~097\xC3", {.tildeEscapes = true, .eci = EciUtf8}).error().message,
+              "not UTF-8 as ECI 26 declares: C3 is cut short: C3 begins 2 bytes (byte 2)");
+    EXPECT_TRUE(encode("~097\xC3\xA9", {.tildeEscapes = true, .eci = EciUtf8}));
+    EXPECT_TRUE(encode(surrogate, {.eci = 3})) << "other ECIs are read a byte a character";
+    EXPECT_TRUE(encode(surrogate));
+}
+
 TEST(EciSymbols, SegmentsEachUnderTheirOwnEci)
 {
     const EciSegment segments[] = {{NoEci, "abc "}, {EciUtf8, "\xe2\x82\xac "}, {3, "caf\xe9"}};
@@ -190,6 +209,53 @@ TEST(StructuredAppend, SetsReadBackSymbolBySymbol)
     }
 }
 
+// Text behind ECI 26 is cut between characters: every symbol of the set
+// holds whole characters, so a reader that shows each alone shows text.
+TEST(StructuredAppend, TextSplitsBetweenCharacters)
+{
+    struct Case {
+        const char* name;
+        std::string data;
+        int symbols;
+    };
+    const std::string mixed = "h\xC3\xA9llo \xE2\x82\xAC\xF0\x9F\x98\x80 w\xC3\xB6rld \xE4\xB8\xAD\xE6\x96\x87";
+    std::string long3;
+    for (int i = 0; i < 700; ++i)
+        long3 += "\xE2\x82\xAC"; // a character of three bytes
+    const Case cases[] = {
+        {"MixedInTwo", mixed, 2},
+        {"MixedInThree", mixed, 3},
+        {"MixedInFour", mixed, 4},
+        {"OneCharacterEach",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         3},
+        {"FourByteCharacters", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82\xF0\x9F\x98\x83", 4},
+        {"AsFewAsNeeded", long3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto set = encodeStructuredAppend(c.data, {.dm144Order = Dm144Order::Industry, .eci = EciUtf8},
+                                                {.symbols = c.symbols});
+        ASSERT_TRUE(set) << set.error().message;
+        if (c.symbols != 0) {
+            EXPECT_EQ(set->size(), static_cast<std::size_t>(c.symbols));
+        }
+        std::size_t at = 0;
+        for (const Symbol& symbol : *set) {
+            const auto z = test::ReadWithZxingFully(Image(symbol));
+            ASSERT_TRUE(z);
+            ASSERT_FALSE(z->bytes.empty());
+            EXPECT_NE(static_cast<unsigned char>(z->bytes[0]) & 0xC0, 0x80) << "begins inside a character";
+            EXPECT_EQ(z->text, z->bytes) << "not text alone";
+            EXPECT_EQ(c.data.substr(at, z->bytes.size()), z->bytes);
+            at += z->bytes.size();
+        }
+        EXPECT_EQ(at, c.data.size());
+        EXPECT_EQ(ReadSet(*set), c.data);
+    }
+}
+
 TEST(StructuredAppend, HeaderCodewords)
 {
     const auto set = encodeStructuredAppend("ABCDEF", {}, {.symbols = 3, .fileId = 300});
@@ -251,6 +317,9 @@ TEST(StructuredAppend, Refusals)
         {"NotInTwo", test::RandomPrintable(5, 4000), {.tildeEscapes = false}, {.symbols = 2}, ErrorCode::DataTooLong},
         {"TooLong", std::string(16 * MaxInputBytes + 1, 'A'), {}, {}, ErrorCode::InputTooLong},
         {"OneByte", "A", {}, {}, ErrorCode::InvalidOption},
+        {"FewerBytesThanSymbols", "AB", {}, {.symbols = 3}, ErrorCode::InvalidOption},
+        {"FewerCharactersThanSymbols", "\xC3\xA9\xC3\xA9", {.eci = EciUtf8}, {.symbols = 3}, ErrorCode::InvalidOption},
+        {"NotUtf8", "ab\xED\xA0\x80", {.eci = EciUtf8}, {}, ErrorCode::InvalidText},
         {"BadGs1", "[01]09506000134353", {.gs1 = true}, {}, ErrorCode::InvalidGs1},
     };
     for (const Case& c : cases) {

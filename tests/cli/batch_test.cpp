@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -21,6 +22,32 @@ std::vector<std::string> Lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         out.push_back(line);
     return out;
+}
+
+// The frames the tool drew on a terminal: what stands between carriage
+// returns and line ends, without the line clearing.
+std::vector<std::string> Frames(const std::string& transcript)
+{
+    std::vector<std::string> frames;
+    std::string frame;
+    for (std::size_t i = 0; i <= transcript.size(); ++i) {
+        if (i == transcript.size() || transcript[i] == '\r' || transcript[i] == '\n') {
+            if (!frame.empty())
+                frames.push_back(frame);
+            frame.clear();
+        } else if (transcript.compare(i, 3, "\x1b[K") == 0) {
+            i += 2;
+        } else {
+            frame += transcript[i];
+        }
+    }
+    return frames;
+}
+
+std::size_t Matching(const std::vector<std::string>& frames, const std::regex& pattern)
+{
+    return static_cast<std::size_t>(std::count_if(frames.begin(), frames.end(),
+                                                  [&](const std::string& f) { return std::regex_match(f, pattern); }));
 }
 
 std::string Name(int n, int width)
@@ -103,11 +130,13 @@ TEST(ToolBatch, FailFastStartsNoNewLine)
         RunTool({"--batch", "-", "--fail-fast", "-j", "1", "-o", (dir.path() / "{n}.txt").string()}, list);
     EXPECT_EQ(run.status, 1);
     const auto err = Lines(run.err);
-    ASSERT_EQ(err.size(), 2U) << run.err;
+    ASSERT_EQ(err.size(), 3U) << run.err;
     EXPECT_EQ(err[0], "ecc200: line 5: " + TooLongMessage);
     // The inputs taken up: the list may not even have been read to its end.
     EXPECT_EQ(err[1].rfind("ecc200: 5 inputs: 4 written, 1 failed (stopped at the first failure), in ", 0), 0U)
         << err[1];
+    EXPECT_EQ(err[2], "ecc200: stopped at line 5: every line before it is written or reported above; --resume-from 5 "
+                      "carries on from there");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt", "4.txt"}));
 }
 
@@ -206,12 +235,18 @@ TEST(ToolBatch, InterruptedRunLeavesOnlyWholeFiles)
         return line.find(" (interrupted), in ") != std::string::npos;
     });
     ASSERT_NE(summary, err.end()) << run.err;
-    EXPECT_EQ(*(summary + 1), "ecc200: interrupted");
+    ASSERT_LT(summary + 2, err.end()) << run.err;
+    const std::string stop = "ecc200: stopped at line ";
+    ASSERT_EQ(summary[1].rfind(stop, 0), 0U) << run.err;
+    EXPECT_EQ(summary[2], "ecc200: interrupted");
+    const int first = std::stoi(summary[1].substr(stop.size())); // every line before it is there
+    for (int n = 1; n < first; ++n)
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / ("p" + std::to_string(n) + ".png"))) << n;
     const auto names = dir.names();
     EXPECT_LT(names.size(), 401U);
     // Each file left is the whole symbol of its line, byte for byte as a run
-    // of the tool on that line alone writes it (lines are taken up in runs,
-    // so the files need not be the first lines).
+    // of the tool on that line alone writes it (workers ahead of the stop may
+    // have written lines after it).
     for (const auto& name : names) {
         if (name == "list")
             continue;
@@ -272,14 +307,29 @@ TEST(ToolBatch, ProgressBarOnATerminal)
     const ToolRun run =
         RunShell("script -qec \"$ECC200 --batch list -o p{n}.png --dpi 1200 -j 1\" /dev/null", dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
+    // A regular file: the share of its bytes read, the rate and the time left.
+    const std::regex fileFrame(R"(\[[#.]{30}\] +\d{1,3}%  \d+ done  \d+/s  \d+:\d\d left)");
+    EXPECT_GE(Matching(Frames(run.out), fileFrame), 1U) << run.out;
     EXPECT_NE(run.out.find("\r[#"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("/200  "), std::string::npos);
-    EXPECT_NE(run.out.find(" left"), std::string::npos);
     EXPECT_NE(run.out.find("ecc200: 200 inputs: 200 written, 0 failed"), std::string::npos);
     // Without a terminal: the summary alone.
     const ToolRun plain = RunTool({"--batch", "list", "-o", "q{n}.txt"}, "", dir.path());
     EXPECT_EQ(plain.err.find('\r'), std::string::npos);
     EXPECT_EQ(Lines(plain.err).size(), 1U);
+}
+
+// A pipe has no length to take a share of: the count and the rate alone,
+// drawn ten times a second while it waits.
+TEST(ToolBatch, ProgressOfAPipeWithoutAShare)
+{
+    TempDir dir;
+    const ToolRun run = RunShell("script -qec \"(printf 'A\\nB\\n'; sleep 0.5; printf 'C\\n') | "
+                                 "$ECC200 --batch - -o 'p{n}.txt' --no-sync\" /dev/null",
+                                 dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GE(Matching(Frames(run.out), std::regex(R"([12] done  \d+/s)")), 2U) << run.out;
+    EXPECT_EQ(run.out.find('%'), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ecc200: 3 inputs: 3 written, 0 failed"), std::string::npos) << run.out;
 }
 
 } // namespace

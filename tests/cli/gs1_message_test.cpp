@@ -180,7 +180,10 @@ TEST(ToolGs1, InvalidDataFailWithTheRuleAndStatusOne)
          1,
          "ecc200: (21) SERIAL: needs (01) GTIN, (03) MTO GTIN or (8006) ITIP in the same message "
          "(character 5)\n"},
-        {"NotUtf8", {"--utf8", "caf\xe9"}, 1, "ecc200: --utf8: the data are not UTF-8 (byte 4)\n"},
+        {"NotUtf8",
+         {"--utf8", "caf\xe9"},
+         1,
+         "ecc200: not UTF-8 as ECI 26 declares: E9 is cut short: E9 begins 3 bytes (byte 4)\n"},
         {"EciRange", {"--eci", "1000000", "x"}, 2, nullptr},
         {"ValidationNeedsGs1", {"--no-gs1-validation", "x"}, 2, nullptr},
         {"ProgrammingAndGs1", {"--gs1", "--reader-programming", "[00]376104250021234569"}, 2, nullptr},

@@ -76,6 +76,11 @@ TEST(ToolInput, NoDataIsAnError)
         {"EmptyFile", {"-i", "-"}, "", empty},
         {"NothingPiped", {}, "", empty},
         {"OnlyALineEndPiped", {}, "\n", empty},
+        {"EscapesThatWriteNoByte",
+         {"--tilde", "~200"},
+         "",
+         "ecc200: warning: '~200' at byte 1 is over ~127 and writes no byte (escapes are ~000 to ~127)\n"
+         "ecc200: no data: the escapes write no byte (--allow-empty encodes an empty symbol)\n"},
         {"DataTwice", {"-d", "a", "b"}, "", "ecc200: DATA excludes --data (see ecc200 --help)\n"},
     };
     for (const Case& c : cases) {
@@ -101,6 +106,8 @@ TEST(ToolInput, NoDataIsAnError)
     TempDir dir;
     ASSERT_EQ(RunTool({"--allow-empty", "-o", "x.txt", ""}, "", dir.path()).status, 0);
     EXPECT_EQ(ReadFile(dir.path() / "x.txt").size(), 10U * 11U);
+    ASSERT_EQ(RunTool({"--allow-empty", "--tilde", "-o", "y.txt", "~200"}, "", dir.path()).status, 0);
+    EXPECT_EQ(ReadFile(dir.path() / "y.txt"), ReadFile(dir.path() / "x.txt"));
 }
 
 TEST(ToolInput, OptionErrorsNameTheOptionNotTheData)

@@ -128,6 +128,14 @@ const Case Bad[] = {
     {"ControlCharacter", "[01]09506000134352[10]A\x1d",
      "error: (10) BATCH/LOT: the control character GS is not allowed in GS1 data (character 24)"},
     {"Space", "[01]09506000134352[10]A B", "error: (10) BATCH/LOT: a space is not allowed in GS1 data (character 24)"},
+    // A line end that ends the data (echo's) is named: nothing else shows it.
+    {"LineFeedAtTheEnd", "[01]09506000134352\n",
+     "error: (01) GTIN: 15 digits, needs 14 (character 19: a line feed at the end of the data)"},
+    {"CrLfAtTheEnd", "[01]09506000134352[10]AB\r\n",
+     "error: (10) BATCH/LOT: the control character CR is not allowed in GS1 data (character 25: a carriage return "
+     "and a line feed at the end of the data)"},
+    {"LineFeedInside", "[10]A\nB[01]09506000134352",
+     "error: (10) BATCH/LOT: the control character LF is not allowed in GS1 data (character 6)"},
     {"NoData", "[10]", "error: (10) BATCH/LOT: no data (character 5)"},
     {"Twice", "[01]09506000134352[10]A[10]B",
      "error: (10) BATCH/LOT: appears twice with different data (character 28)"},

@@ -3,6 +3,7 @@
 #include "gs1/element_strings.h"
 #include "support/codeword_reader.h"
 #include "support/symbol_checks.h"
+#include "text/text.h"
 #include <ecc200/ecc200.h>
 
 #include <algorithm>
@@ -132,6 +133,7 @@ std::string CheckEci(std::span<const std::uint8_t> data, Encodation e)
     std::vector<EciSegment> segments;
     std::vector<std::size_t> starts;
     std::size_t at = 0, total = 0;
+    bool notText = false; // a piece behind ECI 26 that is not UTF-8: InvalidText
     while (at <= data.size()) {
         const std::size_t end =
             std::min(data.size(),
@@ -144,6 +146,7 @@ std::string CheckEci(std::span<const std::uint8_t> data, Encodation e)
             value = value * 256 + piece[i];
         const int eci = segments.empty() && value == 0 ? NoEci : value % (MaxEci + 1);
         segments.push_back({eci, Text(piece.subspan(head))});
+        notText = notText || CheckText(piece.subspan(head), CharsetOf(eci)).has_value();
         starts.push_back(total);
         total += piece.size() - head;
         at = end + 1;
@@ -155,7 +158,8 @@ std::string CheckEci(std::span<const std::uint8_t> data, Encodation e)
     if (std::string f = CheckAgainstStandard(symbol, e, encodeWith); !f.empty())
         return f;
     if (!symbol)
-        return symbol.error().code == ErrorCode::DataTooLong || symbol.error().code == ErrorCode::InputTooLong
+        return symbol.error().code == ErrorCode::DataTooLong || symbol.error().code == ErrorCode::InputTooLong ||
+                       (notText && symbol.error().code == ErrorCode::InvalidText)
                    ? ""
                    : "ECI segments refused: " + symbol.error().message;
     DecodedData message;

@@ -106,7 +106,10 @@ std::optional<std::string> ReadWithDmtx(const GreyImage& image, bool gs1)
         constexpr int GroupSeparator = 29;
         if (gs1)
             dmtxDecodeSetProp(dec, DmtxPropFnc1, GroupSeparator);
-        DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), 5000);
+        // Wall-clock time: generous, for runs under Valgrind on a loaded machine
+        // (a scan that finds nothing ends by itself long before).
+        constexpr long ScanMilliseconds = 30000;
+        DmtxTime timeout = dmtxTimeAdd(dmtxTimeNow(), ScanMilliseconds);
         DmtxRegion* reg = dmtxRegionFindNext(dec, &timeout);
         if (reg != nullptr) {
             DmtxMessage* msg = dmtxDecodeMatrixRegion(dec, reg, DmtxUndefined);

@@ -12,6 +12,7 @@ export declare class Ecc200Error extends Error {
     | 'OutOfMemory'
     | 'InvalidHibc'
     | 'Internal'
+    | 'InvalidText'
     | 'NotInitialized';
 }
 

@@ -113,9 +113,10 @@ Result<Options> ReadOptions(std::string_view lines) noexcept
 const char* ErrorName(ErrorCode code) noexcept
 {
     // The enumerators' own names, in the enum's order, every one.
-    constexpr std::array<const char*, static_cast<std::size_t>(ErrorCode::Internal) + 1> Names = {
+    constexpr std::array<const char*, static_cast<std::size_t>(ErrorCode::InvalidText) + 1> Names = {
         "None",       "InputTooLong", "DataTooLong", "InvalidSize", "InvalidOption",
-        "InvalidGs1", "OutOfMemory",  "InvalidHibc", "Internal"};
+        "InvalidGs1", "OutOfMemory",  "InvalidHibc", "Internal",
+        "InvalidText"};
     const auto index = static_cast<std::size_t>(code);
     return index < Names.size() ? Names[index] : "Unknown";
 }

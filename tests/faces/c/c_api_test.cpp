@@ -2,6 +2,8 @@
 // (That every field reaches its EncodeOptions field the three faces' tests
 // hold: python/tests/test_faces_encode.py gives the tool, Python and the C
 // API the same options and compares their symbols module for module.)
+#include "support/test_support.h"
+#include "support/utf8_cases.h"
 #include <ecc200/ecc200_c.h>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,38 @@ TEST(CApi, RefusesRenderValuesTheHeaderForbids)
         std::size_t length = 0;
         EXPECT_EQ(ecc200_render_svg(symbol, &options, nullptr, 0, &length, &error), ECC200_INVALID_OPTION);
         EXPECT_STREQ(error.message, c.message);
+    }
+}
+
+// Bytes behind ECI 26 are UTF-8, or ECC200_INVALID_TEXT with the library's
+// message; text is read back as it went in.
+TEST(CApi, TextBehindEci26IsUtf8)
+{
+    ecc200_options options{};
+    options.eci = ECC200_ON;
+    options.eci_designator = 26;
+    for (const test::Utf8Case& c : test::Utf8Cases()) {
+        SCOPED_TRACE(c.name);
+        ecc200_symbol* raw = nullptr;
+        ecc200_error error{};
+        const ecc200_status status = ecc200_encode(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                                   c.bytes.size(), &options, &raw, &error);
+        const CSymbol symbol(raw);
+        if (!c.fault.empty()) {
+            EXPECT_EQ(status, ECC200_INVALID_TEXT);
+            EXPECT_EQ(error.message, c.fault);
+            EXPECT_EQ(symbol, nullptr);
+            continue;
+        }
+        ASSERT_EQ(status, ECC200_OK) << error.message;
+        const int rows = ecc200_symbol_rows(symbol.get()), cols = ecc200_symbol_cols(symbol.get());
+        std::string modules(static_cast<std::size_t>(rows * cols), '0');
+        for (std::size_t i = 0; i < modules.size(); ++i)
+            modules[i] = static_cast<char>('0' + ecc200_symbol_modules(symbol.get())[i]);
+        const auto read = test::ReadWithZxingFully(test::RenderModules(modules, rows, cols));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->hasEci);
+        EXPECT_EQ(read->text, c.bytes);
     }
 }
 
