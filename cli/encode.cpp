@@ -72,9 +72,14 @@ std::string Segments(const Symbol& symbol)
             out += ", ";
         out += std::string(nameOf(s.scheme)) + " bytes " + std::to_string(s.inputBegin + 1) + "-" +
                std::to_string(s.inputEnd) + " (" + Plural(s.codewordEnd - s.codewordBegin, "codeword");
-        if (s.eci != NoEci) {
+        if (s.eci != NoEci) { // appended piece by piece: GCC 12 warns of overlap in one long sum
             const std::string_view set = characterSetName(s.eci);
-            out += ", ECI " + std::to_string(s.eci) + (set.empty() ? "" : " " + std::string(set));
+            out += ", ECI ";
+            out += std::to_string(s.eci);
+            if (!set.empty()) {
+                out += ' ';
+                out += set;
+            }
         }
         out += ")";
     }

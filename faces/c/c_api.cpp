@@ -22,10 +22,11 @@ static_assert(static_cast<int>(Dm144Order::Industry) == ECC200_DM144_INDUSTRY &&
               Dm144OrderNames.size() == ECC200_DM144_INDUSTRY + 1);
 static_assert(static_cast<int>(Shape::Rectangle) == ECC200_SHAPE_RECTANGLE &&
               static_cast<int>(Shape::Any) == ECC200_SHAPE_ANY && ShapeNames.size() == ECC200_SHAPE_ANY + 1);
-// ECC200_ENCODATION_DEFAULT is the optimal encoder, ECC200_ENCODATION_STANDARD
-// the standard planner; every other value is the C++ enum's.
+// ECC200_ENCODATION_DEFAULT (0) is the optimal encoder and
+// ECC200_ENCODATION_STANDARD (8) the standard planner, whose C++ enumerator
+// is 0: TranslateFields maps those two; every other value is the C++ enum's.
 static_assert(static_cast<int>(Encodation::Optimal) == ECC200_ENCODATION_OPTIMAL &&
-              static_cast<int>(Encodation::Standard) == ECC200_ENCODATION_DEFAULT);
+              static_cast<int>(Encodation::Standard) == 0 && EncodationNames.size() == ECC200_ENCODATION_STANDARD);
 static_assert(EncodationNames.size() == ECC200_ENCODATION_BASE256 + 1 &&
               SchemeNames.size() == ECC200_SCHEME_BASE256 + 1);
 static_assert(static_cast<int>(Encodation::Base256) == ECC200_ENCODATION_BASE256);

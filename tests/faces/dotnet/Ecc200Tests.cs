@@ -65,10 +65,15 @@ static class Ecc200Tests
         using (var bytes = Ecc200.Encode(Bytes("Datamatrix")))
         using (var text = Ecc200.Encode("Datamatrix"))
             Check(bytes.Codewords.SequenceEqual(text.Codewords), "Encode(byte[]) and Encode(string)");
-        // Text beyond ASCII: UTF-8 behind ECI 26 (241, 27), unless Eci says otherwise.
-        using (var utf8 = Ecc200.Encode("Grüße"))
+        // A string is text: ISO-8859-1 without a designator, else behind the ECI
+        // of the smallest symbol (241 first), or converted to the set of Eci;
+        // a byte[] goes as it stands.
+        using (var latin1 = Ecc200.Encode("Grüße"))
         using (var eci3 = Ecc200.Encode("Grüße", new EncodeOptions { Eci = 3 }))
-            Check(utf8.Codewords[0] == 241 && utf8.Codewords[1] == 27 && eci3.Codewords[1] == 4, "text beyond ASCII");
+        using (var cyrillic = Ecc200.Encode("Привет"))
+        using (var bytes = Ecc200.Encode(Encoding.UTF8.GetBytes("Grüße")))
+            Check(latin1.Codewords[0] != 241 && eci3.Codewords[0] == 241 && eci3.Codewords[1] == 4 &&
+                  cyrillic.Codewords[0] == 241 && bytes.Codewords[0] != 241 && bytes.Rows > latin1.Rows, "text");
     }
 
     struct OptionCase
