@@ -100,44 +100,51 @@ printf '\n' >>"$results"
 
 # Every thread count and the floor in the same rounds, so that both see the
 # machine in the same states: the floor writes the files that one default run
-# left, of the same sizes, new names created under them as the tool does,
-# with 1, 2 and 4 threads; beside it, for comparison, the same files written
-# unnamed (O_TMPFILE) and linked into place.
-rm -rf "$work/out" && mkdir "$work/out"
-eval "$ours -o '$work/out/{n}.png'"
-find "$work/out" -name '*.png' -printf '%s\n' >"$work/sizes.txt"
+# left, of the same sizes, with 1, 2 and 4 threads, each file either created
+# under its name or written unnamed (O_TMPFILE) and linked into place, and
+# then syncs the folder's file system once, as the tool's batch ends; the
+# base is the fastest of those six. The tool runs with its sync. Per format
+# the tool writes in a batch of files (FMT: png, svg, ...).
 threads="1 2 4 8 $cores"
-names=()
-for t in 1 2 4; do
-  names+=(-n "floor$t" "$floor '$work/out' '$work/sizes.txt' png $t")
-  names+=(-n "unnamed$t" "$floor '$work/out' '$work/sizes.txt' png $t unnamed")
-done
-for j in $threads; do names+=(-n "j$j" "$ours -j $j -o '$work/out/{n}.png'"); done
-names+=(-n "default" "$ours -o '$work/out/{n}.png'")
-interleaved "$work/threads.csv" "${names[@]}"
-best_floor=""
-floor_rows=""
-for way in floor unnamed; do
+synced=${ours% --no-sync}
+threads_table() { # FMT
+  local fmt=$1 zfmt t j way best best_floor="" floor_rows="" names=()
+  zfmt=$(tr a-z A-Z <<<"$fmt")
+  rm -rf "$work/out" && mkdir "$work/out"
+  eval "$ours -o '$work/out/{n}.$fmt'"
+  find "$work/out" -name "*.$fmt" -printf '%s\n' >"$work/sizes.txt"
   for t in 1 2 4; do
-    best=$(printf %.4f "$(fastest "$work/threads.csv" "$way$t")")
-    if [ "$way" = floor ]; then
-      floor_rows+="| floor, $t thread(s) | $best s | |"$'\n'
-      best_floor=$(awk -v a="$best" -v b="$best_floor" 'BEGIN { print (b == "" || a < b) ? a : b }')
-    else
-      floor_rows+="| unnamed files linked in (O_TMPFILE), $t thread(s) | $best s | |"$'\n'
-    fi
+    names+=(-n "floor$t" "$floor '$work/out' '$work/sizes.txt' $fmt $t sync")
+    names+=(-n "unnamed$t" "$floor '$work/out' '$work/sizes.txt' $fmt $t unnamed sync")
   done
-done
-{
-  printf '## The tool: every thread count against the file system floor\n\n'
-  printf 'The same %s PNG labels (288 x 288, %s bytes in all), fastest of %s runs, the thread counts and the floor taking turns round by round. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: each file created under its name, written and closed, as the batch of the tool writes them), with 1, 2 and 4 threads; the ratio is to the best of those. Beside it, for comparison, the same files written unnamed (O_TMPFILE) and linked into place. Every time is the wall time of the whole process. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
-    "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")" "$runs"
+  for j in $threads; do names+=(-n "j$j" "$synced -j $j -o '$work/out/{n}.$fmt'"); done
+  names+=(-n "default" "$synced -o '$work/out/{n}.$fmt'")
+  interleaved "$work/threads.csv" "${names[@]}"
+  for way in floor unnamed; do
+    for t in 1 2 4; do
+      best=$(printf %.4f "$(fastest "$work/threads.csv" "$way$t")")
+      if [ "$way" = floor ]; then
+        floor_rows+="| floor: files created under their names, one syncfs, $t thread(s) | $best s | |"$'\n'
+      else
+        floor_rows+="| floor: unnamed files linked in (O_TMPFILE), one syncfs, $t thread(s) | $best s | |"$'\n'
+      fi
+      best_floor=$(awk -v a="$best" -v b="$best_floor" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    done
+  done
+  printf '### %s\n\n%s labels, %s bytes in all.\n\n' "$zfmt" "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")"
   printf '| run | time | ÷ floor |\n|---|---:|---|\n'
   printf '%s' "$floor_rows"
   thread_rows "$work/threads.csv" "$best_floor"
   printf '\n'
+}
+{
+  printf '## The tool: every thread count against the file system floor\n\n'
+  printf 'The same %s labels as above (288 x 288), fastest of %s runs, the thread counts and the floor taking turns round by round. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`), with 1, 2 and 4 threads, each file created under its name, written and closed (as the batch of the tool writes them) or written unnamed (O_TMPFILE) and linked into place, and then the folder'"'"'s file system synced once (`syncfs`); the ratio is to the fastest of those six. The tool runs with the sync it makes at the end for durability (no `--no-sync`). Every time is the wall time of the whole process. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count, for every format.\n\n' \
+    "$labels" "$runs"
 } >>"$results"
-
+for fmt in png svg; do
+  if has "$fmt"; then threads_table "$fmt" >>"$results"; fi
+done
 # Large labels: 400 printable characters each (80 x 80 symbols), at 600 dpi.
 awk -v n="$large_labels" 'BEGIN {
   srand(7); c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -."
