@@ -13,7 +13,7 @@ the file's extension, byte for byte the files of the ecc200 tool and the C
 API for the same options. Every error is an :class:`Error` (``DataTooLong``,
 ``InvalidGS1``, ...), carrying the library's message. The encoder releases
 the GIL (inputs of up to 16 bytes, a few microseconds' work, keep it);
-``encode_many`` encodes on every core.
+``encode_many`` encodes on as many cores as the batch is worth.
 """
 
 from __future__ import annotations
@@ -95,7 +95,8 @@ _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
 def encode_many(items, *, workers=None, **options):
     """Encode every item of an iterable with the same options, on ``workers`` threads (None:
-    one per core), without the GIL. Returns the symbols in input order, a list. The first item
+    as many as the batch is worth, at most one per core: a thread for every 64 KiB or so of
+    input, so a small batch is never slower than a loop of encode), without the GIL. Returns the symbols in input order, a list. The first item
     that fails raises its error, its message starting "item N: "; no list is returned then.
     The options are those of :func:`encode`."""
     if workers is not None and (not isinstance(workers, int) or isinstance(workers, bool) or workers < 1):
