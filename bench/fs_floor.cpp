@@ -2,9 +2,9 @@
 // listed in SIZES (one byte count per line), named 1.EXT, 2.EXT, ... in DIR,
 // as the tool's batch writes a new name (created under its name, O_CREAT |
 // O_EXCL, its bytes in one write, closed) but with nothing encoded, on
-// THREADS threads taking the files in turn. With "unnamed" last, as a single
+// THREADS threads taking the files in turn. With "unnamed", as a single
 // run writes a file instead: a new file without a name in the folder
-// (O_TMPFILE), its bytes, linked into place. With "sync" last, the file
+// (O_TMPFILE), its bytes, linked into place. With "sync", the file
 // system of DIR synced once after the last file (syncfs), inside the time, as
 // the tool's batch ends. Prints the wall time in seconds.
 // Usage: fs_floor DIR SIZES EXT THREADS [unnamed] [sync]

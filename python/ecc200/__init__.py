@@ -96,8 +96,9 @@ _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 def encode_many(items, *, workers=None, **options):
     """Encode every item of an iterable with the same options, on ``workers`` threads (None:
     as many as the batch is worth, at most one per core: a thread for every 64 KiB or so of
-    input, so a small batch is never slower than a loop of encode), without the GIL. Returns the symbols in input order, a list. The first item
-    that fails raises its error, its message starting "item N: "; no list is returned then.
+    input, so a small batch is never slower than a loop of encode), without the GIL. Returns
+    the symbols in input order, a list. The first item that fails raises its error, its
+    message starting "item N: "; no list is returned then.
     The options are those of :func:`encode`."""
     if workers is not None and (not isinstance(workers, int) or isinstance(workers, bool) or workers < 1):
         raise InvalidOption(f"workers must be a positive int or None, not {workers!r}")
