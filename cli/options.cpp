@@ -295,10 +295,13 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddMessageOptions(app, o, n);
     AddBatchOptions(app, o, n);
     AddSizeOptions(app, o, n);
-    ArrangeHelp(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
+        // The help's layout only when the help is shown: it took a tenth of
+        // the process that writes one label.
+        if (dynamic_cast<const CLI::CallForHelp*>(&e) != nullptr)
+            ArrangeHelp(app);
         app.exit(e);
         // As GNU tools: help or a version that did not reach standard output is a failure.
         std::cout.flush();
