@@ -1,8 +1,10 @@
 // readGs1 and the GS1 Digital Link conversions: the element strings of GS1
-// data, for reports, and the same written as a URI or read back from one.
+// data, for reports, and the same written as a URI or read back from one;
+// hibcMessage: HIBC data as a symbol carries them.
 #include "encodation/tilde_escapes.h"
 #include "gs1/digital_link.h"
 #include "gs1/element_strings.h"
+#include "hibc/hibc.h"
 #include <ecc200/ecc200.h>
 
 #include <algorithm>
@@ -17,19 +19,27 @@ Error OutOfMemory()
     return {ErrorCode::OutOfMemory, "out of memory"};
 }
 
-// The element strings of `data` in any of the three forms, escapes applied
-// as the options say.
-Gs1Message ReadElementStrings(std::string_view data, const EncodeOptions& options, bool validate)
+// `data` with the escapes applied as the options say (kept in `escaped`
+// when there are any).
+std::span<const std::uint8_t> Escaped(std::string_view data, const EncodeOptions& options,
+                                      std::optional<std::vector<std::uint8_t>>& escaped)
 {
     std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
-    std::optional<std::vector<std::uint8_t>> escaped;
     if (options.tildeEscapes && std::find(bytes.begin(), bytes.end(), TildeEscape) != bytes.end()) {
         escaped = ExpandTildeEscapes(bytes);
         if (!escaped)
             throw std::bad_alloc();
         bytes = *escaped;
     }
-    return ReadGs1(bytes, validate);
+    return bytes;
+}
+
+// The element strings of `data` in any of the three forms, escapes applied
+// as the options say.
+Gs1Message ReadElementStrings(std::string_view data, const EncodeOptions& options, bool validate)
+{
+    std::optional<std::vector<std::uint8_t>> escaped;
+    return ReadGs1(Escaped(data, options, escaped), validate);
 }
 
 std::vector<Gs1ElementString> Described(const std::vector<Gs1Element>& elements)
@@ -80,6 +90,20 @@ Result<std::string> gs1DigitalLinkUri(std::string_view gs1Data, std::string_view
         if (!written.error.empty())
             return Error{ErrorCode::InvalidGs1, written.error};
         return std::move(written.uri);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+
+Result<std::string> hibcMessage(std::string_view data, const EncodeOptions& options) noexcept
+{
+    try {
+        std::optional<std::vector<std::uint8_t>> escaped;
+        const auto bytes = Escaped(data, options, escaped);
+        HibcData hibc = HibcMessage({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        if (!hibc.error.empty())
+            return Error{ErrorCode::InvalidHibc, std::move(hibc.error)};
+        return std::move(hibc.data);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
     }

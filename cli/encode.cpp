@@ -140,6 +140,14 @@ EncodeOptions CarriedOptions(std::string_view carried, const Encoding& e)
     throw Failure(StatusOf(error), error.message);
 }
 
+std::string Hibc(std::string_view carried, const Encoding& encoding)
+{
+    auto message = hibcMessage(carried, CarriedOptions(encoding));
+    if (!message)
+        Refuse(message.error());
+    return std::move(*message);
+}
+
 } // namespace
 
 ExitStatus StatusOf(const Error& error)
@@ -203,8 +211,10 @@ Symbol EncodeSegments(const Encoding& encoding)
     return std::move(*symbol);
 }
 
-std::string ReadBackBytes(std::string_view carried, const Encoding& encoding, const Symbol& symbol)
+std::string ReadBack(std::string_view carried, const Encoding& encoding, const Symbol& symbol)
 {
+    if (encoding.options.hibc)
+        return Hibc(carried, encoding);
     if (!IsText(carried, encoding))
         return std::string(carried);
     for (const Segment& s : symbol.segments)
@@ -230,19 +240,54 @@ std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding
     return std::move(*set);
 }
 
-std::string DescribeElements(std::string_view carried, const Encoding& encoding)
+namespace {
+
+// One line per element string: "(01)   09506000134352  GTIN".
+std::string ElementLines(const std::vector<Gs1ElementString>& elements)
 {
-    const auto elements = readGs1(carried, CarriedOptions(encoding));
-    if (!elements)
-        Refuse(elements.error());
     std::string out;
-    for (const Gs1ElementString& e : *elements) {
+    for (const Gs1ElementString& e : elements) {
         std::string ai = "(" + e.ai + ")";
         ai.resize(std::max<std::size_t>(ai.size() + 1, 7), ' ');
         out += (out.empty() ? "elements     " : "             ") + ai + e.data +
                (e.title.empty() ? "" : "  " + e.title) + "\n";
     }
     return out;
+}
+
+} // namespace
+
+std::string DescribeMessage(std::string_view carried, const Encoding& encoding)
+{
+    const EncodeOptions& options = encoding.options;
+    if (options.gs1) {
+        const auto elements = readGs1(carried, CarriedOptions(encoding));
+        if (!elements)
+            Refuse(elements.error());
+        return ElementLines(*elements);
+    }
+    if (options.gs1DigitalLink) {
+        const auto link = readGs1DigitalLink(carried);
+        if (!link) // a URI encoded unchecked (gs1Validation off) has none to show
+            return "";
+        return "stem         " + link->stem + "\n" + ElementLines(link->elements);
+    }
+    if (options.hibc) {
+        const std::string message = Hibc(carried, encoding);
+        return "hibc         " + message + " (check character " + message.back() + ")\n";
+    }
+    return "";
+}
+
+// Where the readers give back other bytes than those carried, they are
+// named here: GS1 data, ECI and structured append stay excluded from
+// --verify by the tool's options for now.
+std::string DigitalLinkUri(std::string_view carried, std::string_view stem, const Encoding& encoding)
+{
+    auto uri = gs1DigitalLinkUri(carried, stem, CarriedOptions(encoding));
+    if (!uri)
+        Refuse(uri.error());
+    return std::move(*uri);
 }
 
 std::string Describe(const Symbol& symbol, const Layout& layout)

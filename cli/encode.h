@@ -12,8 +12,13 @@
 // The library's Error is shown as it stands: Failure(Data) for data that do
 // not fit, invalid GS1 data and bytes behind ECI 26 that are not UTF-8 (RFC
 // 3629), Failure(Usage) for options it refuses, Failure(Io) for no memory.
-// DescribeElements: --info's lines for GS1 data, one per element string with
-// the AI's title. Describe(symbol, layout): the lines of --info (size in
+// DescribeMessage: --info's lines for the data profiles: GS1 data and a GS1
+// Digital Link URI, one line per element string with the AI's title (the
+// URI's stem first); HIBC data as the symbol carries them, with the check
+// character; "" for other data.
+// DigitalLinkUri(carried, stem, encoding): --to-digital-link, the element
+// strings as a Digital Link URI on the stem; Failure(Data) with the
+// library's reason. Describe(symbol, layout): the lines of --info (size in
 // modules, millimetres and pixels, shape and data regions, data codewords
 // used of the capacity, segments, check-word blocks).
 #pragma once
@@ -51,12 +56,14 @@ void RefuseEmptied(const Carried& carried, std::string_view data, bool allowEmpt
 Symbol EncodeData(std::string_view carried, const Encoding& encoding);
 Symbol EncodeSegments(const Encoding& encoding);
 // What --verify expects the readers to give back of `carried` encoded: its
-// ISO-8859-1 bytes where it went as text without an ECI designator, the
-// bytes otherwise; Failure(Usage) where text went behind a designator (the
-// readers give that set's bytes).
-std::string ReadBackBytes(std::string_view carried, const Encoding& encoding, const Symbol& symbol);
+// ISO-8859-1 bytes where it went as text without an ECI designator; HIBC
+// data with the flag and the check character; the bytes otherwise;
+// Failure(Usage) where text went behind a designator (the readers give that
+// set's bytes).
+std::string ReadBack(std::string_view carried, const Encoding& encoding, const Symbol& symbol);
 std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding);
-std::string DescribeElements(std::string_view carried, const Encoding& encoding);
+std::string DescribeMessage(std::string_view carried, const Encoding& encoding);
+std::string DigitalLinkUri(std::string_view carried, std::string_view stem, const Encoding& encoding);
 
 // The status the tool exits with for a library Error.
 ExitStatus StatusOf(const Error& error);

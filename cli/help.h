@@ -2,7 +2,8 @@
 // line an option, at most 80 columns, in the groups of OptionGroups (the long
 // explanations are in docs/ecc200.1).
 //
-// ArrangeHelp(app), called once every option is defined: puts each option in
+// ArrangeHelp(app), called once every option is defined, when the help is
+// about to be shown (cli/options.cpp: not on other runs): puts each option in
 // its group by the table in cli/help.cpp (keyed by the option's first long
 // name; an option without a row keeps the group it was given) and gives the
 // app the formatter that lays the groups out in that order. A new option
@@ -46,6 +47,7 @@ inline constexpr std::string_view HelpFooter =
     "  echo ABC123 | ecc200 --verify -o l.pdf     decoded before it is kept\n"
     "  ecc200 --batch ids.txt -o labels.pdf       one PDF, a page per line\n"
     "  ecc200 --gs1 -o pack.png '[01]09506000134352[17]201225[10]ABC123'\n"
+    "  ecc200 --to-digital-link https://example.com '[01]09506000134352'\n"
     "\n"
     "Exit status: 0 done, 1 the data do not fit or are invalid, 2 bad usage,\n"
     "3 input or output failed, 4 a symbol did not read back (--verify).";

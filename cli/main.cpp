@@ -26,17 +26,23 @@ namespace {
 
 constexpr int SignalExitBase = 128;
 
-void PrintInfo(const Symbol& symbol, const Options& o, Format format, const std::string& more)
+// Facts for people; with -o - the symbol takes standard output, so they go
+// to standard error.
+void Print(const Options& o, const std::string& text)
 {
-    // With -o - the symbol takes standard output, so the facts go to standard error.
     const int fd = o.output == "-" ? STDERR_FILENO : STDOUT_FILENO;
     if (StartedClosed(fd))
         ThrowIo("write", "-", EBADF);
     Sink sink(fd);
-    sink.put(more + Describe(symbol, o.layout) + "encodation   " + std::string(nameOf(o.encoding.options.encodation)) +
-             "\n" + DescribeFile(format, o.layout));
+    sink.put(text);
     if (const int error = sink.finish(); error != 0)
         ThrowIo("write", "-", error);
+}
+
+void PrintInfo(const Symbol& symbol, const Options& o, Format format, const std::string& more)
+{
+    Print(o, more + Describe(symbol, o.layout) + "encodation   " + std::string(nameOf(o.encoding.options.encodation)) +
+                 "\n" + DescribeFile(format, o.layout));
 }
 
 // The data: DATA or -d, else -i FILE, else standard input when it is open
@@ -111,15 +117,27 @@ ExitStatus RunOne(Options o)
     const std::string data = segments ? std::string() : ReadInput(o, limit);
     if (data.empty() && !o.allowEmpty && !segments)
         throw Failure(ExitStatus::Usage, "no data: the data are empty (--allow-empty encodes an empty symbol)");
-    const Carried carried = Carry(data, o.encoding);
+    Carried carried = Carry(data, o.encoding);
     for (const std::string& warning : carried.warnings)
         Warn(warning);
     RefuseEmptied(carried, data, o.allowEmpty);
+    if (o.toDigitalLink) {
+        // The element strings' URI, printed; or, asked for a symbol, encoded.
+        carried.bytes = DigitalLinkUri(carried.bytes, *o.toDigitalLink, o.encoding);
+        if (o.output.empty() && !o.info) {
+            Print(o, carried.bytes + "\n");
+            return ExitStatus::Ok;
+        }
+        o.encoding.options.gs1 = false;
+        o.encoding.options.gs1DigitalLink = true;
+    }
     if (set)
         return RunSet(o, carried.bytes, format);
     const Symbol symbol = segments ? EncodeSegments(o.encoding) : EncodeData(carried.bytes, o.encoding);
     if (o.info) {
-        PrintInfo(symbol, o, format, o.encoding.options.gs1 ? DescribeElements(carried.bytes, o.encoding) : "");
+        PrintInfo(symbol, o, format,
+                  (o.toDigitalLink ? "uri          " + carried.bytes + "\n" : std::string()) +
+                      DescribeMessage(carried.bytes, o.encoding));
         if (o.output.empty())
             return ExitStatus::Ok;
     }
@@ -129,8 +147,7 @@ ExitStatus RunOne(Options o)
     if (const auto warning = QuietZoneWarning(symbol, o.layout, format))
         Warn(*warning);
     if (o.verify)
-        Verify(symbol, ReadBackBytes(carried.bytes, o.encoding, symbol), o.layout, format,
-               o.encoding.options.dm144Order);
+        Verify(symbol, ReadBack(carried.bytes, o.encoding, symbol), o.layout, format, o.encoding.options.dm144Order);
     WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.layout);
     return ExitStatus::Ok;
 }

@@ -106,6 +106,19 @@ void AddMessageOptions(CLI::App& app, Options& o, Given& n)
     auto* gs1 = app.add_flag("--gs1", o.encoding.options.gs1, "GS1 element strings, checked by the dictionary")
                     ->excludes("--verify");
     app.add_flag("--no-gs1-validation", n.noGs1Validation, "GS1: encode AIs the dictionary does not know")->needs(gs1);
+    app.add_flag("--gs-separator", o.encoding.options.gsSeparator, "GS1: GS, not FNC1, after a variable-length field")
+        ->needs(gs1);
+    auto* link = app.add_flag("--gs1-digital-link", o.encoding.options.gs1DigitalLink,
+                              "A GS1 Digital Link URI, checked, as plain data")
+                     ->excludes(gs1);
+    app.add_flag("--hibc", o.encoding.options.hibc, "HIBC data; the flag and check character are added")
+        ->excludes(gs1)
+        ->excludes(link);
+    app.add_option("--to-digital-link", o.toDigitalLink, "Element strings as a Digital Link URI on STEM")
+        ->type_name("STEM")
+        ->excludes(link)
+        ->excludes("--hibc")
+        ->excludes("--gs-separator");
     auto* eci = app.add_option("--eci", n.eci, "ECI designator N (0-999999) before the data")
                     ->type_name("N")
                     ->excludes("--verify");
@@ -220,7 +233,8 @@ void AddBatchOptions(CLI::App& app, Options& o, Given& n)
                      ->excludes("--data")
                      ->excludes("--input")
                      ->excludes("--info")
-                     ->excludes("--structured-append");
+                     ->excludes("--structured-append")
+                     ->excludes("--to-digital-link");
     app.add_flag("-0,--null", o.nulSeparated, "Inputs separated by NUL bytes, not lines")->needs(list);
     app.add_option("--zero-pad", n.zeroPad, "Write {n} with at least W digits")->type_name("W")->needs(list);
     app.add_flag("--fail-fast", o.failFast, "Stop at the first input that fails")->needs(list);
@@ -305,10 +319,13 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddBatchOptions(app, o, n);
     AddSizeOptions(app, o, n);
     AddTextOptions(app, o, n);
-    ArrangeHelp(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
+        // The help's layout only when the help is shown: it took a tenth of
+        // the process that writes one label.
+        if (dynamic_cast<const CLI::CallForHelp*>(&e) != nullptr)
+            ArrangeHelp(app);
         app.exit(e);
         // As GNU tools: help or a version that did not reach standard output is a failure.
         std::cout.flush();

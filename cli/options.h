@@ -31,6 +31,9 @@ struct Options {
     Layout layout;                   // the page, its colours and the per-format settings
     Encoding encoding;
     bool info = false;
+    // --to-digital-link STEM: the GS1 element strings as a Digital Link URI
+    // on the stem, printed, or encoded (with -o or --info)
+    std::optional<std::string> toDigitalLink;
     bool allowEmpty = false;              // --allow-empty: an empty symbol is wanted
     bool verify = false;                  // --verify
     ColourMode colour = ColourMode::Auto; // --color, for the terminal drawing

@@ -50,8 +50,11 @@ Private Type Ecc200Options
     EciDesignator As Long
     ReaderProgramming As Long
     Macros As Long
+    Gs1DigitalLink As Long
+    Hibc As Long
+    GsSeparator As Long
     Binary As Long
-    Reserved(0 To 6) As Long
+    Reserved(0 To 3) As Long
 End Type
 
 Private Type Ecc200Error

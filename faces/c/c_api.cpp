@@ -73,6 +73,9 @@ Result<EncodeOptions> TranslateFields(const ecc200_options& in)
         {"eci", in.eci, &eci},
         {"reader_programming", in.reader_programming, &out.readerProgramming},
         {"macros", in.macros, &out.macros},
+        {"gs1_digital_link", in.gs1_digital_link, &out.gs1DigitalLink},
+        {"hibc", in.hibc, &out.hibc},
+        {"gs_separator", in.gs_separator, &out.gsSeparator},
     };
     for (const Switch& s : switches) {
         if (auto bad = CheckSwitch(s.field, s.value))
@@ -106,7 +109,8 @@ Result<EncodeOptions> TranslateFields(const ecc200_options& in)
     return out;
 }
 
-// The one mapping of the ABI onto EncodeOptions.
+} // namespace
+
 Result<EncodeOptions> Translate(const ecc200_options& in) noexcept
 {
     try {
@@ -115,8 +119,6 @@ Result<EncodeOptions> Translate(const ecc200_options& in) noexcept
         return Error{ErrorCode::OutOfMemory, "out of memory"};
     }
 }
-
-} // namespace
 
 std::optional<Error> CheckChoice(const char* field, int value, int last, const char* names)
 {
@@ -153,8 +155,8 @@ ecc200_status StatusOf(ErrorCode code) noexcept
         return ECC200_INVALID_OPTION;
     case ErrorCode::InvalidGs1:
         return ECC200_INVALID_GS1;
-    case ErrorCode::InvalidHibc: // no C option asks for HIBC data yet
-        return ECC200_INVALID_OPTION;
+    case ErrorCode::InvalidHibc:
+        return ECC200_INVALID_HIBC;
     case ErrorCode::OutOfMemory:
         return ECC200_OUT_OF_MEMORY;
     case ErrorCode::Internal:

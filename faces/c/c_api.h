@@ -1,4 +1,4 @@
-// What the two files of the C API share: the symbol behind the opaque
+// What the files of the C API share: the symbol behind the opaque
 // handle and the writing of a call's status and message.
 #pragma once
 
@@ -21,6 +21,10 @@ namespace ecc200 {
 ecc200_status Report(ecc200_error* error, ecc200_status status, const char* message) noexcept;
 // The status of a C++ error, reported with its message.
 ecc200_status Report(ecc200_error* error, const Error& failure) noexcept;
+
+// The one mapping of the ABI onto EncodeOptions: every field the header
+// describes, each value it forbids refused with the field's name.
+Result<EncodeOptions> Translate(const ecc200_options& in) noexcept;
 
 // The status of a C++ Error's code.
 ecc200_status StatusOf(ErrorCode code) noexcept;

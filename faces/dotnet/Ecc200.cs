@@ -35,7 +35,8 @@ namespace DataMatrix
         InvalidArgument = 7, // cannot come from this layer, which passes every pointer
         BufferTooSmall = 8,  // likewise: it sizes every buffer first
         InternalError = 9,   // a fault of the library itself, never of the input (please report it)
-        InvalidText = 10     // bytes behind ECI 26 that are not UTF-8 (RFC 3629)
+        InvalidText = 10,    // bytes behind ECI 26 that are not UTF-8 (RFC 3629)
+        InvalidHibc = 11     // HIBC data that break a rule of their data structures
     }
 
     public enum Shape { Square = 0, Rectangle = 1, Any = 2 }
@@ -69,6 +70,12 @@ namespace DataMatrix
         public int? Eci { get; set; }
         public bool? ReaderProgramming { get; set; }
         public bool? Macros { get; set; }
+        // A GS1 Digital Link URI, checked and encoded as plain data.
+        public bool? Gs1DigitalLink { get; set; }
+        // HIBC data, the flag '+' and the modulo-43 check character added.
+        public bool? Hibc { get; set; }
+        // With Gs1: GS after a variable-length field instead of FNC1.
+        public bool? GsSeparator { get; set; }
     }
 
     // The options of ecc200_render_options: Scale pixels a module (0: 1; in
@@ -160,7 +167,7 @@ namespace DataMatrix
 
         private static NativeMethods.Options Translate(EncodeOptions o)
         {
-            var native = new NativeMethods.Options { Reserved = new int[7] };
+            var native = new NativeMethods.Options { Reserved = new int[4] };
             if (o == null)
                 return native;
             native.Dm144Order = (int)o.Dm144Order;
@@ -178,7 +185,70 @@ namespace DataMatrix
             native.EciDesignator = o.Eci ?? 0;
             native.ReaderProgramming = Switch(o.ReaderProgramming);
             native.Macros = Switch(o.Macros);
+            native.Gs1DigitalLink = Switch(o.Gs1DigitalLink);
+            native.Hibc = Switch(o.Hibc);
+            native.GsSeparator = Switch(o.GsSeparator);
             return native;
+        }
+
+        // GS1 element strings (bracketed, parenthesised or raw) as a GS1
+        // Digital Link URI on stem ("https://example.com"); InvalidGs1 with the
+        // reason.
+        public static string Gs1DigitalLinkUri(string elementStrings, string stem, EncodeOptions options = null)
+        {
+            if (elementStrings == null)
+                throw new ArgumentNullException("elementStrings");
+            if (stem == null)
+                throw new ArgumentNullException("stem");
+            var data = Encoding.UTF8.GetBytes(elementStrings);
+            var stemBytes = Encoding.UTF8.GetBytes(stem + "\0");
+            var native = Translate(options);
+            return Converted((out IntPtr result, out UIntPtr size, out NativeMethods.Error error) =>
+                NativeMethods.ecc200_gs1_digital_link_uri(data, (UIntPtr)data.Length, stemBytes, ref native,
+                                                          out result, out size, out error));
+        }
+
+        // A GS1 Digital Link URI checked, and its element strings bracketed
+        // ("[01]09506000134352[17]201225"); InvalidGs1 naming the part and rule.
+        public static string Gs1DigitalLinkElements(string uri)
+        {
+            if (uri == null)
+                throw new ArgumentNullException("uri");
+            var data = Encoding.UTF8.GetBytes(uri);
+            return Converted((out IntPtr result, out UIntPtr size, out NativeMethods.Error error) =>
+                NativeMethods.ecc200_gs1_digital_link_elements(data, (UIntPtr)data.Length, out result, out size,
+                                                               out error));
+        }
+
+        // HIBC data as a symbol with Hibc carries them: '+', the data and the
+        // check character; InvalidHibc with the reason.
+        public static string HibcMessage(string data, EncodeOptions options = null)
+        {
+            if (data == null)
+                throw new ArgumentNullException("data");
+            var bytes = Encoding.UTF8.GetBytes(data);
+            var native = Translate(options);
+            return Converted((out IntPtr result, out UIntPtr size, out NativeMethods.Error error) =>
+                NativeMethods.ecc200_hibc_message(bytes, (UIntPtr)bytes.Length, ref native, out result, out size,
+                                                  out error));
+        }
+
+        private delegate int Conversion(out IntPtr result, out UIntPtr size, out NativeMethods.Error error);
+
+        // A conversion's string, released; or its status thrown.
+        private static string Converted(Conversion call)
+        {
+            IntPtr result;
+            UIntPtr size;
+            NativeMethods.Error error;
+            Check(call(out result, out size, out error), error);
+            try {
+                var bytes = new byte[(int)size];
+                Marshal.Copy(result, bytes, 0, bytes.Length);
+                return Encoding.UTF8.GetString(bytes);
+            } finally {
+                NativeMethods.ecc200_free(result);
+            }
         }
 
         internal static NativeMethods.RenderOptions Translate(RenderOptions o)

@@ -29,8 +29,9 @@ namespace DataMatrix
         public struct Options
         {
             public int Dm144Order, Shape, Dmre, Rows, Cols, MinRows, MinCols, Encodation, TildeEscapes, Gs1,
-                Gs1Validation, Eci, EciDesignator, ReaderProgramming, Macros, Binary;
-            [MarshalAs(UnmanagedType.ByValArray, SizeConst = 7)]
+                Gs1Validation, Eci, EciDesignator, ReaderProgramming, Macros, Gs1DigitalLink, Hibc, GsSeparator,
+                Binary;
+            [MarshalAs(UnmanagedType.ByValArray, SizeConst = 4)]
             public int[] Reserved;
         }
 
@@ -94,6 +95,21 @@ namespace DataMatrix
         [DllImport(Library, CallingConvention = Cdecl)]
         public static extern int ecc200_encode_segments([In] EciSegment[] segments, UIntPtr count, ref Options options,
                                                         out SymbolHandle symbol, out Error error);
+
+        // The data profiles' conversions: data and stem as UTF-8 bytes (the
+        // stem NUL-terminated), the result a new string for ecc200_free.
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_gs1_digital_link_uri(byte[] data, UIntPtr length, byte[] stem,
+                                                             ref Options options, out IntPtr result,
+                                                             out UIntPtr size, out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_gs1_digital_link_elements(byte[] data, UIntPtr length, out IntPtr result,
+                                                                  out UIntPtr size, out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_hibc_message(byte[] data, UIntPtr length, ref Options options,
+                                                     out IntPtr result, out UIntPtr size, out Error error);
 
         [DllImport(Library, CallingConvention = Cdecl)]
         public static extern void ecc200_symbol_free(IntPtr symbol);

@@ -265,6 +265,13 @@ ECC200_EXPORT Result<Gs1DigitalLink> readGs1DigitalLink(std::string_view uri) no
 ECC200_EXPORT Result<std::string> gs1DigitalLinkUri(std::string_view gs1Data, std::string_view stem,
                                                     const EncodeOptions& options = {}) noexcept;
 
+// HIBC data (as EncodeOptions::hibc takes them: between the flag and the
+// check character, without either) as the symbol carries them: '+', the data
+// checked, and the modulo-43 check character ("A123BJC5D6E71" gives
+// "+A123BJC5D6E71G"). InvalidHibc names the field, the rule and the
+// character. Tilde escapes apply as options.tildeEscapes says.
+ECC200_EXPORT Result<std::string> hibcMessage(std::string_view data, const EncodeOptions& options = {}) noexcept;
+
 // Data codewords the input needs under every option (escapes, GS1, ECI,
 // reader programming, macros, encodation and the sizes it ends for), with no
 // upper limit: what the message of DataTooLong counts. The Error encode

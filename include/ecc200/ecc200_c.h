@@ -67,7 +67,8 @@ typedef enum ecc200_status {
     ECC200_INVALID_ARGUMENT = 7, /* a required pointer is NULL, an index out of range */
     ECC200_BUFFER_TOO_SMALL = 8, /* the caller's buffer cannot hold the result: see the size */
     ECC200_INTERNAL_ERROR = 9,   /* a fault of the library itself, never of the input (please report it) */
-    ECC200_INVALID_TEXT = 10     /* bytes behind ECI 26 that are not UTF-8 (RFC 3629) */
+    ECC200_INVALID_TEXT = 10,    /* bytes behind ECI 26 that are not UTF-8 (RFC 3629) */
+    ECC200_INVALID_HIBC = 11     /* HIBC data that break a rule of their data structures */
 } ecc200_status;
 
 #define ECC200_MAX_INPUT_BYTES 4095
@@ -136,6 +137,9 @@ typedef struct ecc200_options {
     int eci_designator;     /* 0..ECC200_MAX_ECI with eci ON; behind 26 the data must be UTF-8 */
     int reader_programming; /* ecc200_switch: codeword 234 first (default off) */
     int macros;             /* ecc200_switch: 05/06 macro headers when the data allow (default on) */
+    int gs1_digital_link;   /* ecc200_switch: a GS1 Digital Link URI, checked, encoded as plain data (default off) */
+    int hibc;               /* ecc200_switch: HIBC data, '+' and the check character added (default off) */
+    int gs_separator;       /* ecc200_switch: with gs1, GS after a variable-length field, not FNC1 (default off) */
     /* ecc200_switch: DEFAULT, data that are valid UTF-8 holding a character
      * beyond ASCII are text, written in ISO-8859-1 without a designator or in
      * the ECI character sets that make the smallest symbol (with eci ON,
@@ -144,8 +148,29 @@ typedef struct ecc200_options {
      * input bytes as they stand; OFF, every input text (not UTF-8:
      * ECC200_INVALID_OPTION). No effect on GS1 data. */
     int binary;
-    int reserved[7]; /* room to grow; each must be zero */
+    int reserved[4]; /* room to grow; each must be zero */
 } ecc200_options;
+
+/* The data profiles' conversions, each into a new NUL-terminated string
+ * (*result, released with ecc200_free; NULL on failure) whose length without
+ * the NUL *size gets (when given). The text is length bytes at data (NULL
+ * when length is 0); options as for ecc200_encode (their tilde_escapes read).
+ * ecc200_gs1_digital_link_uri: GS1 element strings (bracketed, parenthesised
+ *   or raw) as a GS1 Digital Link URI on stem (NUL-terminated: a scheme, a
+ *   domain and any path, "https://example.com"); ECC200_INVALID_GS1 with the
+ *   reason when the data break a rule or the URI cannot carry them.
+ * ecc200_gs1_digital_link_elements: a Digital Link URI checked, and its
+ *   element strings bracketed in the URI's order ("[01]09506000134352[17]201225");
+ *   ECC200_INVALID_GS1 naming the part of the URI, the AI and the rule.
+ * ecc200_hibc_message: HIBC data as a symbol of hibc carries them: '+', the
+ *   data checked and the modulo-43 check character; ECC200_INVALID_HIBC. */
+ECC200_C_API ecc200_status ecc200_gs1_digital_link_uri(const char* data, size_t length, const char* stem,
+                                                       const ecc200_options* options, char** result, size_t* size,
+                                                       ecc200_error* error);
+ECC200_C_API ecc200_status ecc200_gs1_digital_link_elements(const char* data, size_t length, char** result,
+                                                            size_t* size, ecc200_error* error);
+ECC200_C_API ecc200_status ecc200_hibc_message(const char* data, size_t length, const ecc200_options* options,
+                                               char** result, size_t* size, ecc200_error* error);
 
 /* A finished symbol (opaque). */
 typedef struct ecc200_symbol ecc200_symbol;

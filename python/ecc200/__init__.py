@@ -13,7 +13,7 @@ the file's extension, byte for byte the files of the ecc200 tool and the C
 API for the same options. Every error is an :class:`Error` (``DataTooLong``,
 ``InvalidGS1``, ...), carrying the library's message. The encoder releases
 the GIL (inputs of up to 16 bytes, a few microseconds' work, keep it);
-``encode_many`` encodes on every core.
+``encode_many`` encodes on as many cores as the batch is worth.
 """
 
 from __future__ import annotations
@@ -34,6 +34,7 @@ from ._ecc200 import (
     InputTooLong,
     InternalError,
     InvalidGS1,
+    InvalidHIBC,
     InvalidOption,
     InvalidSize,
     InvalidText,
@@ -44,7 +45,8 @@ from ._ecc200 import (
 __all__ = [
     "encode", "encode_many", "encode_structured_append", "Symbol", "Segment", "MAX_INPUT_BYTES", "Error",
     "InputTooLong", "DataTooLong", "InvalidSize", "InvalidOption", "InvalidGS1", "InvalidText", "OutOfMemory", "InternalError",
-    "pdf", "postscript", "save", "FORMATS", "__version__",
+    "pdf", "postscript", "save", "FORMATS", "__version__", "InvalidHIBC", "gs1_digital_link_uri",
+    "read_gs1_digital_link", "hibc_message", "DigitalLink", "ElementString",
 ]
 
 __version__ = _ecc200.__version__  # the project's version, as CMakeLists.txt gives it
@@ -78,7 +80,11 @@ _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
     encodation: "optimal" (the default, fewest codewords), "standard" (the fixed look-ahead
     planner of the KZPB7 functions) or one
     scheme forced: "ascii", "c40", "text", "x12", "edifact", "base256".
-    gs1: GS1 element strings, FNC1 first; gs1_validation checks them against the dictionary.
+    gs1: GS1 element strings, FNC1 first; gs1_validation checks them against the dictionary;
+    gs_separator: the byte GS after a variable-length field instead of FNC1.
+    gs1_digital_link: a GS1 Digital Link URI, checked as read_gs1_digital_link checks it and
+    encoded as plain data. hibc: HIBC data without the flag and the check character, which
+    are added (see hibc_message).
     eci: an ECI designator (0..999999) at the start.
     tilde: "~ddd" writes byte ddd; None is the library's default.
     dm144_order: "iso" or "industry", the order of the check words at 144 x 144.
@@ -87,16 +93,18 @@ _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
     Returns a :class:`Symbol`. Raises :class:`InputTooLong`, :class:`DataTooLong`,
     :class:`InvalidSize`, :class:`InvalidOption`, :class:`InvalidGS1`, :class:`InvalidText`
-    (data behind ECI 26 that are not UTF-8) or :class:`OutOfMemory` (all :class:`Error`), with the
-    library's message (behind the keyword's name for a bad value: "eci: 1000000 is out of range
-    (0 to 999999)"); TypeError for data of another type.
+    (data behind ECI 26 that are not UTF-8), :class:`InvalidHIBC` or :class:`OutOfMemory` (all
+    :class:`Error`), with the library's message (behind the keyword's name for a bad value: "eci:
+    1000000 is out of range (0 to 999999)"); TypeError for data of another type.
     """
 
 
 def encode_many(items, *, workers=None, **options):
     """Encode every item of an iterable with the same options, on ``workers`` threads (None:
-    one per core), without the GIL. Returns the symbols in input order, a list. The first item
-    that fails raises its error, its message starting "item N: "; no list is returned then.
+    as many as the batch is worth, at most one per core: a thread for every 64 KiB or so of
+    input, so a small batch is never slower than a loop of encode), without the GIL. Returns
+    the symbols in input order, a list. The first item that fails raises its error, its
+    message starting "item N: "; no list is returned then.
     The options are those of :func:`encode`."""
     if workers is not None and (not isinstance(workers, int) or isinstance(workers, bool) or workers < 1):
         raise InvalidOption(f"workers must be a positive int or None, not {workers!r}")
@@ -122,6 +130,38 @@ encode_many.__signature__ = _inspect.Signature(
 encode_structured_append.__signature__ = _inspect.Signature(
     [_inspect.Parameter("data", _inspect.Parameter.POSITIONAL_OR_KEYWORD)]
     + _parameters(True))
+
+
+ElementString = _collections.namedtuple("ElementString", ["ai", "data", "title"])
+ElementString.__doc__ = """One GS1 element string: the AI ("01"), its data, and the dictionary's title of the AI."""
+DigitalLink = _collections.namedtuple("DigitalLink", ["stem", "elements", "element_strings"])
+DigitalLink.__doc__ = """A GS1 Digital Link URI taken apart: the stem (scheme, domain and any path of its
+own), the element strings in the URI's order (a list of ElementString), and the same bracketed,
+as encode(..., gs1=True) takes them: "[01]09506000134352[17]201225"."""
+
+
+def gs1_digital_link_uri(element_strings, stem, *, tilde=False):
+    """GS1 element strings (bracketed, parenthesised or raw; checked) as a GS1 Digital Link URI
+    on ``stem`` ("https://example.com", any path of its own allowed): the primary key and its
+    key qualifiers in the path, the other element strings as query parameters. ``tilde``:
+    "~ddd" in the element strings writes byte ddd. Raises :class:`InvalidGS1` with the reason."""
+    return _ecc200._gs1_digital_link_uri(element_strings, stem, tilde)
+
+
+def read_gs1_digital_link(uri):
+    """A GS1 Digital Link URI checked (scheme, domain, primary key and key qualifiers in the
+    dictionary's order, data attributes, every value as the GS1 element strings are checked) and
+    taken apart: a :class:`DigitalLink`. Raises :class:`InvalidGS1` naming the part of the URI,
+    the AI and the rule."""
+    stem, elements, element_strings = _ecc200._read_gs1_digital_link(uri)
+    return DigitalLink(stem, [ElementString(*e) for e in elements], element_strings)
+
+
+def hibc_message(data, *, tilde=False):
+    """HIBC data (LIC primary and secondary data, or PAS, as encode(..., hibc=True) takes them) as
+    the symbol carries them: the flag '+', the data checked, and the modulo-43 check character
+    ("A123BJC5D6E71" gives "+A123BJC5D6E71G"). Raises :class:`InvalidHIBC` with the reason."""
+    return _ecc200._hibc_message(data, tilde)
 
 
 def _segments(self):

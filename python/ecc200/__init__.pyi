@@ -28,6 +28,7 @@ class InvalidSize(Error, ValueError): ...
 class InvalidOption(Error, ValueError): ...
 class InvalidGS1(Error, ValueError): ...
 class InvalidText(Error, ValueError): ...
+class InvalidHIBC(Error, ValueError): ...
 class OutOfMemory(Error, MemoryError): ...
 class InternalError(Error): ...
 
@@ -39,6 +40,20 @@ class Segment(NamedTuple):
     codeword_end: int
     eci: Optional[int]
     character_set: str
+
+class ElementString(NamedTuple):
+    ai: str
+    data: str
+    title: str
+
+class DigitalLink(NamedTuple):
+    stem: str
+    elements: list[ElementString]
+    element_strings: str
+
+def gs1_digital_link_uri(element_strings: str, stem: str, *, tilde: bool = False) -> str: ...
+def read_gs1_digital_link(uri: str) -> DigitalLink: ...
+def hibc_message(data: str, *, tilde: bool = False) -> str: ...
 
 class Symbol:
     """A Data Matrix ECC 200 symbol."""
@@ -118,14 +133,16 @@ def encode(data: Union[Data, Segments], *, shape: ShapeName = "square", size: Si
            encodation: EncodationName = "optimal", gs1: bool = False, gs1_validation: bool = True,
            eci: Optional[int] = None, tilde: Optional[bool] = None,
            dm144_order: Literal["iso", "industry"] = "iso", dmre: bool = False,
-           reader_programming: bool = False, macros: bool = True) -> Symbol: ...
+           reader_programming: bool = False, macros: bool = True, gs1_digital_link: bool = False,
+           hibc: bool = False, gs_separator: bool = False) -> Symbol: ...
 
 def encode_many(items: Iterable[Data], *, workers: Optional[int] = None, shape: ShapeName = "square",
                 size: Size = None, min_size: Size = None, encodation: EncodationName = "optimal",
                 gs1: bool = False, gs1_validation: bool = True, eci: Optional[int] = None,
                 tilde: Optional[bool] = None, dm144_order: Literal["iso", "industry"] = "iso",
                 dmre: bool = False, reader_programming: bool = False,
-                macros: bool = True) -> list[Symbol]: ...
+                macros: bool = True, gs1_digital_link: bool = False, hibc: bool = False,
+                gs_separator: bool = False) -> list[Symbol]: ...
 
 def encode_structured_append(data: Data, *, shape: ShapeName = "square", size: Size = None,
                              min_size: Size = None, encodation: EncodationName = "optimal",
@@ -133,5 +150,6 @@ def encode_structured_append(data: Data, *, shape: ShapeName = "square", size: S
                              tilde: Optional[bool] = None,
                              dm144_order: Literal["iso", "industry"] = "iso", dmre: bool = False,
                              reader_programming: bool = False, macros: bool = True,
+                             gs1_digital_link: bool = False, hibc: bool = False, gs_separator: bool = False,
                              symbols: Optional[int] = None,
                              file_id: Optional[int] = None) -> list[Symbol]: ...

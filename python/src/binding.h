@@ -1,10 +1,9 @@
 // What the files of the Python module share: the ready options, the
 // symbol's Python object, and the calls between module.cpp (encoding,
 // drawing, the pybind11 parts), keywords.cpp (the keyword arguments read into
-// the options) and fast_calls.cpp (the Symbol type and the calls of every
-// small symbol, in plain CPython). Everything throws Python errors
-// (py::error_already_set, py::value_error, ...) for pybind11 or those entry
-// points to raise.
+// the options), profiles.cpp (the data profiles' conversions) and fast_calls.cpp (the Symbol type and the calls of
+// every small symbol, in plain CPython). Everything throws Python errors (py::error_already_set, py::value_error, ...)
+// for pybind11 or those entry points to raise.
 #pragma once
 
 #include <ecc200/ecc200.h>
@@ -95,6 +94,11 @@ Colour ColourArgument(PyObject* value, const char* name);
 // _write(symbols, format, keywords, function), _format_of(path) and FORMATS:
 // the files of <ecc200/output.h> (python/src/output.cpp).
 void AddOutput(py::module_& m);
+
+// _gs1_digital_link_uri(element_strings, stem, tilde), _read_gs1_digital_link(uri)
+// and _hibc_message(data, tilde): the data profiles' conversions
+// (python/src/profiles.cpp).
+void AddProfiles(py::module_& m);
 
 // The symbol drawn in whole pixels: a new (height, width) grey or
 // (height, width, 4) RGBA NumPy array.

@@ -89,7 +89,7 @@ template <class Enum> Enum Name(PyObject* value, const char* name, Result<Enum> 
     return Checked(name, parse(TextOf(value)));
 }
 
-constexpr std::array<Keyword, 14> Keywords{{
+constexpr std::array<Keyword, 17> Keywords{{
     {"shape", "'square'",
      [](PyObject* v, const char* n, Request& r) { r.options.options.shape = Name(v, n, parseShape); }},
     {"size", "None", [](PyObject* v, const char* n, Request& r) { r.options.options.size = Size(v, n); }},
@@ -114,6 +114,11 @@ constexpr std::array<Keyword, 14> Keywords{{
     {"reader_programming", "False",
      [](PyObject* v, const char* n, Request& r) { r.options.options.readerProgramming = Flag(v, n); }},
     {"macros", "True", [](PyObject* v, const char* n, Request& r) { r.options.options.macros = Flag(v, n); }},
+    {"gs1_digital_link", "False",
+     [](PyObject* v, const char* n, Request& r) { r.options.options.gs1DigitalLink = Flag(v, n); }},
+    {"hibc", "False", [](PyObject* v, const char* n, Request& r) { r.options.options.hibc = Flag(v, n); }},
+    {"gs_separator", "False",
+     [](PyObject* v, const char* n, Request& r) { r.options.options.gsSeparator = Flag(v, n); }},
     // encode_structured_append alone.
     {"symbols", "None",
      [](PyObject* v, const char* n, Request& r) {

@@ -181,8 +181,26 @@ ecc200::Symbol EncodeOne(PyObject* data, const Options& options)
 
 namespace {
 
-// Every input on `workers` threads (0: one a core), in input order; the
-// first failure raises, naming its item.
+// How many threads a batch is worth when the caller leaves it open: a thread
+// costs some 50 to 90 microseconds to start and join here, and a small
+// symbol a tenth of one to encode, so a batch of 100 labels on every core
+// took twice as long as a loop of encode. Each thread takes at least
+// WorkPerThread of input, counting every item as ItemWeight bytes more (its
+// fixed cost): some 400 microseconds of encoding, several times its start.
+constexpr std::size_t WorkPerThread = 64 * 1024;
+constexpr std::size_t ItemWeight = 32;
+
+std::size_t ThreadsWorth(const std::vector<Input>& inputs)
+{
+    std::size_t work = 0;
+    for (const Input& in : inputs)
+        work += in.bytes().size() + ItemWeight;
+    return work / WorkPerThread + 1;
+}
+
+// Every input on `workers` threads (0: as many as the batch is worth, at
+// most one a core), in input order; the first failure raises, naming its
+// item.
 py::list EncodeMany(py::handle items, py::dict keywords, int workers)
 {
     const Options options = ReadKeywordDict(keywords.ptr(), "encode_many").options;
@@ -221,7 +239,9 @@ py::list EncodeMany(py::handle items, py::dict keywords, int workers)
         };
         const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
         const std::size_t runs = (inputs.size() + Chunk - 1) / Chunk;
-        const std::size_t count = std::min<std::size_t>(workers > 0 ? static_cast<std::size_t>(workers) : cores, runs);
+        const std::size_t wanted =
+            workers > 0 ? static_cast<std::size_t>(workers) : std::min<std::size_t>(cores, ThreadsWorth(inputs));
+        const std::size_t count = std::min(wanted, runs);
         std::vector<std::thread> threads;
         try {
             for (std::size_t t = 1; t < count; ++t)
@@ -377,6 +397,8 @@ void AddErrors(py::module_& m)
         {ecc200::ErrorCode::InvalidText, "InvalidText", PyExc_ValueError,
          "Bytes behind ECI 26 that are not UTF-8 (RFC 3629: no surrogates, overlong forms or code points above "
          "U+10FFFF)."},
+        {ecc200::ErrorCode::InvalidHibc, "InvalidHIBC", PyExc_ValueError,
+         "HIBC data that break a rule of their data structures."},
         {ecc200::ErrorCode::Internal, "InternalError", nullptr,
          "A fault of the library itself, never of the input (please report it)."},
     };
@@ -409,6 +431,7 @@ PYBIND11_MODULE(_ecc200, m)
 
     AddFastCalls(m);
     AddOutput(m);
+    AddProfiles(m);
     m.def("_encode_many", &EncodeMany, py::arg("items"), py::arg("options"), py::arg("workers"));
     m.def("_encode_structured_append", &EncodeStructuredAppend, py::arg("data"), py::arg("options"));
     m.def(

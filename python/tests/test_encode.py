@@ -237,7 +237,7 @@ def test_text_behind_eci_26_is_utf8(name, data, fault, readers):
 
 
 def test_error_classes():
-    for kind in [ecc200.InvalidOption, ecc200.InvalidSize, ecc200.InvalidGS1, ecc200.InvalidText]:
+    for kind in [ecc200.InvalidOption, ecc200.InvalidSize, ecc200.InvalidGS1, ecc200.InvalidText, ecc200.InvalidHIBC]:
         assert issubclass(kind, ecc200.Error) and issubclass(kind, ValueError)
     assert issubclass(ecc200.OutOfMemory, MemoryError)
     assert issubclass(ecc200.DataTooLong, ecc200.Error) and issubclass(ecc200.InputTooLong, ecc200.Error)
@@ -356,3 +356,52 @@ def test_text_an_eci_cannot_carry_is_refused():
     assert ecc200.encode("café").rows == 12  # ISO-8859-1 without a designator: 12 x 12 (UTF-8 with ECI 26: 16 x 16)
 
 
+
+
+# The data profiles' conversions, each value and each refusal as the library gives it.
+CONVERSIONS = [
+    ("to a URI", lambda: ecc200.gs1_digital_link_uri("(17)201225(10)ABC~0471(01)09520123456788",
+                                                     "https://example.com/", tilde=True),
+     "https://example.com/01/09520123456788/10/ABC%2F1?17=201225"),
+    ("from a URI", lambda: ecc200.read_gs1_digital_link("https://example.com/01/9520123456788/10/ABC%2F1?17=201225"),
+     ecc200.DigitalLink("https://example.com",
+                        [ecc200.ElementString("01", "09520123456788", "GTIN"),
+                         ecc200.ElementString("10", "ABC/1", "BATCH/LOT"),
+                         ecc200.ElementString("17", "201225", "USE BY or EXPIRY")],
+                        "[01]09520123456788[10]ABC/1[17]201225")),
+    ("HIBC", lambda: ecc200.hibc_message("A123BJC5D6E71/$$52001510X3"), "+A123BJC5D6E71/$$52001510X3C"),
+    ("HIBC with tilde escapes", lambda: ecc200.hibc_message("A123BJC5D6E7~049", tilde=True), "+A123BJC5D6E71G"),
+]
+
+
+@pytest.mark.parametrize("name, convert, expected", CONVERSIONS, ids=[c[0] for c in CONVERSIONS])
+def test_data_profile_conversions(name, convert, expected):
+    assert convert() == expected
+
+
+@pytest.mark.parametrize("convert, error, message", [
+    (lambda: ecc200.gs1_digital_link_uri("[10]ABC", "https://example.com"), ecc200.InvalidGS1, None),
+    (lambda: ecc200.read_gs1_digital_link("https://id.gs1.org/01/09520123456789"), ecc200.InvalidGS1,
+     "primary key (01) GTIN: check digit should be 8, not 9 (character 36)"),
+    (lambda: ecc200.hibc_message("A123BJC5D6E7X"), ecc200.InvalidHIBC,
+     "unit of measure: 'X' is not a digit (character 13)"),
+    (lambda: ecc200.encode("A123BJC5D6E7X", hibc=True), ecc200.InvalidHIBC,
+     "unit of measure: 'X' is not a digit (character 13)"),
+    (lambda: ecc200.encode("ABC", gs_separator=True), ecc200.InvalidOption, "the GS separator is for GS1 data only"),
+    (lambda: ecc200.encode("A", hibc=1), ecc200.InvalidOption, "hibc: 1 is not True or False"),
+])
+def test_data_profile_refusals(convert, error, message):
+    with pytest.raises(error) as raised:
+        convert()
+    assert message is None or str(raised.value) == message
+
+
+def test_gs_separator_reads_back_as_gs1_with_gs():
+    import zxingcpp
+
+    symbol = ecc200.encode("[01]09506000134352[10]ABC[21]123", gs1=True, gs_separator=True)
+    assert symbol.codewords[0] == 232 and list(symbol.codewords[:symbol.used_data_codewords]).count(232) == 1
+    assert 29 + 1 in symbol.codewords[:symbol.used_data_codewords]  # GS in ASCII
+    result = zxingcpp.read_barcode(np.ascontiguousarray(symbol.raster(scale=3)), formats=zxingcpp.DataMatrix)
+    assert result.symbology_identifier == "]d2"
+    assert bytes(result.bytes) == b"0109506000134352" b"10ABC\x1d" b"21123"

@@ -19,11 +19,12 @@ pytestmark = pytest.mark.skipif(not TOOL or not C_LIBRARY, reason="the tool and 
 
 # ecc200_options and ecc200_error of <ecc200/ecc200_c.h>.
 C_FIELDS = ["dm144_order", "shape", "dmre", "rows", "cols", "min_rows", "min_cols", "encodation", "tilde_escapes",
-            "gs1", "gs1_validation", "eci", "eci_designator", "reader_programming", "macros", "binary"]
+            "gs1", "gs1_validation", "eci", "eci_designator", "reader_programming", "macros", "gs1_digital_link",
+            "hibc", "gs_separator", "binary"]
 
 
 class COptions(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_int) for name in C_FIELDS] + [("reserved", ctypes.c_int * 7)]
+    _fields_ = [(name, ctypes.c_int) for name in C_FIELDS] + [("reserved", ctypes.c_int * 4)]
 
 
 class CError(ctypes.Structure):
@@ -48,6 +49,11 @@ CASES = [
     ("ECI out of range", b"A", ["--eci", "1000000"], {"eci": 1000000}, {"eci": ON, "eci_designator": 1000000},
      ("--eci: ", "eci: ", "eci_designator: ")),
     ("invalid GS1 data", b"[01]09506000134353", ["--gs1"], {"gs1": True}, {"gs1": ON}, ("", "", "")),
+    ("invalid Digital Link", b"https://id.gs1.org/01/09506000134352?17=201335", ["--gs1-digital-link"],
+     {"gs1_digital_link": True}, {"gs1_digital_link": ON}, ("", "", "")),
+    ("invalid HIBC data", b"A123BJC5D6E7X", ["--hibc"], {"hibc": True}, {"hibc": ON}, ("", "", "")),
+    ("HIBC in a forced scheme", b"A123BJC5D6E7X", ["--hibc", "-e", "c40"], {"hibc": True, "encodation": "c40"},
+     {"hibc": ON, "encodation": 3}, ("", "", "")),
 ]
 
 
@@ -55,6 +61,7 @@ CASES = [
 # (None: not both read it as such, noted beside the case).
 GS1 = b"[01]09506000134352[17]201225[10]ABC123"
 MACRO = b"[)>\x1e05\x1d0104012345123452\x1e\x04"
+DIGITAL_LINK = b"https://id.gs1.org/01/09506000134352/10/ABC123?17=201225"
 SYMBOLS = [
     ("defaults", b"Datamatrix 0042", [], {}, {}, b"Datamatrix 0042"),
     ("rectangle", b"SN12345678", ["--shape", "rect"], {"shape": "rectangle"}, {"shape": 1}, b"SN12345678"),
@@ -77,6 +84,12 @@ SYMBOLS = [
     ("reader programming", b"ABC", ["--reader-programming"], {"reader_programming": True},
      {"reader_programming": ON}, None),  # read as programming, not data
     ("no macros", MACRO, ["--no-macros"], {"macros": False}, {"macros": 2}, MACRO),
+    ("GS1 Digital Link", DIGITAL_LINK, ["--gs1-digital-link"], {"gs1_digital_link": True},
+     {"gs1_digital_link": ON}, DIGITAL_LINK),
+    ("HIBC", b"A123BJC5D6E71/$$52001510X3", ["--hibc"], {"hibc": True}, {"hibc": ON},
+     b"+A123BJC5D6E71/$$52001510X3C"),
+    ("GS separator", b"[01]09506000134352[10]ABC[21]123", ["--gs1", "--gs-separator"],
+     {"gs1": True, "gs_separator": True}, {"gs1": ON, "gs_separator": ON}, None),  # ]d2: test_encode.py
 ]
 
 

@@ -105,7 +105,14 @@ TEST(ProfileSymbols, HibcReadBackWithFlagAndCheckCharacter)
         ASSERT_TRUE(optimal);
         EXPECT_EQ(symbol->codewords, optimal->codewords) << "the optimal encoder's codewords";
         EXPECT_EQ(test::ReadBackFailure(*symbol, c.read), "");
+        const auto message = hibcMessage(c.data);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(*message, c.read) << "hibcMessage: what the symbol carries";
     }
+    const auto badMessage = hibcMessage("A123BJC5D6E7X");
+    ASSERT_FALSE(badMessage);
+    EXPECT_EQ(badMessage.error().message, "unit of measure: 'X' is not a digit (character 13)");
+    EXPECT_EQ(*hibcMessage("A123BJC5D6E7~049", {.tildeEscapes = true}), "+A123BJC5D6E71G");
     const auto refused = encode("A123BJC5D6E7X", {.hibc = true});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, ErrorCode::InvalidHibc);

@@ -65,6 +65,29 @@ const ReadBackCase ReadBackCases[] = {
      "10ABC\x1d"
      "21123",
      "]d2"},
+    // The GS byte itself after (10); readers give GS back for FNC1 too.
+    {"Gs1GsSeparator",
+     {"--gs1", "--gs-separator"},
+     "[01]09506000134352[10]ABC[21]123",
+     {{18, 18}},
+     "0109506000134352"
+     "10ABC\x1d"
+     "21123",
+     "]d2"},
+    // Data profiles carried as plain data: a Digital Link URI as it stands,
+    // element strings as their URI, HIBC with its flag and check character.
+    {"Gs1DigitalLink",
+     {"--gs1-digital-link", "--verify"},
+     "https://id.gs1.org/01/09506000134352/10/ABC123?17=201225",
+     {{26, 26}},
+     "https://id.gs1.org/01/09506000134352/10/ABC123?17=201225"},
+    {"ToDigitalLink",
+     {"--to-digital-link", "https://example.com"},
+     "[01]09506000134352[10]ABC/1",
+     {{26, 26}},
+     "https://example.com/01/09506000134352/10/ABC%2F1"},
+    {"HibcLicWithSecondaryData", {"--hibc"}, "A123BJC5D6E71/$$52001510X3", {{20, 20}}, "+A123BJC5D6E71/$$52001510X3C"},
+    {"HibcPas", {"--hibc", "--verify"}, "/ACMRN12345", {{16, 16}}, "+/ACMRN12345I"},
     {"Utf8",
      {"--utf8"},
      "Gr\xc3\xbc\xc3\x9f"
@@ -152,6 +175,74 @@ TEST(ToolGs1, InfoListsElementStringsWithTitles)
     EXPECT_NE(run.out.find("elements     (01)   09506000134352  GTIN\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("             (17)   201225  USE BY or EXPIRY\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("             (10)   ABC123  BATCH/LOT\n"), std::string::npos) << run.out;
+}
+
+// What the tool prints for the data profiles: the URI of element strings,
+// the element strings of a URI, the HIBC message; and each refusal's reason.
+TEST(ToolProfiles, PrintedFactsAndRefusals)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::vector<const char*> out; // lines standard output holds
+        const char* err = "";
+    };
+    const Case cases[] = {
+        {"ElementStringsToUri",
+         {"--to-digital-link", "https://example.com/shop/", "--tilde", "(01)09506000134352(10)AB~0471(17)201225"},
+         0,
+         {"https://example.com/shop/01/09506000134352/10/AB%2F1?17=201225\n"}},
+        {"UriElementStrings",
+         {"--gs1-digital-link", "--info", "https://id.gs1.org/01/9506000134352/21/12%2F5?3103=000195"},
+         0,
+         {"stem         https://id.gs1.org\n", "elements     (01)   09506000134352  GTIN\n",
+          "             (21)   12/5  SERIAL\n", "             (3103) 000195  NET WEIGHT (kg)\n"}},
+        {"UriOfElementStringsEncoded",
+         {"--to-digital-link", "https://example.com", "--info", "[01]09506000134352"},
+         0,
+         {"uri          https://example.com/01/09506000134352\n", "stem         https://example.com\n"}},
+        {"HibcMessage",
+         {"--hibc", "--info", "A123BJC5D6E71"},
+         0,
+         {"hibc         +A123BJC5D6E71G (check character G)\n"}},
+        {"UriCheckDigit",
+         {"--gs1-digital-link", "https://id.gs1.org/01/09506000134353"},
+         1,
+         {},
+         "ecc200: primary key (01) GTIN: check digit should be 2, not 3 (character 36)\n"},
+        {"UriWithoutPrimaryKey", {"--gs1-digital-link", "https://id.gs1.org/10/ABC"}, 1, {}, nullptr},
+        {"DataAttributeInTheQuery",
+         {"--to-digital-link", "https://example.com", "[01]09506000134352[10]ABC[420]12345"},
+         0,
+         {"https://example.com/01/09506000134352/10/ABC?420=12345\n"}},
+        {"ElementStringsInvalid",
+         {"--to-digital-link", "https://example.com", "[01]09506000134353"},
+         1,
+         {},
+         "ecc200: (01) GTIN: check digit should be 2, not 3 (character 18)\n"},
+        {"HibcUnitOfMeasure",
+         {"--hibc", "A123BJC5D6E7X"},
+         1,
+         {},
+         "ecc200: unit of measure: 'X' is not a digit (character 13)\n"},
+        {"SeparatorNeedsGs1", {"--gs-separator", "x"}, 2, {}, nullptr},
+        {"HibcAndGs1", {"--hibc", "--gs1", "A123BJC5D6E71"}, 2, {}, nullptr},
+        {"UriAndGs1", {"--gs1-digital-link", "--gs1", "https://id.gs1.org/01/09506000134352"}, 2, {}, nullptr},
+        {"ToUriAndHibc", {"--to-digital-link", "https://example.com", "--hibc", "A123BJC5D6E71"}, 2, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const ToolRun run = RunTool(c.args, "", dir.path());
+        EXPECT_EQ(run.status, c.status) << run.err;
+        for (const char* line : c.out)
+            EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+        if (c.err) {
+            EXPECT_EQ(run.err, c.err);
+        }
+        EXPECT_TRUE(dir.names().empty());
+    }
 }
 
 TEST(ToolGs1, InvalidDataFailWithTheRuleAndStatusOne)

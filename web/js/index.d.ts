@@ -38,6 +38,12 @@ export interface EncodeOptions {
   eci?: number;
   readerProgramming?: boolean;
   macros?: boolean;
+  /** GS1 data: GS after a variable-length field instead of FNC1 */
+  gsSeparator?: boolean;
+  /** A GS1 Digital Link URI, checked and encoded as plain data */
+  gs1DigitalLink?: boolean;
+  /** HIBC data; the flag '+' and the modulo-43 check character are added */
+  hibc?: boolean;
 }
 
 /** The page (the C++ OutputOptions): millimetres at dpi, or whole pixels (scale). */

@@ -47,6 +47,10 @@ const cases = [
   ['macros', `[)>\x1e05${GS}ABC\x1e\x04`, { macros: true }],
   ['no macros', `[)>\x1e05${GS}ABC\x1e\x04`, { macros: false }],
   ['144 x 144, industry order', industry144, { dm144Order: 'industry' }],
+  ['GS1 with the GS separator', '[01]09506000134352[10]ABC[21]123', { gs1: true, gsSeparator: true },
+    bytes(`0109506000134352` + `10ABC${GS}21123`)],
+  ['GS1 Digital Link', 'https://id.gs1.org/01/09506000134352/10/ABC123?17=201225', { gs1DigitalLink: true }],
+  ['HIBC', 'A123BJC5D6E71/$$52001510X3', { hibc: true }, bytes('+A123BJC5D6E71/$$52001510X3C')],
 ];
 
 for (const [name, data, options, expected] of cases) {
@@ -163,6 +167,10 @@ const errors = [
   ['ECI that is no number', () => encode('A', { eci: 'x' }), 'InvalidOption', /^eci: 'x' is not a whole number in decimal digits/],
   ['a value with a line end', () => encode('A', { shape: 'square\nscale=3' }), 'InvalidOption', /^shape: 'square\\nscale=3' is none of/],
   ['GS1 check digit', () => encode('[01]09506000134353', { gs1: true }), 'InvalidGs1', /check digit should be 2, not 3/],
+  ['Digital Link check digit', () => encode('https://id.gs1.org/01/09506000134353', { gs1DigitalLink: true }),
+    'InvalidGs1', /^primary key \(01\) GTIN: check digit should be 2, not 3/],
+  ['HIBC unit of measure', () => encode('A123BJC5D6E7X', { hibc: true }), 'InvalidHibc',
+    /^unit of measure: 'X' is not a digit \(character 13\)$/],
   ['GS1 with reader programming', () => encode('[01]09506000134352', { gs1: true, readerProgramming: true }),
     'InvalidOption', /reader programming/],
   ['structured append of 17', () => encodeStructuredAppend('A'.repeat(100), { symbols: 17 }), 'InvalidOption',

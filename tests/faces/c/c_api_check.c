@@ -183,7 +183,7 @@ static void TestErrors(void)
     cases[3].expected = ECC200_INVALID_OPTION;
     cases[4].name = "reserved not zero";
     cases[4].length = 3;
-    cases[4].options.reserved[6] = 1;
+    cases[4].options.reserved[3] = 1;
     cases[4].expected = ECC200_INVALID_OPTION;
     cases[5].name = "encodation out of range";
     cases[5].length = 3;

@@ -1,4 +1,5 @@
-// The values the C API's header forbids, each refused with the field's name.
+// The values the C API's header forbids, each refused with the field's name; the data
+// profiles' switches and conversions.
 // (That every field reaches its EncodeOptions field the three faces' tests
 // hold: python/tests/test_faces_encode.py gives the tool, Python and the C
 // API the same options and compares their symbols module for module.)
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace ecc200 {
 namespace {
@@ -167,6 +170,138 @@ TEST(CApi, TextBehindEci26IsUtf8)
         EXPECT_TRUE(read->hasEci);
         EXPECT_EQ(read->text, c.bytes);
     }
+}
+
+struct StringDeleter {
+    void operator()(char* text) const { ecc200_free(text); }
+};
+using CString = std::unique_ptr<char, StringDeleter>;
+
+// The data profiles' switches: each symbol read back by both readers as what
+// it carries (zxing-cpp with its symbology identifier), each refusal with its
+// status and the library's message.
+TEST(CApi, DataProfiles)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ecc200_options&)> set;
+        std::string data;
+        ecc200_status status;
+        std::string read; // the readers' bytes, or the message
+        const char* identifier = "]d1";
+    };
+    const Case cases[] = {
+        {"digital link", [](ecc200_options& o) { o.gs1_digital_link = ECC200_ON; },
+         "https://id.gs1.org/01/09506000134352/10/ABC123?17=201225", ECC200_OK,
+         "https://id.gs1.org/01/09506000134352/10/ABC123?17=201225"},
+        {"hibc", [](ecc200_options& o) { o.hibc = ECC200_ON; }, "A123BJC5D6E71/$$52001510X3", ECC200_OK,
+         "+A123BJC5D6E71/$$52001510X3C"},
+        {"gs separator",
+         [](ecc200_options& o) {
+             o.gs1 = ECC200_ON;
+             o.gs_separator = ECC200_ON;
+         },
+         "[01]09506000134352[10]ABC[21]123", ECC200_OK,
+         "0109506000134352"
+         "10ABC\x1d"
+         "21123",
+         "]d2"},
+        {"digital link check digit", [](ecc200_options& o) { o.gs1_digital_link = ECC200_ON; },
+         "https://id.gs1.org/01/09506000134353", ECC200_INVALID_GS1,
+         "primary key (01) GTIN: check digit should be 2, not 3 (character 36)"},
+        {"hibc unit of measure", [](ecc200_options& o) { o.hibc = ECC200_ON; }, "A123BJC5D6E7X", ECC200_INVALID_HIBC,
+         "unit of measure: 'X' is not a digit (character 13)"},
+        {"separator without gs1", [](ecc200_options& o) { o.gs_separator = ECC200_ON; }, "ABC", ECC200_INVALID_OPTION,
+         "the GS separator is for GS1 data only"},
+        {"hibc switch", [](ecc200_options& o) { o.hibc = 3; }, "A123BJC5D6E71", ECC200_INVALID_OPTION,
+         "hibc: 3 is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ecc200_options options{};
+        c.set(options);
+        ecc200_symbol* symbol = nullptr;
+        ecc200_error error{};
+        ASSERT_EQ(ecc200_encode(reinterpret_cast<const unsigned char*>(c.data.data()), c.data.size(), &options, &symbol,
+                                &error),
+                  c.status);
+        const CSymbol owned(symbol);
+        if (c.status != ECC200_OK) {
+            EXPECT_EQ(error.message, c.read);
+            continue;
+        }
+        std::string pattern;
+        const int rows = ecc200_symbol_rows(symbol), cols = ecc200_symbol_cols(symbol);
+        for (int i = 0; i < rows * cols; ++i)
+            pattern += ecc200_symbol_modules(symbol)[i] ? '1' : '0';
+        const test::GreyImage image = test::RenderModules(pattern, rows, cols);
+        const auto z = test::ReadWithZxingFully(image);
+        ASSERT_TRUE(z);
+        EXPECT_EQ(z->bytes, c.read);
+        EXPECT_EQ(z->symbologyIdentifier, c.identifier);
+        EXPECT_EQ(test::ReadWithDmtx(image, std::strcmp(c.identifier, "]d2") == 0), c.read);
+    }
+}
+
+// The conversions: element strings to a URI (tilde escapes as the options
+// say) and back, the HIBC message; each refusal with its status and reason.
+TEST(CApi, DataProfileConversions)
+{
+    struct Case {
+        const char* name;
+        ecc200_status (*convert)(const std::string& data, char** result, std::size_t* size, ecc200_error* error);
+        std::string data;
+        ecc200_status status;
+        std::string result; // or the message
+    };
+    const auto toUri = [](const std::string& data, char** result, std::size_t* size, ecc200_error* error) {
+        ecc200_options options{};
+        options.tilde_escapes = ECC200_ON;
+        return ecc200_gs1_digital_link_uri(data.data(), data.size(), "https://example.com/", &options, result, size,
+                                           error);
+    };
+    const auto fromUri = [](const std::string& data, char** result, std::size_t* size, ecc200_error* error) {
+        return ecc200_gs1_digital_link_elements(data.data(), data.size(), result, size, error);
+    };
+    const auto hibc = [](const std::string& data, char** result, std::size_t* size, ecc200_error* error) {
+        return ecc200_hibc_message(data.data(), data.size(), nullptr, result, size, error);
+    };
+    const Case cases[] = {
+        {"to uri", toUri, "(17)201225(10)ABC~0471(01)09520123456788", ECC200_OK,
+         "https://example.com/01/09520123456788/10/ABC%2F1?17=201225"},
+        {"from uri", fromUri, "https://example.com/01/09520123456788/10/ABC%2F1?17=201225", ECC200_OK,
+         "[01]09520123456788[10]ABC/1[17]201225"},
+        {"hibc", hibc, "/ACMRN12345", ECC200_OK, "+/ACMRN12345I"},
+        {"to uri without a key", toUri, "[10]ABC", ECC200_INVALID_GS1, ""},
+        {"from a uri with a bad date", fromUri, "https://example.com/01/09520123456788?17=201335", ECC200_INVALID_GS1,
+         ""},
+        {"bad hibc", hibc, "A123BJC5D6E7X", ECC200_INVALID_HIBC, "unit of measure: 'X' is not a digit (character 13)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char* result = reinterpret_cast<char*>(&result);
+        std::size_t size = 99;
+        ecc200_error error{};
+        ASSERT_EQ(c.convert(c.data, &result, &size, &error), c.status) << error.message;
+        const CString owned(result);
+        if (c.status != ECC200_OK) {
+            EXPECT_EQ(result, nullptr);
+            EXPECT_NE(error.message[0], '\0');
+            if (!c.result.empty()) {
+                EXPECT_EQ(error.message, c.result);
+            }
+            continue;
+        }
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(size, c.result.size());
+    }
+    ecc200_error error{};
+    EXPECT_EQ(ecc200_hibc_message("A", 1, nullptr, nullptr, nullptr, &error), ECC200_INVALID_ARGUMENT);
+    char* result = nullptr;
+    EXPECT_EQ(ecc200_gs1_digital_link_uri("[01]09520123456788", 18, nullptr, nullptr, &result, nullptr, &error),
+              ECC200_INVALID_ARGUMENT);
+    EXPECT_EQ(result, nullptr);
 }
 
 } // namespace

@@ -119,6 +119,16 @@ static class Ecc200Tests
             new OptionCase { Name = "Macros", Data = macro, Options = null, Holds = s => s.Codewords[0] == 236 },
             new OptionCase { Name = "Macros = false", Data = macro, Options = new EncodeOptions { Macros = false },
                              Holds = s => s.Codewords[0] != 236 },
+            new OptionCase { Name = "Gs1DigitalLink", Data = "https://id.gs1.org/01/09506000134352",
+                             Options = new EncodeOptions { Gs1DigitalLink = true },
+                             Holds = s => s.Codewords[0] == 'h' + 1 },
+            new OptionCase { Name = "Hibc", Data = "A123BJC5D6E71", Options = new EncodeOptions { Hibc = true },
+                             Holds = s => s.Codewords[0] == '+' + 1 },
+            // GS (29) is ASCII codeword 30; FNC1 (232) stays first only.
+            new OptionCase { Name = "GsSeparator", Data = "[01]09506000134352[10]ABC[21]123",
+                             Options = new EncodeOptions { Gs1 = true, GsSeparator = true },
+                             Holds = s => s.Codewords[0] == 232 && s.Codewords.Take(s.UsedDataCodewords).Count(w => w == 232) == 1 &&
+                                          s.Codewords.Take(s.UsedDataCodewords).Contains((byte)30) },
         };
         foreach (var c in cases)
             using (var symbol = Ecc200.Encode(Bytes(c.Data), c.Options))
@@ -197,6 +207,34 @@ static class Ecc200Tests
         }
     }
 
+    // The data profiles' conversions, and their symbols as PNGs for the readers.
+    static void Profiles()
+    {
+        Check(Ecc200.Gs1DigitalLinkUri("(17)201225(10)ABC/1(01)09520123456788", "https://example.com/") ==
+                  "https://example.com/01/09520123456788/10/ABC%2F1?17=201225",
+              "Gs1DigitalLinkUri");
+        Check(Ecc200.Gs1DigitalLinkUri("[01]0952012345678~056", "https://example.com",
+                                       new EncodeOptions { TildeEscapes = true }) ==
+                  "https://example.com/01/09520123456788",
+              "Gs1DigitalLinkUri: tilde escapes as the options say");
+        Check(Ecc200.Gs1DigitalLinkElements("https://example.com/01/09520123456788/10/ABC%2F1?17=201225") ==
+                  "[01]09520123456788[10]ABC/1[17]201225",
+              "Gs1DigitalLinkElements");
+        Check(Ecc200.HibcMessage("A123BJC5D6E71") == "+A123BJC5D6E71G", "HibcMessage");
+        Check(Throws<Ecc200Exception>(() => Ecc200.Gs1DigitalLinkElements("https://example.com/01/09520123456789"),
+                                      e => e.Code == Ecc200Status.InvalidGs1 && e.Message.Contains("check digit")),
+              "Gs1DigitalLinkElements: the reason");
+        Check(Throws<ArgumentNullException>(() => Ecc200.Gs1DigitalLinkUri("[01]09520123456788", null),
+                                            e => e.ParamName == "stem"),
+              "Gs1DigitalLinkUri: null stem");
+        using (var hibc = Ecc200.Encode("A123BJC5D6E71", new EncodeOptions { Hibc = true }))
+        using (var link = Ecc200.Encode("https://id.gs1.org/01/09506000134352?17=201225",
+                                        new EncodeOptions { Gs1DigitalLink = true })) {
+            hibc.Save("dotnet-hibc.png", new RenderOptions { Scale = 4 });
+            link.Save("dotnet-digital-link.png", new RenderOptions { Scale = 4 });
+        }
+    }
+
     struct ErrorCase
     {
         public string Name;
@@ -220,6 +258,11 @@ static class Ecc200Tests
             new ErrorCase { Name = "invalid GS1",
                             Call = () => Ecc200.Encode("[01]09506000134353", new EncodeOptions { Gs1 = true }),
                             Code = Ecc200Status.InvalidGs1 },
+            new ErrorCase { Name = "invalid HIBC",
+                            Call = () => Ecc200.Encode("A123BJC5D6E7X", new EncodeOptions { Hibc = true }),
+                            Code = Ecc200Status.InvalidHibc },
+            new ErrorCase { Name = "invalid HIBC message", Call = () => Ecc200.HibcMessage("A1"),
+                            Code = Ecc200Status.InvalidHibc },
             new ErrorCase { Name = "scale out of range",
                             Call = () => { using (var s = Ecc200.Encode("A")) s.ToPng(new RenderOptions { Scale = 10001 }); },
                             Code = Ecc200Status.InvalidOption },
@@ -246,6 +289,7 @@ static class Ecc200Tests
         Options();
         Drawing();
         Files();
+        Profiles();
         Errors();
         if (failures > 0) {
             Console.Error.WriteLine(failures + " checks failed");

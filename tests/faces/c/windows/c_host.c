@@ -335,6 +335,40 @@ static void CheckErrors(void)
     Expect(API(ecc200_symbol_rows)(0) == 0 && API(ecc200_symbol_modules)(0) == 0, "null symbol");
 }
 
+/* The data profiles: an HIBC symbol, and the conversions, their strings
+ * released by the DLL. */
+static void CheckProfiles(void)
+{
+    ecc200_options options;
+    ecc200_symbol* symbol = 0;
+    ecc200_error error;
+    char* text = 0;
+    size_t length = 0;
+    Zero(&options, sizeof options);
+    options.hibc = ECC200_ON;
+    Expect(API(ecc200_encode)((const unsigned char*)"A123BJC5D6E71", 13, &options, &symbol, &error) == ECC200_OK,
+           "HIBC symbol");
+    Expect(API(ecc200_symbol_codewords)(symbol, 0)[0] == '+' + 1, "HIBC flag first");
+    API(ecc200_symbol_free)(symbol);
+    Expect(API(ecc200_hibc_message)("A123BJC5D6E71", 13, 0, &text, &length, &error) == ECC200_OK && length == 15 &&
+               Equal(text, "+A123BJC5D6E71G"),
+           "HIBC message");
+    API(ecc200_free)(text);
+    Expect(API(ecc200_hibc_message)("A1", 2, 0, &text, 0, &error) == ECC200_INVALID_HIBC && text == 0 &&
+               error.message[0] != '\0',
+           "HIBC refused");
+    Expect(API(ecc200_gs1_digital_link_uri)("[01]09506000134352", 18, "https://example.com", 0, &text, &length,
+                                            &error) == ECC200_OK &&
+               Equal(text, "https://example.com/01/09506000134352"),
+           "Digital Link URI");
+    API(ecc200_free)(text);
+    Expect(API(ecc200_gs1_digital_link_elements)("https://example.com/01/09506000134352", 37, &text, &length, &error) ==
+                   ECC200_OK &&
+               length == 18 && Equal(text, "[01]09506000134352"),
+           "element strings of a URI");
+    API(ecc200_free)(text);
+}
+
 struct PngCase {
     const char* name;
     const char* data;
@@ -403,6 +437,7 @@ static int Run(void)
     CheckDrawing();
     CheckFiles();
     CheckErrors();
+    CheckProfiles();
     WritePngs();
 #ifdef ECC200_HOST_STDCALL
     Expect(RoundsMeasured() == 0, "stack pointer unchanged after 1,000 rounds");
