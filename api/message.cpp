@@ -1,10 +1,12 @@
 #include "api/message.h"
 
 #include "api/size_options.h"
+#include "api/text_pieces.h"
 #include "ecc/reed_solomon.h"
 #include "encodation/fnc1.h"
 #include "encodation/message_header.h"
 #include "encodation/optimal/optimal.h"
+#include "encodation/optimal/text.h"
 #include "encodation/planner.h"
 #include "encodation/tilde_escapes.h"
 #include "gs1/digital_link.h"
@@ -28,12 +30,6 @@ namespace {
 
 // No message needs more than this many codewords to count how many it needs.
 constexpr int NoLimit = 1 << 30;
-
-std::span<const std::uint8_t> Keep(std::vector<std::vector<std::uint8_t>>& storage, std::vector<std::uint8_t>&& bytes)
-{
-    storage.push_back(std::move(bytes));
-    return storage.back();
-}
 
 Forced ForcedScheme(Encodation e)
 {
@@ -59,10 +55,20 @@ Forced ForcedScheme(Encodation e)
 // `limit`, in the request's order of preference, then `limit` itself, so
 // that data no allowed size holds still get codewords to count.
 struct Capacities {
-    std::array<int, SymbolSizeTable.size() + 1> values{};
+    std::array<int, SymbolSizeTable.size() + 1> values;
     std::size_t count = 0;
     std::span<const int> list() const& { return {values.data(), count}; }
 };
+
+// The squares' capacities, then the largest's again as the limit: the
+// default sizes of a message of one symbol.
+constexpr auto SquareCapacities = [] {
+    std::array<int, SquareSizes.size() + 1> capacities{};
+    for (std::size_t i = 0; i < SquareSizes.size(); ++i)
+        capacities[i] = SquareSizes[i].dataCapacity;
+    capacities.back() = MaxDataCodewords;
+    return capacities;
+}();
 
 Capacities CapacitiesOf(const EncodeOptions& options, int limit)
 {
@@ -71,17 +77,22 @@ Capacities CapacitiesOf(const EncodeOptions& options, int limit)
         if (size.dataCapacity <= limit)
             capacities.values[capacities.count++] = size.dataCapacity;
     };
-    if (options.shape == Shape::Square && !options.dmre && options.size == Dimensions{} &&
-        options.minSize == Dimensions{}) {
-        for (const SymbolSize& size : SquareSizes) // the default, without the search of the whole table
-            add(size);
-    } else {
-        const SizeList allowed = AllowedSizes(SizeRequestOf(options));
-        for (const SymbolSize* size : allowed.list())
-            add(*size);
-    }
+    const SizeList allowed = AllowedSizes(SizeRequestOf(options));
+    for (const SymbolSize* size : allowed.list())
+        add(*size);
     capacities.values[capacities.count++] = limit;
     return capacities;
+}
+
+// The capacities for a piece that ends the message: the squares' table for
+// the default sizes, else CapacitiesOf's into `scratch`.
+std::span<const int> CapacityList(const EncodeOptions& options, int limit, Capacities& scratch)
+{
+    if (options.shape == Shape::Square && !options.dmre && options.size == Dimensions{} &&
+        options.minSize == Dimensions{} && limit == MaxDataCodewords)
+        return SquareCapacities;
+    scratch = CapacitiesOf(options, limit);
+    return scratch.list();
 }
 
 // Whether GS in the prepared bytes stands for FNC1: in GS1 data, unless the
@@ -92,33 +103,51 @@ bool Fnc1Separators(const EncodeOptions& options)
 }
 
 // One piece in the optimal encoder or a forced scheme; GS stands for FNC1 in
-// GS1 data. Short pieces, the usual ones, are widened on the stack.
+// GS1 data.
 bool AppendOptimalPiece(std::span<const std::uint8_t> bytes, const EncodeOptions& options, bool endOfData,
                         std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int& written)
 {
-    constexpr std::size_t ShortInput = 256;
-    std::array<Character, ShortInput> shortCopy;
-    std::vector<Character> longCopy;
-    std::span<Character> characters;
-    if (bytes.size() <= ShortInput) {
-        characters = std::span(shortCopy).first(bytes.size());
-    } else {
-        longCopy.resize(bytes.size());
-        characters = longCopy;
-    }
-    std::transform(bytes.begin(), bytes.end(), characters.begin(), [&](std::uint8_t b) {
-        return Fnc1Separators(options) && b == GroupSeparator ? Fnc1Character : Character{b};
-    });
+    const Characters characters{bytes, Fnc1Separators(options)};
     const Forced forced = ForcedScheme(options.encodation);
     if (!endOfData) {
         const int capacity[] = {limit};
         return AppendOptimal(characters, capacity, forced, words, segments, false).capacityIndex >= 0;
     }
-    const Capacities capacities = CapacitiesOf(options, limit);
-    const int index = AppendOptimal(characters, capacities.list(), forced, words, segments, true).capacityIndex;
+    Capacities scratch;
+    const std::span<const int> list = CapacityList(options, limit, scratch);
+    const int index = AppendOptimal(characters, list, forced, words, segments, true).capacityIndex;
     if (index < 0)
         return false;
-    written = capacities.values[static_cast<std::size_t>(index)];
+    written = list[static_cast<std::size_t>(index)];
+    return true;
+}
+
+// Text for the optimal encoder to choose its character sets.
+bool AppendOptimalTextPiece(const MessagePiece& piece, const EncodeOptions& options, bool endOfData,
+                            std::vector<std::uint8_t>& words, std::vector<Segment>* segments, int limit, int& written)
+{
+    const TextCharacters text{piece.codes, piece.codeOffsets};
+    if (!endOfData) {
+        const int capacity[] = {limit};
+        return AppendOptimalText(text, capacity, words, segments, false).capacityIndex >= 0;
+    }
+    Capacities scratch;
+    const std::span<const int> list = CapacityList(options, limit, scratch);
+    const int index = AppendOptimalText(text, list, words, segments, true).capacityIndex;
+    if (index < 0)
+        return false;
+    written = list[static_cast<std::size_t>(index)];
+    return true;
+}
+
+bool AppendOptimalTextPiece(const MessagePiece& piece, const EncodeOptions& options, bool endOfData,
+                            CodewordBuffer& words, std::vector<Segment>* segments, int limit, int& written)
+{
+    std::vector<std::uint8_t> all(words.begin(), words.end());
+    if (!AppendOptimalTextPiece(piece, options, endOfData, all, segments, limit, written))
+        return false;
+    words.resize(all.size());
+    std::copy(all.begin(), all.end(), words.begin());
     return true;
 }
 
@@ -178,16 +207,8 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& o)
     return std::nullopt;
 }
 
-EncodeOptions ProfileOptions(const EncodeOptions& options)
-{
-    EncodeOptions profile = options;
-    if ((options.gs1DigitalLink || options.hibc) && options.encodation == Encodation::Standard)
-        profile.encodation = Encodation::Optimal;
-    return profile;
-}
-
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
-                                    std::vector<std::vector<std::uint8_t>>& storage)
+                                    MessageStorage& storage, bool chooseSets)
 {
     // A vector moved within `storage` keeps its buffer: the spans stay good.
     for (MessagePiece& piece : pieces) {
@@ -196,7 +217,7 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
             auto escaped = ExpandTildeEscapes(piece.bytes);
             if (!escaped)
                 throw std::bad_alloc();
-            piece.bytes = Keep(storage, std::move(*escaped));
+            piece.bytes = Keep(storage.bytes, std::move(*escaped));
         }
         if (auto fault = CheckText(piece.bytes, CharsetOf(piece.eci)))
             return Error{
@@ -213,13 +234,17 @@ std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const Encode
             HibcData hibc = HibcMessage({reinterpret_cast<const char*>(piece.bytes.data()), piece.bytes.size()});
             if (!hibc.error.empty())
                 return Error{ErrorCode::InvalidHibc, std::move(hibc.error)};
-            piece.bytes = Keep(storage, std::vector<std::uint8_t>(hibc.data.begin(), hibc.data.end()));
+            piece.bytes = Keep(storage.bytes, std::vector<std::uint8_t>(hibc.data.begin(), hibc.data.end()));
         }
         if (options.gs1) {
             const Gs1Message message = ReadGs1(piece.bytes, options.gs1Validation);
             if (!message.error.empty())
                 return Error{ErrorCode::InvalidGs1, message.error};
-            piece.bytes = Keep(storage, Gs1EncodationBytes(message.elements));
+            piece.bytes = Keep(storage.bytes, Gs1EncodationBytes(message.elements));
+        } else if (piece.text || options.text) {
+            const bool choose = chooseSets && options.encodation == Encodation::Optimal && pieces.size() == 1;
+            if (auto invalid = PrepareText(piece, &piece == &pieces.front(), choose, storage))
+                return invalid;
         }
     }
     return std::nullopt;
@@ -248,17 +273,14 @@ bool AppendMessage(std::span<const MessagePiece> pieces, const EncodeOptions& op
             bytes = bytes.subspan(macro.begin, macro.end - macro.begin);
         const std::size_t first = segments ? segments->size() : 0;
         const bool last = &piece == &pieces.back();
-        if (options.encodation == Encodation::Standard
+        if (!piece.codes.empty() ? !AppendOptimalTextPiece(piece, options, last, words, segments, limit, written)
+            : options.encodation == Encodation::Standard
                 ? !AppendCodewords(bytes, words, segments, limit, Fnc1Separators(options))
                 : !AppendOptimalPiece(bytes, options, last, words, segments, limit, written))
             return false;
-        if (const int shift = base + static_cast<int>(macro.begin); segments && shift != 0) {
-            for (std::size_t i = first; i < segments->size(); ++i) {
-                (*segments)[i].inputBegin += shift;
-                (*segments)[i].inputEnd += shift;
-            }
-        }
-        base += static_cast<int>(piece.bytes.size());
+        for (std::size_t i = first; segments && i < segments->size(); ++i)
+            ReportSegment((*segments)[i], piece, static_cast<int>(macro.begin), base);
+        base += InputLength(piece);
     }
     if (capacity)
         *capacity = written;

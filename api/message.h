@@ -1,13 +1,19 @@
 // One symbol's message: the escaped input made ready for encodation, and its
 // data codewords, header included.
 //
-// PrepareMessage(pieces, options, storage): in place, each piece's bytes
-// tilde-escaped (when options.tildeEscapes), checked as the text its ECI
-// names (text/text.h: UTF-8 behind ECI 26), a GS1 Digital Link URI checked
-// (gs1/digital_link.h), HIBC data checked and framed by '+' and the check
-// character (hibc/hibc.h), and GS1 data read into the bytes the planner
-// encodes (gs1/element_strings.h). The pieces then point into the
-// caller's bytes or into `storage`. Error when the data break a rule.
+// PrepareMessage(pieces, options, storage, chooseSets): in place, each
+// piece's bytes tilde-escaped (when options.tildeEscapes), checked as the
+// text its ECI names (text/text.h: UTF-8 behind ECI 26), a GS1 Digital Link
+// URI checked (gs1/digital_link.h), HIBC data checked and framed by '+' and
+// the check character (hibc/hibc.h), GS1 data read into the bytes the
+// planner encodes (gs1/element_strings.h), and text (options.text or the
+// piece's own) read as UTF-8 and converted: to the set of the piece's ECI;
+// with none, to ISO/IEC 8859-1 when it carries every character, else (the
+// first piece) left to the optimal encoder to choose its sets (`chooseSets`
+// and options.encodation Optimal) or converted to the set ChooseCharacterSet
+// takes, whose ECI the piece then gets. The pieces then point into the
+// caller's bytes or into `storage`. Error when the data break a rule, or the
+// text is not UTF-8 or not in its set.
 //
 // AppendMessage(pieces, options, sequence, words, segments, limit): in order,
 // the structured append header (when `sequence` is given), FNC1 (GS1) or
@@ -38,6 +44,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ecc200 {
@@ -52,7 +59,28 @@ Error InternalError(const InternalFault& fault);
 struct MessagePiece {
     int eci = NoEci;
     std::span<const std::uint8_t> bytes;
+    bool text = false; // UTF-8, for PrepareMessage to read and convert
+    // After PrepareMessage, for text: the UTF-8 offset of each byte's
+    // character and of the end (the segments report those); or, left to the
+    // optimal encoder, the code points and their offsets (bytes then empty).
+    std::span<const std::uint32_t> byteOffsets{};
+    std::span<const char32_t> codes{};
+    std::span<const std::uint32_t> codeOffsets{};
 };
+
+// What PrepareMessage makes, kept for the pieces to point into.
+struct MessageStorage {
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::vector<std::vector<std::uint32_t>> offsets;
+    std::vector<std::vector<char32_t>> codes;
+};
+// `values` kept in `storage`; the span stays good, as a vector moved within
+// `storage` keeps its buffer.
+template <class T> std::span<const T> Keep(std::vector<std::vector<T>>& storage, std::vector<T>&& values)
+{
+    storage.push_back(std::move(values));
+    return storage.back();
+}
 
 struct SequenceHeader {
     int position = 1; // 1-based
@@ -66,12 +94,8 @@ std::optional<Error> CheckMessageOptions(const EncodeOptions& options);
 // An ECI designator of `field` (NoEci or EciRange).
 std::optional<Error> CheckEci(int eci, const char* field);
 
-// The options a data profile implies: the optimal encoder in place of the
-// Standard encodation for a GS1 Digital Link URI and for HIBC data.
-EncodeOptions ProfileOptions(const EncodeOptions& options);
-
 std::optional<Error> PrepareMessage(std::span<MessagePiece> pieces, const EncodeOptions& options,
-                                    std::vector<std::vector<std::uint8_t>>& storage);
+                                    MessageStorage& storage, bool chooseSets);
 
 // For a std::vector<std::uint8_t> or a CodewordBuffer.
 template <class Codewords>

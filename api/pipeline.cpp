@@ -2,6 +2,7 @@
 
 #include "api/message.h"
 #include "api/size_options.h"
+#include "encodation/charsets/character_sets.h"
 #include "encodation/planner.h"
 #include "encodation/tilde_escapes.h"
 #include "sizes/symbol_sizes.h"
@@ -70,11 +71,12 @@ Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOpt
 {
     Result<Symbol> result{Symbol{}};
     Symbol& symbol = *result;
-    if (recordSegments && total != 0)
-        symbol.segments.reserve(UsualSegments);
     Codewords words;
+    // The optimal encoder reserves its segments itself, once it knows how many.
     if constexpr (std::is_same_v<Codewords, std::vector<std::uint8_t>>)
         words.reserve(CodewordRoom(total));
+    else if (recordSegments && total != 0)
+        symbol.segments.reserve(UsualSegments);
     int capacity = 0;
     if (!AppendWithin(pieces, options, words, recordSegments ? &symbol.segments : nullptr, capacity)) {
         result = TooLongFor(MessageCodewords(pieces, options, nullptr), SizeRequestOf(options));
@@ -86,9 +88,8 @@ Result<Symbol> BuildSymbol(std::span<const MessagePiece> pieces, const EncodeOpt
     return result;
 }
 
-Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& given, bool recordSegments)
+Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions& options, bool recordSegments)
 {
-    const EncodeOptions options = ProfileOptions(given);
     std::size_t total = 0;
     for (const MessagePiece& piece : pieces)
         total += piece.bytes.size();
@@ -98,12 +99,12 @@ Result<Symbol> EncodePieces(std::span<MessagePiece> pieces, const EncodeOptions&
         return std::move(*invalid);
     if (auto invalid = CheckSizeOptions(options))
         return std::move(*invalid);
-    std::vector<std::vector<std::uint8_t>> storage;
-    if (auto invalid = PrepareMessage(pieces, options, storage))
+    MessageStorage storage;
+    if (auto invalid = PrepareMessage(pieces, options, storage, true))
         return std::move(*invalid);
     total = 0;
-    for (const MessagePiece& piece : pieces)
-        total += piece.bytes.size();
+    for (const MessagePiece& piece : pieces) // text left to the optimal encoder: at most 4 bytes a character
+        total += piece.bytes.size() + 4 * piece.codes.size();
     if (options.encodation == Encodation::Standard)
         return BuildSymbol<CodewordBuffer>(pieces, options, recordSegments, total);
     return BuildSymbol<std::vector<std::uint8_t>>(pieces, options, recordSegments, total);
@@ -117,7 +118,7 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
     try {
         if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
             return InputTooLong();
-        MessagePiece piece{options.eci, bytes};
+        MessagePiece piece{.eci = options.eci, .bytes = bytes, .text = options.text};
         return EncodePieces({&piece, 1}, options, recordSegments);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
@@ -186,7 +187,9 @@ Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions&
                 return Error{ErrorCode::InvalidOption, field + ": only the first segment may have none"};
             if (auto bad = CheckEci(s.eci, field.c_str()))
                 return std::move(*bad);
-            pieces.push_back({s.eci, {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()}});
+            pieces.push_back({.eci = s.eci,
+                              .bytes = {reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()},
+                              .text = s.text});
         }
         return EncodePieces(pieces, options, true);
     } catch (const std::bad_alloc&) {
@@ -205,9 +208,9 @@ Result<int> dataCodewordsNeeded(std::span<const std::uint8_t> data, const Encode
             return std::move(*invalid);
         if (auto invalid = CheckSizeOptions(options))
             return std::move(*invalid);
-        MessagePiece piece{options.eci, data};
-        std::vector<std::vector<std::uint8_t>> storage;
-        if (auto invalid = PrepareMessage({&piece, 1}, options, storage))
+        MessagePiece piece{.eci = options.eci, .bytes = data, .text = options.text};
+        MessageStorage storage;
+        if (auto invalid = PrepareMessage({&piece, 1}, options, storage, true))
             return std::move(*invalid);
         return MessageCodewords({&piece, 1}, options, nullptr);
     } catch (const std::bad_alloc&) {
@@ -237,6 +240,30 @@ std::vector<std::size_t> irregularTildeEscapes(std::string_view data) noexcept
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+std::string_view characterSetName(int eci) noexcept
+{
+    const CharacterSetInfo* set = CharacterSetOfEci(eci == NoEci ? 3 : eci);
+    return set ? set->name : std::string_view{};
+}
+
+bool isTextBeyondAscii(std::string_view data) noexcept
+{
+    const std::span<const std::uint8_t> bytes{reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+    bool beyondAscii = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto decoded = DecodeUtf8(bytes, i);
+        if (!decoded)
+            return false;
+        beyondAscii = true;
+        i += static_cast<std::size_t>(decoded->length);
+    }
+    return beyondAscii;
 }
 
 std::string escapeTildes(std::string_view raw)

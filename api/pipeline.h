@@ -35,7 +35,8 @@ Result<Symbol> EncodeSymbol(std::span<const std::uint8_t> bytes, const EncodeOpt
 
 // What the KZPB7 functions encode with: tilde escapes always read, no macro
 // codewords written.
-inline constexpr EncodeOptions ExportedOptions{.tildeEscapes = true, .macros = false};
+inline constexpr EncodeOptions ExportedOptions{
+    .encodation = Encodation::Standard, .tildeEscapes = true, .macros = false};
 
 // The road of the exported functions (ExportedOptions): the same stages, the
 // codewords in a CodewordBuffer on the stack and the modules written straight

@@ -45,7 +45,7 @@ bool Fits(std::span<const std::uint8_t> bytes, const MessagePiece& whole, const 
 {
     if (bytes.size() > static_cast<std::size_t>(MaxInputBytes))
         return false;
-    const MessagePiece piece{whole.eci, bytes};
+    const MessagePiece piece{.eci = whole.eci, .bytes = bytes};
     const SequenceHeader sequence;
     scratch.clear();
     return AppendMessage({&piece, 1}, options, &sequence, scratch, nullptr, capacity);
@@ -138,7 +138,12 @@ Result<std::vector<Symbol>> EncodeParts(const MessagePiece& whole, const EncodeO
 {
     std::vector<Symbol> symbols;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const MessagePiece piece{whole.eci, whole.bytes.subspan(parts[i].begin, parts[i].end - parts[i].begin)};
+        const std::size_t length = parts[i].end - parts[i].begin;
+        const MessagePiece piece{.eci = whole.eci,
+                                 .bytes = whole.bytes.subspan(parts[i].begin, length),
+                                 .byteOffsets = whole.byteOffsets.empty()
+                                                    ? whole.byteOffsets
+                                                    : whole.byteOffsets.subspan(parts[i].begin, length + 1)};
         const SequenceHeader sequence{static_cast<int>(i) + 1, static_cast<int>(parts.size()), fileId};
         std::vector<std::uint8_t> words;
         std::vector<Segment> segments;
@@ -165,13 +170,13 @@ Result<std::vector<Symbol>> encodeStructuredAppend(std::span<const std::uint8_t>
         if (data.size() > MaxBytes)
             return Error{ErrorCode::InputTooLong, "the data are more than " + std::to_string(MaxBytes) +
                                                       " bytes, the most a structured append set takes"};
-        EncodeOptions options = ProfileOptions(given);
+        EncodeOptions options = given;
         options.macros = false;
         if (auto refused = CheckAppend(options, append))
             return std::move(*refused);
-        MessagePiece whole{options.eci, data};
-        std::vector<std::vector<std::uint8_t>> storage;
-        if (auto invalid = PrepareMessage({&whole, 1}, options, storage))
+        MessagePiece whole{.eci = options.eci, .bytes = data, .text = options.text};
+        MessageStorage storage;
+        if (auto invalid = PrepareMessage({&whole, 1}, options, storage, false))
             return std::move(*invalid);
         const Cuts cuts{CharacterStarts(whole.bytes, CharsetOf(whole.eci))};
         if (const std::size_t least = append.symbols != 0 ? static_cast<std::size_t>(append.symbols) : 2;

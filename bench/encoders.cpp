@@ -192,7 +192,7 @@ const std::vector<Encoder>& Encoders()
 {
     static const std::vector<Encoder> encoders{
         {ZintName, true, ZintDefault},        {"zint FAST_MODE", true, ZintFast}, {"libdmtx", true, Dmtx},
-        {"zxing-cpp", true, Zxing},           {ExportedName, false, Exported},    {"ecc200::encode", false, Modern},
+        {"zxing-cpp", true, Zxing},           {ExportedName, false, Exported},    {StandardName, false, Modern},
         {OptimalEncoderName, false, Optimal},
     };
     return encoders;

@@ -2,10 +2,12 @@
 // listed in SIZES (one byte count per line), named 1.EXT, 2.EXT, ... in DIR,
 // as the tool's batch writes a new name (created under its name, O_CREAT |
 // O_EXCL, its bytes in one write, closed) but with nothing encoded, on
-// THREADS threads taking the files in turn. With "unnamed" last, as a single
+// THREADS threads taking the files in turn. With "unnamed", as a single
 // run writes a file instead: a new file without a name in the folder
-// (O_TMPFILE), its bytes, linked into place. Prints the wall time in seconds.
-// Usage: fs_floor DIR SIZES EXT THREADS [unnamed]
+// (O_TMPFILE), its bytes, linked into place. With "sync", the file
+// system of DIR synced once after the last file (syncfs), inside the time, as
+// the tool's batch ends. Prints the wall time in seconds.
+// Usage: fs_floor DIR SIZES EXT THREADS [unnamed] [sync]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,9 +45,15 @@ bool WriteUnnamed(const std::string& dir, const std::string& name, const std::ve
 
 int main(int argc, char** argv)
 {
-    const bool unnamed = argc == 6 && std::string(argv[5]) == "unnamed";
-    if (argc != 5 && !unnamed) {
-        std::fprintf(stderr, "usage: fs_floor DIR SIZES EXT THREADS [unnamed]\n");
+    bool unnamed = false;
+    bool sync = false;
+    for (int i = 5; i < argc; ++i) {
+        const std::string word = argv[i];
+        unnamed = unnamed || word == "unnamed";
+        sync = sync || word == "sync";
+    }
+    if (argc < 5 || argc - 5 != int(unnamed) + int(sync)) {
+        std::fprintf(stderr, "usage: fs_floor DIR SIZES EXT THREADS [unnamed] [sync]\n");
         return 2;
     }
     const auto writeOne = unnamed ? WriteUnnamed : WriteNamed;
@@ -72,6 +80,12 @@ int main(int argc, char** argv)
         });
     for (std::thread& w : workers)
         w.join();
+    if (sync) {
+        const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        failed = failed || folder < 0 || ::syncfs(folder) != 0;
+        if (folder >= 0)
+            ::close(folder);
+    }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (failed) {
         std::fprintf(stderr, "fs_floor: a file could not be written in %s\n", dir.c_str());

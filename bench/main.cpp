@@ -121,8 +121,16 @@ void RegisterCorpus(Table& table, const std::vector<bench::CorpusClass>& corpus,
         table.inputs.push_back({corpus[i].name, ""});
         for (std::size_t e = 0; e < table.encoders.size(); ++e) {
             const bench::Encoder encoder = table.encoders[e];
-            for (const std::string& input : corpus[i].inputs)
-                table.cells[i][e].rows = std::max(table.cells[i][e].rows, encoder.encode(input));
+            bench::Measure& m = table.cells[i][e];
+            // The largest symbol of the class, and the most heap any of its inputs takes.
+            for (const std::string& input : corpus[i].inputs) {
+                m.rows = std::max(m.rows, encoder.encode(input));
+                bench::StartCounting();
+                encoder.encode(input);
+                const bench::HeapUse heap = bench::StopCounting();
+                m.heap.allocations = std::max(m.heap.allocations, heap.allocations);
+                m.heap.peakBytes = std::max(m.heap.peakBytes, heap.peakBytes);
+            }
             const std::string name = BenchmarkName("corpus", corpus[i].name, encoder.name);
             reporter.cells[name] = {&table, i, e, static_cast<double>(corpus[i].inputs.size())};
             const std::vector<std::string>* inputs = &corpus[i].inputs;
@@ -275,7 +283,7 @@ int main(int argc, char** argv)
     tables[7] = {.title = "Encoding: the corpus classes",
                  .note = "Each cell: the mean time per symbol over all 40 inputs of the class (bench/corpus.cpp), "
                          "encoded one after another in each iteration; the size column is ecc200 KZPB7's largest "
-                         "symbol in the class.",
+                         "symbol in the class, the optimal encoder's heap the most any input of the class takes.",
                  .inputs = {},
                  .encoders = bench::Encoders(),
                  .heapTable = false,

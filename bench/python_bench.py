@@ -117,15 +117,19 @@ def measure(inputs, repetitions, min_time):
 
 
 def measure_many(repetitions):
-    """(name, encode in a loop, encode_many) a symbol, for short labels and longer records."""
+    """(name, encode in a loop, encode_many) a symbol, for short labels and longer records, from
+    100 items up (a small batch is where starting threads costs more than it gives)."""
     rng = random.Random(16022)
-    batches = [("20,000 labels of 19 bytes", [f"LOT-{n:08d}-SERIAL".encode() for n in range(20000)]),
-               ("5,000 records of 200 printable bytes", [_random(rng, 200, 32, 126) for _ in range(5000)])]
+    labels = [f"LOT-{n:08d}-SERIAL".encode() for n in range(20000)]
+    records = [_random(rng, 200, 32, 126) for _ in range(5000)]
+    batches = [(f"{n:,} labels of 19 bytes", labels[:n]) for n in (100, 1000, 20000)]
+    batches += [(f"{n:,} records of 200 printable bytes", records[:n]) for n in (100, 1000, 5000)]
     out = []
     for name, items in batches:
-        one = per_call(lambda: [ecc200.encode(x) for x in items], repetitions, 0.0) / len(items)
-        many = per_call(lambda: ecc200.encode_many(items), repetitions, 0.0) / len(items)
-        out.append((name, one, many))
+        # The two in turns, each run at least a few milliseconds long.
+        calls = {"loop": lambda: [ecc200.encode(x) for x in items], "many": lambda: ecc200.encode_many(items)}
+        t = interleaved(calls, repetitions * 3, 0.005, rng)
+        out.append((name, t["loop"] / len(items), t["many"] / len(items)))
     return out
 
 
@@ -169,8 +173,9 @@ def table(rows, many):
     summary += (f". The floor of any call into the module here, `symbol.rows`, is {_us(floor)} (the timing "
                 f"loop's own cost included); the NumPy view alone, about {_us(view)}")
     out += ["", summary + "."]
-    out += ["", "`ecc200.encode_many` on every core against `encode` in a Python loop, a symbol each "
-            "(the Python objects of the symbols are made one by one, under the GIL):", "",
+    out += ["", "`ecc200.encode_many` (its threads as many as the batch is worth, at most one a core) against "
+            "`encode` in a Python loop, a symbol each, the two taking turns (the Python objects of the symbols "
+            "are made one by one, under the GIL). Goal: never slower, from 100 items up:", "",
             "| batch | encode in a loop | encode_many | ratio |", "|---|---:|---:|---:|"]
     out += [f"| {name} | {_us(one)} | {_us(all_cores)} | {one / all_cores:.1f}× |" for name, one, all_cores in many]
     out += [END, ""]

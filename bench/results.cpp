@@ -75,16 +75,66 @@ std::string ZintOverOptimal(const Table& t, const std::vector<Measure>& row)
     return zint > 0 && optimal > 0 ? Ratio(zint / optimal) : "–";
 }
 
-void Header(std::ofstream& out, const Table& t, const char* first, const char* last, const char* last2 = nullptr)
+// The optimal encoder's goals: at least 10x the fastest peer, at most 2x the
+// standard road (ecc200::encode), at most 4 allocations and 64 KiB live.
+constexpr double PeerGoal = 10, StandardGoal = 2;
+constexpr std::size_t AllocationsGoal = 4, PeakGoal = 64 * 1024;
+
+struct OptimalCells {
+    double fastestPeer = 0;  // the fastest peer's time over the optimal encoder's
+    double overStandard = 0; // the optimal encoder's time over the standard road's
+    HeapUse heap;
+};
+
+OptimalCells OptimalOf(const Table& t, const std::vector<Measure>& row)
+{
+    OptimalCells cells;
+    double fastest = 0;
+    for (std::size_t e = 0; e < t.encoders.size(); ++e)
+        if (t.encoders[e].peer && row[e].nanoseconds > 0 && (fastest == 0 || row[e].nanoseconds < fastest))
+            fastest = row[e].nanoseconds;
+    const Measure optimal = ColumnOf(t, row, OptimalEncoderName), standard = ColumnOf(t, row, StandardName);
+    if (optimal.nanoseconds > 0) {
+        cells.fastestPeer = fastest / optimal.nanoseconds;
+        cells.overStandard = standard.nanoseconds > 0 ? optimal.nanoseconds / standard.nanoseconds : 0;
+    }
+    cells.heap = optimal.heap;
+    return cells;
+}
+
+// How many rows meet each goal, as one line under the table.
+void OptimalSummary(std::ofstream& out, const Table& t)
+{
+    int peer = 0, standard = 0, heap = 0, rows = 0;
+    for (const auto& row : t.cells) {
+        const OptimalCells c = OptimalOf(t, row);
+        if (c.fastestPeer <= 0)
+            continue;
+        ++rows;
+        peer += c.fastestPeer >= PeerGoal ? 1 : 0;
+        standard += c.overStandard > 0 && c.overStandard <= StandardGoal ? 1 : 0;
+        heap += c.heap.allocations <= AllocationsGoal && c.heap.peakBytes <= PeakGoal ? 1 : 0;
+    }
+    out << "ecc200 optimal: at least 10× the fastest peer on " << peer << " of " << rows
+        << " rows, at most 2× ecc200::encode on " << standard << ", at most 4 allocations and 64 KiB live on " << heap
+        << ".\n\n";
+}
+
+// The optimal encoder's own columns, after "zint ÷ ecc200 optimal".
+constexpr const char* OptimalColumns =
+    "fastest peer ÷ ecc200 optimal | ecc200 optimal ÷ ecc200::encode | ecc200 optimal heap (allocations / peak bytes)";
+
+void Header(std::ofstream& out, const Table& t, const char* first, const char* last, const char* last2 = nullptr,
+            const char* more = nullptr)
 {
     out << "| " << first << " | size |";
     for (const Encoder& e : t.encoders)
         out << ' ' << e.name << " |";
     out << (last ? std::string(" ") + last + " |" : "") << (last2 ? std::string(" ") + last2 + " |" : "")
-        << "\n|---|---|";
+        << (more ? std::string(" ") + more + " |" : "") << "\n|---|---|";
     for (std::size_t e = 0; e < t.encoders.size(); ++e)
         out << "---:|";
-    out << (last ? "---|" : "") << (last2 ? "---|" : "") << '\n';
+    out << (last ? "---|" : "") << (last2 ? "---|" : "") << (more ? "---|---|---|" : "") << '\n';
 }
 
 void TimeTable(std::ofstream& out, const Table& t)
@@ -93,7 +143,8 @@ void TimeTable(std::ofstream& out, const Table& t)
     const std::string ratio = std::string("fastest peer ÷ ") + t.ours;
     const bool optimal = std::any_of(t.encoders.begin(), t.encoders.end(),
                                      [](const Encoder& e) { return std::string_view(e.name) == OptimalEncoderName; });
-    Header(out, t, "input", ratio.c_str(), optimal ? "zint ÷ ecc200 optimal" : nullptr);
+    Header(out, t, "input", ratio.c_str(), optimal ? "zint ÷ ecc200 optimal" : nullptr,
+           optimal ? OptimalColumns : nullptr);
     for (std::size_t i = 0; i < t.inputs.size(); ++i) {
         const auto& row = t.cells[i];
         const int rows = ColumnOf(t, row, t.ours).rows;
@@ -104,11 +155,17 @@ void TimeTable(std::ofstream& out, const Table& t)
         for (const Measure& m : row)
             out << ' ' << Time(m.nanoseconds) << " |";
         out << ' ' << FastestPeerRatio(t, row) << " |";
-        if (optimal)
-            out << ' ' << ZintOverOptimal(t, row) << " |";
+        if (optimal) {
+            const OptimalCells c = OptimalOf(t, row);
+            out << ' ' << ZintOverOptimal(t, row) << " | " << (c.fastestPeer > 0 ? Ratio(c.fastestPeer) : "–") << " | "
+                << (c.overStandard > 0 ? Ratio(c.overStandard) : "–") << " | " << c.heap.allocations << " / "
+                << c.heap.peakBytes << " |";
+        }
         out << '\n';
     }
     out << '\n';
+    if (optimal)
+        OptimalSummary(out, t);
 }
 
 std::string RatioOrDash(double numerator, double denominator)

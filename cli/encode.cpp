@@ -71,7 +71,17 @@ std::string Segments(const Symbol& symbol)
         if (!out.empty())
             out += ", ";
         out += std::string(nameOf(s.scheme)) + " bytes " + std::to_string(s.inputBegin + 1) + "-" +
-               std::to_string(s.inputEnd) + " (" + Plural(s.codewordEnd - s.codewordBegin, "codeword") + ")";
+               std::to_string(s.inputEnd) + " (" + Plural(s.codewordEnd - s.codewordBegin, "codeword");
+        if (s.eci != NoEci) { // appended piece by piece: GCC 12 warns of overlap in one long sum
+            const std::string_view set = characterSetName(s.eci);
+            out += ", ECI ";
+            out += std::to_string(s.eci);
+            if (!set.empty()) {
+                out += ' ';
+                out += set;
+            }
+        }
+        out += ")";
     }
     return out;
 }
@@ -113,9 +123,29 @@ EncodeOptions CarriedOptions(const Encoding& e)
     return options;
 }
 
+bool IsText(std::string_view data, const Encoding& e)
+{
+    return !e.binary && !e.options.gs1 && isTextBeyondAscii(data);
+}
+
+EncodeOptions CarriedOptions(std::string_view carried, const Encoding& e)
+{
+    EncodeOptions options = CarriedOptions(e);
+    options.text = IsText(carried, e);
+    return options;
+}
+
 [[noreturn]] void Refuse(const Error& error)
 {
     throw Failure(StatusOf(error), error.message);
+}
+
+std::string Hibc(std::string_view carried, const Encoding& encoding)
+{
+    auto message = hibcMessage(carried, CarriedOptions(encoding));
+    if (!message)
+        Refuse(message.error());
+    return std::move(*message);
 }
 
 } // namespace
@@ -164,15 +194,46 @@ void RefuseEmptied(const Carried& carried, std::string_view data, bool allowEmpt
 
 Symbol EncodeData(std::string_view carried, const Encoding& encoding)
 {
-    auto symbol = encode(AsBytes(carried), CarriedOptions(encoding));
+    auto symbol = encode(AsBytes(carried), CarriedOptions(carried, encoding));
     if (!symbol)
         Refuse(symbol.error());
     return std::move(*symbol);
 }
 
+Symbol EncodeSegments(const Encoding& encoding)
+{
+    std::vector<EciSegment> segments;
+    for (const auto& [eci, data] : encoding.segments)
+        segments.push_back({eci, data, IsText(data, encoding)});
+    auto symbol = encode(segments, encoding.options);
+    if (!symbol)
+        Refuse(symbol.error());
+    return std::move(*symbol);
+}
+
+std::string ReadBack(std::string_view carried, const Encoding& encoding, const Symbol& symbol)
+{
+    if (encoding.options.hibc)
+        return Hibc(carried, encoding);
+    if (!IsText(carried, encoding))
+        return std::string(carried);
+    for (const Segment& s : symbol.segments)
+        if (s.eci != NoEci)
+            throw Failure(ExitStatus::Usage, "--verify: this text goes behind ECI " + std::to_string(s.eci) +
+                                                 ", which the readers give back as that set's bytes (--binary "
+                                                 "writes and verifies the bytes as they stand)");
+    std::string latin1; // every character is U+0080..U+00FF or ASCII: two bytes or one
+    for (std::size_t i = 0; i < carried.size(); ++i) {
+        const auto c = static_cast<unsigned char>(carried[i]);
+        latin1 += c < 0x80 ? static_cast<char>(c)
+                           : static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(carried[++i]) & 0x3F));
+    }
+    return latin1;
+}
+
 std::vector<Symbol> EncodeSet(std::string_view carried, const Encoding& encoding)
 {
-    auto set = encodeStructuredAppend(AsBytes(carried), CarriedOptions(encoding),
+    auto set = encodeStructuredAppend(AsBytes(carried), CarriedOptions(carried, encoding),
                                       encoding.append.value_or(StructuredAppend{}));
     if (!set)
         Refuse(set.error());
@@ -210,14 +271,6 @@ std::string DescribeModule(const DrawnLayout& d, const Layout& layout)
     return line;
 }
 
-std::string Hibc(std::string_view carried, const Encoding& encoding)
-{
-    auto message = hibcMessage(carried, CarriedOptions(encoding));
-    if (!message)
-        Refuse(message.error());
-    return std::move(*message);
-}
-
 } // namespace
 
 std::string DescribeMessage(std::string_view carried, const Encoding& encoding)
@@ -245,11 +298,6 @@ std::string DescribeMessage(std::string_view carried, const Encoding& encoding)
 // Where the readers give back other bytes than those carried, they are
 // named here: GS1 data, ECI and structured append stay excluded from
 // --verify by the tool's options for now.
-std::string ReadBack(std::string_view carried, const Encoding& encoding)
-{
-    return encoding.options.hibc ? Hibc(carried, encoding) : std::string(carried);
-}
-
 std::string DigitalLinkUri(std::string_view carried, std::string_view stem, const Encoding& encoding)
 {
     auto uri = gs1DigitalLinkUri(carried, stem, CarriedOptions(encoding));

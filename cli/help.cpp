@@ -41,6 +41,8 @@ constexpr GroupRow Groups[] = {
     {"--to-digital-link", Message},
     {"--eci", Message},
     {"--utf8", Message},
+    {"--binary", Message},
+    {"--segment", Message},
     {"--reader-programming", Message},
     {"--no-macros", Message},
     {"--structured-append", Message},

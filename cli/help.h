@@ -2,7 +2,8 @@
 // line an option, at most 80 columns, in the groups of OptionGroups (the long
 // explanations are in docs/ecc200.1).
 //
-// ArrangeHelp(app), called once every option is defined: puts each option in
+// ArrangeHelp(app), called once every option is defined, when the help is
+// about to be shown (cli/options.cpp: not on other runs): puts each option in
 // its group by the table in cli/help.cpp (keyed by the option's first long
 // name; an option without a row keeps the group it was given) and gives the
 // app the formatter that lays the groups out in that order. A new option

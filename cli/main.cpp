@@ -11,6 +11,7 @@
 #include "cli/job.h"
 #include "cli/options.h"
 #include "cli/verify.h"
+#include <ecc200/options.h>
 
 #include <cerrno>
 #include <csignal>
@@ -40,7 +41,8 @@ void Print(const Options& o, const std::string& text)
 
 void PrintInfo(const Symbol& symbol, const Options& o, Format format, const std::string& more)
 {
-    Print(o, more + Describe(symbol, o.layout) + DescribeFile(format, o.layout));
+    Print(o, more + Describe(symbol, o.layout) + "encodation   " + std::string(nameOf(o.encoding.options.encodation)) +
+                 "\n" + DescribeFile(format, o.layout));
 }
 
 // The data: DATA or -d, else -i FILE, else standard input when it is open
@@ -111,8 +113,9 @@ ExitStatus RunOne(Options o)
     // A name of no known format is an error before any data are read.
     const Format format = ResolveFormat(set ? OutputName(o.output, 1, 0) : o.output, o.format);
     const std::size_t limit = static_cast<std::size_t>(MaxInputBytes) * (set ? MaxStructuredAppendSymbols : 1);
-    const std::string data = ReadInput(o, limit);
-    if (data.empty() && !o.allowEmpty)
+    const bool segments = !o.encoding.segments.empty();
+    const std::string data = segments ? std::string() : ReadInput(o, limit);
+    if (data.empty() && !o.allowEmpty && !segments)
         throw Failure(ExitStatus::Usage, "no data: the data are empty (--allow-empty encodes an empty symbol)");
     Carried carried = Carry(data, o.encoding);
     for (const std::string& warning : carried.warnings)
@@ -130,7 +133,7 @@ ExitStatus RunOne(Options o)
     }
     if (set)
         return RunSet(o, carried.bytes, format);
-    const Symbol symbol = EncodeData(carried.bytes, o.encoding);
+    const Symbol symbol = segments ? EncodeSegments(o.encoding) : EncodeData(carried.bytes, o.encoding);
     if (o.info) {
         PrintInfo(symbol, o, format,
                   (o.toDigitalLink ? "uri          " + carried.bytes + "\n" : std::string()) +
@@ -144,7 +147,7 @@ ExitStatus RunOne(Options o)
     for (const std::string& warning : LayoutWarnings(symbol, o.layout, format))
         Warn(warning);
     if (o.verify)
-        Verify(symbol, ReadBack(carried.bytes, o.encoding), o.layout, format, o.encoding.options.dm144Order);
+        Verify(symbol, ReadBack(carried.bytes, o.encoding, symbol), o.layout, format, o.encoding.options.dm144Order);
     WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.layout);
     return ExitStatus::Ok;
 }

@@ -34,6 +34,7 @@ struct Given {
     std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs, resumeFrom;
     std::optional<std::string> pixelRule, inkSpread, dots;
     std::optional<std::string> dataOption; // -d
+    std::vector<std::string> segments;     // --segment ECI,DATA
     std::string format;
     std::string colour = "auto";
     bool noTilde = false;
@@ -155,6 +156,20 @@ void AddMessageOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("--file-id", n.fileId, "Structured append: the file id (1-64516)")->type_name("ID")->needs(append);
 }
 
+// Text or bytes: --binary, and the ECI segments of --segment (after every
+// option they exclude).
+void AddTextOptions(CLI::App& app, Options& o, Given& n)
+{
+    app.add_flag("--binary", o.encoding.binary, "Bytes as they stand (else UTF-8 beyond ASCII is text)");
+    auto* segment = app.add_option("--segment", n.segments, "DATA behind ECI N, converted if text (repeatable)")
+                        ->type_name("N,DATA")
+                        ->take_all()
+                        ->allow_extra_args(false);
+    for (const char* other :
+         {"DATA", "--data", "--input", "--eci", "--utf8", "--gs1", "--structured-append", "--batch", "--verify"})
+        segment->excludes(other);
+}
+
 void AddSizeOptions(CLI::App& app, Options& o, Given& n)
 {
     auto* exact = app.add_option("--size", n.size, "Exactly this size, e.g. 16x48")->type_name("RxC");
@@ -181,8 +196,8 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("-f,--format", n.format, "png svg eps ps pdf pbm txt terminal zpl bmp tiff gif")
         ->type_name("NAME")
         ->check(CLI::IsMember(FormatNames()));
-    app.add_flag("--info", o.info, "Print the size, codewords, segments and blocks");
-    app.add_option("-e,--encodation", n.encodation, "standard (default), optimal, or a scheme forced")
+    app.add_flag("--info", o.info, "Print the size, codewords, segments, ECIs, encodation");
+    app.add_option("-e,--encodation", n.encodation, "optimal (default), standard, or a scheme forced")
         ->type_name("NAME");
     app.add_flag("--verify", o.verify, "Decode every symbol before its file is kept");
     app.add_option("--color", n.colour, "Terminal colours: auto (default), always, never")
@@ -270,6 +285,14 @@ void ApplyEncoding(const Given& n, Options& o)
     ReadInteger("--eci", n.eci, e.eci, EciRange);
     if (o.encoding.utf8)
         e.eci = EciUtf8;
+    for (const std::string& s : n.segments) {
+        const std::size_t comma = s.find(',');
+        if (comma == std::string::npos)
+            throw Failure(ExitStatus::Usage, "--segment: '" + s.substr(0, 20) + "' is not N,DATA, such as 7,Привет");
+        int eci = NoEci;
+        ReadInteger("--segment", s.substr(0, comma), eci, EciRange);
+        o.encoding.segments.emplace_back(eci, s.substr(comma + 1));
+    }
     e.gs1Validation = !n.noGs1Validation;
     e.macros = !n.noMacros;
     if (n.structuredAppend) {
@@ -340,7 +363,7 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddMessageOptions(app, o, n);
     AddBatchOptions(app, o, n);
     AddSizeOptions(app, o, n);
-    ArrangeHelp(app);
+    AddTextOptions(app, o, n);
     std::vector<std::string> words = DotsWithTheirDiameter(argc, argv);
     std::vector<char*> pointers;
     for (std::string& word : words)
@@ -348,6 +371,10 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     try {
         app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::Success& e) {
+        // The help's layout only when the help is shown: it took a tenth of
+        // the process that writes one label.
+        if (dynamic_cast<const CLI::CallForHelp*>(&e) != nullptr)
+            ArrangeHelp(app);
         app.exit(e);
         // As GNU tools: help or a version that did not reach standard output is a failure.
         std::cout.flush();

@@ -11,7 +11,7 @@ Attribute VB_Name = "Ecc200"
 '   Ecc200ToCell "Datamatrix", Range("B2")            ' a picture on the cell, 4 pixels a module
 '   Ecc200ToFile "LOT 4711", "C:\labels\lot.svg"      ' .svg or .bmp, by the extension
 '   Ecc200ToFile "ABC123", "C:\labels\a.bmp", 8, 1    ' 8 pixels a module, a rectangle
-'   =Ecc200Size(A1)                                    ' in a cell: "16x16"
+'   =Ecc200Size(A1)                                    ' in a cell: "14x14"
 '
 ' The text is encoded as the bytes VBA's StrConv gives it (the system's ANSI
 ' code page). Errors are raised as vbObjectError + 512 + the library's status
@@ -50,7 +50,11 @@ Private Type Ecc200Options
     EciDesignator As Long
     ReaderProgramming As Long
     Macros As Long
-    Reserved(0 To 7) As Long
+    Gs1DigitalLink As Long
+    Hibc As Long
+    GsSeparator As Long
+    Binary As Long
+    Reserved(0 To 3) As Long
 End Type
 
 Private Type Ecc200Error

@@ -156,17 +156,28 @@ void EncodeTextSegment(std::span<const std::uint8_t> segment, CodewordBuffer& co
     EncodeSegment(fnc1 ? TextValuesFnc1 : TextValues, segment, codewords, fnc1);
 }
 
-int CharacterValuesOf(std::uint8_t byte, bool text, std::uint8_t values[4])
+namespace {
+
+constexpr std::array<ByteValues, 256> MakeByteValues(const ValueTable& table)
 {
-    int count = 0;
-    if (byte >= AsciiLimit) {
-        values[count++] = Shift2Code;
-        values[count++] = Shift2UpperShift;
+    std::array<ByteValues, 256> all{};
+    for (int byte = 0; byte < 256; ++byte) {
+        ByteValues& b = all[static_cast<std::size_t>(byte)];
+        const auto add = [&](std::uint32_t value) { b.packed |= value << (6 * b.count++); };
+        if (byte >= AsciiLimit) {
+            add(Shift2Code);
+            add(Shift2UpperShift);
+        }
+        const CharacterValues& cv = table[static_cast<std::size_t>(byte & 0x7F)];
+        for (int v = 0; v < cv.count; ++v)
+            add(cv.values[v]);
     }
-    const CharacterValues& cv = (text ? TextValues : C40Values)[byte & 0x7F];
-    for (int v = 0; v < cv.count; ++v)
-        values[count++] = cv.values[v];
-    return count;
+    return all;
 }
+
+} // namespace
+
+const std::array<ByteValues, 256> C40ByteValues = MakeByteValues(C40Values);
+const std::array<ByteValues, 256> TextByteValues = MakeByteValues(TextValues);
 
 } // namespace ecc200

@@ -43,11 +43,16 @@ void EncodeTextSegment(std::span<const std::uint8_t> segment, std::vector<std::u
 void EncodeC40Segment(std::span<const std::uint8_t> segment, CodewordBuffer& codewords, bool fnc1 = false);
 void EncodeTextSegment(std::span<const std::uint8_t> segment, CodewordBuffer& codewords, bool fnc1 = false);
 
-// The C40 (text false) or Text values of one byte 0..255 written to `values`:
-// 1 or 2 for 0..127 (basic set, or shift code and value), 3 or 4 for
-// 128..255 (Upper Shift, Shift 2 value 30, first, then the byte - 128).
-// Returns the count.
-int CharacterValuesOf(std::uint8_t byte, bool text, std::uint8_t values[4]);
+// The C40 or Text values of each byte 0..255: 1 or 2 for 0..127 (basic set,
+// or shift code and value), 3 or 4 for 128..255 (Upper Shift, Shift 2 value
+// 30, first, then those of the byte - 128); six bits each in `packed`, the
+// first lowest.
+struct ByteValues {
+    std::uint8_t count;
+    std::uint32_t packed;
+};
+extern const std::array<ByteValues, 256> C40ByteValues;
+extern const std::array<ByteValues, 256> TextByteValues;
 
 // The Shift 2 values of Upper Shift and of FNC1 (ISO/IEC 16022 Table 5).
 inline constexpr std::uint8_t Shift2Code = 1;

@@ -2,7 +2,8 @@
 // (ISO/IEC 16022 5.4 to 5.6), all written in ASCII mode:
 //
 // AppendEci(value, out): the ECI designator 241 and value 0..999999 in one
-//   (0..126), two (127..16382) or three codewords (16383..999999).
+//   (0..126), two (127..16382) or three codewords (16383..999999);
+//   EciCodewords(value) how many that makes, 241 included.
 // AppendStructuredAppend(position, count, fileId, out): 233, the symbol's
 //   1-based position among `count` (2..16) in one codeword, and the file
 //   identification 1..254 x 254 in two codewords of 1..254.
@@ -24,6 +25,10 @@ inline constexpr std::uint8_t ReaderProgrammingCodeword = 234;
 inline constexpr std::uint8_t Macro05Codeword = 236;
 inline constexpr std::uint8_t Macro06Codeword = 237;
 inline constexpr std::uint8_t EciCodeword = 241;
+constexpr int EciCodewords(int value)
+{
+    return value <= 126 ? 2 : value <= 16382 ? 3 : 4;
+}
 
 // For a std::vector<std::uint8_t> or a CodewordBuffer, both made in message_header.cpp.
 template <class Codewords> void AppendEci(int value, Codewords& out);

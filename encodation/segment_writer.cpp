@@ -5,6 +5,8 @@
 #include "encodation/x12_edifact.h"
 #include "sizes/symbol_sizes.h"
 
+#include <algorithm>
+
 namespace ecc200 {
 
 namespace {
@@ -13,13 +15,13 @@ constexpr std::uint8_t Fnc1Codeword = 232;
 constexpr int UpperShiftOffset = 127;
 constexpr int Base256LongestRun = 6 * Base256LengthStep + Base256ShortLength;
 
-bool IsDigit(Character c)
+bool IsDigit(std::uint8_t c)
 {
     return c >= '0' && c <= '9';
 }
 
 struct Writer {
-    std::span<const Character> in;
+    const Characters& in;
     std::span<const PlannedSegment> plan;
     int capacity;
     bool endOfData;
@@ -35,28 +37,52 @@ struct Writer {
         for (int i = s.begin; i < s.end; ++i, ++count) {
             if (i + 1 < s.end && IsDigit(in[i]) && IsDigit(in[i + 1]))
                 ++i;
-            else if (in[i] != Fnc1Character && in[i] > 127)
+            else if (in[i] > 127)
                 ++count;
         }
         return count;
     }
 
+    // Room for `most` more codewords, written through the pointer returned;
+    // Done(end) then keeps those written.
+    std::uint8_t* Room(int most)
+    {
+        const std::size_t size = out.size();
+        out.resize(size + static_cast<std::size_t>(most));
+        return out.data() + size;
+    }
+    void Done(const std::uint8_t* end) { out.resize(static_cast<std::size_t>(end - out.data())); }
+
+    // Room for an ASCII segment: one codeword a byte and two a byte 128..255
+    // where `out` holds that many already (the pairs' room then left over),
+    // else its codewords counted.
+    int AsciiRoom(const PlannedSegment& s) const
+    {
+        int most = s.end - s.begin;
+        for (int i = s.begin; i < s.end; ++i)
+            most += in[i] >> 7;
+        return out.capacity() - out.size() >= static_cast<std::size_t>(most) ? most : AsciiCodewords(s);
+    }
+
     void Ascii(const PlannedSegment& s)
     {
+        std::uint8_t* w = Room(AsciiRoom(s));
+        const std::uint8_t* bytes = in.bytes.data();
         for (int i = s.begin; i < s.end; ++i) {
-            const Character c = in[i];
-            if (i + 1 < s.end && IsDigit(c) && IsDigit(in[i + 1])) {
-                out.push_back(static_cast<std::uint8_t>(DigitPairBase + (c - '0') * 10 + (in[i + 1] - '0')));
+            const std::uint8_t c = bytes[i];
+            if (IsDigit(c) && i + 1 < s.end && IsDigit(bytes[i + 1])) {
+                *w++ = static_cast<std::uint8_t>(DigitPairBase + (c - '0') * 10 + (bytes[i + 1] - '0'));
                 ++i;
-            } else if (c == Fnc1Character) {
-                out.push_back(Fnc1Codeword);
+            } else if (in.IsFnc1(i)) {
+                *w++ = Fnc1Codeword;
             } else if (c > 127) {
-                out.push_back(UpperShift);
-                out.push_back(static_cast<std::uint8_t>(c - UpperShiftOffset));
+                *w++ = UpperShift;
+                *w++ = static_cast<std::uint8_t>(c - UpperShiftOffset);
             } else {
-                out.push_back(static_cast<std::uint8_t>(c + 1));
+                *w++ = static_cast<std::uint8_t>(c + 1);
             }
         }
+        Done(w);
     }
 
     // Whether segment `index` is followed only by one last ASCII segment of
@@ -73,36 +99,40 @@ struct Writer {
     {
         const PlannedSegment& s = plan[index];
         const bool x12 = s.scheme == Scheme::X12;
+        const std::array<ByteValues, 256>& values = s.scheme == Scheme::Text ? TextByteValues : C40ByteValues;
         out.push_back(x12 ? LatchToX12 : s.scheme == Scheme::C40 ? LatchToC40 : LatchToText);
-        std::uint8_t pending[6];
+        // The values pending, six bits each, the first lowest.
+        std::uint64_t pending = 0;
         int count = 0;
+        int total = 0; // of values; Shift 1 completes two left over
+        for (int i = s.begin; i < s.end; ++i)
+            total += x12 ? 1 : in.IsFnc1(i) ? 2 : values[in[i]].count;
+        std::uint8_t* w = Room(2 * ((total + 2) / 3));
+        const auto put = [&](std::uint32_t packed, int n) {
+            pending |= std::uint64_t{packed} << (6 * count);
+            for (count += n; count >= 3; count -= 3, pending >>= 18) {
+                const auto v = static_cast<int>(pending & 0x3FFFF);
+                const int triplet = 1600 * (v & 63) + 40 * (v >> 6 & 63) + (v >> 12) + 1;
+                *w++ = static_cast<std::uint8_t>(triplet / 256);
+                *w++ = static_cast<std::uint8_t>(triplet % 256);
+            }
+        };
         for (int i = s.begin; i < s.end; ++i) {
-            const Character c = in[i];
             if (x12) {
-                const int v = c == Fnc1Character ? -1 : X12Value(static_cast<std::uint8_t>(c));
+                const int v = in.IsFnc1(i) ? -1 : X12Value(in[i]);
                 if (v < 0)
                     return false;
-                pending[count++] = static_cast<std::uint8_t>(v);
-            } else if (c == Fnc1Character) {
-                pending[count++] = Shift2Code;
-                pending[count++] = Shift2Fnc1;
+                put(static_cast<std::uint32_t>(v), 1);
+            } else if (in.IsFnc1(i)) {
+                put(Shift2Code | Shift2Fnc1 << 6, 2);
             } else {
-                count += CharacterValuesOf(static_cast<std::uint8_t>(c), s.scheme == Scheme::Text, pending + count);
-            }
-            for (; count >= 3; count -= 3) {
-                const int packed = 1600 * pending[0] + 40 * pending[1] + pending[2] + 1;
-                out.push_back(static_cast<std::uint8_t>(packed / 256));
-                out.push_back(static_cast<std::uint8_t>(packed % 256));
-                for (int k = 3; k < count; ++k)
-                    pending[k - 3] = pending[k];
+                const ByteValues& v = values[in[i]];
+                put(v.packed, v.count);
             }
         }
-        if (count == 2 && !x12) { // Shift 1 completes the last triplet and stands for nothing
-            const int packed = 1600 * pending[0] + 40 * pending[1] + 1;
-            out.push_back(static_cast<std::uint8_t>(packed / 256));
-            out.push_back(static_cast<std::uint8_t>(packed % 256));
-            count = 0;
-        }
+        if (count == 2 && !x12) // Shift 1 (0) completes the last triplet and stands for nothing
+            put(0, 1);
+        Done(w);
         if (count != 0 || room() < 0)
             return false;
         const bool last = endOfData && index + 1 == plan.size();
@@ -133,7 +163,7 @@ struct Writer {
             }
         };
         for (int i = s.begin; i < s.end; ++i) {
-            const int v = in[i] == Fnc1Character ? -1 : EdifactValue(static_cast<std::uint8_t>(in[i]));
+            const int v = in.IsFnc1(i) ? -1 : EdifactValue(in[i]);
             if (v < 0)
                 return false;
             put(v);
@@ -162,7 +192,7 @@ struct Writer {
         if (length > Base256LongestRun)
             return false;
         out.push_back(LatchToBase256);
-        const bool fills = endOfData && s.end == static_cast<int>(in.size()) && used() + 1 + length == capacity;
+        const bool fills = endOfData && s.end == in.size() && used() + 1 + length == capacity;
         if (length <= Base256ShortLength) {
             out.push_back(Randomize255(length, used() + 1));
         } else if (fills) {
@@ -171,10 +201,12 @@ struct Writer {
             out.push_back(Randomize255(length / Base256LengthStep + Base256ShortLength, used() + 1));
             out.push_back(Randomize255(length % Base256LengthStep, used() + 1));
         }
+        const int first = used() + 1;
+        std::uint8_t* w = Room(length);
         for (int i = s.begin; i < s.end; ++i) {
-            if (in[i] == Fnc1Character)
+            if (in.IsFnc1(i))
                 return false;
-            out.push_back(Randomize255(in[i], used() + 1));
+            *w++ = Randomize255(in[i], first + (i - s.begin));
         }
         return true;
     }
@@ -201,7 +233,7 @@ struct Writer {
 
 } // namespace
 
-bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
+bool WritePlan(const Characters& input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
                std::vector<std::uint8_t>& out, std::vector<Segment>* segments)
 {
     Writer writer{input, plan, capacity, endOfData, out};

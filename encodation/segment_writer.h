@@ -1,8 +1,9 @@
 // Writes a plan of segments as data codewords for one symbol capacity
 // (ISO/IEC 16022 5.2), with the end of data that the room left allows.
 //
-// A plan is consecutive segments covering the characters (bytes, or
-// Fnc1Character) in order; each but ASCII starts with its latch from ASCII.
+// A plan is consecutive segments covering the characters in order (bytes, of
+// which GS stands for FNC1 in GS1 data); each but ASCII starts with its latch
+// from ASCII.
 // Where the standard leaves an end of data open, the writer takes the form
 // that other encoders write and the common readers decode:
 // - C40, Text, X12 at a triplet boundary with no data after: unlatch 254 when
@@ -24,7 +25,8 @@
 // written in `capacity`. The codewords already in `out` count towards it.
 #pragma once
 
-#include "encodation/optimal/optimal.h"
+#include "encodation/fnc1.h"
+#include <ecc200/core/vocabulary.h>
 
 #include <cstdint>
 #include <span>
@@ -37,12 +39,25 @@ namespace ecc200 {
 inline constexpr int Base256ShortLength = 249;
 inline constexpr int Base256LengthStep = 250;
 
-struct PlannedSegment {
-    Scheme scheme;
-    int begin, end; // character offsets
+// The characters: bytes, of which GS (29) stands for FNC1 when `fnc1` (GS1
+// data). FNC1 is ASCII 232 or the C40 / Text Shift 2 value 27; X12, EDIFACT
+// and Base256 cannot carry it.
+struct Characters {
+    std::span<const std::uint8_t> bytes;
+    bool fnc1 = false;
+
+    int size() const { return static_cast<int>(bytes.size()); }
+    bool IsFnc1(int i) const { return fnc1 && bytes[static_cast<std::size_t>(i)] == GroupSeparator; }
+    std::uint8_t operator[](int i) const { return bytes[static_cast<std::size_t>(i)]; }
 };
 
-bool WritePlan(std::span<const Character> input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
+// Character offsets of one segment; no input is longer than 65535.
+struct PlannedSegment {
+    Scheme scheme;
+    std::uint16_t begin, end;
+};
+
+bool WritePlan(const Characters& input, std::span<const PlannedSegment> plan, int capacity, bool endOfData,
                std::vector<std::uint8_t>& out, std::vector<Segment>* segments);
 
 } // namespace ecc200

@@ -13,10 +13,12 @@
 #  3. large labels, where encoding and not the folder bounds the batch,
 #     on the same thread counts: the default must keep every core busy;
 #  4. --verify against the same batch without it, once the tool has it;
-#  5. the tool's peak resident memory on a long batch to txt files.
+#  5. the tool's peak resident memory on a long batch to txt files;
+#  6. one label per process, as label scripts call the tool, against the
+#     floor of starting a process at all (/bin/true) and zint.
 # Usage: scripts/bench_tool.sh TOOL FS_FLOOR RESULTS   (BATCH_LABELS, 20,000 by
 # default; BATCH_RUNS, 5; LARGE_LABELS, 3,000; MEMORY_LINES, 1,000,000;
-# BATCH_DIR, build-bench/batch)
+# PROCESS_ROUNDS, 5, of PROCESS_RUNS, 100; BATCH_DIR, build-bench/batch)
 set -euo pipefail
 tool=$1
 floor=$2
@@ -25,6 +27,8 @@ labels=${BATCH_LABELS:-20000}
 runs=${BATCH_RUNS:-5}
 large_labels=${LARGE_LABELS:-3000}
 memory_lines=${MEMORY_LINES:-1000000}
+process_rounds=${PROCESS_ROUNDS:-5}
+process_runs=${PROCESS_RUNS:-100}
 work=${BATCH_DIR:-build-bench/batch}
 rm -rf "$work" && mkdir -p "$work"
 work=$(cd "$work" && pwd)
@@ -97,44 +101,51 @@ printf '\n' >>"$results"
 
 # Every thread count and the floor in the same rounds, so that both see the
 # machine in the same states: the floor writes the files that one default run
-# left, of the same sizes, new names created under them as the tool does,
-# with 1, 2 and 4 threads; beside it, for comparison, the same files written
-# unnamed (O_TMPFILE) and linked into place.
-rm -rf "$work/out" && mkdir "$work/out"
-eval "$ours -o '$work/out/{n}.png'"
-find "$work/out" -name '*.png' -printf '%s\n' >"$work/sizes.txt"
+# left, of the same sizes, with 1, 2 and 4 threads, each file either created
+# under its name or written unnamed (O_TMPFILE) and linked into place, and
+# then syncs the folder's file system once, as the tool's batch ends; the
+# base is the fastest of those six. The tool runs with its sync. Per format
+# the tool writes in a batch of files (FMT: png, svg, ...).
 threads="1 2 4 8 $cores"
-names=()
-for t in 1 2 4; do
-  names+=(-n "floor$t" "$floor '$work/out' '$work/sizes.txt' png $t")
-  names+=(-n "unnamed$t" "$floor '$work/out' '$work/sizes.txt' png $t unnamed")
-done
-for j in $threads; do names+=(-n "j$j" "$ours -j $j -o '$work/out/{n}.png'"); done
-names+=(-n "default" "$ours -o '$work/out/{n}.png'")
-interleaved "$work/threads.csv" "${names[@]}"
-best_floor=""
-floor_rows=""
-for way in floor unnamed; do
+synced=${ours% --no-sync}
+threads_table() { # FMT
+  local fmt=$1 zfmt t j way best best_floor="" floor_rows="" names=()
+  zfmt=$(tr a-z A-Z <<<"$fmt")
+  rm -rf "$work/out" && mkdir "$work/out"
+  eval "$ours -o '$work/out/{n}.$fmt'"
+  find "$work/out" -name "*.$fmt" -printf '%s\n' >"$work/sizes.txt"
   for t in 1 2 4; do
-    best=$(printf %.4f "$(fastest "$work/threads.csv" "$way$t")")
-    if [ "$way" = floor ]; then
-      floor_rows+="| floor, $t thread(s) | $best s | |"$'\n'
-      best_floor=$(awk -v a="$best" -v b="$best_floor" 'BEGIN { print (b == "" || a < b) ? a : b }')
-    else
-      floor_rows+="| unnamed files linked in (O_TMPFILE), $t thread(s) | $best s | |"$'\n'
-    fi
+    names+=(-n "floor$t" "$floor '$work/out' '$work/sizes.txt' $fmt $t sync")
+    names+=(-n "unnamed$t" "$floor '$work/out' '$work/sizes.txt' $fmt $t unnamed sync")
   done
-done
-{
-  printf '## The tool: every thread count against the file system floor\n\n'
-  printf 'The same %s PNG labels (288 x 288, %s bytes in all), fastest of %s runs, the thread counts and the floor taking turns round by round. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`: each file created under its name, written and closed, as the batch of the tool writes them), with 1, 2 and 4 threads; the ratio is to the best of those. Beside it, for comparison, the same files written unnamed (O_TMPFILE) and linked into place. Every time is the wall time of the whole process. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count.\n\n' \
-    "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")" "$runs"
+  for j in $threads; do names+=(-n "j$j" "$synced -j $j -o '$work/out/{n}.$fmt'"); done
+  names+=(-n "default" "$synced -o '$work/out/{n}.$fmt'")
+  interleaved "$work/threads.csv" "${names[@]}"
+  for way in floor unnamed; do
+    for t in 1 2 4; do
+      best=$(printf %.4f "$(fastest "$work/threads.csv" "$way$t")")
+      if [ "$way" = floor ]; then
+        floor_rows+="| floor: files created under their names, one syncfs, $t thread(s) | $best s | |"$'\n'
+      else
+        floor_rows+="| floor: unnamed files linked in (O_TMPFILE), one syncfs, $t thread(s) | $best s | |"$'\n'
+      fi
+      best_floor=$(awk -v a="$best" -v b="$best_floor" 'BEGIN { print (b == "" || a < b) ? a : b }')
+    done
+  done
+  printf '### %s\n\n%s labels, %s bytes in all.\n\n' "$zfmt" "$labels" "$(awk '{ s += $1 } END { print s }' "$work/sizes.txt")"
   printf '| run | time | ÷ floor |\n|---|---:|---|\n'
   printf '%s' "$floor_rows"
   thread_rows "$work/threads.csv" "$best_floor"
   printf '\n'
+}
+{
+  printf '## The tool: every thread count against the file system floor\n\n'
+  printf 'The same %s labels as above (288 x 288), fastest of %s runs, the thread counts and the floor taking turns round by round. The floor: the same number of files of the same sizes written into one folder with nothing encoded (`bench/fs_floor`), with 1, 2 and 4 threads, each file created under its name, written and closed (as the batch of the tool writes them) or written unnamed (O_TMPFILE) and linked into place, and then the folder'"'"'s file system synced once (`syncfs`); the ratio is to the fastest of those six. The tool runs with the sync it makes at the end for durability (no `--no-sync`). Every time is the wall time of the whole process. Goal: the default within 1.2x of the floor, and never slower than a smaller thread count, for every format.\n\n' \
+    "$labels" "$runs"
 } >>"$results"
-
+for fmt in png svg; do
+  if has "$fmt"; then threads_table "$fmt" >>"$results"; fi
+done
 # Large labels: 400 printable characters each (80 x 80 symbols), at 600 dpi.
 awk -v n="$large_labels" 'BEGIN {
   srand(7); c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -."
@@ -181,3 +192,50 @@ peak=$( { /usr/bin/time -f '%M' "$tool" --batch "$work/long.txt" -o "$work/out/{
   printf '| lines | peak resident memory |\n|---|---:|\n| %s | %s MB |\n\n' "$memory_lines" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
 } >>"$results"
 rm -rf "$work/out" "$work/long.txt"
+
+# One label per process: every command run without a shell (hyperfine -N),
+# PROCESS_RUNS times a round, the commands taking turns over PROCESS_ROUNDS
+# rounds; the fastest of all its runs and the median of its rounds' medians.
+# The labels go to a tmpfs folder where there is one: the tool syncs a single
+# file to the disk before it takes its name and zint does not, so on a disk
+# folder the sync is what would be compared (its row beside, for scale).
+one=$work/one
+[ -d /dev/shm ] && [ -w /dev/shm ] && one=$(mktemp -d /dev/shm/ecc200-bench-XXXXXX)
+mkdir -p "$one"
+names=(-n true /bin/true -n version "$tool --version"
+  -n png "$tool --dpi 304.8 -o $one/one.png ITEM0001" -n svg "$tool --dpi 304.8 -o $one/one.svg ITEM0001")
+if has "--verify"; then names+=(-n verify "$tool --dpi 304.8 --verify -o $one/one.png ITEM0001"); fi
+zint_one="zint -b DATAMATRIX --square --scale=6 --whitesp=5 --vwhitesp=5 -d ITEM0001"
+names+=(-n zint-png "$zint_one -o $one/z.png" -n zint-svg "$zint_one -o $one/z.svg")
+names+=(-n disk "$tool --dpi 304.8 -o $work/one.png ITEM0001")
+: >"$work/process.csv"
+for round in $(seq 1 "$process_rounds"); do
+  hyperfine -N --style basic --warmup 10 --runs "$process_runs" --export-csv "$work/round.csv" "${names[@]}" >&2
+  awk -F, 'NR > 1 { print $1 "," $4 "," $7 }' "$work/round.csv" >>"$work/process.csv" # command, median, min
+done
+rm -f "$work/round.csv"
+process_row() { # NAME LABEL: fastest, median, each over /bin/true's
+  awk -F, -v n="$1" -v label="$2" '
+    $1 == "true" { tm[++t] = $2; if (tf == "" || $3 < tf) tf = $3 }
+    $1 == n { m[++k] = $2; if (f == "" || $3 < f) f = $3 }
+    function median(a, c,   i, j, x) { for (i = 2; i <= c; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+      return c % 2 ? a[(c + 1) / 2] : (a[c / 2] + a[c / 2 + 1]) / 2 }
+    END { mm = median(m, k); mt = median(tm, t)
+      printf "| %s | %.3f ms | %.2f× | %.3f ms | %.2f× |\n", label, f * 1000, f / tf, mm * 1000, mm / mt }' "$work/process.csv"
+}
+{
+  printf '## The tool: one label per process\n\n'
+  printf 'One label (`ITEM0001`, 10 x 10, 12-pixel modules and 5-module margins, as the batch above) written by a process of its own, as label scripts and print hooks call a tool; each command run without a shell (`hyperfine -N`), %s runs a round, the commands taking turns over %s rounds; the fastest run and the median of the rounds'"'"' medians, each also over `/bin/true`, the floor of starting a process. The files go to %s. Goal: PNG and SVG at most 1.5x `/bin/true`, `--verify` within 2x of PNG.\n\n' \
+    "$process_runs" "$process_rounds" "$([ "$one" = "$work/one" ] && echo 'the bench folder' || echo 'a tmpfs folder (/dev/shm): the tool syncs a single file before taking its name and zint does not')"
+  printf '| run | fastest | ÷ /bin/true | median | ÷ /bin/true |\n|---|---:|---|---:|---|\n'
+  process_row true '`/bin/true`'
+  process_row version '`ecc200 --version`'
+  process_row png '`ecc200 -o one.png`'
+  process_row svg '`ecc200 -o one.svg`'
+  if has "--verify"; then process_row verify '`ecc200 --verify -o one.png`'; fi
+  process_row zint-png '`zint -o z.png`'
+  process_row zint-svg '`zint -o z.svg`'
+  process_row disk '`ecc200 -o one.png` on the disk, its sync included'
+  printf '\n'
+} >>"$results"
+rm -rf "$one" "$work/one.png"

@@ -216,7 +216,7 @@ Symbol EncodeRecord(const Record& record, const Options& o, Format format,
     Symbol symbol = EncodeData(carried.bytes, o.encoding);
     CheckPage(symbol, o.layout, format);
     if (o.verify)
-        Verify(symbol, ReadBack(carried.bytes, o.encoding), o.layout, format, o.encoding.options.dm144Order);
+        Verify(symbol, ReadBack(carried.bytes, o.encoding, symbol), o.layout, format, o.encoding.options.dm144Order);
     return symbol;
 }
 

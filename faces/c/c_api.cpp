@@ -22,6 +22,11 @@ static_assert(static_cast<int>(Dm144Order::Industry) == ECC200_DM144_INDUSTRY &&
               Dm144OrderNames.size() == ECC200_DM144_INDUSTRY + 1);
 static_assert(static_cast<int>(Shape::Rectangle) == ECC200_SHAPE_RECTANGLE &&
               static_cast<int>(Shape::Any) == ECC200_SHAPE_ANY && ShapeNames.size() == ECC200_SHAPE_ANY + 1);
+// ECC200_ENCODATION_DEFAULT (0) is the optimal encoder and
+// ECC200_ENCODATION_STANDARD (8) the standard planner, whose C++ enumerator
+// is 0: TranslateFields maps those two; every other value is the C++ enum's.
+static_assert(static_cast<int>(Encodation::Optimal) == ECC200_ENCODATION_OPTIMAL &&
+              static_cast<int>(Encodation::Standard) == 0 && EncodationNames.size() == ECC200_ENCODATION_STANDARD);
 static_assert(EncodationNames.size() == ECC200_ENCODATION_BASE256 + 1 &&
               SchemeNames.size() == ECC200_SCHEME_BASE256 + 1);
 static_assert(static_cast<int>(Encodation::Base256) == ECC200_ENCODATION_BASE256);
@@ -30,7 +35,7 @@ static_assert(static_cast<int>(Scheme::Base256) == ECC200_SCHEME_BASE256);
 static_assert(static_cast<int>(Scheme::Edifact) == ECC200_SCHEME_EDIFACT);
 static_assert(MaxInputBytes == ECC200_MAX_INPUT_BYTES);
 
-static_assert(MaxEci == ECC200_MAX_ECI && LargestSymbolSide == ECC200_MAX_SIDE);
+static_assert(MaxEci == ECC200_MAX_ECI && LargestSymbolSide == ECC200_MAX_SIDE && NoEci == ECC200_NO_ECI);
 
 Error Refused(const std::string& field, const std::string& reason)
 {
@@ -83,7 +88,8 @@ Result<EncodeOptions> TranslateFields(const ecc200_options& in)
     const std::optional<Error> problems[] = {
         CheckChoice("dm144_order", in.dm144_order, ECC200_DM144_INDUSTRY, "ECC200_DM144_*"),
         CheckChoice("shape", in.shape, ECC200_SHAPE_ANY, "ECC200_SHAPE_*"),
-        CheckChoice("encodation", in.encodation, ECC200_ENCODATION_BASE256, "ECC200_ENCODATION_*"),
+        CheckChoice("encodation", in.encodation, ECC200_ENCODATION_STANDARD, "ECC200_ENCODATION_*"),
+        CheckSwitch("binary", in.binary),
         CheckSize("rows, cols", in.rows, in.cols),
         CheckSize("min_rows, min_cols", in.min_rows, in.min_cols),
         eci ? Named("eci_designator", checkInteger(in.eci_designator, EciRange)) : std::nullopt,
@@ -93,7 +99,9 @@ Result<EncodeOptions> TranslateFields(const ecc200_options& in)
             return *problem;
     out.dm144Order = static_cast<Dm144Order>(in.dm144_order);
     out.shape = static_cast<Shape>(in.shape);
-    out.encodation = static_cast<Encodation>(in.encodation);
+    out.encodation = in.encodation == ECC200_ENCODATION_DEFAULT    ? Encodation::Optimal
+                     : in.encodation == ECC200_ENCODATION_STANDARD ? Encodation::Standard
+                                                                   : static_cast<Encodation>(in.encodation);
     out.size = {in.rows, in.cols};
     out.minSize = {in.min_rows, in.min_cols};
     if (eci)
@@ -175,6 +183,36 @@ ecc200_status Report(ecc200_error* error, ecc200_status status, const char* mess
     return status;
 }
 
+namespace {
+
+// The binary switch of `options` applied to the data (DEFAULT: text when
+// valid UTF-8 beyond ASCII).
+bool IsText(const ecc200_options& options, const unsigned char* data, size_t length) noexcept
+{
+    return options.binary == ECC200_OFF ||
+           (options.binary == ECC200_DEFAULT &&
+            isTextBeyondAscii({reinterpret_cast<const char*>(data), data ? length : 0}));
+}
+
+// The C symbol of an encode result, or its error.
+ecc200_status Deliver(Result<Symbol>&& result, ecc200_symbol** symbol, ecc200_error* error) noexcept
+{
+    if (!result)
+        return Report(error, result.error());
+    try {
+        std::unique_ptr<ecc200_symbol> made(new ecc200_symbol{std::move(*result), {}});
+        made->modules.resize(made->symbol.modules.size());
+        std::transform(made->symbol.modules.begin(), made->symbol.modules.end(), made->modules.begin(),
+                       [](std::uint8_t m) { return static_cast<unsigned char>(m == '1'); });
+        *symbol = made.release();
+    } catch (const std::bad_alloc&) {
+        return Report(error, ECC200_OUT_OF_MEMORY, "out of memory");
+    }
+    return Report(error, ECC200_OK, "");
+}
+
+} // namespace
+
 } // namespace ecc200
 
 using ecc200::Report;
@@ -200,22 +238,55 @@ ecc200_status ecc200_encode(const unsigned char* data, size_t length, const ecc2
     if (!data && length != 0)
         return Report(error, ECC200_INVALID_ARGUMENT, "data is NULL with a length above 0");
     const ecc200_options defaults{};
-    const auto translated = ecc200::Translate(options ? *options : defaults);
+    const ecc200_options& given = options ? *options : defaults;
+    auto translated = ecc200::Translate(given);
     if (!translated)
         return Report(error, translated.error());
-    auto result = ecc200::encode(std::span<const std::uint8_t>(data, length), *translated);
-    if (!result)
-        return Report(error, result.error());
+    translated->text = ecc200::IsText(given, data, length);
+    return ecc200::Deliver(ecc200::encode(std::span<const std::uint8_t>(data, length), *translated), symbol, error);
+}
+
+ecc200_status ecc200_encode_segments(const ecc200_eci_segment* segments, size_t count, const ecc200_options* options,
+                                     ecc200_symbol** symbol, ecc200_error* error)
+{
+    if (!symbol)
+        return Report(error, ECC200_INVALID_ARGUMENT, "no place for the symbol (symbol is NULL)");
+    *symbol = nullptr;
+    if (!segments || count == 0 || count > static_cast<size_t>(ECC200_MAX_INPUT_BYTES))
+        return Report(error, ECC200_INVALID_ARGUMENT, "segments is NULL, or count is not 1 to ECC200_MAX_INPUT_BYTES");
+    const ecc200_options defaults{};
+    const ecc200_options& given = options ? *options : defaults;
+    const auto translated = ecc200::Translate(given);
+    if (!translated)
+        return Report(error, translated.error());
     try {
-        std::unique_ptr<ecc200_symbol> made(new ecc200_symbol{std::move(*result), {}});
-        made->modules.resize(made->symbol.modules.size());
-        std::transform(made->symbol.modules.begin(), made->symbol.modules.end(), made->modules.begin(),
-                       [](std::uint8_t m) { return static_cast<unsigned char>(m == '1'); });
-        *symbol = made.release();
+        std::vector<ecc200::EciSegment> pieces;
+        pieces.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const ecc200_eci_segment& s = segments[i];
+            if (!s.data && s.length != 0)
+                return Report(error, ECC200_INVALID_ARGUMENT,
+                              ("segment " + std::to_string(i + 1) + ": data is NULL with a length above 0").c_str());
+            pieces.push_back(
+                {s.eci, {reinterpret_cast<const char*>(s.data), s.length}, ecc200::IsText(given, s.data, s.length)});
+        }
+        return ecc200::Deliver(ecc200::encode(pieces, *translated), symbol, error);
     } catch (const std::bad_alloc&) {
         return Report(error, ECC200_OUT_OF_MEMORY, "out of memory");
     }
-    return Report(error, ECC200_OK, "");
+}
+
+int ecc200_symbol_segment_eci(const ecc200_symbol* symbol, size_t index)
+{
+    if (!symbol || index >= symbol->symbol.segments.size())
+        return ECC200_NO_ECI;
+    return symbol->symbol.segments[index].eci;
+}
+
+const char* ecc200_character_set(int eci)
+{
+    // The names are literals of the library's table: each ends in a NUL.
+    return ecc200::characterSetName(eci).data() ? ecc200::characterSetName(eci).data() : "";
 }
 
 void ecc200_symbol_free(ecc200_symbol* symbol)

@@ -7,8 +7,9 @@
 //
 // A thin translation: the options are the C API's fields, checked by the
 // library, whose status and message an Ecc200Exception carries. Strings are
-// encoded as UTF-8 (text beyond ASCII with ECI 26, UTF-8, unless Eci is
-// given), byte arrays as they stand.
+// text (the C API's binary OFF: ISO-8859-1 without a designator, or the ECI
+// character sets of the smallest symbol, or the set of Eci when given), byte
+// arrays bytes as they stand (binary ON).
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -40,7 +41,8 @@ namespace DataMatrix
 
     public enum Shape { Square = 0, Rectangle = 1, Any = 2 }
 
-    public enum Encodation { Standard = 0, Optimal = 1, Ascii = 2, C40 = 3, Text = 4, X12 = 5, Edifact = 6, Base256 = 7 }
+    // Optimal, the default, is the C API's 0; Standard its 8 (the fixed planner of the KZPB7 functions).
+    public enum Encodation { Optimal = 0, Ascii = 2, C40 = 3, Text = 4, X12 = 5, Edifact = 6, Base256 = 7, Standard = 8 }
 
     public enum Scheme { Ascii = 0, C40 = 1, Text = 2, X12 = 3, Edifact = 4, Base256 = 5 }
 
@@ -137,10 +139,7 @@ namespace DataMatrix
                 throw new ArgumentNullException("text");
             var data = Encoding.UTF8.GetBytes(text);
             var native = Translate(options);
-            if (native.Eci == 0 && data.Length != text.Length) {
-                native.Eci = 1;
-                native.EciDesignator = 26;
-            }
+            native.Binary = 2; // ECC200_OFF: text, converted to ISO-8859-1 or the ECI sets of the smallest symbol
             return Encode(data, native);
         }
 
@@ -148,7 +147,9 @@ namespace DataMatrix
         {
             if (data == null)
                 throw new ArgumentNullException("data");
-            return Encode(data, Translate(options));
+            var native = Translate(options);
+            native.Binary = 1; // ECC200_ON: the bytes as they stand
+            return Encode(data, native);
         }
 
         private static Ecc200Symbol Encode(byte[] data, NativeMethods.Options options)
@@ -166,7 +167,7 @@ namespace DataMatrix
 
         private static NativeMethods.Options Translate(EncodeOptions o)
         {
-            var native = new NativeMethods.Options { Reserved = new int[5] };
+            var native = new NativeMethods.Options { Reserved = new int[4] };
             if (o == null)
                 return native;
             native.Dm144Order = (int)o.Dm144Order;

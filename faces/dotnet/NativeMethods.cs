@@ -29,8 +29,9 @@ namespace DataMatrix
         public struct Options
         {
             public int Dm144Order, Shape, Dmre, Rows, Cols, MinRows, MinCols, Encodation, TildeEscapes, Gs1,
-                Gs1Validation, Eci, EciDesignator, ReaderProgramming, Macros, Gs1DigitalLink, Hibc, GsSeparator;
-            [MarshalAs(UnmanagedType.ByValArray, SizeConst = 5)]
+                Gs1Validation, Eci, EciDesignator, ReaderProgramming, Macros, Gs1DigitalLink, Hibc, GsSeparator,
+                Binary;
+            [MarshalAs(UnmanagedType.ByValArray, SizeConst = 4)]
             public int[] Reserved;
         }
 
@@ -86,6 +87,19 @@ namespace DataMatrix
         public static extern int ecc200_encode(byte[] data, UIntPtr length, ref Options options,
                                                out SymbolHandle symbol, out Error error);
 
+        // ecc200_eci_segment: Data points at pinned bytes for the call.
+        [StructLayout(LayoutKind.Sequential)]
+        public struct EciSegment
+        {
+            public int Eci;
+            public IntPtr Data;
+            public UIntPtr Length;
+        }
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_encode_segments([In] EciSegment[] segments, UIntPtr count, ref Options options,
+                                                        out SymbolHandle symbol, out Error error);
+
         // The data profiles' conversions: data and stem as UTF-8 bytes (the
         // stem NUL-terminated), the result a new string for ecc200_free.
         [DllImport(Library, CallingConvention = Cdecl)]
@@ -133,6 +147,12 @@ namespace DataMatrix
 
         [DllImport(Library, CallingConvention = Cdecl)]
         public static extern int ecc200_symbol_segment(SymbolHandle symbol, UIntPtr index, out Segment segment);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_symbol_segment_eci(SymbolHandle symbol, UIntPtr index);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern IntPtr ecc200_character_set(int eci);
 
         [DllImport(Library, CallingConvention = Cdecl)]
         public static extern int ecc200_render_raster(SymbolHandle symbol, ref RenderOptions options, byte[] buffer,

@@ -2,8 +2,8 @@
 //
 // encode(data) runs the whole road: the bytes as they stand (or, with
 // EncodeOptions::tildeEscapes, "~ddd" written as byte ddd, 0..127),
-// encodation (by default the standard planner's ASCII, C40, Text and Base256;
-// see Encodation for the optimal encoder, X12, EDIFACT and forced schemes),
+// encodation (by default the optimal encoder, the fewest codewords in all six
+// schemes; see Encodation for the standard planner and forced schemes),
 // the size (by default the
 // smallest of the 24 squares 10 x 10 .. 144 x 144; see EncodeOptions for the
 // rectangles and a fixed size), randomised padding, Reed-Solomon check words
@@ -36,7 +36,7 @@ namespace ecc200 {
 // Segment and the ModuleGrid that Symbol extends come from include/ecc200/core/vocabulary.h.
 
 // How the data become codewords. Standard is the fixed look-ahead planner (what
-// the KZPB7 functions write). Optimal gives the first of the allowed sizes
+// the KZPB7 functions write). Optimal (the default) gives the first of the allowed sizes
 // (see EncodeOptions) that any valid encodation of the data fits, in all six
 // schemes, with the fewest codewords for that size. The others force one
 // scheme: every character the scheme can carry goes into it, and ASCII takes
@@ -52,11 +52,10 @@ enum class Encodation : std::uint8_t { Standard, Optimal, Ascii, C40, Text, X12,
 
 // Extended Channel Interpretation: the ECI designator names how readers are
 // to interpret the bytes that follow (26: UTF-8; 3: ISO/IEC 8859-1, the
-// readers' default). Values 0..999999; NoEci writes none. Bytes behind ECI 26
-// must be UTF-8 as RFC 3629 defines it (no surrogates, no overlong forms,
-// nothing above U+10FFFF), after any tilde escapes: else InvalidText.
-inline constexpr int NoEci = -1;
-inline constexpr int MaxEci = 999999;
+// readers' default). Values 0..999999; NoEci writes none (NoEci and MaxEci
+// come from <ecc200/core/vocabulary.h>). Bytes behind ECI 26 must be UTF-8 as
+// RFC 3629 defines it (no surrogates, no overlong forms, nothing above
+// U+10FFFF), after any tilde escapes: else InvalidText.
 inline constexpr int EciUtf8 = 26;
 
 // The sizes: `shape` chooses among the 24 squares, the 6 rectangles of
@@ -74,7 +73,7 @@ struct EncodeOptions {
     bool dmre = false;    // also the rectangles of ISO/IEC 21471
     Dimensions size{};    // exactly this size: the data must fit it
     Dimensions minSize{}; // the smallest allowed size at least this large
-    Encodation encodation = Encodation::Standard;
+    Encodation encodation = Encodation::Optimal;
     // Off (the default): every byte is encoded as it stands. On: "~ddd" writes
     // byte ddd (0..127), exactly as the KZPB7 functions always do (see
     // escapeTildes and irregularTildeEscapes).
@@ -91,18 +90,26 @@ struct EncodeOptions {
     // A GS1 Digital Link URI ("https://id.gs1.org/01/09506000134352?17=201225"),
     // checked as readGs1DigitalLink checks it (unless gs1Validation is off)
     // and encoded as it stands, as plain data without FNC1: the form the
-    // Digital Link standard gives for Data Matrix. Not with gs1. Here the
-    // Standard encodation means the optimal encoder.
+    // Digital Link standard gives for Data Matrix. Not with gs1.
     bool gs1DigitalLink = false;
     // HIBC data (LIC primary and secondary data, or PAS) as printed between
     // the flag '+' and the check character, without either ("A123BJC5D6E71"):
     // checked (the labeler identification code, each field's length and form,
     // every date, HIBC's character set; InvalidHibc) and encoded with '+'
     // before and the modulo-43 check character after, which are never typed
-    // in. Not with gs1 or gs1DigitalLink. Here the Standard encodation means
-    // the optimal encoder.
+    // in. Not with gs1 or gs1DigitalLink.
     bool hibc = false;
-    int eci = NoEci;                // ECI designator at the start, 0..999999
+    int eci = NoEci; // ECI designator at the start, 0..999999
+    // The data are text, UTF-8 (false: bytes, encoded as they stand). Text
+    // whose every character is in ISO/IEC 8859-1 is written in it without a
+    // designator, as readers assume; other text in the character set that
+    // needs the fewest codewords (the optimal encoder: in stretches of
+    // several sets where switching part-way needs fewer; the other
+    // encodations: the one set that takes the fewest bytes), behind its ECI
+    // designator. With `eci`, the text in the set of that ECI (InvalidOption,
+    // naming the first character it lacks, when it cannot carry the text, or
+    // names no set). Not UTF-8: InvalidOption. No effect on GS1 data.
+    bool text = false;
     bool readerProgramming = false; // codeword 234 first (not with GS1)
     // Data that begin with "[)>" RS "05" GS (or "06") and end with RS EOT are
     // written with macro codeword 236 (237) in place of header and trailer.
@@ -180,8 +187,23 @@ ECC200_EXPORT Result<Symbol> encode(std::string_view data, const EncodeOptions& 
 struct EciSegment {
     int eci = NoEci;
     std::string_view bytes;
+    // UTF-8 text (or with options.text), converted to the set of the ECI,
+    // or without one (the first segment only) to ISO/IEC 8859-1.
+    bool text = false;
 };
 ECC200_EXPORT Result<Symbol> encode(std::span<const EciSegment> segments, const EncodeOptions& options = {}) noexcept;
+
+// The character set readers read the bytes after an ECI designator in, by
+// the name it is registered under ("ISO-8859-5", "Shift_JIS", "UTF-8"), for
+// the ECIs text is converted to (options.text; 1 and 3 both ISO-8859-1),
+// and NoEci, whose bytes readers read as ISO-8859-1; "" for any other ECI.
+// For Segment::eci, as the segments of a Symbol of text carry it.
+ECC200_EXPORT std::string_view characterSetName(int eci) noexcept;
+
+// Whether `data` are valid UTF-8 holding a character beyond ASCII: what the
+// tool and the C API encode as text (EncodeOptions::text) unless told the
+// data are bytes. False for ASCII alone, for anything not UTF-8 and for "".
+ECC200_EXPORT bool isTextBeyondAscii(std::string_view data) noexcept;
 
 // Structured append (ISO/IEC 16022 5.6): the data split over 2 to 16
 // symbols, each opening with codeword 233, its position and the count, and

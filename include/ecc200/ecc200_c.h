@@ -101,15 +101,20 @@ typedef enum ecc200_shape {
     ECC200_SHAPE_ANY = 2        /* the smallest by area, a tie going to the square */
 } ecc200_shape;
 
+/* The default (0) is the optimal encoder; the standard planner, which was 0
+ * up to ecc200 1.0, has a value of its own, 8: a program built with an older header
+ * that passed ECC200_ENCODATION_STANDARD now gets the default. Every other
+ * value is unchanged. */
 typedef enum ecc200_encodation {
-    ECC200_ENCODATION_STANDARD = 0, /* the fixed look-ahead planner (the default) */
-    ECC200_ENCODATION_OPTIMAL = 1,  /* the fewest codewords of any valid encodation */
+    ECC200_ENCODATION_DEFAULT = 0, /* the optimal encoder */
+    ECC200_ENCODATION_OPTIMAL = 1, /* the fewest codewords of any valid encodation */
     ECC200_ENCODATION_ASCII = 2,
     ECC200_ENCODATION_C40 = 3,
     ECC200_ENCODATION_TEXT = 4,
     ECC200_ENCODATION_X12 = 5,
     ECC200_ENCODATION_EDIFACT = 6,
-    ECC200_ENCODATION_BASE256 = 7
+    ECC200_ENCODATION_BASE256 = 7,
+    ECC200_ENCODATION_STANDARD = 8 /* the fixed look-ahead planner, as the KZPB7 functions */
 } ecc200_encodation;
 
 /* Every option of the C++ EncodeOptions. A struct of zeros ({0}) is the
@@ -135,7 +140,15 @@ typedef struct ecc200_options {
     int gs1_digital_link;   /* ecc200_switch: a GS1 Digital Link URI, checked, encoded as plain data (default off) */
     int hibc;               /* ecc200_switch: HIBC data, '+' and the check character added (default off) */
     int gs_separator;       /* ecc200_switch: with gs1, GS after a variable-length field, not FNC1 (default off) */
-    int reserved[5];        /* room to grow; each must be zero */
+    /* ecc200_switch: DEFAULT, data that are valid UTF-8 holding a character
+     * beyond ASCII are text, written in ISO-8859-1 without a designator or in
+     * the ECI character sets that make the smallest symbol (with eci ON,
+     * converted to the designator's set, ECC200_INVALID_OPTION naming the
+     * first character it lacks), anything else bytes as they stand; ON, every
+     * input bytes as they stand; OFF, every input text (not UTF-8:
+     * ECC200_INVALID_OPTION). No effect on GS1 data. */
+    int binary;
+    int reserved[4]; /* room to grow; each must be zero */
 } ecc200_options;
 
 /* The data profiles' conversions, each into a new NUL-terminated string
@@ -168,6 +181,23 @@ typedef struct ecc200_symbol ecc200_symbol;
  * given) holds the status and its message. */
 ECC200_C_API ecc200_status ecc200_encode(const unsigned char* data, size_t length, const ecc200_options* options,
                                          ecc200_symbol** symbol, ecc200_error* error);
+
+/* Data in stretches of different interpretation: each segment's length
+ * bytes behind its own ECI designator (eci 0..ECC200_MAX_ECI, or
+ * ECC200_NO_ECI for none, the first segment only), each text or bytes as
+ * options->binary says of it, text converted to the set of its ECI. count
+ * 1..ECC200_MAX_INPUT_BYTES; options->eci must be off and options->gs1 off
+ * (ECC200_INVALID_OPTION). Otherwise as ecc200_encode; segment offsets count
+ * through all the segments' bytes. */
+#define ECC200_NO_ECI (-1)
+typedef struct ecc200_eci_segment {
+    int eci;
+    const unsigned char* data; /* may be NULL when length is 0 */
+    size_t length;
+} ecc200_eci_segment;
+ECC200_C_API ecc200_status ecc200_encode_segments(const ecc200_eci_segment* segments, size_t count,
+                                                  const ecc200_options* options, ecc200_symbol** symbol,
+                                                  ecc200_error* error);
 
 /* Releases a symbol; NULL is ignored. */
 ECC200_C_API void ecc200_symbol_free(ecc200_symbol* symbol);
@@ -214,6 +244,13 @@ ECC200_C_API size_t ecc200_symbol_segment_count(const ecc200_symbol* symbol);
 /* Copies segment index into *segment; ECC200_INVALID_ARGUMENT when either
  * pointer is NULL or index >= ecc200_symbol_segment_count. */
 ECC200_C_API ecc200_status ecc200_symbol_segment(const ecc200_symbol* symbol, size_t index, ecc200_segment* segment);
+/* The ECI in force in segment index (ECC200_NO_ECI for none, and for a NULL
+ * symbol or an index past the last), and the character set readers read an
+ * ECI's bytes in, by its registered name ("ISO-8859-5", "Shift_JIS",
+ * "UTF-8"; "ISO-8859-1" for ECC200_NO_ECI; "" for an ECI of no set), a
+ * static string. */
+ECC200_C_API int ecc200_symbol_segment_eci(const ecc200_symbol* symbol, size_t index);
+ECC200_C_API const char* ecc200_character_set(int eci);
 
 /* Drawing. Colours are 0xRRGGBBAA; 0 means the default (opaque black for
  * dark, opaque white for light). Zero fields are the defaults. */

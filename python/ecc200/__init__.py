@@ -13,7 +13,7 @@ the file's extension, byte for byte the files of the ecc200 tool and the C
 API for the same options. Every error is an :class:`Error` (``DataTooLong``,
 ``InvalidGS1``, ...), carrying the library's message. The encoder releases
 the GIL (inputs of up to 16 bytes, a few microseconds' work, keep it);
-``encode_many`` encodes on every core.
+``encode_many`` encodes on as many cores as the batch is worth.
 """
 
 from __future__ import annotations
@@ -52,10 +52,12 @@ __all__ = [
 __version__ = _ecc200.__version__  # the project's version, as CMakeLists.txt gives it
 
 Segment = _collections.namedtuple(
-    "Segment", ["scheme", "input_begin", "input_end", "codeword_begin", "codeword_end"])
+    "Segment", ["scheme", "input_begin", "input_end", "codeword_begin", "codeword_end", "eci", "character_set"])
 Segment.__doc__ = """How one stretch of the input was encoded: the scheme ("ascii", "c40", "text",
-"x12", "edifact", "base256"), byte offsets into the (escaped) input and offsets into the data
-codewords, latch included."""
+"x12", "edifact", "base256"), byte offsets into the (escaped) input (a str: into its UTF-8) and
+offsets into the data codewords, latch included; the ECI in force (None: none) and the character
+set readers read it in ("ISO-8859-1" without an ECI, "ISO-8859-5", "Shift_JIS", "UTF-8"; "" for
+an ECI of no character set)."""
 
 
 def _parameters(append=False):
@@ -66,13 +68,17 @@ def _parameters(append=False):
 
 _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
-    data: ``str`` (encoded as UTF-8; text beyond ASCII gets ECI 26, UTF-8, unless ``eci`` is
-    given) or bytes-like (encoded as they stand); or a list of ``(eci, data)`` segments, each
-    behind its own ECI designator (None: none, the first segment only).
+    data: ``str``, text: in ISO-8859-1 without an ECI designator when every character is in it,
+    else in the ECI character sets that make the smallest symbol (several where switching
+    part-way is smaller), or with ``eci`` converted to that ECI's set (InvalidOption naming the
+    first character it lacks); or bytes-like, encoded as they stand (behind ``eci`` if given);
+    or a list of ``(eci, data)`` segments, each behind its own ECI designator (None: none, the
+    first segment only), a str segment converted to its ECI's set.
     shape: "square" (the default), "rectangle" (or "rect") or "any" (the smallest by area).
     size: exactly this size ("16x48", (16, 48) or a square's side); the data must fit.
     min_size: the smallest allowed size at least this large.
-    encodation: "standard" (the fixed look-ahead planner), "optimal" (fewest codewords) or one
+    encodation: "optimal" (the default, fewest codewords), "standard" (the fixed look-ahead
+    planner of the KZPB7 functions) or one
     scheme forced: "ascii", "c40", "text", "x12", "edifact", "base256".
     gs1: GS1 element strings, FNC1 first; gs1_validation checks them against the dictionary;
     gs_separator: the byte GS after a variable-length field instead of FNC1.
@@ -95,8 +101,10 @@ _ENCODE_DOC = """Encode ``data`` into a Data Matrix ECC 200 symbol.
 
 def encode_many(items, *, workers=None, **options):
     """Encode every item of an iterable with the same options, on ``workers`` threads (None:
-    one per core), without the GIL. Returns the symbols in input order, a list. The first item
-    that fails raises its error, its message starting "item N: "; no list is returned then.
+    as many as the batch is worth, at most one per core: a thread for every 64 KiB or so of
+    input, so a small batch is never slower than a loop of encode), without the GIL. Returns
+    the symbols in input order, a list. The first item that fails raises its error, its
+    message starting "item N: "; no list is returned then.
     The options are those of :func:`encode`."""
     if workers is not None and (not isinstance(workers, int) or isinstance(workers, bool) or workers < 1):
         raise InvalidOption(f"workers must be a positive int or None, not {workers!r}")

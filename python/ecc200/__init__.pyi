@@ -41,6 +41,8 @@ class Segment(NamedTuple):
     input_end: int
     codeword_begin: int
     codeword_end: int
+    eci: Optional[int]
+    character_set: str
 
 class ElementString(NamedTuple):
     ai: str
@@ -147,14 +149,14 @@ def postscript(symbols: Iterable[Symbol], *, scale: Optional[int] = ..., border:
                light: Colour = "white", rotate: int = 0) -> str: ...
 
 def encode(data: Union[Data, Segments], *, shape: ShapeName = "square", size: Size = None, min_size: Size = None,
-           encodation: EncodationName = "standard", gs1: bool = False, gs1_validation: bool = True,
+           encodation: EncodationName = "optimal", gs1: bool = False, gs1_validation: bool = True,
            eci: Optional[int] = None, tilde: Optional[bool] = None,
            dm144_order: Literal["iso", "industry"] = "iso", dmre: bool = False,
            reader_programming: bool = False, macros: bool = True, gs1_digital_link: bool = False,
            hibc: bool = False, gs_separator: bool = False) -> Symbol: ...
 
 def encode_many(items: Iterable[Data], *, workers: Optional[int] = None, shape: ShapeName = "square",
-                size: Size = None, min_size: Size = None, encodation: EncodationName = "standard",
+                size: Size = None, min_size: Size = None, encodation: EncodationName = "optimal",
                 gs1: bool = False, gs1_validation: bool = True, eci: Optional[int] = None,
                 tilde: Optional[bool] = None, dm144_order: Literal["iso", "industry"] = "iso",
                 dmre: bool = False, reader_programming: bool = False,
@@ -162,7 +164,7 @@ def encode_many(items: Iterable[Data], *, workers: Optional[int] = None, shape: 
                 gs_separator: bool = False) -> list[Symbol]: ...
 
 def encode_structured_append(data: Data, *, shape: ShapeName = "square", size: Size = None,
-                             min_size: Size = None, encodation: EncodationName = "standard",
+                             min_size: Size = None, encodation: EncodationName = "optimal",
                              gs1: bool = False, gs1_validation: bool = True, eci: Optional[int] = None,
                              tilde: Optional[bool] = None,
                              dm144_order: Literal["iso", "industry"] = "iso", dmre: bool = False,

@@ -21,8 +21,7 @@ namespace py = pybind11;
 namespace ecc200::python {
 
 struct Options {
-    EncodeOptions options;
-    bool automaticEci = true; // text that is not ASCII gets the UTF-8 ECI (eci=None)
+    EncodeOptions options; // text: false; each str input is encoded as text
 };
 
 // What the keywords of a call ask for: the options, and the structured

@@ -250,7 +250,8 @@ PyObject* Codewords(PyObject* object, void*)
     return PyBytes_FromStringAndSize(reinterpret_cast<const char*>(c.data()), static_cast<Py_ssize_t>(c.size()));
 }
 
-// (scheme, input_begin, input_end, codeword_begin, codeword_end) tuples.
+// (scheme, input_begin, input_end, codeword_begin, codeword_end, eci,
+// character_set) tuples; eci None for none.
 PyObject* Segments(PyObject* object, void*)
 {
     const std::vector<Segment>& segments = Self(object)->symbol.segments;
@@ -258,9 +259,18 @@ PyObject* Segments(PyObject* object, void*)
     for (std::size_t i = 0; out && i < segments.size(); ++i) {
         const Segment& g = segments[i];
         const std::string_view scheme = nameOf(g.scheme);
+        const std::string_view set = characterSetName(g.eci);
         PyObject* name = PyUnicode_FromStringAndSize(scheme.data(), static_cast<Py_ssize_t>(scheme.size()));
-        PyObject* item =
-            name ? Py_BuildValue("(Niiii)", name, g.inputBegin, g.inputEnd, g.codewordBegin, g.codewordEnd) : nullptr;
+        PyObject* eci = g.eci == NoEci ? (Py_INCREF(Py_None), Py_None) : PyLong_FromLong(g.eci);
+        PyObject* setName = PyUnicode_FromStringAndSize(set.data(), static_cast<Py_ssize_t>(set.size()));
+        PyObject* item = name && eci && setName ? Py_BuildValue("(NiiiiNN)", name, g.inputBegin, g.inputEnd,
+                                                                g.codewordBegin, g.codewordEnd, eci, setName)
+                                                : nullptr;
+        if (!item && !(name && eci && setName)) {
+            Py_XDECREF(name);
+            Py_XDECREF(eci);
+            Py_XDECREF(setName);
+        }
         if (!item)
             Py_CLEAR(out);
         else

@@ -94,14 +94,13 @@ constexpr std::array<Keyword, 17> Keywords{{
      [](PyObject* v, const char* n, Request& r) { r.options.options.shape = Name(v, n, parseShape); }},
     {"size", "None", [](PyObject* v, const char* n, Request& r) { r.options.options.size = Size(v, n); }},
     {"min_size", "None", [](PyObject* v, const char* n, Request& r) { r.options.options.minSize = Size(v, n); }},
-    {"encodation", "'standard'",
+    {"encodation", "'optimal'",
      [](PyObject* v, const char* n, Request& r) { r.options.options.encodation = Name(v, n, parseEncodation); }},
     {"gs1", "False", [](PyObject* v, const char* n, Request& r) { r.options.options.gs1 = Flag(v, n); }},
     {"gs1_validation", "True",
      [](PyObject* v, const char* n, Request& r) { r.options.options.gs1Validation = Flag(v, n); }},
     {"eci", "None",
      [](PyObject* v, const char* n, Request& r) {
-         r.options.automaticEci = v == Py_None;
          r.options.options.eci = v == Py_None ? NoEci : Integer(v, n, EciRange);
      }},
     {"tilde", "None",

@@ -23,13 +23,13 @@ namespace ecc200::python {
 namespace {
 
 // One input: its bytes (held by the Python object, or copied when it could
-// change while the GIL is released) and whether it is text beyond ASCII.
+// change while the GIL is released) and whether it is text (a str).
 struct Input {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
     std::string copy;
     bool copied = false;
-    bool unicode = false;
+    bool text = false;
 
     // The bytes, read where they are now (a moved Input's copy has moved).
     std::span<const std::uint8_t> bytes() const
@@ -53,7 +53,7 @@ Input InputOf(py::handle object)
             throw py::error_already_set();
         in.data = reinterpret_cast<const std::uint8_t*>(text);
         in.size = static_cast<std::size_t>(size);
-        in.unicode = !PyUnicode_IS_ASCII(object.ptr());
+        in.text = true;
     } else if (PyObject_CheckBuffer(object.ptr())) {
         // A bytearray or memoryview may change under another thread: copied.
         Py_buffer view;
@@ -84,18 +84,18 @@ PyObject* TypeOf(ecc200::ErrorCode code)
     return index < std::size(ErrorTypes) && ErrorTypes[index] ? ErrorTypes[index] : ErrorTypes[0];
 }
 
-// The options of one input: with eci=None, text beyond ASCII gets the UTF-8 ECI.
+// The options of one input: a str is text (EncodeOptions::text), converted
+// to ISO-8859-1, the set of `eci`, or the sets that make the smallest symbol.
 ecc200::EncodeOptions OptionsFor(const Input& in, const Options& o)
 {
     ecc200::EncodeOptions options = o.options;
-    if (o.automaticEci && in.unicode)
-        options.eci = ecc200::EciUtf8;
+    options.text = in.text;
     return options;
 }
 
 ecc200::Result<ecc200::Symbol> Encode(const Input& in, const Options& o) noexcept
 {
-    if (!(o.automaticEci && in.unicode))
+    if (!in.text)
         return ecc200::encode(in.bytes(), o.options);
     return ecc200::encode(in.bytes(), OptionsFor(in, o));
 }
@@ -123,7 +123,7 @@ Segments SegmentsOf(PyObject* items)
         const int designator =
             eci == Py_None ? ecc200::NoEci : IntegerOf(eci, (where + "eci").c_str(), ecc200::EciRange);
         out.inputs.push_back(InputOf(PyTuple_GET_ITEM(item, 1)));
-        out.segments.push_back({designator, {}});
+        out.segments.push_back({designator, {}, out.inputs.back().text});
     }
     for (std::size_t i = 0; i < out.inputs.size(); ++i) {
         const auto bytes = out.inputs[i].bytes();
@@ -181,8 +181,26 @@ ecc200::Symbol EncodeOne(PyObject* data, const Options& options)
 
 namespace {
 
-// Every input on `workers` threads (0: one a core), in input order; the
-// first failure raises, naming its item.
+// How many threads a batch is worth when the caller leaves it open: a thread
+// costs some 50 to 90 microseconds to start and join here, and a small
+// symbol a tenth of one to encode, so a batch of 100 labels on every core
+// took twice as long as a loop of encode. Each thread takes at least
+// WorkPerThread of input, counting every item as ItemWeight bytes more (its
+// fixed cost): some 400 microseconds of encoding, several times its start.
+constexpr std::size_t WorkPerThread = 64 * 1024;
+constexpr std::size_t ItemWeight = 32;
+
+std::size_t ThreadsWorth(const std::vector<Input>& inputs)
+{
+    std::size_t work = 0;
+    for (const Input& in : inputs)
+        work += in.bytes().size() + ItemWeight;
+    return work / WorkPerThread + 1;
+}
+
+// Every input on `workers` threads (0: as many as the batch is worth, at
+// most one a core), in input order; the first failure raises, naming its
+// item.
 py::list EncodeMany(py::handle items, py::dict keywords, int workers)
 {
     const Options options = ReadKeywordDict(keywords.ptr(), "encode_many").options;
@@ -221,7 +239,9 @@ py::list EncodeMany(py::handle items, py::dict keywords, int workers)
         };
         const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
         const std::size_t runs = (inputs.size() + Chunk - 1) / Chunk;
-        const std::size_t count = std::min<std::size_t>(workers > 0 ? static_cast<std::size_t>(workers) : cores, runs);
+        const std::size_t wanted =
+            workers > 0 ? static_cast<std::size_t>(workers) : std::min<std::size_t>(cores, ThreadsWorth(inputs));
+        const std::size_t count = std::min(wanted, runs);
         std::vector<std::thread> threads;
         try {
             for (std::size_t t = 1; t < count; ++t)

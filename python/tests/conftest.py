@@ -12,6 +12,12 @@ def read_with_zxing(pixels):
     return bytes(result.bytes) if result is not None and result.valid else None
 
 
+def read_text_with_zxing(pixels):
+    """The text zxing-cpp reads from a grey image, as its ECI designators say, or None."""
+    result = zxingcpp.read_barcode(np.ascontiguousarray(pixels), formats=zxingcpp.DataMatrix)
+    return result.text if result is not None and result.valid else None
+
+
 def read_with_dmtx(pixels):
     """The bytes libdmtx reads from a grey image (NumPy uint8), or None."""
     found = pylibdmtx.decode(np.ascontiguousarray(pixels), max_count=1, timeout=5000)

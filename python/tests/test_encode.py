@@ -12,7 +12,7 @@ import ecc200
 # Known symbols: input, size, data codewords, blocks (ISO/IEC 16022 Table 7).
 SIZES = [
     ("empty", b"", 10, 3, 1),
-    ("Datamatrix", b"Datamatrix", 16, 12, 1),
+    ("Datamatrix", b"Datamatrix", 14, 8, 1),
     ("6 digits", b"123456", 10, 3, 1),
     ("3116 digits", b"7" * 3116, 144, 1558, 10),
 ]
@@ -31,7 +31,7 @@ def test_fields(name, data, side, capacity, blocks):
 def test_modules_are_a_read_only_view_without_copy():
     symbol = ecc200.encode("Datamatrix")
     modules = symbol.modules
-    assert modules.shape == (16, 16) and modules.dtype == np.bool_
+    assert modules.shape == (14, 14) and modules.dtype == np.bool_
     assert not modules.flags.writeable and not modules.flags.owndata
     assert modules.base is symbol
     # Every access views the same memory; the buffer protocol gives it too.
@@ -50,12 +50,12 @@ def test_modules_are_a_read_only_view_without_copy():
 def test_the_symbol_as_a_buffer_and_an_object():
     symbol = ecc200.encode("Datamatrix")
     view = memoryview(symbol)
-    assert view.format == "?" and view.shape == (16, 16) and view.strides == (16, 1) and view.readonly
+    assert view.format == "?" and view.shape == (14, 14) and view.strides == (14, 1) and view.readonly
     assert view.tobytes() == symbol.modules.tobytes() and view.c_contiguous
     # Flat (no shape asked) it is the rows x cols bytes, row by row.
     assert bytes(symbol) == symbol.modules.tobytes()
     with pytest.raises(TypeError):  # a writable buffer is refused
-        (ctypes.c_bool * 256).from_buffer(symbol)
+        (ctypes.c_bool * 196).from_buffer(symbol)
     with pytest.raises(TypeError):  # only encode makes symbols
         ecc200.Symbol()
     assert isinstance(symbol, ecc200.Symbol) and type(symbol).__module__ == "ecc200"
@@ -321,16 +321,39 @@ def test_keywords_signature_and_unknown_names():
         ecc200.encode("ABC", size=[0, 0])
 
 
-def test_text_beyond_ascii_is_utf8_with_its_eci():
-    # Text beyond ASCII is UTF-8 behind ECI 26 unless eci= says otherwise.
-    from conftest import read_with_zxing
+# name, data, keywords, the text zxing-cpp reads back, the ECIs of the segments (None: none).
+TEXT = [
+    ("Latin-1", "café crème", {}, "café crème", {None}),
+    ("Cyrillic", "Жизнь прекрасна", {}, "Жизнь прекрасна", {7}),
+    ("Japanese", "日本語のテキスト", {}, "日本語のテキスト", {20}),
+    ("mixed", "Größe: Жизнь, 日本", {}, "Größe: Жизнь, 日本", None),
+    ("bytes", "café".encode(), {}, "café", {None}),  # the UTF-8 bytes as they stand; zxing-cpp guesses UTF-8
+    ("ECI converts", "Привет", {"eci": 7}, "Привет", {7}),
+    ("ECI 26", "Привет", {"eci": 26}, "Привет", {26}),
+    ("bytes behind an ECI", "Привет".encode("iso-8859-5"), {"eci": 7}, "Привет", {7}),
+    ("segments", [(7, "Привет"), (20, "日本語")], {}, "Привет日本語", {7, 20}),
+    ("text and bytes segments", [(None, "café "), (26, "Жизнь".encode())], {}, "café Жизнь", {None, 26}),
+]
 
-    symbol = ecc200.encode("Grüße, 東京")
-    assert symbol.codewords[0] == 241  # the ECI designator
-    assert read_with_zxing(symbol.raster(scale=3)) == "Grüße, 東京".encode()
-    # The same bytes, given as bytes, are encoded as they stand.
-    raw = ecc200.encode("Grüße, 東京".encode())
-    assert raw.rows >= 10 and raw.used_data_codewords >= len("Grüße, 東京".encode())
+
+@pytest.mark.parametrize("name, data, keywords, text, ecis", TEXT, ids=[t[0] for t in TEXT])
+def test_str_is_text_and_bytes_are_bytes(name, data, keywords, text, ecis):
+    from conftest import read_text_with_zxing
+
+    symbol = ecc200.encode(data, **keywords)
+    assert read_text_with_zxing(symbol.raster(scale=3)) == text
+    if ecis is not None:
+        assert {s.eci for s in symbol.segments} == ecis
+    sets = {None: "ISO-8859-1", 7: "ISO-8859-5", 20: "Shift_JIS", 26: "UTF-8"}
+    assert all(s.character_set == sets[s.eci] for s in symbol.segments if s.eci in sets)
+
+
+def test_text_an_eci_cannot_carry_is_refused():
+    with pytest.raises(ecc200.InvalidOption, match=r"U\+041F at character 1 \(byte 1\) is not in ISO-8859-1 \(ECI 3\)"):
+        ecc200.encode("Привет", eci=3)
+    with pytest.raises(ecc200.InvalidOption, match="U\\+0416 at character 1"):
+        ecc200.encode([(9, "Жизнь")])
+    assert ecc200.encode("café").rows == 12  # ISO-8859-1 without a designator: 12 x 12 (UTF-8 with ECI 26: 16 x 16)
 
 
 

@@ -59,7 +59,8 @@ LAYOUTS = [
            plain=True, terminal_colours=True),
     Layout("scale 4 no quiet zone turned 270", scale=4, quiet_zone=0, rotate=270),
     Layout("printer units", module_size="13mil", margin_x="0.04in", margin_y="1mm", dpi="8dpmm"),
-    Layout("KZPB7 rule", module_size=0.3, margin_x=1.0, margin_y=1.0, dpi=203, pixel_rule="kzpb7"),
+    # 3.2 dots a module, 3 or 4 each (libdmtx 0.7.7 misses 2.4 dots of 2 or 3 on the 14 x 14 symbol)
+    Layout("KZPB7 rule", module_size=0.4, margin_x=1.0, margin_y=1.0, dpi=203, pixel_rule="kzpb7"),
     Layout("ink spread", module_size=0.5, margin_x=1.0, margin_y=1.0, dpi=600, ink_spread=0.15),
     Layout("dots", scale=8, dots=0.8),
     Layout("CMYK", module_size=0.5, margin_x=1.0, margin_y=1.0, foreground="0,0,0,100", background="0,0,20,0"),

@@ -20,11 +20,11 @@ pytestmark = pytest.mark.skipif(not TOOL or not C_LIBRARY, reason="the tool and 
 # ecc200_options and ecc200_error of <ecc200/ecc200_c.h>.
 C_FIELDS = ["dm144_order", "shape", "dmre", "rows", "cols", "min_rows", "min_cols", "encodation", "tilde_escapes",
             "gs1", "gs1_validation", "eci", "eci_designator", "reader_programming", "macros", "gs1_digital_link",
-            "hibc", "gs_separator"]
+            "hibc", "gs_separator", "binary"]
 
 
 class COptions(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_int) for name in C_FIELDS] + [("reserved", ctypes.c_int * 5)]
+    _fields_ = [(name, ctypes.c_int) for name in C_FIELDS] + [("reserved", ctypes.c_int * 4)]
 
 
 class CError(ctypes.Structure):
@@ -32,12 +32,13 @@ class CError(ctypes.Structure):
 
 
 ON = 1
-ENCODATIONS = ["standard", "optimal", "ascii", "c40", "text", "x12", "edifact", "base256"]  # in the C enum's order
+# Each encodation's value in the C enum (0, ECC200_ENCODATION_DEFAULT, is the optimal encoder).
+ENCODATIONS = {"optimal": 1, "ascii": 2, "c40": 3, "text": 4, "x12": 5, "edifact": 6, "base256": 7, "standard": 8}
 
 # name, data, the tool's arguments, Python's keywords, the C fields, and each face's prefix (tool, Python, C).
 CASES = [
     *[(f"too long, {name}", b"A" * 3000, ["-e", name], {"encodation": name}, {"encodation": value}, ("", "", ""))
-      for value, name in enumerate(ENCODATIONS)],
+      for name, value in ENCODATIONS.items()],
     ("input too long", b"A" * 4096, [], {}, {}, ("", "", "")),
     ("not a size", b"A", ["--size", "15x15"], {"size": "15x15"}, {"rows": 15, "cols": 15}, ("", "", "")),
     ("DMRE size without DMRE", b"A", ["--size", "8x48"], {"size": (8, 48)}, {"rows": 8, "cols": 48}, ("", "", "")),
@@ -71,7 +72,7 @@ SYMBOLS = [
     ("minimum size", b"ABC123", ["--shape", "any", "--min-size", "012x036"], {"shape": "any", "min_size": "12x36"},
      {"shape": 2, "min_rows": 12, "min_cols": 36}, b"ABC123"),
     *[(f"encodation {name}", b"ABC*DEF>GHI 12345 abc", ["-e", name], {"encodation": name}, {"encodation": value},
-       b"ABC*DEF>GHI 12345 abc") for value, name in enumerate(ENCODATIONS)],
+       b"ABC*DEF>GHI 12345 abc") for name, value in ENCODATIONS.items()],
     ("tilde escapes", b"A~066~067", ["--tilde"], {"tilde": True}, {"tilde_escapes": ON}, b"ABC"),
     ("GS1", GS1, ["--gs1"], {"gs1": True}, {"gs1": ON}, None),  # both read FNC1 as GS1 data: ]d2
     ("GS1 unchecked", b"[01]09506000134353", ["--gs1", "--no-gs1-validation"],

@@ -1,7 +1,8 @@
 """What a symbol is drawn as, read back by zxing-cpp and libdmtx: rasters, PNG, PBM, SVG, PDF,
 EPS (rasterised by rsvg-convert, pdftoppm and Ghostscript), Pillow, text and the terminal; the
 layout keywords, data URIs and the rich display. (test_faces.py holds the files to the tool's and
-the C API's, byte for byte.)"""
+the C API's, byte for byte.) "Datamatrix" is drawn by the standard planner, 16 x 16 modules, the size
+the layouts below are figured for."""
 
 import base64
 import inspect
@@ -50,7 +51,7 @@ def test_encode_many_round_trip(readers):
 
 
 def test_raster_layout_and_colours():
-    symbol = ecc200.encode("Datamatrix")
+    symbol = ecc200.encode("Datamatrix", encodation="standard")
     plain = symbol.raster(scale=1, border=0)
     assert np.array_equal(plain == 0, symbol.modules)
     rgba = symbol.raster(scale=2, border=1, dark="#102030", light=None)
@@ -69,7 +70,7 @@ def test_raster_layout_and_colours():
 
 
 def test_raster_arguments_as_a_python_method_takes_them():
-    symbol = ecc200.encode("Datamatrix")
+    symbol = ecc200.encode("Datamatrix", encodation="standard")
     assert str(inspect.signature(ecc200.Symbol.raster)) == "(self, /, scale=1, border=2, dark='black', light='white')"
     assert np.array_equal(symbol.raster(3, 1, "black", "white"), symbol.raster(light="white", border=1, scale=3))
     assert np.array_equal(ecc200.Symbol.raster(symbol, 2), symbol.raster(scale=2))
@@ -106,7 +107,7 @@ def _decode_png(data):
 
 
 def test_png(tmp_path):
-    symbol = ecc200.encode("Datamatrix")
+    symbol = ecc200.encode("Datamatrix", encodation="standard")
     path = tmp_path / "d.png"
     symbol.save(path, scale=5, dpi=600)
     image = _decode_png(path.read_bytes())
@@ -126,7 +127,7 @@ def test_png(tmp_path):
 
 
 def test_pbm_txt_and_file_objects(tmp_path):
-    symbol = ecc200.encode("Datamatrix")
+    symbol = ecc200.encode("Datamatrix", encodation="standard")
     symbol.save(tmp_path / "d.pbm", scale=2)
     image = Image.open(tmp_path / "d.pbm")
     assert image.size == (40, 40)
@@ -189,7 +190,7 @@ def test_vector_formats_round_trip(kind, tool, tmp_path):
 
 
 def test_vector_sizes():
-    symbol = ecc200.encode("Datamatrix")  # 16 x 16, 20 x 20 modules with the quiet zone
+    symbol = ecc200.encode("Datamatrix", encodation="standard")  # 16 x 16, 20 x 20 modules with the quiet zone
     svg = symbol.svg(scale=10, dpi=254)  # 200 pixels at 254 dpi: 20 mm
     assert 'width="20mm" height="20mm" viewBox="0 0 20 20"' in svg and "crispEdges" in svg
     assert symbol.svg_inline(scale=10, dpi=254) == svg[svg.index("<svg"):]
@@ -207,7 +208,7 @@ def test_vector_sizes():
 
 
 def test_layout_keywords_and_their_errors():
-    symbol = ecc200.encode("Datamatrix")
+    symbol = ecc200.encode("Datamatrix", encodation="standard")
     cases = [
         (dict(scale=2, module_size=1), ecc200.InvalidOption, "lay the page out in millimetres"),
         (dict(rotate=45), ecc200.InvalidOption, "^rotate: 45 is none of 0, 90, 180, 270 \\(degrees clockwise\\)$"),
@@ -229,7 +230,7 @@ def test_layout_keywords_and_their_errors():
 
 
 def test_rich_display_and_data_uris():
-    symbol = ecc200.encode("Datamatrix")
+    symbol = ecc200.encode("Datamatrix", encodation="standard")
     assert symbol._repr_png_() == symbol.png(scale=4, dpi=96)
     # 4 pixels a module at 96 dpi: 80 / 96 inches.
     assert symbol._repr_svg_().startswith("<svg ") and 'width="21.166666mm"' in symbol._repr_svg_()
@@ -241,7 +242,7 @@ def test_rich_display_and_data_uris():
 
 
 def test_to_pil_terminal_and_text():
-    symbol = ecc200.encode("Datamatrix")
+    symbol = ecc200.encode("Datamatrix", encodation="standard")
     image = symbol.to_pil(scale=3, dpi=600)
     assert image.mode == "L" and image.size == (60, 60) and image.info["dpi"] == (600.0, 600.0)
     assert symbol.to_pil(dark="#00f").mode == "RGBA"
@@ -269,7 +270,7 @@ def test_to_pil_terminal_and_text():
 
 
 def test_png_is_valid_zlib():
-    data = ecc200.encode("Datamatrix").png()
+    data = ecc200.encode("Datamatrix", encodation="standard").png()
     assert data.startswith(b"\x89PNG\r\n\x1a\n")
     start = data.index(b"IDAT") + 4
     length = int.from_bytes(data[start - 8:start - 4], "big")

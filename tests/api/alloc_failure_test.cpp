@@ -135,7 +135,7 @@ TEST(AllocationFailure, EveryEncodationReturnsNothingAndLeaksNothing)
          {Encodation::Optimal, Encodation::C40, Encodation::X12, Encodation::Edifact, Encodation::Base256}) {
         SCOPED_TRACE(static_cast<int>(e));
         const int tried = FailEachAllocation([&] { return ecc200::encode(input, {.encodation = e}).has_value(); });
-        EXPECT_GT(tried, 3);
+        EXPECT_GE(tried, 3); // at least the codewords, the programme's work and the modules
     }
 }
 
@@ -174,7 +174,7 @@ TEST(AllocationFailure, SizeOptionsReturnNothingAndLeakNothing)
         const int tried = FailEachAllocation([&] { return ecc200::encode("ABCDEF abcdef 123456", o).has_value(); });
         EXPECT_GT(tried, 3);
     }
-    const std::string tooLong(60, '!');
+    const std::string tooLong(60, '{'); // 60 codewords in every encodation
     FailEachAllocation([&] {
         const auto refused = ecc200::encode(tooLong, {.size = {16, 48}});
         return refused.error().code == ecc200::ErrorCode::DataTooLong;

@@ -109,7 +109,7 @@ TEST(Gs1Symbols, Fnc1CodewordsInEachScheme)
     };
     for (const Words& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto symbol = encode(c.input, Gs1);
+        const auto symbol = encode(c.input, {.encodation = Encodation::Standard, .gs1 = true});
         ASSERT_TRUE(symbol) << symbol.error().message;
         const std::span<const std::uint8_t> data(symbol->codewords.data(),
                                                  static_cast<std::size_t>(symbol->usedDataCodewords));

@@ -27,8 +27,7 @@ TEST(Pipeline, ExamplesEndToEnd)
     const Case cases[] = {
         {"Empty", "", 10, "129 175 70 33 1 170 139 55"},
         {"Digits123456", "123456", 10, "142 164 186 114 25 5 88 102"},
-        {"DefaultData", "Datamatrix", 16,
-         "69 239 92 183 164 210 197 86 254 129 251 147 21 85 94 144 34 98 12 241 77 59 50 82"},
+        {"DefaultData", "Datamatrix", 14, "69 239 92 183 164 210 197 86 221 114 64 188 74 45 115 98 75 20"},
         {"TildeEscapesApply", "~049~050~051~052~053~054", 10, "142 164 186 114 25 5 88 102"},
     };
     for (const Case& c : cases) {
@@ -76,7 +75,8 @@ TEST(Pipeline, MatchesThePlainRoadAtEverySize)
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input.substr(0, 20));
         for (const Dm144Order order : {Dm144Order::Iso, Dm144Order::Industry}) {
-            const auto fast = encode(input, {.dm144Order = order, .tildeEscapes = true});
+            const auto fast =
+                encode(input, {.dm144Order = order, .encodation = Encodation::Standard, .tildeEscapes = true});
             const auto plain = PlainRoad(input, order);
             ASSERT_EQ(fast.has_value(), plain.has_value());
             if (fast) {
@@ -103,7 +103,9 @@ TEST(Pipeline, MatchesThePlainRoadForEveryRectangle)
         words.insert(words.end(), check.begin(), check.end());
         const auto plain = test::AssembleSymbol(words, *CreateMappingMatrix(size.mappingRows(), size.mappingCols()),
                                                 size.regionRows, size.regionCols);
-        const auto fast = encode(input, {.dmre = true, .size = {size.rows, size.cols}, .tildeEscapes = true});
+        const auto fast = encode(
+            input,
+            {.dmre = true, .size = {size.rows, size.cols}, .encodation = Encodation::Standard, .tildeEscapes = true});
         ASSERT_TRUE(fast && plain);
         EXPECT_EQ(fast->codewords, words);
         EXPECT_EQ(fast->modules, plain->modules);
@@ -236,10 +238,17 @@ TEST(Pipeline, SizeOptionsChooseTheSymbol)
         Dimensions regions, regionSize;
     };
     const Case cases[] = {
-        {"DefaultSquare", "Datamatrix", {}, 16, 16, false, {1, 1}, {14, 14}},
+        {"DefaultSquare", "Datamatrix", {}, 14, 14, false, {1, 1}, {12, 12}},
         {"Rectangle", "Datamatrix", {.shape = Shape::Rectangle}, 8, 32, false, {1, 2}, {6, 14}},
-        {"OneRegionRectangle", "Data Matrix", {.shape = Shape::Rectangle}, 12, 26, false, {1, 1}, {10, 24}},
-        {"AnyTakesTheSmallerArea", "Datamatrix", {.shape = Shape::Any}, 16, 16, false, {1, 1}, {14, 14}},
+        {"OneRegionRectangle",
+         "Data Matrix",
+         {.shape = Shape::Rectangle, .encodation = Encodation::Standard},
+         12,
+         26,
+         false,
+         {1, 1},
+         {10, 24}},
+        {"AnyTakesTheSmallerArea", "Datamatrix", {.shape = Shape::Any}, 14, 14, false, {1, 1}, {12, 12}},
         {"TwoRegionsSideBySide", std::string(60, '7'), {.shape = Shape::Rectangle}, 16, 36, false, {1, 2}, {14, 16}},
         {"Dmre", std::string(36, '7'), {.shape = Shape::Rectangle, .dmre = true}, 8, 48, true, {1, 2}, {6, 22}},
         {"Exact", "A", {.size = {16, 48}}, 16, 48, false, {1, 2}, {14, 22}},
@@ -298,7 +307,7 @@ TEST(Pipeline, SizeOptionFailuresSayWhy)
          ErrorCode::DataTooLong,
          "needs 57 data codewords; 16x48 holds 49"},
         {"RectangleTooSmall",
-         std::string(100, '!'),
+         std::string(100, '{'), // one codeword each in every encodation
          {.shape = Shape::Rectangle},
          ErrorCode::DataTooLong,
          "needs 100 data codewords; 16x48 holds 49"},
@@ -308,7 +317,7 @@ TEST(Pipeline, SizeOptionFailuresSayWhy)
          ErrorCode::DataTooLong,
          "needs 119 data codewords; 26x64 holds 118"},
         {"MinimumRectangle",
-         std::string(60, '!'),
+         std::string(60, '{'),
          {.shape = Shape::Rectangle, .minSize = {16, 36}},
          ErrorCode::DataTooLong,
          "needs 60 data codewords; 16x48 holds 49"},

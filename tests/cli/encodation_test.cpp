@@ -39,6 +39,7 @@ TEST(ToolEncodation, InfoNamesTheSegmentsOfEveryScheme)
         const ToolRun run = RunTool({"--info", "--encodation", c.encodation, "-o", "-", "--format", "txt", c.data});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(SegmentsLine(run.err), c.segments);
+        EXPECT_NE(run.err.find("\nencodation   " + std::string(c.encodation) + "\n"), std::string::npos) << run.err;
     }
 }
 

@@ -142,10 +142,10 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          "ecc200: at 0.01 dpi a module of 1 mm is 0.000394 pixels, under one: raise --dpi or --module-size, or give "
          "--scale N (whole pixels a module)\n"},
         {"ImageTooLarge",
-         {"--dpi", "100000", "-o", "@/x.pbm", "Datamatrix"},
+         {"--dpi", "110000", "-o", "@/x.pbm", "Datamatrix"},
          "",
          2,
-         "ecc200: at 100000 dpi the image would be 102362 x 102362 pixels, more than 100000 a side: lower --dpi or "
+         "ecc200: at 110000 dpi the image would be 103942 x 103942 pixels, more than 100000 a side: lower --dpi or "
          "--module-size\n"},
         {"PageBeyondFloat",
          {"--module-size", "300000000000000000000000000000000000000", "-o", "@/x.svg", "Datamatrix"},
@@ -224,8 +224,8 @@ TEST(ToolErrors, PipesAreWrittenDirectly)
                                  "} && cat got && test -p fifo && ls",
                                  dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.substr(0, 17), "1010101010101010\n");
-    EXPECT_EQ(run.out.substr(16 * 17), "fifo\ngot\n") << "the pipe is still a pipe, no temporary file";
+    EXPECT_EQ(run.out.substr(0, 15), "10101010101010\n");
+    EXPECT_EQ(run.out.substr(14 * 15), "fifo\ngot\n") << "the pipe is still a pipe, no temporary file";
 }
 
 TEST(ToolErrors, HelpAndVersion)

@@ -71,15 +71,15 @@ struct PngCase {
 TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
 {
     const std::vector<PngCase> cases = {
-        {"Defaults", "Datamatrix", {}, "Datamatrix", {}, 307, 307, 1, true},
+        {"Defaults", "Datamatrix", {}, "Datamatrix", {}, 283, 283, 1, true},
         {"TenByTen96Dpi", "123456", {"--dpi", "96"}, "123456", {.dpi = 96}, 75, 75, 1, true},
         {"EightBit600Dpi",
          "Datamatrix",
          {"--depth", "8", "--dpi", "600"},
          "Datamatrix",
          {.dpi = 600},
-         614,
-         614,
+         566,
+         566,
          8,
          true},
         {"OwnMargins",
@@ -187,7 +187,7 @@ TEST(ToolPng, StandardOutputAndDevicesGetTheSameBytes)
     const std::string file = ReadFile(dir.path() / "a.png");
     EXPECT_EQ(RunTool({"-o", "-", "Datamatrix"}).out, file);
     EXPECT_EQ(RunTool({"-o", "/dev/stdout", "Datamatrix"}).out, file);
-    EXPECT_EQ(RunTool({"-o", "-", "--format", "txt"}, "Datamatrix\n").out.size(), 16U * 17U); // piped in
+    EXPECT_EQ(RunTool({"-o", "-", "--format", "txt"}, "Datamatrix\n").out.size(), 14U * 15U); // piped in
 }
 
 // "M5 5H8V6H5z": one run of dark modules in one row.
@@ -222,7 +222,7 @@ TEST(ToolSvg, PathCoversExactlyTheDarkModules)
         const char* size;
     };
     const std::vector<Case> cases = {
-        {"Defaults", {"Datamatrix"}, "Datamatrix", {}, "width=\"26mm\" height=\"26mm\" viewBox=\"0 0 26 26\""},
+        {"Defaults", {"Datamatrix"}, "Datamatrix", {}, "width=\"24mm\" height=\"24mm\" viewBox=\"0 0 24 24\""},
         {"FractionalModules",
          {"--module-size", "0.7", "--margin-x", "1.5", "--margin-y", "0", "Text 12345"},
          "Text 12345",
@@ -347,14 +347,15 @@ TEST(ToolText, TerminalDrawingCarriesTheModulesAndAQuietZone)
 TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
 {
     EXPECT_EQ(RunTool({"--info", "Datamatrix"}).out,
-              "size         16 x 16 modules, 26.246666 x 26.246666 mm, 310 x 310 pixels at 300 dpi\n"
+              "size         14 x 14 modules, 24.214666 x 24.214666 mm, 286 x 286 pixels at 300 dpi\n"
               "module       12 dots, 1.016 mm; margins 59 dots (4.995333 mm) across, 59 dots (4.995333 mm) down\n"
-              "shape        square, 1 data region of 14 x 14 modules\n"
-              "data         9 of 12 data codewords\n"
-              "segments     ascii bytes 1-1 (1 codeword), text bytes 2-10 (8 codewords)\n"
-              "check words  12 in 1 block of 12; data codewords per block: 12 (1 block)\n");
+              "shape        square, 1 data region of 12 x 12 modules\n"
+              "data         8 of 8 data codewords\n"
+              "segments     ascii bytes 1-1 (1 codeword), text bytes 2-10 (7 codewords)\n"
+              "check words  10 in 1 block of 10; data codewords per block: 8 (1 block)\n"
+              "encodation   optimal\n");
     EXPECT_NE(RunTool({"--info", "--pixel-rule", "kzpb7", "Datamatrix"})
-                  .out.find("size         16 x 16 modules, 26 x 26 mm, 307 x 307 pixels at 300 dpi\n"
+                  .out.find("size         14 x 14 modules, 24 x 24 mm, 283 x 283 pixels at 300 dpi\n"
                             "module       11 to 12 dots (1 mm, the KZPB7 pixel rule)\n"),
               std::string::npos);
     const ToolRun big = RunTool({"--info", std::string(3116, '9')});
@@ -365,7 +366,7 @@ TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
     // With -o - the symbol takes standard output and the facts go to standard error.
     const ToolRun piped = RunTool({"--info", "-o", "-", "--format", "txt", "Datamatrix"});
     EXPECT_EQ(piped.out, Rows(*encode("Datamatrix")));
-    EXPECT_NE(piped.err.find("9 of 12 data codewords"), std::string::npos);
+    EXPECT_NE(piped.err.find("8 of 8 data codewords"), std::string::npos);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE}/consumer -B ${WORK}/consumer -DCMAKE_PREFIX_PA
     "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_C_FLAGS=${FLAGS}" -DCMAKE_BUILD_RPATH=${PREFIX}/lib)
 run(${CMAKE_COMMAND} --build ${WORK}/consumer)
 set(CXX_CONSUMER_OUT "16 x 16 same, 307 x 307 pixels, ${VERSION}\n")
-set(C_CONSUMER_OUT "16 x 16, 20 x 20 pixels, ${VERSION}\n")
+set(C_CONSUMER_OUT "14 x 14, 18 x 18 pixels, ${VERSION}\n")
 run(${WORK}/consumer/consumer)
 expect_output("consumer (find_package)" "${CXX_CONSUMER_OUT}")
 run(${WORK}/consumer/c_consumer)

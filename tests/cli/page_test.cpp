@@ -158,9 +158,9 @@ TEST(ToolPage, ModuleUnderOnePixelIsRefused)
         {{"--scale", "1", "--dpi", "1000000000000000000000000000000"},
          "a module of 2.54e-29 mm is under the 0.001 mm a vector page draws: lower --dpi or raise --scale"},
         {{"--pixel-rule", "kzpb7", "--module-size", "1000000000000000000000000000000"},
-         "the page would be 1.6e+31 x 1.6e+31 mm, more than 5080 mm a side: lower --module-size or the margins"},
+         "the page would be 1.4e+31 x 1.4e+31 mm, more than 5080 mm a side: lower --module-size or the margins"},
         {{"--scale", "300", "--dpi", "25.4"},
-         "the page would be 6000 x 6000 mm, more than 5080 mm a side: raise --dpi, or lower --scale or --quiet-zone"},
+         "the page would be 5400 x 5400 mm, more than 5080 mm a side: raise --dpi, or lower --scale or --quiet-zone"},
         {{"--pixel-rule", "kzpb7", "--module-size", "0.01", "--margin-y", "600"},
          "the page would be more than 100000 modules a side: lower --margin-x or --margin-y"},
     };

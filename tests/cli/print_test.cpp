@@ -312,7 +312,9 @@ TEST(ToolPrint, InkSpreadAndDotsInEveryVectorFormat)
         SCOPED_TRACE(file);
         TempDir dir;
         const auto draw = [&](std::vector<std::string> args) {
-            args.insert(args.end(), {"--scale", "12", "-o", file, data});
+            // The standard road's symbol, one whose blurred PDF page zxing-cpp
+            // 1.4 reads (it misses the optimal one's, 16 x 16 as well).
+            args.insert(args.end(), {"-e", "standard", "--scale", "12", "-o", file, data});
             const ToolRun run = RunTool(args, "", dir.path());
             EXPECT_EQ(run.status, 0) << run.err;
             return Rendered(file, dir.path());

@@ -120,7 +120,7 @@ TEST(ToolSizes, InfoTellsShapeAndRegions)
         const char* shape;
     };
     const Case cases[] = {
-        {{"--info", "Datamatrix"}, "16 x 16 modules", "square, 1 data region of 14 x 14 modules"},
+        {{"--info", "Datamatrix"}, "14 x 14 modules", "square, 1 data region of 12 x 12 modules"},
         {{"--info", std::string(100, '7')}, "32 x 32 modules", "square, 2 x 2 data regions of 14 x 14 modules"},
         {{"--info", "--size", "16x48", "Datamatrix"},
          "16 x 48 modules, 58.758667 x 26.246666 mm, 694 x 310 pixels",
@@ -152,7 +152,7 @@ TEST(ToolSizes, RefusalsSayWhy)
          1,
          "ecc200: needs 57 data codewords; 16x48 holds 49\n"},
         {"RectangleTooSmall",
-         {"--shape", "rect", std::string(100, '!')},
+         {"--shape", "rect", std::string(100, '{')}, // one codeword each in every encodation
          1,
          "ecc200: needs 100 data codewords; 16x48 holds 49\n"},
         {"UnknownSize",

@@ -96,7 +96,7 @@ TEST(ToolVector, EveryRendererDecodesEveryFormatAtItsSize)
          "no background",
          Dots(16 * 8 + 118),
          Dots(16 * 8 + 118)},
-        {"WholePixels", {"--scale", "6", "--dpi", "254", "--quiet-zone", "3"}, "scale", 12, 12}, // 14 + 6 modules
+        {"WholePixels", {"--scale", "6", "--dpi", "254", "--quiet-zone", "3"}, "scale", 10.8, 10.8}, // 12 + 6 modules
     };
     for (const Renderer& renderer : Renderers) {
         for (const Case& c : cases) {

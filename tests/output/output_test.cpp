@@ -31,7 +31,7 @@ TEST(Output, RasterInMillimetresIsTheBitmapOfKzpb7CreateCode)
         {"NoMargins", 0.5F, 0, 0, 600},
     };
     const std::string data = "Raster 0123456789";
-    const auto symbol = encode(data);
+    const auto symbol = encode(data, {.encodation = Encodation::Standard}); // as KZPB7createCode draws it
     ASSERT_TRUE(symbol);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +157,7 @@ TEST(Output, PdfPagesEachTheirOwnSize)
 
 TEST(Output, ErrorsSayWhatToChange)
 {
-    const auto symbol = encode("errors");
+    const auto symbol = encode("errors", {.encodation = Encodation::Standard}); // the sizes the messages name
     ASSERT_TRUE(symbol);
     struct Case {
         const char* name;

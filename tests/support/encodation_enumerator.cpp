@@ -73,6 +73,8 @@ int Random255(int value, int position)
     return t <= 255 ? t : t - 256;
 }
 
+constexpr int EciCodeword = 241;
+
 struct Search {
     std::span<const std::uint8_t> in;
     int capacity;
@@ -80,8 +82,23 @@ struct Search {
     std::unordered_set<std::uint64_t> seen;
     int best = INT_MAX;
     int unreadable = 0;
+    // The pieces of a message: where each begins in `in`, and its ECI (-1: none).
+    std::vector<int> starts{0};
+    std::vector<int> ecis{-1};
 
     int n() const { return static_cast<int>(in.size()); }
+    // The piece beginning at pos, -1 for none; where the piece holding pos ends.
+    int PieceAt(int pos) const
+    {
+        const auto it = std::find(starts.begin(), starts.end(), pos);
+        return it == starts.end() || pos == n() ? -1 : static_cast<int>(it - starts.begin());
+    }
+    bool Boundary(int pos) const { return PieceAt(pos) >= 1; }
+    int End(int pos) const
+    {
+        const auto it = std::upper_bound(starts.begin(), starts.end(), pos);
+        return it == starts.end() ? n() : *it;
+    }
     int size() const { return static_cast<int>(words.size()); }
     int room() const { return capacity - size(); }
 
@@ -106,6 +123,18 @@ struct Search {
         words.resize(mark);
     }
 
+    // Every designator where its piece begins, and nowhere else.
+    bool EcisRead(const DecodedData& decoded) const
+    {
+        std::vector<std::pair<std::size_t, int>> expected, read;
+        for (std::size_t p = 0; p < starts.size(); ++p)
+            if (ecis[p] >= 0)
+                expected.emplace_back(static_cast<std::size_t>(starts[p]), ecis[p]);
+        for (const Eci& e : decoded.ecis)
+            read.emplace_back(e.at, e.value);
+        return expected == read;
+    }
+
     void Finish()
     {
         std::vector<std::uint8_t> padded = words;
@@ -113,24 +142,31 @@ struct Search {
             const int r = Pad + (149 * p) % 253 + 1;
             padded.push_back(static_cast<std::uint8_t>(p == size() + 1 ? Pad : r <= 254 ? r : r - 254));
         }
-        const auto decoded = DecodeDataCodewords(padded);
+        const bool designated = std::any_of(ecis.begin(), ecis.end(), [](int e) { return e >= 0; });
+        const auto decoded = designated ? DecodeMessageCodewords(padded) : DecodeDataCodewords(padded);
         if (decoded && std::equal(decoded->bytes.begin(), decoded->bytes.end(), in.begin(), in.end()) &&
-            decoded->dataCodewords == size())
+            decoded->dataCodewords == size() && (!designated || EcisRead(*decoded)))
             best = std::min(best, size());
         else
             ++unreadable;
     }
 
-    void Ascii(int pos, bool silent);
+    // `designated`: the designator of a piece beginning at pos is written
+    // (a scheme latched there and left with no character taken keeps it).
+    void Ascii(int pos, bool silent, bool designated = false);
     void Base256(int pos);
-    void Triplets(int pos, Mode mode, std::vector<int> pending, bool padded);
-    void Edifact(int pos, std::vector<int> pending);
+    void Triplets(int pos, Mode mode, std::vector<int> pending, bool padded, bool designated = false);
+    void Edifact(int pos, std::vector<int> pending, bool designated = false);
 };
 
-void Search::Ascii(int pos, bool silent)
+void Search::Ascii(int pos, bool silent, bool designated)
 {
-    if (room() < 0 || Seen(pos, Mode::Ascii, {}, silent ? 1 : 0))
+    if (room() < 0 || Seen(pos, Mode::Ascii, {}, (silent ? 1 : 0) | (designated ? 2 : 0)))
         return;
+    if (const int p = PieceAt(pos); p >= 0 && ecis[static_cast<std::size_t>(p)] >= 0 && !designated) {
+        With({EciCodeword, ecis[static_cast<std::size_t>(p)] + 1}, [&] { Ascii(pos, silent, true); });
+        return; // a piece's designator first (values 0..126, one codeword)
+    }
     if (pos == n()) {
         Finish();
         return;
@@ -140,21 +176,21 @@ void Search::Ascii(int pos, bool silent)
         With({c + 1}, [&] { Ascii(pos + 1, silent); });
     else
         With({UpperShift, c - 127}, [&] { Ascii(pos + 1, silent); });
-    if (pos + 1 < n() && Digit(c) && Digit(in[pos + 1]))
+    if (pos + 1 < End(pos) && Digit(c) && Digit(in[pos + 1]))
         With({130 + (c - '0') * 10 + (in[pos + 1] - '0')}, [&] { Ascii(pos + 2, silent); });
     if (silent)
         return; // the symbol is all but full
-    With({LatchC40}, [&] { Triplets(pos, Mode::C40, {}, false); });
-    With({LatchText}, [&] { Triplets(pos, Mode::Text, {}, false); });
-    With({LatchX12}, [&] { Triplets(pos, Mode::X12, {}, false); });
-    With({LatchEdifact}, [&] { Edifact(pos, {}); });
+    With({LatchC40}, [&] { Triplets(pos, Mode::C40, {}, false, designated); });
+    With({LatchText}, [&] { Triplets(pos, Mode::Text, {}, false, designated); });
+    With({LatchX12}, [&] { Triplets(pos, Mode::X12, {}, false, designated); });
+    With({LatchEdifact}, [&] { Edifact(pos, {}, designated); });
     Base256(pos);
 }
 
 void Search::Base256(int pos)
 {
     const std::size_t mark = words.size();
-    for (int length = 1; pos + length <= n() && size() + length + 1 <= capacity; ++length) {
+    for (int length = 1; pos + length <= End(pos) && size() + length + 1 <= capacity; ++length) {
         for (int form = 0; form < 3; ++form) { // short length, long length, length 0 to the end
             if ((form == 0 && length > 249) || (form == 1 && length < 250) || (form == 2 && pos + length != n()))
                 continue;
@@ -176,16 +212,16 @@ void Search::Base256(int pos)
     }
 }
 
-void Search::Triplets(int pos, Mode mode, std::vector<int> pending, bool padded)
+void Search::Triplets(int pos, Mode mode, std::vector<int> pending, bool padded, bool designated)
 {
-    if (room() < 0 || Seen(pos, mode, pending, padded ? 1 : 0))
+    if (room() < 0 || Seen(pos, mode, pending, (padded ? 1 : 0) | (designated ? 2 : 0)))
         return;
     if (pending.empty()) {
-        With({Unlatch}, [&] { Ascii(pos, false); });
+        With({Unlatch}, [&] { Ascii(pos, false, designated); });
         if (room() <= 1)
-            Ascii(pos, true); // one codeword left is read as ASCII
+            Ascii(pos, true, designated); // one codeword left is read as ASCII
     }
-    if (padded || pos == n())
+    if (padded || pos == n() || Boundary(pos))
         return;
     if (pending.size() == 2 && mode != Mode::X12) {
         const int packed = 1600 * pending[0] + 40 * pending[1] + 1;
@@ -210,9 +246,9 @@ void Search::Triplets(int pos, Mode mode, std::vector<int> pending, bool padded)
     words.resize(mark);
 }
 
-void Search::Edifact(int pos, std::vector<int> pending)
+void Search::Edifact(int pos, std::vector<int> pending, bool designated)
 {
-    if (room() < 0 || Seen(pos, Mode::Edifact, pending, 0))
+    if (room() < 0 || Seen(pos, Mode::Edifact, pending, designated ? 2 : 0))
         return;
     if (room() >= 3) { // the unlatch value, then zero bits to the end of its codeword
         std::vector<int> values = pending;
@@ -225,12 +261,12 @@ void Search::Edifact(int pos, std::vector<int> pending)
         const std::size_t mark = words.size();
         for (int b = 0; b < (bitCount + 7) / 8; ++b)
             words.push_back(static_cast<std::uint8_t>(bits >> (16 - 8 * b)));
-        Ascii(pos, false);
+        Ascii(pos, false, designated);
         words.resize(mark);
     }
     if (pending.empty() && room() <= 2)
-        Ascii(pos, true); // fewer than three codewords left are read as ASCII
-    if (pos == n() || in[pos] < 32 || in[pos] > 94)
+        Ascii(pos, true, designated); // fewer than three codewords left are read as ASCII
+    if (pos == n() || Boundary(pos) || in[pos] < 32 || in[pos] > 94)
         return;
     pending.push_back(in[pos] & 0x3F);
     if (pending.size() < 4) {
@@ -247,9 +283,22 @@ void Search::Edifact(int pos, std::vector<int> pending)
 
 Smallest SmallestEncodation(std::span<const std::uint8_t> bytes, std::span<const int> capacities)
 {
+    const MessagePiece whole[] = {{-1, bytes}};
+    return SmallestMessageEncodation(whole, capacities);
+}
+
+Smallest SmallestMessageEncodation(std::span<const MessagePiece> pieces, std::span<const int> capacities)
+{
+    std::vector<std::uint8_t> bytes;
+    std::vector<int> starts, ecis;
+    for (const MessagePiece& piece : pieces) {
+        starts.push_back(static_cast<int>(bytes.size()));
+        ecis.push_back(piece.eci);
+        bytes.insert(bytes.end(), piece.bytes.begin(), piece.bytes.end());
+    }
     Smallest result;
     for (std::size_t i = 0; i < capacities.size(); ++i) {
-        Search search{.in = bytes, .capacity = capacities[i], .words = {}, .seen = {}};
+        Search search{.in = bytes, .capacity = capacities[i], .words = {}, .seen = {}, .starts = starts, .ecis = ecis};
         search.Ascii(0, false);
         result.unreadable += search.unreadable;
         if (search.best != INT_MAX) {

@@ -18,6 +18,17 @@
 // some encodation fits and the fewest codewords (before padding) of those
 // that fit it; index -1 when none does. `unreadable` counts streams the
 // reader refused (an oracle fault: must stay 0).
+//
+// SmallestMessageEncodation(pieces, capacities): the same for a message of
+// pieces, each behind its ECI designator (-1: none; values 0..126), written
+// in ASCII where its piece begins: no scheme, digit pair or run crosses one.
+//
+// SmallestTextEncodation(text, capacities): the same for text (code points)
+// over the character sets the encoder may choose (encodation/charsets, whose
+// conversions are taken as given): every way to split the text into
+// stretches, each in a set that carries it (the first perhaps in ISO/IEC
+// 8859-1 without a designator), and every encodation of the message each
+// such split makes.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +42,13 @@ struct Smallest {
     int unreadable = 0;
 };
 
+struct MessagePiece {
+    int eci;
+    std::span<const std::uint8_t> bytes;
+};
+
 Smallest SmallestEncodation(std::span<const std::uint8_t> bytes, std::span<const int> capacities);
+Smallest SmallestMessageEncodation(std::span<const MessagePiece> pieces, std::span<const int> capacities);
+Smallest SmallestTextEncodation(std::span<const char32_t> text, std::span<const int> capacities);
 
 } // namespace ecc200::test

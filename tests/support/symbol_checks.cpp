@@ -204,7 +204,8 @@ struct Expectation {
 std::string Expect(std::span<const std::uint8_t> bytes, Expectation& e)
 {
     const bool tooLong = bytes.size() > static_cast<std::size_t>(MaxInputBytes);
-    const auto needed = dataCodewordsNeeded(bytes, {.tildeEscapes = true, .macros = false});
+    const auto needed =
+        dataCodewordsNeeded(bytes, {.encodation = Encodation::Standard, .tildeEscapes = true, .macros = false});
     if (tooLong != !needed)
         return "dataCodewordsNeeded is wrong about the length limit for " + std::to_string(bytes.size()) + " bytes";
     if (tooLong)
@@ -256,18 +257,24 @@ std::vector<EncodeOptions> OptionVariants(std::span<const std::uint8_t> bytes)
     const auto shape = static_cast<Shape>((h >> 16) % 3);
     // Escapes on, as the expectation expands them.
     return {
-        {.shape = Shape::Rectangle, .tildeEscapes = true, .macros = false},
-        {.shape = Shape::Rectangle, .dmre = true, .tildeEscapes = true, .macros = false},
-        {.shape = Shape::Any, .tildeEscapes = true, .macros = false},
-        {.shape = Shape::Any, .dmre = true, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Rectangle, .encodation = Encodation::Standard, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Rectangle,
+         .dmre = true,
+         .encodation = Encodation::Standard,
+         .tildeEscapes = true,
+         .macros = false},
+        {.shape = Shape::Any, .encodation = Encodation::Standard, .tildeEscapes = true, .macros = false},
+        {.shape = Shape::Any, .dmre = true, .encodation = Encodation::Standard, .tildeEscapes = true, .macros = false},
         {.dm144Order = (h >> 24) % 2 ? Dm144Order::Industry : Dm144Order::Iso,
          .dmre = true,
          .size = {exact.rows, exact.cols},
+         .encodation = Encodation::Standard,
          .tildeEscapes = true,
          .macros = false},
         {.shape = shape,
          .dmre = ((h >> 20) & 1) != 0,
          .minSize = {minimum.rows, minimum.cols},
+         .encodation = Encodation::Standard,
          .tildeEscapes = true,
          .macros = false},
     };
@@ -290,7 +297,7 @@ std::string CheckVariant(std::span<const std::uint8_t> bytes, const Expectation&
     return CheckSymbol(*symbol, e, o);
 }
 
-const EncodeOptions Plain{.tildeEscapes = true, .macros = false};
+const EncodeOptions Plain{.encodation = Encodation::Standard, .tildeEscapes = true, .macros = false};
 
 std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectation& e, std::optional<Symbol>& iso)
 {
@@ -303,7 +310,8 @@ std::string CheckEncodeApi(std::span<const std::uint8_t> bytes, const Expectatio
         return "encode: " + f;
     if (iso->rows != LargestModules)
         return "";
-    const EncodeOptions industryOrder{.dm144Order = Dm144Order::Industry, .tildeEscapes = true, .macros = false};
+    const EncodeOptions industryOrder{
+        .dm144Order = Dm144Order::Industry, .encodation = Encodation::Standard, .tildeEscapes = true, .macros = false};
     const auto industry = encode(bytes, industryOrder);
     if (!industry)
         return "encode gave no symbol in the industry order";

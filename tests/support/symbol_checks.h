@@ -2,8 +2,8 @@
 // fuzzer runs on each input and that the corpus replay runs in every build.
 //
 // CheckInput(bytes) runs both roads:
-// - ecc200::encode(bytes, {.tildeEscapes = true, .macros = false}), as the KZPB7 road: null exactly when the input is
-// longer than 4095
+// - ecc200::encode(bytes, {.encodation = Standard, .tildeEscapes = true, .macros = false}), as the KZPB7 road: null
+// exactly when the input is longer than 4095
 //   bytes or needs more than 1558 data codewords (ecc200::dataCodewordsNeeded);
 //   otherwise the smallest square size that holds the data, its pattern
 //   rows x cols bytes '0'/'1' with every region's frame intact (finder

@@ -44,16 +44,11 @@ std::string_view View(const char* data, int size)
     return {data, size > 0 ? static_cast<std::size_t>(size) : 0};
 }
 
-// Text beyond ASCII is UTF-8: ECI 26 unless the options name one.
-EncodeOptions ForData(EncodeOptions options, std::string_view data, bool text)
+// A string is text (EncodeOptions::text): ISO-8859-1 without a designator,
+// the ECI sets of the smallest symbol, or the set of the options' ECI.
+EncodeOptions ForData(EncodeOptions options, std::string_view, bool text)
 {
-    if (!text || options.eci != NoEci)
-        return options;
-    for (const char c : data)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            options.eci = EciUtf8;
-            break;
-        }
+    options.text = text;
     return options;
 }
 

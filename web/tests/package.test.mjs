@@ -26,7 +26,7 @@ const industry144 = '1'.repeat(3116);
 const cases = [
   ['text ASCII', 'Hello, world', {}],
   ['bytes, every value', every, {}, Buffer.from(every)],
-  ['text beyond ASCII is UTF-8 behind ECI 26', 'Grüße, 東京 🙂', {}, Buffer.from('Grüße, 東京 🙂')],
+  ['text with ECI 26 is UTF-8', 'Grüße, 東京 🙂', { eci: 26 }, Buffer.from('Grüße, 東京 🙂')],
   ['shape rectangle', 'SN12345678', { shape: 'rectangle' }],
   ['shape rect', 'SN12345678', { shape: 'rect' }],
   ['shape any', 'SN12345678', { shape: 'any' }],
@@ -145,6 +145,14 @@ test('structured append: every symbol reads back with its place in the set', asy
   }
   assert.equal(joined, data);
   assert.ok(encodeStructuredAppend(data).length >= 2);
+});
+
+test('a string is text: ISO-8859-1 or the ECI sets of the smallest symbol, read back as typed', async () => {
+  for (const text of ['café crème', 'Жизнь прекрасна', '日本語のテキスト', 'Grüße, 東京 🙂']) {
+    const [read] = await readWithZxingWasm(encode(text).png({ scale: 3 }));
+    assert.equal(read.text, text);
+  }
+  assert.equal(encode('café').rows, 12); // ISO-8859-1, no designator
 });
 
 test('ECI segments: each behind its own designator', async () => {

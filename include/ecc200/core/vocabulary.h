@@ -34,14 +34,22 @@ struct Dimensions {
     friend bool operator==(const Dimensions&, const Dimensions&) = default;
 };
 
+// Extended Channel Interpretation: the ECI designator names how readers are
+// to interpret the bytes that follow (26: UTF-8; 3: ISO/IEC 8859-1, the
+// readers' default). Values 0..999999; NoEci writes none.
+inline constexpr int NoEci = -1;
+inline constexpr int MaxEci = 999999;
+
 // How one stretch of the (escaped) input was encoded.
 enum class Scheme : std::uint8_t { Ascii, C40, Text, X12, Edifact, Base256 };
 struct Segment {
     Scheme scheme;
     // Byte offsets into the escaped input (GS1: into the element strings as
-    // encoded, GS standing for FNC1; ECI segments: counted through them all).
+    // encoded, GS standing for FNC1; ECI segments: counted through them all;
+    // text: into its UTF-8).
     int inputBegin, inputEnd;
     int codewordBegin, codewordEnd; // offsets into the data codewords, latch included
+    int eci = NoEci;                // the ECI in force: that of the designator before the stretch
     bool operator==(const Segment&) const = default;
 };
 

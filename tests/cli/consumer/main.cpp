@@ -13,10 +13,11 @@
 int main()
 {
     const auto shape = ecc200::parseShape("square");
+    const auto encodation = ecc200::parseEncodation("standard"); // as the KZPB7 functions write
     const auto scale = ecc200::parseInteger("004", ecc200::ScaleRange);
-    if (!shape || !scale || *scale != 4)
+    if (!shape || !encodation || !scale || *scale != 4)
         return 1;
-    const auto symbol = ecc200::encode("Datamatrix", {.shape = *shape});
+    const auto symbol = ecc200::encode("Datamatrix", {.shape = *shape, .encodation = *encodation});
     char text[] = "Datamatrix";
     char* pattern = KZPB7bitpattern_datamatrix(text);
     if (!symbol || pattern == nullptr)

@@ -38,9 +38,8 @@ std::string Printable(std::span<const std::uint8_t> bytes)
 // "" when the optimal encoder agrees with the search and its codewords read back.
 std::string Compare(std::span<const std::uint8_t> bytes, std::span<const int> capacities)
 {
-    const std::vector<Character> characters(bytes.begin(), bytes.end());
     std::vector<std::uint8_t> out;
-    const OptimalResult optimal = EncodeOptimal(characters, capacities, Forced::None, out, nullptr);
+    const OptimalResult optimal = EncodeOptimal({bytes}, capacities, Forced::None, out, nullptr);
     const test::Smallest oracle = test::SmallestEncodation(bytes, capacities);
     std::string failure;
     if (oracle.unreadable != 0)
@@ -136,9 +135,8 @@ TEST(Optimal, EndsOfDataByTheRoomLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> input = test::Bytes(c.input);
-        const std::vector<Character> bytes(input.begin(), input.end());
         std::vector<std::uint8_t> out;
-        ASSERT_GE(EncodeOptimal(bytes, capacities, c.forced, out, nullptr).capacityIndex, 0);
+        ASSERT_GE(EncodeOptimal({input}, capacities, c.forced, out, nullptr).capacityIndex, 0);
         EXPECT_EQ(test::Decimals(out), c.expected);
     }
 }
@@ -150,10 +148,10 @@ TEST(Optimal, Base256ToTheEndOfTheSymbol)
     const std::vector<int> capacities = SquareCapacities();
     for (const int length : {277, 278, 279}) {
         SCOPED_TRACE(length);
-        const std::vector<Character> bytes(static_cast<std::size_t>(length), 0x80);
+        const std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length), 0x80);
         std::vector<std::uint8_t> out;
         std::vector<Segment> segments;
-        const OptimalResult r = EncodeOptimal(bytes, capacities, Forced::None, out, &segments);
+        const OptimalResult r = EncodeOptimal({bytes}, capacities, Forced::None, out, &segments);
         ASSERT_GE(r.capacityIndex, 0);
         EXPECT_EQ(capacities[static_cast<std::size_t>(r.capacityIndex)], length <= 278 ? 280 : 368);
         ASSERT_EQ(segments.size(), 1u);
@@ -161,30 +159,37 @@ TEST(Optimal, Base256ToTheEndOfTheSymbol)
         EXPECT_EQ(r.usedCodewords, length == 278 ? 280 : length + 3);
         const auto decoded = test::DecodeDataCodewords(out);
         ASSERT_TRUE(decoded);
-        EXPECT_EQ(decoded->bytes, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        EXPECT_EQ(decoded->bytes, bytes);
     }
 }
 
-// FNC1 as a character of the input: 232 in ASCII, Shift 2 27 in C40 and
-// Text; X12, EDIFACT and Base256 cannot carry it.
+// FNC1 as a character of the input (GS in GS1 data): 232 in ASCII, Shift 2
+// 27 in C40 and Text; X12, EDIFACT and Base256 cannot carry it.
 TEST(Optimal, Fnc1IsACharacter)
 {
     const std::vector<int> capacities = SquareCapacities();
     struct Case {
         const char* name;
         Forced forced;
-        std::vector<Character> input;
+        std::string input;
         const char* expected;
     };
     const Case cases[] = {
-        {"AsciiFirst", Forced::None, {Fnc1Character, '1', '2'}, "232 142 129"},
-        {"C40Shift2", Forced::C40, {'A', 'B', Fnc1Character, 'C'}, "230 89 218 171 65"},
-        {"X12LeavesItToAscii", Forced::X12, {'A', 'B', 'C', Fnc1Character}, "238 89 233 254 232"},
+        {"AsciiFirst", Forced::None,
+         "\x1D"
+         "12",
+         "232 142 129"},
+        {"C40Shift2", Forced::C40,
+         "AB\x1D"
+         "C",
+         "230 89 218 171 65"},
+        {"X12LeavesItToAscii", Forced::X12, "ABC\x1D", "238 89 233 254 232"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> input = test::Bytes(c.input);
         std::vector<std::uint8_t> out;
-        ASSERT_GE(EncodeOptimal(c.input, capacities, c.forced, out, nullptr).capacityIndex, 0);
+        ASSERT_GE(EncodeOptimal({input, true}, capacities, c.forced, out, nullptr).capacityIndex, 0);
         EXPECT_EQ(test::Decimals(out), c.expected);
     }
 }
@@ -205,20 +210,20 @@ TEST(Optimal, ForcedSchemesCarryWhatTheyCan)
     const std::vector<int> capacities = SquareCapacities();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
-        const std::vector<Character> bytes(c.input.begin(), c.input.end());
+        const std::vector<std::uint8_t> bytes = test::Bytes(c.input);
         std::vector<std::uint8_t> out;
         std::vector<Segment> segments;
-        ASSERT_GE(EncodeOptimal(bytes, capacities, c.forced, out, &segments).capacityIndex, 0);
+        ASSERT_GE(EncodeOptimal({bytes}, capacities, c.forced, out, &segments).capacityIndex, 0);
         ASSERT_FALSE(segments.empty());
         EXPECT_EQ(segments[0].scheme, c.scheme);
         EXPECT_GE(segments[0].inputEnd, static_cast<int>(c.input.size()) - 3);
     }
     // X12 cannot carry small letters: they go to ASCII between X12 runs.
     const std::string mixed = "ABCDEFabcABCDEF";
-    const std::vector<Character> bytes(mixed.begin(), mixed.end());
+    const std::vector<std::uint8_t> bytes = test::Bytes(mixed);
     std::vector<std::uint8_t> out;
     std::vector<Segment> segments;
-    ASSERT_GE(EncodeOptimal(bytes, capacities, Forced::X12, out, &segments).capacityIndex, 0);
+    ASSERT_GE(EncodeOptimal({bytes}, capacities, Forced::X12, out, &segments).capacityIndex, 0);
     ASSERT_EQ(segments.size(), 3u);
     EXPECT_EQ(segments[0].scheme, Scheme::X12);
     EXPECT_EQ(segments[1].scheme, Scheme::Ascii);

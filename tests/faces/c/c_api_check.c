@@ -101,24 +101,24 @@ static void TestSymbol(void)
     CHECK(ecc200_encode((const unsigned char*)text, strlen(text), &options, &symbol, &error) == ECC200_OK);
     CHECK(error.status == ECC200_OK && error.message[0] == '\0');
     CHECK(symbol != NULL);
-    CHECK(ecc200_symbol_rows(symbol) == 16 && ecc200_symbol_cols(symbol) == 16);
+    CHECK(ecc200_symbol_rows(symbol) == 14 && ecc200_symbol_cols(symbol) == 14);
     modules = ecc200_symbol_modules(symbol);
     CHECK(modules != NULL);
-    for (row = 0; row < 16; ++row)
-        for (col = 0; col < 16; ++col) {
-            CHECK(modules[row * 16 + col] == ecc200_symbol_dark(symbol, row, col));
-            dark += modules[row * 16 + col];
+    for (row = 0; row < 14; ++row)
+        for (col = 0; col < 14; ++col) {
+            CHECK(modules[row * 14 + col] == ecc200_symbol_dark(symbol, row, col));
+            dark += modules[row * 14 + col];
         }
     /* The finder: the left column and bottom row dark, the top row alternating. */
-    for (row = 0; row < 16; ++row)
-        CHECK(ecc200_symbol_dark(symbol, row, 0) == 1 && ecc200_symbol_dark(symbol, 15, row) == 1);
+    for (row = 0; row < 14; ++row)
+        CHECK(ecc200_symbol_dark(symbol, row, 0) == 1 && ecc200_symbol_dark(symbol, 13, row) == 1);
     CHECK(ecc200_symbol_dark(symbol, 0, 1) == 0 && ecc200_symbol_dark(symbol, 0, 2) == 1);
-    CHECK(dark > 0 && dark < 256);
-    CHECK(ecc200_symbol_dark(symbol, -1, 0) == 0 && ecc200_symbol_dark(symbol, 0, 16) == 0);
+    CHECK(dark > 0 && dark < 196);
+    CHECK(ecc200_symbol_dark(symbol, -1, 0) == 0 && ecc200_symbol_dark(symbol, 0, 14) == 0);
     codewords = ecc200_symbol_codewords(symbol, &count);
-    CHECK(codewords != NULL && count == 24);
-    CHECK(ecc200_symbol_data_codewords(symbol) == 12);
-    CHECK(ecc200_symbol_used_data_codewords(symbol) > 0 && ecc200_symbol_used_data_codewords(symbol) <= 12);
+    CHECK(codewords != NULL && count == 18);
+    CHECK(ecc200_symbol_data_codewords(symbol) == 8); /* the optimal encoder, the default: 14 x 14 */
+    CHECK(ecc200_symbol_used_data_codewords(symbol) > 0 && ecc200_symbol_used_data_codewords(symbol) <= 8);
     CHECK(ecc200_symbol_blocks(symbol) == 1);
     CHECK(ecc200_symbol_segment_count(symbol) >= 1);
     CHECK(ecc200_symbol_segment(symbol, 0, &segment) == ECC200_OK);
@@ -129,7 +129,7 @@ static void TestSymbol(void)
 
     /* NULL options are the defaults; NULL error is allowed. */
     CHECK(ecc200_encode((const unsigned char*)text, strlen(text), NULL, &symbol, NULL) == ECC200_OK);
-    CHECK(ecc200_symbol_rows(symbol) == 16);
+    CHECK(ecc200_symbol_rows(symbol) == 14);
     ecc200_symbol_free(symbol);
     /* Empty data make the smallest symbol. */
     CHECK(ecc200_encode(NULL, 0, NULL, &symbol, NULL) == ECC200_OK);
@@ -183,7 +183,7 @@ static void TestErrors(void)
     cases[3].expected = ECC200_INVALID_OPTION;
     cases[4].name = "reserved not zero";
     cases[4].length = 3;
-    cases[4].options.reserved[4] = 1;
+    cases[4].options.reserved[3] = 1;
     cases[4].expected = ECC200_INVALID_OPTION;
     cases[5].name = "encodation out of range";
     cases[5].length = 3;
@@ -332,7 +332,7 @@ static void TestSvg(void)
     CHECK(ecc200_render_svg(symbol, &render, buffer, length, &second, &error) == ECC200_BUFFER_TOO_SMALL);
     CHECK(ecc200_render_svg(symbol, &render, buffer, length + 1, &second, &error) == ECC200_OK);
     CHECK(second == length && strlen(buffer) == length);
-    CHECK(strstr(buffer, "<svg") != NULL && strstr(buffer, "viewBox=\"0 0 20 20\"") != NULL);
+    CHECK(strstr(buffer, "<svg") != NULL && strstr(buffer, "viewBox=\"0 0 18 18\"") != NULL);
     CHECK(strstr(buffer, "crispEdges") != NULL);
     CHECK(ecc200_render_svg_alloc(symbol, &render, &svg, &second, &error) == ECC200_OK);
     CHECK(svg != NULL && second == length && strcmp(svg, buffer) == 0);

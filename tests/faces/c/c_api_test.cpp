@@ -70,6 +70,8 @@ TEST(CApi, RefusesWhatTheHeaderForbids)
          "eci: -1 is none of ECC200_DEFAULT, ECC200_ON, ECC200_OFF"},
         {"shape", [](ecc200_options& o) { o.shape = 9; }, "shape: 9 is none of ECC200_SHAPE_*"},
         {"encodation", [](ecc200_options& o) { o.encodation = -1; }, "encodation: -1 is none of ECC200_ENCODATION_*"},
+        {"encodation beyond standard", [](ecc200_options& o) { o.encodation = ECC200_ENCODATION_STANDARD + 1; },
+         "encodation: 9 is none of ECC200_ENCODATION_*"},
         {"order", [](ecc200_options& o) { o.dm144_order = 2; }, "dm144_order: 2 is none of ECC200_DM144_*"},
     };
     for (const Case& c : cases) {
@@ -83,6 +85,25 @@ TEST(CApi, RefusesWhatTheHeaderForbids)
         EXPECT_EQ(raw, nullptr);
         EXPECT_EQ(error.status, ECC200_INVALID_OPTION);
         EXPECT_STREQ(error.message, c.message);
+    }
+}
+
+// Zeroed options are the optimal encoder; ECC200_ENCODATION_STANDARD, a value
+// of its own, the standard planner ("Datamatrix": 14 x 14 against 16 x 16).
+TEST(CApi, DefaultEncodationIsTheOptimalEncoder)
+{
+    const struct {
+        int encodation;
+        int side;
+    } cases[] = {{ECC200_ENCODATION_DEFAULT, 14}, {ECC200_ENCODATION_OPTIMAL, 14}, {ECC200_ENCODATION_STANDARD, 16}};
+    for (const auto& c : cases) {
+        ecc200_options options{};
+        options.encodation = c.encodation;
+        ecc200_symbol* raw = nullptr;
+        ASSERT_EQ(ecc200_encode(reinterpret_cast<const unsigned char*>("Datamatrix"), 10, &options, &raw, nullptr),
+                  ECC200_OK);
+        const CSymbol symbol(raw);
+        EXPECT_EQ(ecc200_symbol_rows(symbol.get()), c.side) << c.encodation;
     }
 }
 

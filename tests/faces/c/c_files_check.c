@@ -85,11 +85,11 @@ void TestFiles(void)
         CHECK(status == ECC200_OK && memcmp(file, starts[i].start, strlen(starts[i].start)) == 0);
         ecc200_free(file);
     }
-    /* Two pages in one PDF, each the symbol's size in whole dots: 16 modules of 12 dots and
-     * margins of 59 at 300 dpi, 310 dots. */
+    /* Two pages in one PDF, each the symbol's size in whole dots: 14 modules of 12 dots and
+     * margins of 59 at 300 dpi, 286 dots. */
     pages[0] = pages[1] = symbol;
     CHECK(ecc200_write_pages_alloc(pages, 2, ECC200_FORMAT_PDF, NULL, &file, &length, &error) == ECC200_OK);
-    CHECK(Holds(file, length, "/Count 2") && Holds(file, length, "/MediaBox [0 0 74.400000 74.400000]"));
+    CHECK(Holds(file, length, "/Count 2") && Holds(file, length, "/MediaBox [0 0 68.640000 68.640000]"));
     ecc200_free(file);
     ecc200_symbol_free(symbol);
     /* The names and extensions of the formats, and the formats of names and paths. */
@@ -189,11 +189,11 @@ void TestPrinterOptions(void)
     CHECK(ecc200_write_alloc(symbol, ECC200_FORMAT_PDF, &options, &file, &length, &error) == ECC200_OK);
     CHECK(Holds(file, length, "\n0 0 0 1 k\n"));
     ecc200_free(file);
-    /* Under the KZPB7 rule the page keeps its millimetres: 16 modules of 1 mm and margins of 5. */
+    /* Under the KZPB7 rule the page keeps its millimetres: 14 modules of 1 mm and margins of 5. */
     memset(&options, 0, sizeof options);
     options.pixel_rule = ECC200_PIXEL_RULE_KZPB7;
     CHECK(ecc200_write_alloc(symbol, ECC200_FORMAT_PDF, &options, &file, &length, &error) == ECC200_OK);
-    CHECK(Holds(file, length, "/MediaBox [0 0 73.700790 73.700790]"));
+    CHECK(Holds(file, length, "/MediaBox [0 0 68.031500 68.031500]"));
     ecc200_free(file);
     options.pixel_rule = 0;
     options.dot_diameter = 0.8f;

@@ -65,10 +65,15 @@ static class Ecc200Tests
         using (var bytes = Ecc200.Encode(Bytes("Datamatrix")))
         using (var text = Ecc200.Encode("Datamatrix"))
             Check(bytes.Codewords.SequenceEqual(text.Codewords), "Encode(byte[]) and Encode(string)");
-        // Text beyond ASCII: UTF-8 behind ECI 26 (241, 27), unless Eci says otherwise.
-        using (var utf8 = Ecc200.Encode("Grüße"))
+        // A string is text: ISO-8859-1 without a designator, else behind the ECI
+        // of the smallest symbol (241 first), or converted to the set of Eci;
+        // a byte[] goes as it stands.
+        using (var latin1 = Ecc200.Encode("Grüße"))
         using (var eci3 = Ecc200.Encode("Grüße", new EncodeOptions { Eci = 3 }))
-            Check(utf8.Codewords[0] == 241 && utf8.Codewords[1] == 27 && eci3.Codewords[1] == 4, "text beyond ASCII");
+        using (var cyrillic = Ecc200.Encode("Привет"))
+        using (var bytes = Ecc200.Encode(Encoding.UTF8.GetBytes("Grüße")))
+            Check(latin1.Codewords[0] != 241 && eci3.Codewords[0] == 241 && eci3.Codewords[1] == 4 &&
+                  cyrillic.Codewords[0] == 241 && bytes.Codewords[0] != 241 && bytes.Rows > latin1.Rows, "text");
     }
 
     struct OptionCase
@@ -95,9 +100,11 @@ static class Ecc200Tests
             new OptionCase { Name = "Encodation", Data = "AIMAIMAIM",
                              Options = new EncodeOptions { Encodation = Encodation.C40 },
                              Holds = s => s.Segments[0].Scheme == Scheme.C40 },
-            new OptionCase { Name = "Encodation.Optimal", Data = "A1B2C3D4E5F6G7H8",
-                             Options = new EncodeOptions { Encodation = Encodation.Optimal },
-                             Holds = s => s.Rows == 16 }, // standard: 18 x 18
+            new OptionCase { Name = "Encodation.Optimal (the default)", Data = "A1B2C3D4E5F6G7H8",
+                             Options = new EncodeOptions(), Holds = s => s.Rows == 16 },
+            new OptionCase { Name = "Encodation.Standard", Data = "A1B2C3D4E5F6G7H8",
+                             Options = new EncodeOptions { Encodation = Encodation.Standard },
+                             Holds = s => s.Rows == 18 },
             new OptionCase { Name = "TildeEscapes", Data = "~065", Options = new EncodeOptions { TildeEscapes = true },
                              Holds = s => s.Codewords[0] == 'A' + 1 },
             new OptionCase { Name = "Gs1", Data = "[01]09506000134352", Options = new EncodeOptions { Gs1 = true },

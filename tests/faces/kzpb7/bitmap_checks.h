@@ -110,7 +110,7 @@ inline void ExpectLayoutPixels(const std::string& data, const DrawLayout& layout
     ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
     const ArgbPixels pixels = ReadPixels(*bitmap);
     ASSERT_GT(pixels.width, 0);
-    const auto symbol = encode(data, {.tildeEscapes = true});
+    const auto symbol = encode(data, {.encodation = Encodation::Standard, .tildeEscapes = true});
     ASSERT_TRUE(symbol);
     EXPECT_TRUE(pixels.argb == LayoutPixels(*symbol, layout.moduleSize, layout.marginX, layout.marginY, layout.dpi,
                                             pixels.width, pixels.height));

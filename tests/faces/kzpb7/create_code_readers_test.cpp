@@ -32,7 +32,7 @@ TEST_P(CreateCodeReaders, BothReadersDecodeTheStoredData)
     ASSERT_NE(bitmap, nullptr);
     ASSERT_EQ(bitmap->GetLastStatus(), Gdiplus::Ok);
     const int size = KZPB7getSymbolRows();
-    const auto symbol = ecc200::encode(data, {.tildeEscapes = true});
+    const auto symbol = ecc200::encode(data, {.encodation = ecc200::Encodation::Standard, .tildeEscapes = true});
     ASSERT_TRUE(symbol);
     ASSERT_EQ(size, symbol->rows);
     EXPECT_EQ(symbol->dataCodewords, GetParam().dataCapacity) << "the digits fill this size exactly";

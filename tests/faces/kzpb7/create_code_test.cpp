@@ -72,7 +72,7 @@ TEST(CreateCode, PixelSizeResolutionAndModules)
         EXPECT_EQ(bitmap->GetVerticalResolution(), c.dpi);
         EXPECT_EQ(bitmap->GetPixelFormat(), PixelFormat32bppARGB);
 
-        const auto symbol = ecc200::encode(c.data, {.tildeEscapes = true});
+        const auto symbol = ecc200::encode(c.data, {.encodation = ecc200::Encodation::Standard, .tildeEscapes = true});
         ASSERT_TRUE(symbol);
         const ArgbPixels pixels = ReadPixels(*bitmap);
         ExpectOnlyBlackAndWhite(pixels);

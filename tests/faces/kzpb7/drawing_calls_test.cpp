@@ -114,7 +114,7 @@ TEST(DrawingCalls, BackgroundThenOneFillPerDarkModule)
     KZPB7setMarginX(2.5F);
     OwnedBitmap bitmap(KZPB7createCode(300));
     ASSERT_NE(bitmap, nullptr);
-    const auto symbol = ecc200::encode("Datamatrix");
+    const auto symbol = ecc200::encode("Datamatrix", {.encodation = ecc200::Encodation::Standard});
     ASSERT_TRUE(symbol);
 
     ASSERT_FALSE(calls.fills.empty());

@@ -192,6 +192,8 @@ static void CheckSymbol(void)
     ecc200_symbol* symbol = 0;
     ecc200_error error;
     ecc200_segment segment;
+    ecc200_eci_segment part;
+    ecc200_symbol* parts = 0;
     size_t count = 0;
     const unsigned char* modules;
     int i;
@@ -214,7 +216,15 @@ static void CheckSymbol(void)
                segment.codeword_begin == 0 && segment.codeword_end == 3,
            "segment fields");
     Expect(API(ecc200_symbol_segment)(symbol, 1, &segment) == ECC200_INVALID_ARGUMENT, "segment out of range");
+    Expect(API(ecc200_symbol_segment_eci)(symbol, 0) == ECC200_NO_ECI, "segment without an ECI");
     API(ecc200_symbol_free)(symbol);
+    part.eci = 26;
+    part.data = (const unsigned char*)"abc";
+    part.length = 3;
+    Expect(API(ecc200_encode_segments)(&part, 1, 0, &parts, &error) == ECC200_OK, "encode segments");
+    Expect(API(ecc200_symbol_segment_eci)(parts, 0) == 26, "the segment's ECI");
+    Expect(Equal(API(ecc200_character_set)(26), "UTF-8"), "its character set");
+    API(ecc200_symbol_free)(parts);
 }
 
 static void CheckDrawing(void)
