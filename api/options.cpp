@@ -182,6 +182,10 @@ std::string_view nameOf(Encodation value) noexcept
 {
     return NameIn(EncodationNames, value);
 }
+std::string_view nameOf(ErrorCode value) noexcept
+{
+    return NameIn(ErrorCodeNames, value);
+}
 
 Result<Shape> parseShape(std::string_view text) noexcept
 {
