@@ -2,6 +2,7 @@
 
 #include <ecc200/options.h>
 
+#include <climits>
 #include <new>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ std::optional<Error> Length(std::string_view text, float& out, DecimalRange rang
     return Read(text, out, [&](std::string_view t) { return parseLength(t, range); });
 }
 
+// The depth takes any integer here: the writer names the two it draws.
+constexpr IntegerRange AnyInteger{INT_MIN, INT_MAX};
+
 struct Option {
     std::string_view name;
     Setter set;
@@ -81,6 +85,7 @@ constexpr Option Table[] = {
     {"foreground", [](Options& o, std::string_view v) { return Read(v, o.output.foreground, parseColour); }},
     {"background", [](Options& o, std::string_view v) { return Read(v, o.output.background, parseColour); }},
     {"rotation", [](Options& o, std::string_view v) { return Read(v, o.output.rotation, parseRotation); }},
+    {"depth", [](Options& o, std::string_view v) { return Integer(v, o.output.depth, AnyInteger); }},
     {"symbols", [](Options& o, std::string_view v) { return Integer(v, o.append.symbols, SymbolCountRange); }},
     {"fileId", [](Options& o, std::string_view v) { return Integer(v, o.append.fileId, FileIdFieldRange); }},
 };
