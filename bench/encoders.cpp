@@ -110,9 +110,10 @@ int Exported(const std::string& bytes)
     return KZPB7getSymbolRows();
 }
 
+// The standard road, asked for by name now that the optimal encoder is the default.
 int Modern(const std::string& bytes)
 {
-    const auto symbol = ecc200::encode(std::string_view(bytes));
+    const auto symbol = ecc200::encode(std::string_view(bytes), {.encodation = ecc200::Encodation::Standard});
     return symbol ? symbol->rows : 0;
 }
 

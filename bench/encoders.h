@@ -47,7 +47,7 @@ const std::vector<Encoder>& DigitalLinkEncoders();
 
 inline constexpr const char* ExportedName = "ecc200 KZPB7";
 inline constexpr const char* OptimalEncoderName = "ecc200 optimal";
-inline constexpr const char* StandardName = "ecc200::encode";
+inline constexpr const char* StandardName = "ecc200 standard"; // ecc200::encode with Encodation::Standard
 inline constexpr const char* ZintName = "zint";
 inline constexpr const char* AnyShapeName = "ecc200::encode any shape";
 inline constexpr const char* DmreName = "ecc200::encode DMRE";

@@ -115,8 +115,9 @@ int WriteSizeTable(std::ostream& out, const std::vector<CorpusClass>& corpus, co
     }
     out << "## Symbol size against the peers: the corpus\n\n"
         << "Every input encoded as a square by each encoder; per class and encoder, how many of its symbols are "
-           "larger than ecc200's optimal one (most sizes larger in brackets), and how many smaller. ecc200::encode "
-           "is the standard planner (what the KZPB7 functions write). zxing-cpp's writer (1.4, as packaged) "
+           "larger than ecc200's optimal one (most sizes larger in brackets), and how many smaller. ecc200 standard "
+           "is the standard planner (what the KZPB7 functions write; the library's default is the optimal encoder). "
+           "zxing-cpp's writer (1.4, as packaged) "
            "takes no shape option and chooses rectangles for some inputs: those are counted apart, by area "
            "(modules) against ecc200's optimal symbol among the same sizes (squares and rectangles, "
            "`Shape::Any`).\n\n| class | inputs |";
