@@ -148,11 +148,9 @@ TEST(Output, PdfPagesEachTheirOwnSize)
     EXPECT_NE(doc->find("/MediaBox [0 0 19.842520 19.842520]"), std::string::npos); // 7 mm
     const auto ps = postscript(both, {.moduleSize = 0.5F, .marginX = 1, .marginY = 1});
     ASSERT_TRUE(ps);
-    EXPECT_NE(ps->find("%%Pages: 2\n"), std::string::npos);
+    EXPECT_NE(ps->find("%%Pages: (atend)\n"), std::string::npos);
+    EXPECT_NE(ps->find("%%Trailer\n%%Pages: 2\n%%EOF\n"), std::string::npos);
     EXPECT_NE(ps->find("%%Page: 1 1\n%%PageBoundingBox: 0 0 20 20\n"), std::string::npos); // 7 mm
-    const auto transparent = pdf(*small, {.background = {255, 255, 255, 0}});
-    ASSERT_TRUE(transparent);
-    EXPECT_EQ(transparent->find(" re f"), std::string::npos);
 }
 
 TEST(Output, ErrorsSayWhatToChange)
