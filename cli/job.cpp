@@ -117,25 +117,16 @@ std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& 
            "--quiet-zone), unless the label leaves that space";
 }
 
-namespace {
-
-// The library's writers into the tool's sink.
-class ToSink final : public OutputSink {
-  public:
-    explicit ToSink(Sink& sink) : sink_(sink) {}
-    void put(std::string_view bytes) override { sink_.put(bytes); }
-
-  private:
-    Sink& sink_;
-};
-
-} // namespace
+ExitStatus StatusOf(const Error& error)
+{
+    return error.code == ErrorCode::OutOfMemory ? ExitStatus::Io : ExitStatus::Usage;
+}
 
 void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink)
 {
-    ToSink out(sink);
+    ToolSink out(sink);
     if (const auto bad = write(format, symbol, layout, out))
-        throw Failure(bad->code == ErrorCode::OutOfMemory ? ExitStatus::Io : ExitStatus::Usage, bad->message);
+        throw Failure(StatusOf(*bad), bad->message);
 }
 
 std::string DescribeFile(Format format, const Layout& layout)

@@ -17,8 +17,11 @@
 // options alone do not tell ("png          8-bit palette of two colours
 // (...)" where colours turn --depth 8 into a palette), "" for the other
 // formats.
+// ToolSink: the library's OutputSink onto the tool's Sink. StatusOf: the
+// exit status of a library error (usage, or I/O when memory ran out).
 #pragma once
 
+#include "cli/failure.h"
 #include "cli/io/atomic_file.h"
 #include "cli/raster.h"
 
@@ -34,6 +37,17 @@ void CheckPage(const Symbol& symbol, const Layout& layout, Format format);
 // The warning for a quiet zone under one module (none for txt and terminal).
 std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& layout, Format format);
 void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink);
+
+class ToolSink final : public OutputSink {
+  public:
+    explicit ToolSink(Sink& sink) : sink_(sink) {}
+    void put(std::string_view bytes) override { sink_.put(bytes); }
+
+  private:
+    Sink& sink_;
+};
+
+ExitStatus StatusOf(const Error& error);
 int TerminalColumns(const Symbol& symbol, const Layout& layout);
 std::string DescribeFile(Format format, const Layout& layout);
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const Layout& layout,

@@ -237,7 +237,10 @@ void AddBatchOptions(CLI::App& app, Options& o, Given& n)
                      ->excludes("--to-digital-link");
     app.add_flag("-0,--null", o.nulSeparated, "Inputs separated by NUL bytes, not lines")->needs(list);
     app.add_option("--zero-pad", n.zeroPad, "Write {n} with at least W digits")->type_name("W")->needs(list);
-    app.add_flag("--fail-fast", o.failFast, "Stop at the first input that fails")->needs(list);
+    auto* failFast = app.add_flag("--fail-fast", o.failFast, "Stop at the first input that fails")->needs(list);
+    app.add_flag("--skip-failed", o.skipFailed, "One PDF or PostScript file: written without the lines that fail")
+        ->needs(list)
+        ->excludes(failFast);
     app.add_flag("--skip-blank", o.skipBlank, "Skip empty lines (else each is a failure)")->needs(list);
     app.add_option("--resume-from", n.resumeFrom, "Start at line N of the list, as a stopped batch says")
         ->type_name("N")

@@ -42,6 +42,7 @@ struct Options {
     bool nulSeparated = false;
     int zeroPad = 0;
     bool failFast = false;
+    bool skipFailed = false; // a print job: written without the lines that fail
     bool skipBlank = false;
     std::size_t resumeFrom = 1; // --resume-from: the first line encoded, numbered as in the whole list
     int jobs = 0;               // 0: one per core

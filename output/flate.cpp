@@ -12,12 +12,18 @@ namespace ecc200 {
 
 #if ECC200_OUTPUT_ZLIB
 
-// zlib's default level: a label's content shrinks about as much as at 9, in
-// less time.
+// zlib's default level, which shrinks a label's content about as much as 9
+// does in less time, with a window of 4 KiB and a small hash table: a page
+// holds a few KiB of text, whose repeats lie close together, and the state
+// reset for every page is then a few KiB rather than a few hundred.
+constexpr int WindowBits = 12;
+constexpr int MemoryLevel = 4;
+
 struct Flate::State {
     State()
     {
-        if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+        if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) !=
+            Z_OK)
             throw std::bad_alloc();
     }
     ~State() { deflateEnd(&stream); }

@@ -35,7 +35,9 @@ namespace ecc200::cli {
 ExitStatus RunBatch(const Options& options);
 
 // --batch into one PDF or PostScript file (cli/batch/document.cpp): a page
-// per record, in the order of the list, each page the label's size.
+// per record, in the order of the list, each page the label's size; the file
+// appears only when every record has its page (--skip-failed: the others;
+// the failed lines then listed in NAME.failed).
 ExitStatus RunBatchDocument(const Options& options, Format format);
 
 // What every record goes through before it is written: a blank record is a
