@@ -1,5 +1,6 @@
 #include "cli/job.h"
 
+#include "cli/encode.h"
 #include "cli/failure.h"
 #include "cli/io/atomic_file.h"
 #include "render/layout.h"
@@ -115,11 +116,6 @@ std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& 
     return "the quiet zone is " + Shortest(static_cast<float>(modules)) +
            " modules; readers need at least one module of light space around the symbol: raise the margins (or "
            "--quiet-zone), unless the label leaves that space";
-}
-
-ExitStatus StatusOf(const Error& error)
-{
-    return error.code == ErrorCode::OutOfMemory ? ExitStatus::Io : ExitStatus::Usage;
 }
 
 void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink)

@@ -17,8 +17,7 @@
 // options alone do not tell ("png          8-bit palette of two colours
 // (...)" where colours turn --depth 8 into a palette), "" for the other
 // formats.
-// ToolSink: the library's OutputSink onto the tool's Sink. StatusOf: the
-// exit status of a library error (usage, or I/O when memory ran out).
+// ToolSink: the library's OutputSink onto the tool's Sink.
 #pragma once
 
 #include "cli/failure.h"
@@ -47,7 +46,6 @@ class ToolSink final : public OutputSink {
     Sink& sink_;
 };
 
-ExitStatus StatusOf(const Error& error);
 int TerminalColumns(const Symbol& symbol, const Layout& layout);
 std::string DescribeFile(Format format, const Layout& layout);
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const Layout& layout,

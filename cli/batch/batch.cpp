@@ -250,6 +250,9 @@ ExitStatus RunBatch(const Options& o)
         if (formatInfo(format).pages)
             return RunBatchDocument(o, format);
     }
+    if (o.skipFailed)
+        throw Failure(ExitStatus::Usage, "--skip-failed is for a batch into one PDF or PostScript file: a batch of "
+                                         "files leaves out the lines that fail by itself");
     if (!HasNameField(o.output) || o.output == "-")
         throw Failure(ExitStatus::Usage, "--batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', "
                                          "or one PDF or PostScript file for all, e.g. -o labels.pdf");

@@ -24,7 +24,7 @@ std::string ListOf(const std::vector<std::string>& lines)
 }
 
 const std::string Blank = "no data (a blank line; --skip-blank leaves such lines out)";
-const std::string TooLong = "needs 1559 data codewords; the largest symbol, 144 \u00d7 144, holds 1558";
+const std::string TooLong = "needs 1559 data codewords; 144x144 holds 1558";
 
 TEST(ToolDocument, WholeOrNotWritten)
 {
