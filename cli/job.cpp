@@ -118,6 +118,15 @@ std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& 
            "--quiet-zone), unless the label leaves that space";
 }
 
+void GiveWarnings(const std::vector<std::string>& warnings, bool werror,
+                  const std::function<void(const std::string&)>& warn)
+{
+    if (werror && !warnings.empty())
+        throw Failure(ExitStatus::Data, "warning: " + warnings.front() + " (--werror)");
+    for (const std::string& warning : warnings)
+        warn(warning);
+}
+
 void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink)
 {
     ToolSink out(sink);

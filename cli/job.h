@@ -24,8 +24,10 @@
 #include "cli/io/atomic_file.h"
 #include "cli/raster.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ecc200::cli {
 
@@ -35,6 +37,11 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format);
 void CheckPage(const Symbol& symbol, const Layout& layout, Format format);
 // The warning for a quiet zone under one module (none for txt and terminal).
 std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& layout, Format format);
+// The one road of every warning about a symbol (escapes, quiet zone, any
+// later): each to warn, or with --werror the first of them fails the symbol,
+// Failure(Data) "warning: ... (--werror)".
+void GiveWarnings(const std::vector<std::string>& warnings, bool werror,
+                  const std::function<void(const std::string&)>& warn);
 void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink);
 
 class ToolSink final : public OutputSink {

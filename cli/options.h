@@ -36,6 +36,7 @@ struct Options {
     std::optional<std::string> toDigitalLink;
     bool allowEmpty = false;              // --allow-empty: an empty symbol is wanted
     bool verify = false;                  // --verify
+    bool werror = false;                  // --werror: a warning fails its symbol
     ColourMode colour = ColourMode::Auto; // --color, for the terminal drawing
     // --batch
     std::string batchFile;

@@ -69,7 +69,7 @@ class OutputFile {
     // is then done). Not with NewName::Direct.
     std::string stage();
     const std::string& target() const { return target_; } // the name a staged file is to take
-    bool inPlace() const { return inPlace_; } // a device, pipe or socket (spooled or not)
+    bool inPlace() const { return inPlace_; }             // a device, pipe or socket (spooled or not)
 
   private:
     bool createDirectly();

@@ -23,7 +23,9 @@ Symbol Encoded(const std::string& data, const EncodeOptions& options = {})
 std::string Failed(const Symbol& symbol, const std::string& expected, Dm144Order order = Dm144Order::Iso)
 {
     try {
-        Verify(symbol, expected, Layout{}, Format::Png, order);
+        Encoding encoding;
+        encoding.options.dm144Order = order;
+        Verify(symbol, expected, encoding, Layout{}, Format::Png);
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.status(), ExitStatus::Verify);
         return failure.what();
