@@ -319,14 +319,8 @@ void Verify(const Symbol& symbol, std::string_view carried, const Encoding& enco
     VerifySet({&symbol, 1}, carried, encoding, layout, format, files);
 }
 
-void FlipForTest(Symbol& symbol)
+void FlipDataModules(Symbol& symbol)
 {
-    static const bool flip = [] {
-        const char* hook = std::getenv("ECC200_TEST_FLIP_MODULES");
-        return hook != nullptr && std::strcmp(hook, "1") == 0;
-    }();
-    if (!flip)
-        return;
     const Dimensions region = symbol.regionSize;
     for (int row = 0; row < symbol.rows; ++row)
         for (int col = 0; col < symbol.cols; ++col) {
@@ -337,6 +331,16 @@ void FlipForTest(Symbol& symbol)
             auto& module = symbol.modules[static_cast<std::size_t>(row) * symbol.cols + col];
             module = module == DarkModule ? LightModule : DarkModule;
         }
+}
+
+void FlipForTest(Symbol& symbol)
+{
+    static const bool flip = [] {
+        const char* hook = std::getenv("ECC200_TEST_FLIP_MODULES");
+        return hook != nullptr && std::strcmp(hook, "1") == 0;
+    }();
+    if (flip)
+        FlipDataModules(symbol);
 }
 
 } // namespace ecc200::cli

@@ -27,9 +27,10 @@
 // append. An empty file stands for the file the layout makes (raster formats
 // too).
 //
-// FlipForTest(symbol): with ECC200_TEST_FLIP_MODULES=1 in the environment
-// (the tests' fault hook), every data module of the symbol turned over
-// before its file is made, so that it cannot read back; otherwise nothing.
+// FlipDataModules(symbol): every data module turned over, the finders and
+// clock tracks kept: every codeword is wrong. FlipForTest(symbol): the same
+// with ECC200_TEST_FLIP_MODULES=1 in the environment (the tests' fault hook,
+// before a file is made, so that it cannot read back); otherwise nothing.
 #pragma once
 
 #include "cli/encode.h"
@@ -46,6 +47,7 @@ void Verify(const Symbol& symbol, std::string_view carried, const Encoding& enco
             Format format, std::string_view file = {});
 void VerifySet(std::span<const Symbol> set, std::string_view carried, const Encoding& encoding, const Layout& layout,
                Format format, std::span<const std::string_view> files);
+void FlipDataModules(Symbol& symbol);
 void FlipForTest(Symbol& symbol);
 
 } // namespace ecc200::cli

@@ -118,11 +118,7 @@ TEST(Document, PdfPagesInflateToTheirRuns)
     int runs = 0;
     for (std::size_t at = content.find(" re\n"); at != std::string::npos; at = content.find(" re\n", at + 1))
         ++runs;
-    int expected = 0;
-    for (int i = 0; i < symbol->rows; ++i)
-        for (int j = 0; j < symbol->cols; ++j)
-            expected += symbol->dark(i, j) && (j == 0 || !symbol->dark(i, j - 1));
-    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(runs, test::DarkRuns(*symbol));
     const auto transparent = pdf(*symbol, {.background = {255, 255, 255, 0}});
     ASSERT_TRUE(transparent);
     EXPECT_EQ(Inflated(Streams(*transparent).at(0)).find(" re f"), std::string::npos);

@@ -128,11 +128,7 @@ TEST(Output, SvgMergesRunsIntoOnePathWithCrispEdges)
     int runs = 0;
     for (std::size_t at = doc->find('M'); at != std::string::npos; at = doc->find('M', at + 1))
         ++runs;
-    int expected = 0;
-    for (int i = 0; i < symbol->rows; ++i)
-        for (int j = 0; j < symbol->cols; ++j)
-            expected += symbol->dark(i, j) && (j == 0 || !symbol->dark(i, j - 1));
-    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(runs, test::DarkRuns(*symbol));
 }
 
 TEST(Output, PdfPagesEachTheirOwnSize)
