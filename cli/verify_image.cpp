@@ -40,9 +40,13 @@ Grey Drawn(const Symbol& symbol, const Layout& layout)
     const std::uint8_t dark = Luminance(layout.foreground);
     const std::uint8_t light = Luminance(layout.background);
     image.twoLevel = std::min(dark, light) == 0 && std::max(dark, light) == Light;
+    const std::size_t width = static_cast<std::size_t>(image.width);
     for (int y = 0; y < image.height; ++y) {
-        const std::span row(image.pixels.data() + static_cast<std::size_t>(y) * image.width,
-                            static_cast<std::size_t>(image.width));
+        const std::span row(image.pixels.data() + static_cast<std::size_t>(y) * width, width);
+        if (y > 0 && raster.sameAsRowAbove(y)) {
+            std::memcpy(row.data(), row.data() - width, width); // most rows: a module is many pixels high
+            continue;
+        }
         raster.row(y, row);
         for (std::uint8_t& p : row)
             p = p ? dark : light;
