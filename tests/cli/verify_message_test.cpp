@@ -42,6 +42,9 @@ const Case Cases[] = {
      "10ABC123\x1d"
      "17201225"},
     {"Gs1InC40", {"--gs1", "-e", "c40"}, "[01]09506000134352[10]ABCDEFGH[21]XYZ123"}, // zxing-cpp alone
+    {"Gs1WithGsSeparator", {"--gs1", "--gs-separator"}, "[01]09506000134352[10]ABC123[17]201225"},
+    {"Gs1DigitalLink", {"--gs1-digital-link"}, "https://id.gs1.org/01/09506000134352?17=201225"},
+    {"Hibc", {"--hibc"}, "A123BJC5D6E71"},
     {"Eci", {"--eci", "3"}, "Datamatrix \xe9t\xe9 \\ 100"},
     {"EciOfThreeCodewords", {"--eci", "70000"}, "Datamatrix"}, // zxing-cpp alone
     {"Utf8",
