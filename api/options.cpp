@@ -2,6 +2,8 @@
 // decimals, sizes, colours and rotations read once, for every face.
 #include <ecc200/options.h>
 
+#include "api/words.h"
+
 #include "api/message.h"
 #include "api/size_options.h"
 #include "render/decimal.h"
@@ -17,21 +19,6 @@ namespace {
 
 constexpr int DegreesPerTurn = 90;
 constexpr int Turns = 4;
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameWord(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
 
 Error Invalid(std::string message)
 {
@@ -177,15 +164,6 @@ bool IsNonFinite(std::string_view text)
     return SameWord(text, "inf") || SameWord(text, "infinity") || SameWord(text, "nan");
 }
 
-template <class Make> auto Guarded(Make&& make) noexcept -> decltype(make())
-{
-    try {
-        return make();
-    } catch (const std::bad_alloc&) {
-        return Error{ErrorCode::OutOfMemory, "out of memory"};
-    }
-}
-
 } // namespace
 
 std::string_view nameOf(Shape value) noexcept
@@ -216,6 +194,10 @@ Result<Dm144Order> parseDm144Order(std::string_view text) noexcept
 Result<Encodation> parseEncodation(std::string_view text) noexcept
 {
     return ParseName(EncodationNames, text);
+}
+Result<PixelRule> parsePixelRule(std::string_view text) noexcept
+{
+    return ParseName(PixelRuleNames, text);
 }
 
 Result<int> parseInteger(std::string_view text, IntegerRange range) noexcept
@@ -281,6 +263,8 @@ std::string sizeName(Dimensions size)
 
 Result<Colour> parseColour(std::string_view text) noexcept
 {
+    if (text.find(',') != std::string_view::npos)
+        return parseCmyk(text);
     return Guarded([&]() -> Result<Colour> {
         std::string_view digits = text;
         if (!digits.empty() && digits.front() == '#')

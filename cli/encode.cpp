@@ -255,6 +255,22 @@ std::string ElementLines(const std::vector<Gs1ElementString>& elements)
     return out;
 }
 
+// The module as drawn: its dots and millimetres, and the margins.
+std::string DescribeModule(const DrawnLayout& d, const Layout& layout)
+{
+    const auto mm = [](double v) { return Shortest(static_cast<float>(v)) + " mm"; };
+    if (d.narrowestModule != d.widestModule)
+        return std::to_string(d.narrowestModule) + " to " + std::to_string(d.widestModule) + " dots (" +
+               mm(layout.moduleSize) + ", the KZPB7 pixel rule)";
+    std::string line = std::to_string(d.widestModule) + " dots, " + mm(d.moduleSize);
+    if (layout.scale > 0 || layout.pixelRule == PixelRule::WholeDots)
+        line += "; margins " + std::to_string(d.marginXDots) + " dots (" + mm(d.marginX) + ") across, " +
+                std::to_string(d.marginYDots) + " dots (" + mm(d.marginY) + ") down";
+    if (d.inkSpreadDots > 0)
+        line += "; ink spread " + std::to_string(d.inkSpreadDots) + " dots";
+    return line;
+}
+
 } // namespace
 
 std::string DescribeMessage(std::string_view carried, const Encoding& encoding)
@@ -292,14 +308,14 @@ std::string DigitalLinkUri(std::string_view carried, std::string_view stem, cons
 
 std::string Describe(const Symbol& symbol, const Layout& layout)
 {
-    const Turned turned(symbol, layout);
-    const PixelSize pixels = turned.imageSize();
-    const PageGeometry g = turned.page();
-    const auto page = [](int modules, float size, float margin) { return Shortest(PageSize(modules, size, margin)); };
+    const auto drawn = drawnLayout(symbol, layout);
+    if (!drawn)
+        throw Failure(ExitStatus::Usage, drawn.error().message);
+    const auto mm = [](double v) { return Shortest(static_cast<float>(v)); };
     return "size         " + std::to_string(symbol.rows) + " x " + std::to_string(symbol.cols) + " modules, " +
-           page(turned.view.cols, g.moduleSize, g.marginX) + " x " + page(turned.view.rows, g.moduleSize, g.marginY) +
-           " mm, " + std::to_string(pixels.width) + " x " + std::to_string(pixels.height) + " pixels at " +
-           Shortest(layout.dpi) + " dpi\n" + "shape        " + ShapeAndRegions(symbol) + "\n" + "data         " +
+           mm(drawn->page.width) + " x " + mm(drawn->page.height) + " mm, " + std::to_string(drawn->width) + " x " +
+           std::to_string(drawn->height) + " pixels at " + Shortest(layout.dpi) + " dpi\n" + "module       " +
+           DescribeModule(*drawn, layout) + "\n" + "shape        " + ShapeAndRegions(symbol) + "\n" + "data         " +
            std::to_string(symbol.usedDataCodewords) + " of " + std::to_string(symbol.dataCodewords) +
            " data codewords\n" + "segments     " + Segments(symbol) + "\n" + "check words  " + Blocks(symbol) + "\n";
 }

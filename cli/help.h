@@ -44,6 +44,7 @@ inline constexpr std::string_view HelpFooter =
     "  ecc200 'Hello, world'                      draw on the terminal\n"
     "  ecc200 -o label.png --dpi 600 ABC123       a 600 dpi PNG\n"
     "  ecc200 -o l.png --scale 4 --fg 1a237e ABC  4 pixels a module, dark blue\n"
+    "  ecc200 -o l.zpl --dpi 8dpmm --module-size 15mil LOT4711   a 203 dpi label\n"
     "  echo ABC123 | ecc200 --verify -o l.pdf     decoded before it is kept\n"
     "  ecc200 --batch ids.txt -o labels.pdf       one PDF, a page per line\n"
     "  ecc200 --gs1 -o pack.png '[01]09506000134352[17]201225[10]ABC123'\n"

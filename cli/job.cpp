@@ -33,7 +33,8 @@ Format ResolveFormat(const std::string& output, std::optional<Format> format)
                                              "eps, ps, pdf, pbm or txt)");
     throw Failure(ExitStatus::Usage,
                   "cannot tell the format of '" + output +
-                      "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give --format");
+                      "' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm, .txt, .zpl, .bmp, .tif, "
+                      ".tiff or .gif, or give --format");
 }
 
 // A pixel count for a message: three significant digits ("0.472", "1.18e-10").
@@ -67,6 +68,13 @@ void CheckVectorPage(const Turned& turned, const Layout& l)
                                              (pixels ? std::string("--quiet-zone") : "--margin-x or --margin-y"));
 }
 
+// The library's checks of the layout's numbers and shapes.
+void CheckWithLibrary(const Symbol& symbol, const Layout& l)
+{
+    if (const auto drawn = drawnLayout(symbol, l); !drawn)
+        throw Failure(ExitStatus::Usage, drawn.error().message);
+}
+
 void CheckPage(const Symbol& symbol, const Layout& l, Format format)
 {
     const Turned turned(symbol, l);
@@ -76,22 +84,36 @@ void CheckPage(const Symbol& symbol, const Layout& l, Format format)
         throw Failure(ExitStatus::Usage,
                       "the page would be too large for any number: lower --module-size or the margins");
     const FormatInfo& info = formatInfo(format);
+    if (info.kind != FormatKind::Modules)
+        CheckWithLibrary(symbol, l);
+    const bool cmyk = l.foreground.cmyk || l.background.cmyk;
+    if (cmyk && format != Format::Eps && format != Format::PostScript && format != Format::Pdf)
+        throw Failure(ExitStatus::Usage, std::string(info.name) +
+                                             " has no CMYK colours: give them as RRGGBB (CMYK is for eps, ps and pdf)");
     if (!info.colours && (l.foreground != Black || l.background != White))
-        throw Failure(ExitStatus::Usage, "this format has no colours: --fg and --bg need png, svg, eps, ps or pdf");
+        throw Failure(ExitStatus::Usage,
+                      "this format has no colours: --fg and --bg need png, bmp, gif, svg, eps, ps or pdf");
     const auto opaque = [](const Colour& c) { return c.alpha == 0 || c.alpha == White.alpha; };
     if ((format == Format::Eps || format == Format::PostScript) && !(opaque(l.foreground) && opaque(l.background)))
         throw Failure(ExitStatus::Usage, std::string(format == Format::Eps ? "EPS" : "PostScript") +
                                              " draws only opaque or fully transparent colours (alpha 00 or ff)");
     if (info.kind == FormatKind::Vector)
         CheckVectorPage(turned, l);
-    if (info.kind != FormatKind::Raster)
+    if (info.kind == FormatKind::Modules)
         return;
+    if (info.kind == FormatKind::Raster && l.scale == 0 && l.pixelRule == PixelRule::Kzpb7 &&
+        (l.inkSpread > 0 || l.dotDiameter > 0))
+        throw Failure(ExitStatus::Usage, "ink spread and dots are drawn in whole dots, not under the KZPB7 pixel rule");
+    // In whole dots a vector page has whole dots too.
+    const bool dots = info.kind == FormatKind::Raster || l.scale > 0 || l.pixelRule == PixelRule::WholeDots;
     const double module = ModulePixels(turned.pixels);
-    if (!(module >= 1.0))
+    if (dots && !(module >= 1.0))
         throw Failure(ExitStatus::Usage, "at " + Shortest(l.dpi) + " dpi a module of " + Shortest(l.moduleSize) +
                                              " mm is " + Approximately(module) +
                                              " pixels, under one: raise --dpi or --module-size, or give --scale N "
                                              "(whole pixels a module)");
+    if (info.kind != FormatKind::Raster)
+        return;
     const PixelSize pixels = turned.imageSize();
     const std::string at = l.scale > 0 ? "at --scale " + std::to_string(l.scale) : "at " + Shortest(l.dpi) + " dpi";
     const std::string lower = l.scale > 0 ? "lower --scale or --quiet-zone" : "lower --dpi or --module-size";
@@ -104,18 +126,12 @@ void CheckPage(const Symbol& symbol, const Layout& l, Format format)
                                              std::to_string(MaxImageSide) + " a side: " + lower);
 }
 
-std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& layout, Format format)
+std::vector<std::string> LayoutWarnings(const Symbol& symbol, const Layout& layout, Format format)
 {
     if (formatInfo(format).kind == FormatKind::Modules)
-        return std::nullopt;
-    const Turned turned(symbol, layout);
-    const PageGeometry page = turned.page();
-    const double modules = std::min(page.marginX, page.marginY) / static_cast<double>(page.moduleSize);
-    if (modules >= 1.0)
-        return std::nullopt;
-    return "the quiet zone is " + Shortest(static_cast<float>(modules)) +
-           " modules; readers need at least one module of light space around the symbol: raise the margins (or "
-           "--quiet-zone), unless the label leaves that space";
+        return {};
+    const auto drawn = drawnLayout(symbol, layout);
+    return drawn ? drawn->warnings : std::vector<std::string>{};
 }
 
 void GiveWarnings(const std::vector<std::string>& warnings, bool werror,
@@ -138,7 +154,7 @@ std::string DescribeFile(Format format, const Layout& layout)
 {
     if (format != Format::Png)
         return "";
-    const std::string bits = std::to_string(layout.pngDepth) + "-bit";
+    const std::string bits = std::to_string(layout.depth) + "-bit";
     // As <ecc200/output.h> writes PNG: grey in black and white only.
     if (layout.foreground == Black && layout.background == White)
         return "png          " + bits + " grey\n";

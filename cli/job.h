@@ -4,10 +4,11 @@
 // ResolveFormat(output, format): --format if given; else no -o: terminal;
 // else the extension; else png for "-" or an existing device, pipe or
 // socket; else Failure(Usage).
-// CheckPage(symbol, layout, format): the page in millimetres must be finite,
-// colours need a format that has them, and a raster format needs modules of
-// at least one pixel and 1 .. MaxImageSide pixels a side: Failure(Usage),
-// in the terms of the tool's options.
+// CheckPage(symbol, layout, format): the layout passes the library's checks
+// (drawnLayout), the page in millimetres must be finite, colours need a
+// format that has them (CMYK: eps, ps, pdf), and a raster format needs
+// modules of at least one pixel, 1 .. MaxImageSide pixels a side and shapes
+// in whole dots: Failure(Usage), in the terms of the tool's options.
 // WriteSymbol(format, symbol, layout, sink): the file of <ecc200/output.h>
 // into the sink as it is made (a failure of the library: Failure(Usage), or
 // Failure(Io) when memory ran out). WriteOutput(path, ..., sync): the same
@@ -35,8 +36,10 @@ inline constexpr int MaxImageSide = 100000;
 
 Format ResolveFormat(const std::string& output, std::optional<Format> format);
 void CheckPage(const Symbol& symbol, const Layout& layout, Format format);
-// The warning for a quiet zone under one module (none for txt and terminal).
-std::optional<std::string> QuietZoneWarning(const Symbol& symbol, const Layout& layout, Format format);
+// The library's warnings for the layout (drawnLayout of <ecc200/output.h>:
+// modules unequal under the KZPB7 rule, a quiet zone under one module), for
+// the face to print; none for txt and terminal.
+std::vector<std::string> LayoutWarnings(const Symbol& symbol, const Layout& layout, Format format);
 // The one road of every warning about a symbol (escapes, quiet zone, any
 // later): each to warn, or with --werror the first of them fails the symbol,
 // Failure(Data) "warning: ... (--werror)".

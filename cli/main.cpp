@@ -107,8 +107,7 @@ ExitStatus RunSet(const Options& o, const std::string& carried, Format format)
     std::vector<Symbol> set = EncodeSet(carried, o.encoding);
     for (Symbol& symbol : set) {
         CheckPage(symbol, o.layout, format);
-        if (const auto warning = QuietZoneWarning(symbol, o.layout, format))
-            GiveWarnings({*warning}, o.werror, Warn);
+        GiveWarnings(LayoutWarnings(symbol, o.layout, format), o.werror, Warn);
         if (o.verify)
             FlipForTest(symbol);
     }
@@ -173,8 +172,7 @@ ExitStatus RunOne(Options o)
     if (format == Format::Terminal && (o.output.empty() || o.output == "-"))
         PrepareTerminal(symbol, o);
     CheckPage(symbol, o.layout, format);
-    if (const auto warning = QuietZoneWarning(symbol, o.layout, format))
-        GiveWarnings({*warning}, o.werror, Warn);
+    GiveWarnings(LayoutWarnings(symbol, o.layout, format), o.werror, Warn);
     const std::string path = o.output.empty() ? "-" : o.output;
     if (o.verify)
         WriteVerified(path, format, symbol, o, carried.bytes);

@@ -32,6 +32,7 @@ struct Given {
     std::optional<std::string> scale, quietZone, foreground, background, rotate, depth;
     std::optional<std::string> shape, size, minSize, encodation, dm144;
     std::optional<std::string> eci, structuredAppend, fileId, zeroPad, jobs, resumeFrom;
+    std::optional<std::string> pixelRule, inkSpread, dots;
     std::optional<std::string> dataOption; // -d
     std::vector<std::string> segments;     // --segment ECI,DATA
     std::string format;
@@ -62,6 +63,24 @@ void ReadInteger(const char* option, const std::optional<std::string>& text, int
 void ReadDecimal(const char* option, const std::optional<std::string>& text, float& target, DecimalRange range)
 {
     Read(option, text, target, [&](std::string_view t) { return parseDecimal(t, range); });
+}
+
+void ReadLength(const char* option, const std::optional<std::string>& text, float& target, DecimalRange range)
+{
+    Read(option, text, target, [&](std::string_view t) { return parseLength(t, range); });
+}
+
+// The module in millimetres as drawn: in whole dots the nearest whole number
+// of dots at the resolution (so that a quiet zone of M modules is M modules
+// of dots), else as given.
+double DrawnModule(const Layout& layout)
+{
+    constexpr double MillimetresPerInch = 25.4;
+    if (layout.pixelRule == PixelRule::Kzpb7)
+        return layout.moduleSize;
+    const double dots =
+        std::max(1.0, std::round(layout.moduleSize * static_cast<double>(layout.dpi) / MillimetresPerInch));
+    return dots * MillimetresPerInch / static_cast<double>(layout.dpi);
 }
 
 // Extra words on the command line: an unknown option is named; data are not
@@ -165,7 +184,7 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_option("-o,--output", o.output, "Write to FILE (- standard output), format by extension")
         ->type_name("FILE")
         ->check(NonEmptyName);
-    app.add_option("-f,--format", n.format, "png, svg, eps, ps, pdf, pbm, txt or terminal")
+    app.add_option("-f,--format", n.format, "png svg eps ps pdf pbm txt terminal zpl bmp tiff gif")
         ->type_name("NAME")
         ->check(CLI::IsMember(FormatNames()));
     app.add_flag("--info", o.info, "Print the size, codewords, segments, ECIs, encodation");
@@ -189,15 +208,21 @@ void AddLayoutOptions(CLI::App& app, Given& n)
         const char* type;
     };
     const NumberOption numbers[] = {
-        {"--module-size", &Given::moduleSize, "Side of one module", DefaultModuleSize, 1, "MM"},
-        {"--margin-x", &Given::marginX, "Margin left and right", DefaultMargin, 1, "MM"},
-        {"--margin-y", &Given::marginY, "Margin top and bottom", DefaultMargin, 1, "MM"},
-        {"--dpi", &Given::dpi, "Resolution of PNG and PBM", DefaultDpi, 0, "N"},
+        {"--module-size", &Given::moduleSize, "Side of one module: 0.33, 0.33mm, 13mil", DefaultModuleSize, 1,
+         "LENGTH"},
+        {"--margin-x", &Given::marginX, "Margin left and right, a length", DefaultMargin, 1, "LENGTH"},
+        {"--margin-y", &Given::marginY, "Margin top and bottom, a length", DefaultMargin, 1, "LENGTH"},
+        {"--dpi", &Given::dpi, "Resolution: 300, 300dpi, 12dpmm", DefaultDpi, 0, "RES"},
     };
     for (const NumberOption& number : numbers)
         app.add_option(number.name, n.*number.text,
                        std::string(number.help) + " (default " + Fixed(number.value, number.decimals) + ")")
             ->type_name(number.type);
+    app.add_option("--pixel-rule", n.pixelRule, "whole (default: whole dots at --dpi) or kzpb7")->type_name("RULE");
+    app.add_option("--ink-spread", n.inkSpread, "Dark areas smaller by F of a module each edge")->type_name("F");
+    app.add_option("--dots", n.dots, "Each dark module a disc of D modules (default 0.8)")
+        ->expected(0, 1)
+        ->type_name("[D]");
     app.add_option("--dm144", n.dm144, "144 x 144 check-word order: iso (default), industry")->type_name("ORDER");
     auto* scale = app.add_option("--scale", n.scale, "N whole pixels a module")->type_name("N");
     app.add_option("--quiet-zone", n.quietZone, "Light modules each side (default 2 with --scale)")
@@ -205,14 +230,14 @@ void AddLayoutOptions(CLI::App& app, Given& n)
         ->excludes("--margin-x")
         ->excludes("--margin-y");
     scale->excludes("--module-size")->excludes("--margin-x")->excludes("--margin-y");
-    app.add_option("--fg", n.foreground, "Dark modules' colour (default 000000)")->type_name("RRGGBB[AA]");
-    app.add_option("--bg", n.background, "The rest's colour; alpha 00: transparent")->type_name("RRGGBB[AA]");
+    app.add_option("--fg", n.foreground, "Dark colour: RRGGBB[AA] or C,M,Y,K (000000)")->type_name("COLOUR");
+    app.add_option("--bg", n.background, "The rest's colour; alpha 00: transparent")->type_name("COLOUR");
     app.add_option("--rotate", n.rotate, "Turn clockwise: 0, 90, 180 or 270 degrees")->type_name("DEG");
 }
 
 void AddOutputOptions(CLI::App& app, Options& o, Given& n)
 {
-    app.add_option("--depth", n.depth, "PNG: 1-bit (default) or 8-bit grey")->type_name("1|8");
+    app.add_option("--depth", n.depth, "PNG and BMP: 1-bit (default) or 8-bit grey")->type_name("1|8");
     app.add_flag("--plain", o.layout.plainPbm, "PBM: plain P1 instead of binary P4");
 }
 
@@ -278,24 +303,44 @@ void ApplyEncoding(const Given& n, Options& o)
 void ApplyLayout(const Given& n, Options& o)
 {
     Layout& layout = o.layout;
-    ReadDecimal("--module-size", n.moduleSize, layout.moduleSize, DecimalRange::AboveZero);
-    ReadDecimal("--margin-x", n.marginX, layout.marginX, DecimalRange::ZeroOrMore);
-    ReadDecimal("--margin-y", n.marginY, layout.marginY, DecimalRange::ZeroOrMore);
-    ReadDecimal("--dpi", n.dpi, layout.dpi, DecimalRange::AboveZero);
+    ReadLength("--module-size", n.moduleSize, layout.moduleSize, DecimalRange::AboveZero);
+    ReadLength("--margin-x", n.marginX, layout.marginX, DecimalRange::ZeroOrMore);
+    ReadLength("--margin-y", n.marginY, layout.marginY, DecimalRange::ZeroOrMore);
+    Read("--dpi", n.dpi, layout.dpi, parseResolution);
+    Read("--pixel-rule", n.pixelRule, layout.pixelRule, parsePixelRule);
+    ReadDecimal("--ink-spread", n.inkSpread, layout.inkSpread, DecimalRange::ZeroOrMore);
+    ReadDecimal("--dots", n.dots, layout.dotDiameter, DecimalRange::ZeroOrMore);
     ReadInteger("--scale", n.scale, layout.scale, ScaleRange);
     ReadInteger("--quiet-zone", n.quietZone, layout.quietZone, QuietZoneRange);
     // Of the whole-pixel layout and of the terminal drawing in either layout.
     if (n.quietZone && layout.scale == 0)
-        layout.marginX = layout.marginY = static_cast<float>(layout.quietZone * static_cast<double>(layout.moduleSize));
+        layout.marginX = layout.marginY = static_cast<float>(layout.quietZone * DrawnModule(layout));
     Read("--fg", n.foreground, layout.foreground, parseColour);
     Read("--bg", n.background, layout.background, parseColour);
     Read("--rotate", n.rotate, layout.rotation, parseRotation);
-    ReadInteger("--depth", n.depth, layout.pngDepth, DepthRange);
-    if (layout.pngDepth != 1 && layout.pngDepth != 8)
+    ReadInteger("--depth", n.depth, layout.depth, DepthRange);
+    if (layout.depth != 1 && layout.depth != 8)
         throw Failure(ExitStatus::Usage, "--depth: " + *n.depth + " is none of 1, 8");
     o.colour = n.colour == "always" ? ColourMode::Always : n.colour == "never" ? ColourMode::Never : ColourMode::Auto;
     // In a file, colours only when asked for; on a terminal also with auto (cli/main.cpp).
     layout.terminalColours = o.colour == ColourMode::Always;
+}
+
+// The words of the command line, with a --dots that is not followed by a
+// number (the diameter) written --dots=0.8, so that the next word stays
+// what it is (often the data).
+std::vector<std::string> DotsWithTheirDiameter(int argc, char** argv)
+{
+    std::vector<std::string> words(argv, argv + argc);
+    for (std::size_t k = 1; k < words.size() && words[k] != "--"; ++k) {
+        if (words[k] != "--dots")
+            continue;
+        const bool number = k + 1 < words.size() && !words[k + 1].empty() &&
+                            words[k + 1].find_first_not_of("0123456789.") == std::string::npos;
+        if (!number)
+            words[k] = "--dots=" + Fixed(DefaultDotDiameter, 1);
+    }
+    return words;
 }
 
 } // namespace
@@ -314,8 +359,12 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     AddBatchOptions(app, o, n);
     AddSizeOptions(app, o, n);
     AddTextOptions(app, o, n);
+    std::vector<std::string> words = DotsWithTheirDiameter(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
     } catch (const CLI::Success& e) {
         // The help's layout only when the help is shown: it took a tenth of
         // the process that writes one label.

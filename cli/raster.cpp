@@ -8,7 +8,15 @@
 namespace ecc200::cli {
 
 Turned::Turned(const ModuleGrid& symbol, const Layout& layout)
-    : pixels{layout.moduleSize, layout.marginX, layout.marginY, layout.dpi, layout.scale, layout.quietZone}
+    : pixels{layout.moduleSize,
+             layout.marginX,
+             layout.marginY,
+             layout.dpi,
+             layout.scale,
+             layout.quietZone,
+             layout.pixelRule == PixelRule::Kzpb7,
+             layout.inkSpread,
+             layout.dotDiameter}
 {
     const int turns = static_cast<int>(layout.rotation);
     const ModuleView upright{symbol.rows, symbol.cols, symbol.modules};

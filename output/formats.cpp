@@ -31,6 +31,10 @@ constexpr Row Rows[] = {
     {{Format::Pbm,        "pbm",      ".pbm", Raster,  false, false, false}, WritePbm},
     {{Format::Txt,        "txt",      ".txt", Modules, false, false, true},  WriteTxt},
     {{Format::Terminal,   "terminal", "",     Modules, false, false, true},  WriteTerminal},
+    {{Format::Zpl,        "zpl",      ".zpl", Raster,  false, false, true},  WriteZpl},
+    {{Format::Bmp,        "bmp",      ".bmp", Raster,  true,  false, false}, WriteBmp},
+    {{Format::Tiff,       "tiff",     ".tif", Raster,  false, false, false}, WriteTiff},
+    {{Format::Gif,        "gif",      ".gif", Raster,  true,  false, false}, WriteGif},
 };
 // clang-format on
 
@@ -108,8 +112,11 @@ std::optional<Format> formatFromExtension(std::string_view path) noexcept
     const std::size_t slash = path.rfind('/');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return std::nullopt;
+    // The row's extension, or its name after the dot (".tiff" as ".tif").
+    const std::string_view extension = path.substr(dot);
     for (const FormatInfo& info : Infos)
-        if (!info.extension.empty() && SameLetters(info.extension, path.substr(dot)))
+        if (!info.extension.empty() &&
+            (SameLetters(info.extension, extension) || SameLetters(info.name, extension.substr(1))))
             return info.format;
     return std::nullopt;
 }
@@ -169,6 +176,26 @@ Result<std::string> txt(const Symbol& symbol, const OutputOptions& options) noex
 Result<std::string> terminal(const Symbol& symbol, const OutputOptions& options) noexcept
 {
     return write(Format::Terminal, symbol, options);
+}
+
+Result<std::string> zpl(const Symbol& symbol, const OutputOptions& options) noexcept
+{
+    return write(Format::Zpl, symbol, options);
+}
+
+Result<std::string> bmp(const Symbol& symbol, const OutputOptions& options) noexcept
+{
+    return write(Format::Bmp, symbol, options);
+}
+
+Result<std::string> tiff(const Symbol& symbol, const OutputOptions& options) noexcept
+{
+    return write(Format::Tiff, symbol, options);
+}
+
+Result<std::string> gif(const Symbol& symbol, const OutputOptions& options) noexcept
+{
+    return write(Format::Gif, symbol, options);
 }
 
 Result<std::string> svg(const Symbol& symbol, const OutputOptions& options) noexcept

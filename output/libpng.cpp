@@ -18,8 +18,6 @@ namespace ecc200 {
 
 namespace {
 
-constexpr double MillimetresPerMetre = 1000.0;
-constexpr double ExactMillimetresPerInch = 25.4;
 constexpr int BitsPerByte = 8;
 constexpr std::uint8_t BlackGrey = 0;
 constexpr std::uint8_t WhiteGrey = 255;
@@ -51,19 +49,6 @@ struct Rows {
     bool palette; // index 0 the background, 1 the foreground; else grey
 };
 
-// Eight pixel bytes (0 or 1, the first at the lowest address) as one byte,
-// the first pixel in the top bit: the multiply moves the bit of byte i to
-// bit 63 - i without carries, so the top byte holds the eight in order.
-std::uint8_t PackEight(const std::uint8_t* pixels)
-{
-    constexpr std::uint64_t LowBits = 0x0101010101010101U;
-    constexpr std::uint64_t Gather = 0x8040201008040201U;
-    std::uint64_t eight = 0;
-    for (int i = 0; i < BitsPerByte; ++i)
-        eight |= static_cast<std::uint64_t>(pixels[i]) << (BitsPerByte * i);
-    return static_cast<std::uint8_t>(((eight & LowBits) * Gather) >> (64 - BitsPerByte));
-}
-
 void PackRow(const Rows& rows)
 {
     const int width = rows.raster.width();
@@ -75,20 +60,8 @@ void PackRow(const Rows& rows)
             rows.packed[x] = rows.pixels[x] ? dark : light;
         return;
     }
-    // One bit a pixel, the leftmost pixel in the top bit; grey sets the bit
-    // of a light pixel, a palette that of a dark one.
-    const std::uint8_t flip = rows.palette ? 0 : 0xFF;
-    const int whole = width / BitsPerByte;
-    for (int k = 0; k < whole; ++k)
-        rows.packed[k] = PackEight(rows.pixels + k * BitsPerByte) ^ flip;
-    if (whole * BitsPerByte == width)
-        return;
-    unsigned byte = 0; // the last pixels, the unused low bits 0
-    for (int b = 0; b < BitsPerByte; ++b) {
-        const int x = whole * BitsPerByte + b;
-        byte = (byte << 1) | (x < width ? (rows.pixels[x] ? dark : light) : 0U);
-    }
-    rows.packed[whole] = static_cast<std::uint8_t>(byte);
+    // One bit a pixel: grey sets the bit of a light pixel, a palette that of a dark one.
+    ecc200::PackRow(rows.pixels, width, rows.packed, !rows.palette);
 }
 
 // How the rows are compressed; the pixels are the same whichever way. 8-bit
@@ -179,8 +152,8 @@ bool EncodePng(png_structp png, png_infop info, OutputSink* sink, const Rows& ro
 
 std::optional<Error> WritePng(const Symbol& symbol, const OutputOptions& options, OutputSink& out)
 {
-    if (options.pngDepth != 1 && options.pngDepth != BitsPerByte)
-        return Invalid("the PNG depth must be 1 or 8 bits, not " + std::to_string(options.pngDepth));
+    if (options.depth != 1 && options.depth != BitsPerByte)
+        return Invalid("the PNG depth must be 1 or 8 bits, not " + std::to_string(options.depth));
     Turned t;
     if (auto bad = Prepare(Format::Png, symbol, options, t))
         return bad;
@@ -188,14 +161,12 @@ std::optional<Error> WritePng(const Symbol& symbol, const OutputOptions& options
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(raster.width()));
     std::vector<std::uint8_t> packed(static_cast<std::size_t>(raster.width()));
     // pHYs holds at most 2^31 - 1 pixels per metre.
-    const double ppm =
-        std::min(std::round(static_cast<double>(options.dpi) * MillimetresPerMetre / ExactMillimetresPerInch),
-                 static_cast<double>(PNG_UINT_31_MAX));
+    const std::uint32_t ppm = PixelsPerMetre(options.dpi, PNG_UINT_31_MAX);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool palette = options.foreground != Black || options.background != White;
-    const Rows rows{raster, pixels.data(), packed.data(), options.pngDepth, palette};
-    const bool ok = info && EncodePng(png, info, &out, rows, options, static_cast<png_uint_32>(ppm));
+    const Rows rows{raster, pixels.data(), packed.data(), options.depth, palette};
+    const bool ok = info && EncodePng(png, info, &out, rows, options, ppm);
     png_destroy_write_struct(&png, &info);
     if (!ok)
         return Error{ErrorCode::OutOfMemory, "out of memory while encoding the PNG image"};

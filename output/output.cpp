@@ -1,10 +1,14 @@
-// Colours, rotation, the page size and the raster of <ecc200/output.h>.
+// The page size, the layout as drawn and the raster of <ecc200/output.h>.
 #include <ecc200/output.h>
 
 #include "output/page.h"
 #include "output/vector.h"
+#include "render/decimal.h"
+#include "render/shapes.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -27,7 +31,55 @@ template <class Draw> auto OnPage(const Symbol& symbol, const OutputOptions& o, 
     }
 }
 
+// What a face shows people about a layout that works but may read poorly.
+std::vector<std::string> LayoutWarnings(const PixelLayout& layout, const PageGeometry& page, ModuleWidths widths)
+{
+    constexpr double MillimetresPerInch = 25.4;
+    std::vector<std::string> warnings;
+    if (widths.narrowest != widths.widest) {
+        const double dots = ModulePixels(layout);
+        const double whole = std::max(1.0, std::round(dots)) * MillimetresPerInch / static_cast<double>(layout.dpi);
+        warnings.push_back("under the KZPB7 pixel rule the modules are " + std::to_string(widths.narrowest) + " and " +
+                           std::to_string(widths.widest) + " dots (" + Number(layout.moduleSize) + " mm at " +
+                           Number(layout.dpi) + " dpi is " + Number(dots) +
+                           " dots): unequal modules read poorly; draw in whole dots, or give a module of whole dots (" +
+                           Number(whole) + " mm)");
+    }
+    const double quiet = std::min(page.marginX, page.marginY) / static_cast<double>(page.moduleSize);
+    if (quiet < 1.0)
+        warnings.push_back("the quiet zone is " + FixedShortest(static_cast<float>(quiet)) +
+                           " modules; readers need at least one module of light space around the symbol: raise the "
+                           "margins (or the quiet zone), unless the label leaves that space");
+    return warnings;
+}
+
 } // namespace
+
+Result<DrawnLayout> drawnLayout(const Symbol& symbol, const OutputOptions& options) noexcept
+{
+    return OnPage(symbol, options, [&](const Turned& t) -> Result<DrawnLayout> {
+        const PageGeometry page = t.page();
+        DrawnLayout d;
+        const ModuleWidths widths = ModuleWidthRange(t.layout, t.view.rows, t.view.cols);
+        d.narrowestModule = widths.narrowest;
+        d.widestModule = widths.widest;
+        if (const auto grid = DotsOf(t.layout)) {
+            d.marginXDots = grid->marginX;
+            d.marginYDots = grid->marginY;
+            d.inkSpreadDots = SpreadDots(options.inkSpread, grid->module);
+        }
+        d.moduleSize = page.moduleSize;
+        d.marginX = page.marginX;
+        d.marginY = page.marginY;
+        d.page = {PageSide(t.view.cols, page.moduleSize, page.marginX),
+                  PageSide(t.view.rows, page.moduleSize, page.marginY)};
+        const PixelSize size = ImageSize(t.layout, t.view.rows, t.view.cols);
+        d.width = size.width;
+        d.height = size.height;
+        d.warnings = LayoutWarnings(t.layout, page, widths);
+        return d;
+    });
+}
 
 Result<PageSize> pageSize(const Symbol& symbol, const OutputOptions& options) noexcept
 {

@@ -57,5 +57,37 @@ std::optional<Error> WriteSvg(const Symbol& symbol, const OutputOptions& options
 std::optional<Error> WriteEps(const Symbol& symbol, const OutputOptions& options, OutputSink& out);
 std::optional<Error> WritePostScript(const Symbol& symbol, const OutputOptions& options, OutputSink& out);
 std::optional<Error> WritePdf(const Symbol& symbol, const OutputOptions& options, OutputSink& out);
+std::optional<Error> WriteZpl(const Symbol& symbol, const OutputOptions& options, OutputSink& out);
+std::optional<Error> WriteBmp(const Symbol& symbol, const OutputOptions& options, OutputSink& out);
+std::optional<Error> WriteTiff(const Symbol& symbol, const OutputOptions& options, OutputSink& out);
+std::optional<Error> WriteGif(const Symbol& symbol, const OutputOptions& options, OutputSink& out);
+
+// A raster file made whole in memory: Prepare(format, ...), then
+// append(rows, file) (an std::optional<Error>) writes it, and it goes to `out`
+// at once; on an error nothing is put.
+template <class Append>
+std::optional<Error> WriteRasterFile(Format format, const Symbol& symbol, const OutputOptions& options, OutputSink& out,
+                                     Append&& append)
+{
+    Turned t;
+    if (auto bad = Prepare(format, symbol, options, t))
+        return bad;
+    const PixelRows rows(t.view, t.layout);
+    std::string file;
+    if (auto bad = append(rows, file))
+        return bad;
+    out.put(file);
+    return std::nullopt;
+}
+
+// The one row packer of the one-bit formats (PNG, BMP, TIFF, ZPL): a row of
+// width pixels (1 dark, 0 light) as (width + 7) / 8 bytes, the leftmost
+// pixel in the top bit, a dark pixel a set bit (or, with lightSet, a light
+// one); the unused low bits of the last byte 0.
+void PackRow(const std::uint8_t* pixels, int width, std::uint8_t* packed, bool lightSet = false);
+
+// The resolution in whole pixels a metre, at most `limit`, as PNG, BMP and
+// TIFF readers take it.
+std::uint32_t PixelsPerMetre(float dpi, std::uint32_t limit = 0xFFFFFFFFU);
 
 } // namespace ecc200

@@ -13,9 +13,7 @@ namespace ecc200 {
 namespace {
 
 constexpr int BitsPerByte = 8;
-constexpr double MillimetresPerMetre = 1000.0;
-constexpr double ExactMillimetresPerInch = 25.4;
-constexpr double MaxPixelsPerMetre = 2147483647.0; // pHYs holds 31 bits
+constexpr std::uint32_t MaxPixelsPerMetre = 2147483647; // pHYs holds 31 bits
 constexpr std::uint8_t Grey = 0, Palette = 3;
 
 constexpr std::array<std::uint32_t, 256> CrcTable = [] {
@@ -48,17 +46,15 @@ void Chunk(std::string& out, const char* type, const std::string& data)
     Word(out, crc ^ 0xFFFFFFFFU);
 }
 
-// Every row behind its filter byte (0, none), eight pixels a byte from the
-// top bit; grey sets the bit of a light pixel, a palette that of a dark one.
+// Every row behind its filter byte (0, none), packed by PackRow: grey sets
+// the bit of a light pixel, a palette that of a dark one.
 std::vector<std::uint8_t> Scanlines(const Raster& raster, bool palette, std::size_t rowBytes)
 {
     std::vector<std::uint8_t> lines(rowBytes * static_cast<std::size_t>(raster.height));
-    for (int y = 0; y < raster.height; ++y) {
-        std::uint8_t* line = lines.data() + rowBytes * static_cast<std::size_t>(y) + 1;
-        for (int x = 0; x < raster.width; ++x)
-            if (raster.dark(x, y) == palette)
-                line[x / BitsPerByte] |= static_cast<std::uint8_t>(0x80U >> (x % BitsPerByte));
-    }
+    const auto width = static_cast<std::size_t>(raster.width);
+    for (int y = 0; y < raster.height; ++y)
+        PackRow(raster.pixels.data() + width * static_cast<std::size_t>(y), raster.width,
+                lines.data() + rowBytes * static_cast<std::size_t>(y) + 1, !palette);
     return lines;
 }
 
@@ -86,12 +82,10 @@ Result<std::string> Png(const Symbol& symbol, const OutputOptions& options) noex
             if (b.alpha != 255 || f.alpha != 255)
                 Chunk(out, "tRNS", {static_cast<char>(b.alpha), static_cast<char>(f.alpha)});
         }
-        const double perMetre =
-            std::min(std::round(static_cast<double>(options.dpi) * MillimetresPerMetre / ExactMillimetresPerInch),
-                     MaxPixelsPerMetre);
+        const std::uint32_t perMetre = PixelsPerMetre(options.dpi, MaxPixelsPerMetre);
         std::string density;
-        Word(density, static_cast<std::uint32_t>(perMetre));
-        Word(density, static_cast<std::uint32_t>(perMetre));
+        Word(density, perMetre);
+        Word(density, perMetre);
         density.push_back(1); // per metre
         Chunk(out, "pHYs", density);
         const std::size_t rowBytes = 1 + (static_cast<std::size_t>(raster->width) + BitsPerByte - 1) / BitsPerByte;
@@ -110,10 +104,13 @@ Result<std::string> Png(const Symbol& symbol, const OutputOptions& options) noex
 // where it is): one bit a pixel.
 std::optional<Error> WritePng(const Symbol& symbol, const OutputOptions& options, OutputSink& out)
 {
-    if (options.pngDepth == 8)
+    if (options.depth == 8)
         return Invalid("this build writes PNG without libpng, one bit a pixel: a depth of 8 bits needs libpng");
-    if (options.pngDepth != 1)
-        return Invalid("the PNG depth must be 1 or 8 bits, not " + std::to_string(options.pngDepth));
+    if (options.depth != 1)
+        return Invalid("the PNG depth must be 1 or 8 bits, not " + std::to_string(options.depth));
+    Turned checked; // the checks of the format, as libpng's writer makes them
+    if (auto bad = Prepare(Format::Png, symbol, options, checked))
+        return bad;
     auto file = Png(symbol, options);
     if (!file)
         return file.error();

@@ -1,5 +1,6 @@
 #include "output/vector.h"
 
+#include "output/vector_shapes.h"
 #include "render/decimal.h"
 #include "render/layout.h"
 
@@ -15,63 +16,20 @@ constexpr double PointsPerInch = 72.0;
 constexpr double PointsPerMillimetre = PointsPerInch / 25.4;
 constexpr float FullAlpha = 255.0F;
 
-// The millimetre edges of a page's modules along one side as text, once per
-// page: a run's four corners are then looked up, not formatted, as every
-// edge is shared by many runs. at(k) is FixedShortest(ModuleEdge(k, ...)).
-class EdgeTexts {
-  public:
-    EdgeTexts(int modules, float moduleSize, float margin)
-    {
-        ends_.reserve(static_cast<std::size_t>(modules) + 1);
-        values_.reserve(static_cast<std::size_t>(modules) + 1);
-        for (int k = 0; k <= modules; ++k) {
-            values_.push_back(ModuleEdge(k, moduleSize, margin));
-            text_ += FixedShortest(values_.back());
-            ends_.push_back(text_.size());
-        }
-    }
-    // The distance from edge `from` to edge `to` as text (a PDF rectangle's side).
-    std::string between(int from, int to) const
-    {
-        return FixedShortest(values_[static_cast<std::size_t>(to)] - values_[static_cast<std::size_t>(from)]);
-    }
-    std::string_view at(int k) const
-    {
-        const std::size_t begin = k == 0 ? 0 : ends_[static_cast<std::size_t>(k) - 1];
-        return std::string_view(text_).substr(begin, ends_[static_cast<std::size_t>(k)] - begin);
-    }
-
-  private:
-    std::string text_;
-    std::vector<std::size_t> ends_;
-    std::vector<float> values_;
-};
-
-// Calls f(row, first, end) for every run of dark modules (columns first ..
-// end - 1), row by row from the top.
-template <class F> void ForEachRunOfModules(const ModuleView& view, F&& f)
+std::string Mm(double value)
 {
-    for (int i = 0; i < view.rows; ++i) {
-        for (int j = 0; j < view.cols;) {
-            if (!view.dark(i, j)) {
-                ++j;
-                continue;
-            }
-            const int first = j;
-            while (j < view.cols && view.dark(i, j))
-                ++j;
-            f(i, first, j);
-        }
-    }
+    return FixedShortest(static_cast<float>(value));
 }
 
-// Calls f(left, top, right, bottom) for every run of dark modules, row by
-// row from the top, the edges in millimetres as text.
-template <class F> void ForEachRun(const ModuleView& view, const PageGeometry& page, F&& f)
+// A disc as four cubic arcs, from the right around (PDF has no arc).
+void AppendPdfDisc(double cx, double cy, double r, std::string& out)
 {
-    const EdgeTexts x(view.cols, page.moduleSize, page.marginX);
-    const EdgeTexts y(view.rows, page.moduleSize, page.marginY);
-    ForEachRunOfModules(view, [&](int i, int first, int end) { f(x.at(first), y.at(i), x.at(end), y.at(i + 1)); });
+    constexpr double Kappa = 0.5522847498307936; // 4 (sqrt 2 - 1) / 3: a quarter circle's control points
+    const double k = Kappa * r;
+    const auto point = [&](double x, double y) { return Mm(cx + x) + " " + Mm(cy + y) + " "; };
+    out += point(r, 0) + "m " + point(r, k) + point(k, r) + point(0, r) + "c " + point(-k, r) + point(-r, k) +
+           point(-r, 0) + "c " + point(-r, -k) + point(-k, -r) + point(0, -r) + "c " + point(k, -r) + point(r, -k) +
+           point(r, 0) + "c h\n";
 }
 
 // out += every piece, in order.
@@ -100,6 +58,23 @@ std::string Fraction(std::uint8_t channel)
 std::string Rgb(const Paint& p)
 {
     return Fraction(p.red) + " " + Fraction(p.green) + " " + Fraction(p.blue);
+}
+
+std::string Cmyk(const Paint& p)
+{
+    return FixedShortest(p.cyan) + " " + FixedShortest(p.magenta) + " " + FixedShortest(p.yellow) + " " +
+           FixedShortest(p.black);
+}
+
+// The operators that set a colour to fill with.
+std::string PostScriptColour(const Paint& p)
+{
+    return p.cmyk ? Cmyk(p) + " setcmykcolor" : Rgb(p) + " setrgbcolor";
+}
+
+std::string PdfColour(const Paint& p)
+{
+    return p.cmyk ? Cmyk(p) + " k" : Rgb(p) + " rg";
 }
 
 // A page side of float millimetres in points, to the float's own precision
@@ -138,15 +113,23 @@ void AppendSvg(const ModuleView& view, const PageGeometry& page, const VectorSty
     const std::string width = FixedShortest(PageSide(view.cols, page.moduleSize, page.marginX));
     const std::string height = FixedShortest(PageSide(view.rows, page.moduleSize, page.marginY));
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    // Discs are curves, drawn smooth; squares and runs with crisp edges.
+    const char* rendering = style.dotDiameter > 0 ? "" : " shape-rendering=\"crispEdges\"";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + width + "mm\" height=\"" + height +
-           "mm\" viewBox=\"0 0 " + width + " " + height + "\" shape-rendering=\"crispEdges\">\n";
+           "mm\" viewBox=\"0 0 " + width + " " + height + "\"" + rendering + ">\n";
     if (style.background.alpha != 0)
         out += "<rect width=\"" + width + "\" height=\"" + height + "\"" + SvgPaint("fill", style.background) +
                " stroke=\"none\"/>\n";
     out += "<path" + SvgPaint("fill", style.foreground) + " stroke=\"none\" d=\"";
-    ForEachRun(view, page, [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
-        Append(out, "M", l, " ", t, "H", r, "V", b, "H", l, "z");
-    });
+    ForEachShape(
+        view, page, style,
+        [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
+            Append(out, "M", l, " ", t, "H", r, "V", b, "H", l, "z");
+        },
+        [&](double cx, double cy, double r) {
+            const std::string radius = Mm(r) + " " + Mm(r) + " 0 1 0 ";
+            Append(out, "M", Mm(cx - r), " ", Mm(cy), "a", radius, Mm(2 * r), " 0a", radius, Mm(-2 * r), " 0z");
+        });
     out += "\"/>\n</svg>\n";
 }
 
@@ -181,12 +164,18 @@ void AppendPostScriptPage(const ModuleView& view, const PageGeometry& page, cons
     const std::string height = FixedShortest(PageSide(view.rows, page.moduleSize, page.marginY));
     out += "save\n72 25.4 div dup scale 0 " + height + " translate 1 -1 scale\n";
     if (style.background.alpha != 0)
-        out += Rgb(style.background) + " setrgbcolor newpath 0 0 " + width + " " + height + " R fill\n";
+        out += PostScriptColour(style.background) + " newpath 0 0 " + width + " " + height + " R fill\n";
     if (style.foreground.alpha != 0) {
-        out += Rgb(style.foreground) + " setrgbcolor newpath\n";
-        ForEachRun(view, page, [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
-            Append(out, l, " ", t, " ", r, " ", b, " R\n");
-        });
+        out += PostScriptColour(style.foreground) + " newpath\n";
+        ForEachShape(
+            view, page, style,
+            [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
+                Append(out, l, " ", t, " ", r, " ", b, " R\n");
+            },
+            [&](double cx, double cy, double r) {
+                Append(out, Mm(cx + r), " ", Mm(cy), " moveto ", Mm(cx), " ", Mm(cy), " ", Mm(r),
+                       " 0 360 arc closepath\n");
+            });
         out += "fill\n";
     }
     out += "restore\n";
@@ -256,27 +245,22 @@ std::string InUse(std::uint64_t offset)
 std::string PdfContent(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, double heightPoints,
                        bool transparency)
 {
-    const EdgeTexts x(view.cols, page.moduleSize, page.marginX);
-    const EdgeTexts y(view.rows, page.moduleSize, page.marginY);
     constexpr int MatrixDecimals = 15;
     std::string c = "q\n" + Fixed(PointsPerMillimetre, MatrixDecimals) + " 0 0 " +
                     Fixed(-PointsPerMillimetre, MatrixDecimals) + " 0 " + Points(heightPoints) + " cm\n";
     if (style.background.alpha != 0) {
         c += transparency ? "/B gs " : "";
-        c += Rgb(style.background) + " rg 0 0 " + FixedShortest(PageSide(view.cols, page.moduleSize, page.marginX)) +
+        c += PdfColour(style.background) + " 0 0 " + FixedShortest(PageSide(view.cols, page.moduleSize, page.marginX)) +
              " " + FixedShortest(PageSide(view.rows, page.moduleSize, page.marginY)) + " re f\n";
     }
     c += transparency ? "/F gs " : "";
-    c += Rgb(style.foreground) + " rg\n";
-    int heightRow = -1;
-    std::string height;
-    ForEachRunOfModules(view, [&](int i, int first, int end) {
-        if (i != heightRow) {
-            heightRow = i;
-            height = y.between(i, i + 1);
-        }
-        Append(c, x.at(first), " ", y.at(i), " ", x.between(first, end), " ", height, " re\n");
-    });
+    c += PdfColour(style.foreground) + "\n";
+    ForEachShape(
+        view, page, style,
+        [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
+            Append(c, l, " ", t, " m ", r, " ", t, " l ", r, " ", b, " l ", l, " ", b, " l h\n");
+        },
+        [&](double cx, double cy, double r) { AppendPdfDisc(cx, cy, r, c); });
     c += "f\nQ\n";
     return c;
 }

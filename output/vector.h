@@ -8,8 +8,8 @@
 // (PageGeometry of render/module_view.h); the edges are the float
 // millimetres of ModuleEdge, printed in the fewest digits that read back the
 // same (FixedShortest of render/decimal.h). One path for all runs means no hairline seams between neighbours.
-// In PDF each run is a rectangle (re) from its left and top edge, of the
-// width and height between its edges.
+// Shapes (VectorStyle) go into the same path: the spread's runs, or a disc
+// per dark module centred in it.
 //
 // SVG and EPS append to `out`. Paint colours are RGBA; PostScript draws only
 // opaque ones (the caller checks: alpha 0 or 255).
@@ -42,13 +42,24 @@
 
 namespace ecc200 {
 
+// RGBA, or with cmyk the four inks as fractions of 1 (PostScript and PDF;
+// an SVG page has no CMYK, and the caller refuses it).
 struct Paint {
     std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+    bool cmyk = false;
+    float cyan = 0, magenta = 0, yellow = 0, black = 0;
 };
 
+// The colours, and the shape of a dark module (render/shapes.h): with
+// dotDiameter > 0 each dark module is a disc of that diameter (modules) less
+// the spread at each side, else with inkSpread > 0 (a fraction of a module,
+// below 0.5) every dark region is drawn smaller by the spread at each edge
+// toward light, as runs of the cells it leaves dark, band by band.
 struct VectorStyle {
     Paint foreground{0, 0, 0, 255};
     Paint background{255, 255, 255, 255};
+    float inkSpread = 0;
+    float dotDiameter = 0;
 };
 
 // The page's side in millimetres: modules * moduleSize + margin * 2.0 in

@@ -11,11 +11,27 @@ namespace ecc200 {
 
 namespace {
 
+// RGBA, or the four inks as fractions of 1.
+Paint ToPaint(const Colour& c)
+{
+    constexpr float Percent = 100;
+    if (!c.cmyk)
+        return {c.red, c.green, c.blue, c.alpha};
+    const Cmyk& k = *c.cmyk;
+    return {c.red,
+            c.green,
+            c.blue,
+            c.alpha,
+            true,
+            k.cyan / Percent,
+            k.magenta / Percent,
+            k.yellow / Percent,
+            k.black / Percent};
+}
+
 VectorStyle StyleOf(const OutputOptions& o)
 {
-    const Colour& f = o.foreground;
-    const Colour& b = o.background;
-    return {{f.red, f.green, f.blue, f.alpha}, {b.red, b.green, b.blue, b.alpha}};
+    return {ToPaint(o.foreground), ToPaint(o.background), o.inkSpread, o.dotDiameter};
 }
 
 // The checks of a vector page of `format`, then draw(view, page, style).

@@ -10,8 +10,6 @@ namespace ecc200 {
 
 namespace {
 
-constexpr double ExactMillimetresPerInch = 25.4;
-
 // Short fills and copies stay inline: a small image is rows of tens of
 // bytes, where a call into the C library costs more than the bytes do.
 constexpr std::size_t ShortRun = 256;
@@ -108,46 +106,12 @@ void CopyDown(std::uint8_t* first, std::size_t stride, std::size_t count)
 
 } // namespace
 
-double ModulePixels(const PixelLayout& layout)
-{
-    if (layout.scale > 0)
-        return layout.scale;
-    return MillimetresToPixels(layout.moduleSize, layout.dpi);
-}
-
-PixelSize ImageSize(const PixelLayout& layout, int rows, int cols)
-{
-    if (layout.scale <= 0)
-        return BitmapPixelSize(layout.dpi, layout.moduleSize, layout.marginX, layout.marginY, rows, cols);
-    const auto side = [&](int modules) {
-        const std::int64_t pixels = (std::int64_t{modules} + 2 * std::int64_t{layout.quietZone}) * layout.scale;
-        return pixels > INT32_MAX ? 0 : static_cast<int>(pixels);
-    };
-    const int width = side(cols);
-    const int height = side(rows);
-    return width == 0 || height == 0 ? PixelSize{} : PixelSize{width, height};
-}
-
-PageGeometry PageOf(const PixelLayout& layout)
-{
-    if (layout.scale <= 0)
-        return {layout.moduleSize, layout.marginX, layout.marginY};
-    // The inch exactly: nothing here need match the float of the GDI+ road.
-    const auto module = static_cast<float>(layout.scale * ExactMillimetresPerInch / static_cast<double>(layout.dpi));
-    const auto margin = static_cast<float>(static_cast<double>(module) * layout.quietZone);
-    return {module, margin, margin};
-}
-
 std::vector<PixelRows::Span> PixelRows::spans(int count, float margin, int limit) const
 {
     std::vector<Span> out;
     out.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
-        // The far edge in single precision, as GDI+ adds a rectangle's width.
-        const float start = ModuleEdge(k, layout_.moduleSize, margin);
-        const float end = start + layout_.moduleSize;
-        const PixelSpan s =
-            CoveredPixels(MillimetresToPixels(start, layout_.dpi), MillimetresToPixels(end, layout_.dpi), limit);
+        const PixelSpan s = ModuleSpan(layout_, k, margin, limit);
         out.push_back({s.begin, s.end});
     }
     return out;
@@ -162,15 +126,23 @@ PixelRows::PixelRows(const ModuleView& view, const PixelLayout& layout) : view_(
         width_ = height_ = 0;
         return;
     }
-    if (layout.scale > 0) { // whole pixels: every span is counted as it is needed
-        const auto scale = static_cast<std::size_t>(layout.scale);
-        const std::size_t zone = static_cast<std::size_t>(layout.quietZone) * scale;
+    if (const auto grid = DotsOf(layout)) { // whole dots: every span is counted as it is needed
+        grid_ = *grid;
+        const auto module = static_cast<std::size_t>(grid_.module);
+        spread_ = SpreadDots(layout.inkSpread, grid_.module);
+        if (layout.dotDiameter > 0) {
+            const double diameter = static_cast<double>(layout.dotDiameter) * grid_.module - 2.0 * spread_;
+            discRows_ = DiscRows(grid_.module, std::max(diameter, 1.0));
+        }
+        mode_ = spread_ > 0 || !discRows_.empty() ? Mode::Shapes : Mode::Squares;
+        const auto zone = static_cast<std::size_t>(grid_.marginX);
         const auto width = static_cast<std::size_t>(width_);
-        if (scale <= WordBytes && zone + WordBytes <= width)
+        if (mode_ == Mode::Squares && module <= WordBytes && zone + WordBytes <= width)
             wordModules_ = static_cast<int>(
-                std::min<std::size_t>((width - zone - WordBytes) / scale + 1, static_cast<std::size_t>(view.cols)));
+                std::min<std::size_t>((width - zone - WordBytes) / module + 1, static_cast<std::size_t>(view.cols)));
         return;
     }
+    mode_ = Mode::Kzpb7;
     columns_ = spans(view.cols, layout.marginX, width_);
     rows_ = spans(view.rows, layout.marginY, height_);
     // The spans run down the page in order (neither edge ever goes back up),
@@ -190,24 +162,37 @@ PixelRows::PixelRows(const ModuleView& view, const PixelLayout& layout) : view_(
 
 int PixelRows::moduleRow(int y) const
 {
-    const int i = y / layout_.scale - layout_.quietZone;
-    return i >= 0 && i < view_.rows ? i : -1;
+    const int above = y - grid_.marginY;
+    const int i = above < 0 ? -1 : above / grid_.module;
+    return i < view_.rows ? i : -1;
 }
 
 bool PixelRows::sameAsRowAbove(int y) const
 {
     if (y <= 0)
         return false;
-    if (layout_.scale > 0)
-        return moduleRow(y) == moduleRow(y - 1);
-    return rowModules_[static_cast<std::size_t>(y)] == rowModules_[static_cast<std::size_t>(y - 1)];
+    if (mode_ == Mode::Kzpb7)
+        return rowModules_[static_cast<std::size_t>(y)] == rowModules_[static_cast<std::size_t>(y - 1)];
+    const int i = moduleRow(y);
+    if (i != moduleRow(y - 1))
+        return false;
+    if (mode_ == Mode::Squares || i < 0)
+        return true;
+    const int v = dotRow(y, i);
+    if (!discRows_.empty())
+        return discRows_[static_cast<std::size_t>(v)] == discRows_[static_cast<std::size_t>(v - 1)];
+    return BandOf(v, grid_.module, spread_) == BandOf(v - 1, grid_.module, spread_);
 }
 
-// Pixel row y; in millimetres, light, then every dark module over it.
+// Pixel row y; under the KZPB7 rule, light, then every dark module over it.
 template <int Bytes> void PixelRows::line(int y, std::uint8_t* out, const PixelColours& colours) const
 {
-    if (layout_.scale > 0) {
+    if (mode_ == Mode::Squares) {
         scaledLine<Bytes>(moduleRow(y), out, colours);
+        return;
+    }
+    if (mode_ == Mode::Shapes) {
+        shapedLine<Bytes>(y, out, colours);
         return;
     }
     Fill<Bytes>(out, static_cast<std::size_t>(width_), colours.light);
@@ -237,8 +222,8 @@ template <int Bytes> void PixelRows::scaledLine(int i, std::uint8_t* out, const 
         return;
     }
     const ModuleView view = view_; // a local: the stores below cannot change it
-    const auto scale = static_cast<std::size_t>(layout_.scale);
-    const std::size_t zone = static_cast<std::size_t>(layout_.quietZone) * scale;
+    const auto scale = static_cast<std::size_t>(grid_.module);
+    const auto zone = static_cast<std::size_t>(grid_.marginX);
     Fill<Bytes>(out, zone, colours.light);
     std::uint8_t* p = out + zone * Bytes;
     int j = 0;
@@ -266,6 +251,38 @@ template <int Bytes> void PixelRows::scaledLine(int i, std::uint8_t* out, const 
     Fill<Bytes>(p, zone, colours.light);
 }
 
+// A pixel row in whole dots with shapes: light, then the part of each dark
+// module that row y crosses: its disc's run, or the cells of its band that
+// the spread leaves dark.
+template <int Bytes> void PixelRows::shapedLine(int y, std::uint8_t* out, const PixelColours& colours) const
+{
+    Fill<Bytes>(out, static_cast<std::size_t>(width_), colours.light);
+    const int i = moduleRow(y);
+    if (i < 0)
+        return;
+    const int n = grid_.module;
+    const int v = dotRow(y, i);
+    const auto fill = [&](int j, int begin, int end) {
+        if (begin < end)
+            Fill<Bytes>(out + static_cast<std::size_t>(grid_.marginX + j * n + begin) * Bytes,
+                        static_cast<std::size_t>(end - begin), colours.dark);
+    };
+    const Band band = BandOf(v, n, spread_);
+    const DotRun disc = discRows_.empty() ? DotRun{} : discRows_[static_cast<std::size_t>(v)];
+    for (int j = 0; j < view_.cols; ++j) {
+        if (!view_.dark(i, j))
+            continue;
+        if (!discRows_.empty()) {
+            fill(j, disc.begin, disc.end);
+            continue;
+        }
+        const int cuts[4] = {0, spread_, n - spread_, n};
+        for (int k = 0; k < 3; ++k)
+            if (CellDark(view_, i, j, band, static_cast<Band>(k)))
+                fill(j, cuts[k], cuts[k + 1]);
+    }
+}
+
 // Each band of equal pixel rows drawn once and copied down.
 template <int Bytes> void PixelRows::drawAll(std::uint8_t* out, const PixelColours& colours) const
 {
@@ -277,13 +294,13 @@ template <int Bytes> void PixelRows::drawAll(std::uint8_t* out, const PixelColou
         draw(first);
         CopyDown(first, stride, static_cast<std::size_t>(count));
     };
-    if (layout_.scale > 0) {
+    if (mode_ == Mode::Squares) {
         // The quiet zone above and below: light pixels, one fill each.
-        const auto zone = static_cast<std::size_t>(layout_.quietZone) * static_cast<std::size_t>(layout_.scale);
-        const std::size_t symbol = static_cast<std::size_t>(view_.rows) * static_cast<std::size_t>(layout_.scale);
+        const auto zone = static_cast<std::size_t>(grid_.marginY);
+        const std::size_t symbol = static_cast<std::size_t>(view_.rows) * static_cast<std::size_t>(grid_.module);
         Fill<Bytes>(out, zone * static_cast<std::size_t>(width_), colours.light);
         for (int i = 0; i < view_.rows; ++i)
-            band(static_cast<int>(zone) + i * layout_.scale, layout_.scale,
+            band(grid_.marginY + i * grid_.module, grid_.module,
                  [&](std::uint8_t* first) { scaledLine<Bytes>(i, first, colours); });
         Fill<Bytes>(out + (zone + symbol) * stride, zone * static_cast<std::size_t>(width_), colours.light);
         return;

@@ -2,22 +2,16 @@
 // images, ecc200::rasterize and (through the GDI+ stand-in) KZPB7createCode
 // share.
 //
-// PixelLayout: either millimetres at dpi (scale == 0; moduleSize > 0,
-// margins >= 0, dpi > 0, all finite) or whole pixels (scale > 0: every module
-// scale x scale pixels, a quiet zone of quietZone >= 0 modules each side).
-// In millimetres the image is BitmapPixelSize() pixels and module (i, j)
-// covers the pixels of the recipe of render/layout.h: corner x =
-// ModuleEdge(j, moduleSize, marginX), far edge x + moduleSize in float, the
-// same for y, through MillimetresToPixels() and CoveredPixels(); modules whose
-// edges round apart may share a pixel, which is then dark if either is.
+// The layout: render/page.h.
 // PixelRows::row(y, out) writes width() bytes, 1 dark and 0 light, for
 // y in [0, height()). PixelRows::draw(out, colours) writes the whole image,
 // height() rows of width() pixels of colours.bytes bytes each (1: grey, 4:
 // RGBA), tightly packed: the same pixels as row() in the two colours.
 #pragma once
 
-#include "render/layout.h"
 #include "render/module_view.h"
+#include "render/page.h"
+#include "render/shapes.h"
 
 #include <array>
 #include <cstdint>
@@ -25,24 +19,6 @@
 #include <vector>
 
 namespace ecc200 {
-
-struct PixelLayout {
-    float moduleSize = 1.0F;
-    float marginX = 5.0F;
-    float marginY = 5.0F;
-    float dpi = 300.0F;
-    int scale = 0;
-    int quietZone = 2;
-};
-
-// The pixel size of a module under the layout (scale, or moduleSize at dpi).
-double ModulePixels(const PixelLayout& layout);
-// The image size; 0 x 0 when it cannot be counted in an int.
-
-PixelSize ImageSize(const PixelLayout& layout, int rows, int cols);
-// The page in millimetres: for scale > 0, modules of scale / dpi inches and
-// margins of quietZone modules.
-PageGeometry PageOf(const PixelLayout& layout);
 
 // The bytes of a dark and of a light pixel: the first `bytes` of each (1 or 4).
 struct PixelColours {
@@ -85,20 +61,29 @@ class PixelRows {
         int begin, end;
         bool operator==(const Span&) const = default;
     };
+    enum class Mode { Squares, Shapes, Kzpb7 };
     std::vector<Span> spans(int count, float margin, int limit) const;
-    // The module row of pixel row y in whole pixels, or -1 in the quiet zone.
+    // The module row of pixel row y in whole dots, or -1 in the quiet zone.
     int moduleRow(int y) const;
+    // The row within its module that pixel row y is, in whole dots.
+    int dotRow(int y, int i) const { return y - grid_.marginY - i * grid_.module; }
     template <int Bytes> void line(int y, std::uint8_t* out, const PixelColours& colours) const;
     template <int Bytes> void scaledLine(int i, std::uint8_t* out, const PixelColours& colours) const;
+    template <int Bytes> void shapedLine(int y, std::uint8_t* out, const PixelColours& colours) const;
     template <int Bytes> void drawAll(std::uint8_t* out, const PixelColours& colours) const;
     ModuleView view_;
     PixelLayout layout_;
+    Mode mode_ = Mode::Squares;
+    DotGrid grid_;
     int width_ = 0;
     int height_ = 0;
+    // Shapes: the spread in dots, and for discs each dot row's run.
+    int spread_ = 0;
+    std::vector<DotRun> discRows_;
     // In whole pixels of at most a word a module: the modules of a row, from
     // the left, drawn a word each (those whose word ends within the row).
     int wordModules_ = 0;
-    // In millimetres only (whole pixels need no tables): the pixel spans of
+    // Under the KZPB7 rule only (whole dots need no tables): the pixel spans of
     // the columns and rows of modules, and per pixel row the module rows
     // [begin, end) covering it.
     std::vector<Span> columns_;

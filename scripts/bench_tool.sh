@@ -3,8 +3,8 @@
 #  1. one thread (`-j 1`) against `zint --batch` on the same labels, the same
 #     pixels (ecc200 at 304.8 dpi: 12-pixel modules and 5-module margins, as
 #     zint --scale=6 --whitesp=5 --vwhitesp=5 draws them, 288 x 288 for the
-#     14 x 14 labels), per format both tools write (PNG, SVG, and EPS once the
-#     tool has it);
+#     14 x 14 labels), per format both tools write (PNG, SVG, EPS, BMP, TIFF),
+#     and ZPL, which zint does not write, against zint's BMP;
 #  2. every thread count against the file system's floor: the time that
 #     writing the same number of files of the same sizes into one folder
 #     takes with nothing encoded (bench/fs_floor, new names created under
@@ -82,19 +82,20 @@ time_pair() { # NAME_A CMD_A NAME_B CMD_B CSV
   printf '## The tool: one thread against zint --batch\n\n'
   printf '%s labels (`ITEM00000001` ..., 14 x 14 symbols), one file each into an empty folder, the same pixels: ' "$labels"
   printf 'ecc200 `-j 1 --dpi 304.8` (12-pixel modules, 5-module margins: 288 x 288 px) and `zint --batch --scale=6 --whitesp=5 --vwhitesp=5` (288 x 288). '
-  printf 'Fastest wall time of %s runs each, the two tools taking turns (hyperfine, one run at a time, after a round not counted); %s cores, load average %s when the tool group began. Goal: 4x for PNG, 2x for SVG and EPS.\n\n' "$runs" "$cores" "$load"
+  printf 'Fastest wall time of %s runs each, the two tools taking turns (hyperfine, one run at a time, after a round not counted); %s cores, load average %s when the tool group began. ZPL, which zint does not write, against its BMP. Goal: 4x for PNG, BMP, TIFF and ZPL, 2x for SVG and EPS.\n\n' "$runs" "$cores" "$load"
   printf '| format | zint --batch | ecc200 --batch -j 1 | ecc200 ÷ zint |\n|---|---:|---:|---|\n'
 } >>"$results"
-for fmt in png svg eps; do
-  zfmt=$(tr a-z A-Z <<<"$fmt")
+# Rows "our extension:zint's file type:the row's name".
+for row in png:PNG:PNG svg:SVG:SVG eps:EPS:EPS bmp:BMP:BMP tif:TIF:TIFF "zpl:BMP:ZPL (zint: BMP)"; do
+  IFS=: read -r fmt zfmt name <<<"$row"
   if ! has "$fmt"; then
-    printf '| %s | | | not measured: this build of the tool writes no %s |\n' "$zfmt" "$zfmt" >>"$results"
+    printf '| %s | | | not measured: this build of the tool writes no %s |\n' "$name" "$name" >>"$results"
     continue
   fi
   csv="$work/one-$fmt.csv"
-  time_pair "zint" "$zint_base --filetype=$zfmt -o '$work/out/~~~~~~.$fmt'" \
+  time_pair "zint" "$zint_base --filetype=$zfmt -o '$work/out/~~~~~~.${zfmt,,}'" \
     "ecc200" "$ours -j 1 -o '$work/out/{n}.$fmt'" "$csv"
-  awk -v f="$zfmt" -v z="$(fastest "$csv" zint)" -v e="$(fastest "$csv" ecc200)" \
+  awk -v f="$name" -v z="$(fastest "$csv" zint)" -v e="$(fastest "$csv" ecc200)" \
     'BEGIN { printf "| %s | %.2f s | %.2f s | %.1f× |\n", f, z, e, z / e }' >>"$results"
 done
 printf '\n' >>"$results"

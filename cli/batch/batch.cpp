@@ -217,9 +217,9 @@ Symbol EncodeRecord(const Record& record, const Options& o, Format format,
     RefuseEmptied(carried, record.bytes, o.allowEmpty);
     Symbol symbol = EncodeData(carried.bytes, o.encoding);
     CheckPage(symbol, o.layout, format);
-    // The quiet zone is the same for every line: a batch tells of it only to fail the lines.
-    if (const auto quiet = QuietZoneWarning(symbol, o.layout, format); quiet && o.werror)
-        GiveWarnings({*quiet}, o.werror, warn);
+    // The layout's warnings are the same for every line: a batch tells of them only to fail the lines.
+    if (o.werror)
+        GiveWarnings(LayoutWarnings(symbol, o.layout, format), true, warn);
     if (o.verify)
         FlipForTest(symbol);
     if (file != nullptr)

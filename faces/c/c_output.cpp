@@ -6,6 +6,8 @@
 #include <ecc200/output.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -19,7 +21,8 @@ namespace {
 // The C enums carry the C++ enums' values.
 static_assert(static_cast<int>(Format::PostScript) == ECC200_FORMAT_PS);
 static_assert(static_cast<int>(Format::Terminal) == ECC200_FORMAT_TERMINAL);
-static_assert(FormatCount == ECC200_FORMAT_TERMINAL + 1);
+static_assert(static_cast<int>(Format::Gif) == ECC200_FORMAT_GIF);
+static_assert(FormatCount == ECC200_FORMAT_GIF + 1);
 static_assert(static_cast<int>(Rotation::Clockwise270) == ECC200_ROTATE_270);
 
 bool IsFormat(int format)
@@ -38,6 +41,17 @@ std::optional<Error> Margin(const char* field, float in, float& out)
     if (in < 0 && in != ECC200_NO_MARGIN)
         return Named(field, checkDecimal(in, DecimalRange::ZeroOrMore));
     return std::nullopt;
+}
+
+// 0xCCMMYYKK as the library's CMYK colour (its plain conversion included):
+// "C,M,Y,K" through parseCmyk, which refuses an ink over 100.
+Colour InksOf(std::uint32_t inks)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += std::to_string((inks >> shift) & 0xFFU) + (shift > 0 ? "," : "");
+    const auto colour = parseCmyk(text);
+    return colour ? *colour : Colour{0, 0, 0, 255, Cmyk{101, 0, 0, 0}}; // refused by the checks of write()
 }
 
 // The C++ options of a C struct: every field the header describes, each
@@ -59,6 +73,11 @@ Result<OutputOptions> TranslateFields(const ecc200_output_options& in)
                                          "png_depth: " + std::to_string(in.png_depth) + " is none of 0, 1, 8"}),
         CheckSwitch("plain_pbm", in.plain_pbm),
         CheckSwitch("terminal_colours", in.terminal_colours),
+        CheckChoice("pixel_rule", in.pixel_rule, ECC200_PIXEL_RULE_KZPB7, "ECC200_PIXEL_RULE_*"),
+        in.cmyk >= 0 && in.cmyk <= (ECC200_CMYK_FOREGROUND | ECC200_CMYK_BACKGROUND)
+            ? std::nullopt
+            : std::optional<Error>(Error{ErrorCode::InvalidOption,
+                                         "cmyk: " + std::to_string(in.cmyk) + " is none of 0 .. 3 (ECC200_CMYK_*)"}),
         CheckReserved(in.reserved),
     };
     for (const auto& problem : problems)
@@ -77,9 +96,16 @@ Result<OutputOptions> TranslateFields(const ecc200_output_options& in)
         out.background = colourFromRgba(in.background);
     out.rotation = static_cast<Rotation>(in.rotation);
     if (in.png_depth != 0)
-        out.pngDepth = in.png_depth;
+        out.depth = in.png_depth;
     out.plainPbm = in.plain_pbm == ECC200_ON;
     out.terminalColours = in.terminal_colours == ECC200_ON;
+    out.pixelRule = static_cast<PixelRule>(in.pixel_rule);
+    out.inkSpread = in.ink_spread;     // its range is the library's to check
+    out.dotDiameter = in.dot_diameter; // and so is this one's
+    if (in.cmyk & ECC200_CMYK_FOREGROUND)
+        out.foreground = InksOf(in.foreground_cmyk);
+    if (in.cmyk & ECC200_CMYK_BACKGROUND)
+        out.background = InksOf(in.background_cmyk);
     return out;
 }
 
@@ -173,11 +199,68 @@ int FormatNumber(std::optional<Format> format)
     return format ? static_cast<int>(*format) : -1;
 }
 
+// A parse of <ecc200/options.h> into *target, or the status that stops it.
+template <class T, class Parse> ecc200_status Parsed(const char* text, T* target, ecc200_error* error, Parse&& parse)
+{
+    if (!text || !target)
+        return Report(error, ECC200_INVALID_ARGUMENT, text ? "the target is NULL" : "text is NULL");
+    const auto value = parse(std::string_view(text));
+    if (!value)
+        return Report(error, value.error());
+    *target = *value;
+    return Report(error, ECC200_OK, "");
+}
+
+// A colour into the options' foreground or background, RGBA or CMYK.
+ecc200_status ParseColour(const char* text, int which, ecc200_output_options* options, ecc200_error* error) noexcept
+{
+    if (which != 0 && which != 1)
+        return Report(error, ECC200_INVALID_ARGUMENT, "which is neither 0 (foreground) nor 1 (background)");
+    Colour colour;
+    if (const ecc200_status status = Parsed(text, &colour, error, parseColour); status != ECC200_OK)
+        return status;
+    const int bit = which == 0 ? ECC200_CMYK_FOREGROUND : ECC200_CMYK_BACKGROUND;
+    if (!colour.cmyk) {
+        (which == 0 ? options->foreground : options->background) =
+            static_cast<std::uint32_t>(colour.red) << 24 | static_cast<std::uint32_t>(colour.green) << 16 |
+            static_cast<std::uint32_t>(colour.blue) << 8 | colour.alpha;
+        options->cmyk &= ~bit;
+        return ECC200_OK;
+    }
+    std::uint32_t inks = 0;
+    for (const float ink : {colour.cmyk->cyan, colour.cmyk->magenta, colour.cmyk->yellow, colour.cmyk->black}) {
+        if (ink != std::floor(ink))
+            return Report(error, ECC200_INVALID_OPTION, "the C API carries CMYK in whole percents (0 to 100)");
+        inks = inks << 8 | static_cast<std::uint32_t>(ink);
+    }
+    (which == 0 ? options->foreground_cmyk : options->background_cmyk) = inks;
+    options->cmyk |= bit;
+    return ECC200_OK;
+}
+
 } // namespace
 
 } // namespace ecc200
 
 extern "C" {
+
+ecc200_status ecc200_parse_length(const char* text, float* millimetres, ecc200_error* error)
+{
+    return ecc200::Parsed(text, millimetres, error,
+                          [](std::string_view t) { return ecc200::parseLength(t, ecc200::DecimalRange::ZeroOrMore); });
+}
+
+ecc200_status ecc200_parse_resolution(const char* text, float* dpi, ecc200_error* error)
+{
+    return ecc200::Parsed(text, dpi, error, ecc200::parseResolution);
+}
+
+ecc200_status ecc200_parse_colour(const char* text, int which, ecc200_output_options* options, ecc200_error* error)
+{
+    if (!options)
+        return ecc200::Report(error, ECC200_INVALID_ARGUMENT, "options is NULL");
+    return ecc200::ParseColour(text, which, options, error);
+}
 
 ecc200_status ecc200_write(const ecc200_symbol* symbol, int format, const ecc200_output_options* options,
                            unsigned char* buffer, size_t capacity, size_t* length, ecc200_error* error)

@@ -138,6 +138,7 @@ ecc200_status SvgOf(const ecc200_symbol* symbol, const ecc200_render_options* op
         return Report(error, layout.error());
     // Drawn in units of one module (a module of 1 mm), then sized in pixels.
     OutputOptions page;
+    page.pixelRule = PixelRule::Kzpb7;
     page.moduleSize = 1;
     page.marginX = page.marginY = static_cast<float>(layout->quietZone);
     page.foreground = colourFromRgba(layout->dark);

@@ -56,7 +56,11 @@ namespace DataMatrix
             public int Scale, QuietZone;
             public uint Foreground, Background;
             public int Rotation, PngDepth, PlainPbm, TerminalColours;
-            [MarshalAs(UnmanagedType.ByValArray, SizeConst = 8)]
+            public int PixelRule;
+            public float InkSpread, DotDiameter;
+            public uint ForegroundCmyk, BackgroundCmyk;
+            public int Cmyk;
+            [MarshalAs(UnmanagedType.ByValArray, SizeConst = 2)]
             public int[] Reserved;
         }
 
@@ -195,6 +199,18 @@ namespace DataMatrix
 
         [DllImport(Library, CallingConvention = Cdecl)]
         public static extern int ecc200_format_from_path([MarshalAs(UnmanagedType.LPStr)] string path);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_parse_length([MarshalAs(UnmanagedType.LPStr)] string text,
+                                                     out float millimetres, out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_parse_resolution([MarshalAs(UnmanagedType.LPStr)] string text, out float dpi,
+                                                         out Error error);
+
+        [DllImport(Library, CallingConvention = Cdecl)]
+        public static extern int ecc200_parse_colour([MarshalAs(UnmanagedType.LPStr)] string text, int which,
+                                                     ref OutputOptions options, out Error error);
 
         [DllImport(Library, CallingConvention = Cdecl)]
         public static extern void ecc200_free(IntPtr buffer);

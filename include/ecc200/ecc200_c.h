@@ -299,14 +299,18 @@ ECC200_C_API ecc200_status ecc200_render_svg_alloc(const ecc200_symbol* symbol, 
 /* Files: every format of <ecc200/output.h>, byte for byte the tool's files
  * for the same options, into the caller's buffer or a new one. */
 typedef enum ecc200_format {
-    ECC200_FORMAT_PNG = 0,     /* 1- or 8-bit grey; a two-colour palette in other colours */
-    ECC200_FORMAT_SVG = 1,     /* SVG 1.1, sized in millimetres */
-    ECC200_FORMAT_EPS = 2,     /* Encapsulated PostScript; opaque or fully transparent colours */
-    ECC200_FORMAT_PS = 3,      /* PostScript, a page per symbol; colours as EPS */
-    ECC200_FORMAT_PDF = 4,     /* PDF 1.4, a page per symbol */
-    ECC200_FORMAT_PBM = 5,     /* P4, or P1 with plain_pbm; black and white */
-    ECC200_FORMAT_TXT = 6,     /* the bit pattern, a line of '0'/'1' a row, no quiet zone */
-    ECC200_FORMAT_TERMINAL = 7 /* half blocks (UTF-8), two rows of modules a line */
+    ECC200_FORMAT_PNG = 0,      /* 1- or 8-bit grey; a two-colour palette in other colours */
+    ECC200_FORMAT_SVG = 1,      /* SVG 1.1, sized in millimetres */
+    ECC200_FORMAT_EPS = 2,      /* Encapsulated PostScript; opaque or fully transparent colours */
+    ECC200_FORMAT_PS = 3,       /* PostScript, a page per symbol; colours as EPS */
+    ECC200_FORMAT_PDF = 4,      /* PDF 1.4, a page per symbol */
+    ECC200_FORMAT_PBM = 5,      /* P4, or P1 with plain_pbm; black and white */
+    ECC200_FORMAT_TXT = 6,      /* the bit pattern, a line of '0'/'1' a row, no quiet zone */
+    ECC200_FORMAT_TERMINAL = 7, /* half blocks (UTF-8), two rows of modules a line */
+    ECC200_FORMAT_ZPL = 8,      /* a ZPL II label, the image one ^GFA field; black and white */
+    ECC200_FORMAT_BMP = 9,      /* 1 or 8 bits a pixel (png_depth); opaque colours */
+    ECC200_FORMAT_TIFF = 10,    /* 1 bit, CCITT Group 4; black and white */
+    ECC200_FORMAT_GIF = 11      /* two colours, one of them may be transparent */
 } ecc200_format;
 
 /* The page turned clockwise, margins included. */
@@ -318,6 +322,14 @@ typedef enum ecc200_rotation {
 } ecc200_rotation;
 
 #define ECC200_NO_MARGIN (-1.0f)
+
+/* How millimetres become dots: every module and margin whole dots at dpi
+ * (the default), or exactly as KZPB7createCode draws its bitmaps. */
+typedef enum ecc200_pixel_rule { ECC200_PIXEL_RULE_WHOLE_DOTS = 0, ECC200_PIXEL_RULE_KZPB7 = 1 } ecc200_pixel_rule;
+
+/* The bits of ecc200_output_options.cmyk: which colour is given in inks. */
+#define ECC200_CMYK_FOREGROUND 1
+#define ECC200_CMYK_BACKGROUND 2
 
 /* Every field of the C++ OutputOptions, in its order; a struct of zeros
  * ({0}) is its defaults, and so is a NULL pointer. Millimetres (scale 0):
@@ -338,7 +350,13 @@ typedef struct ecc200_output_options {
     int png_depth;            /* PNG: bits a pixel, 1 or 8 (0: 1) */
     int plain_pbm;            /* ecc200_switch: PBM as P1 digits (default off: P4) */
     int terminal_colours;     /* ecc200_switch: ANSI black on bright white (default off) */
-    int reserved[8];          /* room to grow; must be zero */
+    int pixel_rule;           /* ecc200_pixel_rule (0: whole dots) */
+    float ink_spread;         /* fraction of a module each dark edge gives up, 0 <= F < 0.5 (0: none) */
+    float dot_diameter;       /* modules, 0 < D <= 1: each dark module a disc (0: squares) */
+    uint32_t foreground_cmyk; /* 0xCCMMYYKK, whole percents 0..100, used with ECC200_CMYK_FOREGROUND */
+    uint32_t background_cmyk; /* the same, with ECC200_CMYK_BACKGROUND; CMYK draws in eps, ps, pdf only */
+    int cmyk;                 /* 0, or ECC200_CMYK_FOREGROUND | ECC200_CMYK_BACKGROUND */
+    int reserved[2];          /* room to grow; must be zero */
 } ecc200_output_options;
 
 /* The file of symbol in format (an ecc200_format) into the caller's buffer
@@ -360,6 +378,18 @@ ECC200_C_API ecc200_status ecc200_write_pages(ecc200_symbol* const* symbols, siz
 ECC200_C_API ecc200_status ecc200_write_pages_alloc(ecc200_symbol* const* symbols, size_t count, int format,
                                                     const ecc200_output_options* options, unsigned char** file,
                                                     size_t* length, ecc200_error* error);
+
+/* Numbers and colours as the tool takes them, through the library's parsers:
+ * a length in millimetres ("0.33", "0.33mm", "13mil", "0.013in"; 0 or more),
+ * a resolution in dots per inch ("300", "300dpi", "12dpmm"), and a colour
+ * (RRGGBB[AA], or C,M,Y,K in whole percents) into the foreground (which 0)
+ * or background (which 1) of options: the RGBA field, or the CMYK field with
+ * its bit of cmyk set (a hexadecimal colour clears that bit). On a failure
+ * the target is unchanged and error says why (ECC200_INVALID_OPTION). */
+ECC200_C_API ecc200_status ecc200_parse_length(const char* text, float* millimetres, ecc200_error* error);
+ECC200_C_API ecc200_status ecc200_parse_resolution(const char* text, float* dpi, ecc200_error* error);
+ECC200_C_API ecc200_status ecc200_parse_colour(const char* text, int which, ecc200_output_options* options,
+                                               ecc200_error* error);
 
 /* A format's name ("png", "ps", "terminal") and file extension (".png";
  * "" for the terminal drawing), static strings; NULL for a value that is no

@@ -63,6 +63,10 @@ inline constexpr std::array<EnumName<Encodation>, 8> EncodationNames = [] {
         names[i + 2] = {static_cast<Encodation>(i + 2), SchemeNames[i].name};
     return names;
 }();
+inline constexpr std::array<EnumName<PixelRule>, 2> PixelRuleNames{{
+    {PixelRule::WholeDots, "whole"},
+    {PixelRule::Kzpb7, "kzpb7"},
+}};
 inline constexpr std::array<EnumName<Rotation>, 4> RotationNames{{
     {Rotation::None, "0"},
     {Rotation::Clockwise90, "90"},
@@ -83,6 +87,7 @@ static_assert(InEnumOrder(Dm144OrderNames, Dm144Order::Industry));
 static_assert(InEnumOrder(SchemeNames, Scheme::Base256));
 static_assert(InEnumOrder(EncodationNames, Encodation::Base256));
 static_assert(InEnumOrder(RotationNames, Rotation::Clockwise270));
+static_assert(InEnumOrder(PixelRuleNames, PixelRule::Kzpb7));
 static_assert(static_cast<int>(Encodation::Ascii) == static_cast<int>(Scheme::Ascii) + 2 &&
               static_cast<int>(Encodation::Base256) == static_cast<int>(Scheme::Base256) + 2);
 
@@ -95,6 +100,7 @@ ECC200_EXPORT std::string_view nameOf(Encodation value) noexcept;
 ECC200_EXPORT Result<Shape> parseShape(std::string_view text) noexcept;
 ECC200_EXPORT Result<Dm144Order> parseDm144Order(std::string_view text) noexcept;
 ECC200_EXPORT Result<Encodation> parseEncodation(std::string_view text) noexcept;
+ECC200_EXPORT Result<PixelRule> parsePixelRule(std::string_view text) noexcept;
 
 // The limits of the integer options, inclusive.
 struct IntegerRange {
@@ -124,6 +130,15 @@ enum class DecimalRange : std::uint8_t {
 ECC200_EXPORT Result<float> parseDecimal(std::string_view text, DecimalRange range) noexcept;
 ECC200_EXPORT Result<float> checkDecimal(double value, DecimalRange range) noexcept;
 
+// Lengths and resolutions as printers give them, each number read by
+// parseDecimal in its range. parseLength: millimetres from "0.33mm", "13mil"
+// (thousandths of an inch), "0.013in", or a plain number of millimetres
+// ("0.33"), the unit in either case; parseResolution: dots per inch from
+// "300", "300dpi" or "12dpmm" (dots per millimetre), above 0. The message
+// names the accepted forms.
+ECC200_EXPORT Result<float> parseLength(std::string_view text, DecimalRange range) noexcept;
+ECC200_EXPORT Result<float> parseResolution(std::string_view text) noexcept;
+
 // A size, "16x48", each side in SideRange (whether it is one of the 48 is
 // checkOptions' to tell, with the shape and dmre); checkSize the same for
 // two numbers. sizeName writes one as the messages do: "16x48".
@@ -132,8 +147,11 @@ ECC200_EXPORT Result<Dimensions> checkSize(long long rows, long long cols) noexc
 ECC200_EXPORT std::string sizeName(Dimensions size);
 
 // "RRGGBB" or "RRGGBBAA" in hexadecimal digits, either case, with or without
-// a leading '#'.
+// a leading '#'; or "C,M,Y,K", four decimals of 0 .. 100 percent (a CMYK
+// colour, parseCmyk alone: Colour::cmyk, red, green and blue its plain
+// conversion, opaque).
 ECC200_EXPORT Result<Colour> parseColour(std::string_view text) noexcept;
+ECC200_EXPORT Result<Colour> parseCmyk(std::string_view text) noexcept;
 
 // Degrees clockwise: 0, 90, 180 or 270 (also -90, 360 and the like).
 ECC200_EXPORT Result<Rotation> parseRotation(std::string_view text) noexcept;

@@ -177,12 +177,18 @@ _LAYOUT_DOC = """
     The page, as keywords (the library's OutputOptions): whole pixels by default, ``scale``
     pixels a module (1) with a quiet zone of ``border`` modules (2); or millimetres, when
     ``module_size``, ``margin_x`` or ``margin_y`` is given (or ``scale=0``), modules of
-    ``module_size`` mm (1.0) with margins of ``margin_x`` / ``margin_y`` mm each side (5.0).
-    ``dpi`` (300) is the resolution of the raster formats in millimetres and the physical size
-    of a whole pixel (PNG stores it; the vector formats are sized by it). ``dark`` and
-    ``light``: "#rrggbb", "#rrggbbaa", "#rgb", "black", "white", "transparent", (r, g, b[, a])
-    or None (transparent). ``rotate``: 0, 90, 180 or 270 degrees clockwise. ``depth`` (PNG: 1
-    or 8 bits), ``plain`` (PBM: P1 digits) and ``colour`` (terminal: ANSI colours).
+    ``module_size`` mm (1.0) with margins of ``margin_x`` / ``margin_y`` mm each side (5.0);
+    each a number of mm or a str as printers give it ("0.33mm", "13mil", "0.013in").
+    ``dpi`` (300, or "300dpi", "12dpmm") is the resolution of the raster formats in millimetres
+    and the physical size of a whole pixel (PNG stores it; the vector formats are sized by it).
+    In millimetres every module and margin is whole dots at ``dpi`` (``pixel_rule="whole"``),
+    or exactly as KZPB7createCode draws (``pixel_rule="kzpb7"``). ``ink_spread`` (0 <= F < 0.5
+    of a module) draws the dark areas smaller at each edge toward light; ``dots`` (0 < D <= 1)
+    draws each dark module as a disc of D modules. ``dark`` and ``light``: "#rrggbb",
+    "#rrggbbaa", "#rgb", "C,M,Y,K" (percent: eps, ps and pdf only), "black", "white",
+    "transparent", (r, g, b[, a]) or None (transparent). ``rotate``: 0, 90, 180 or 270 degrees
+    clockwise. ``depth`` (PNG and BMP: 1 or 8 bits), ``plain`` (PBM: P1 digits) and ``colour``
+    (terminal: ANSI colours).
     """
 
 
@@ -203,7 +209,12 @@ Symbol.postscript = _file("ps", "The symbol as a one-page PostScript file; colou
 Symbol.pdf = _file("pdf", "The symbol as a one-page PDF file, the page its size", "bytes")
 Symbol.pbm = _file("pbm", "The symbol as a PBM file, P4 (or P1 with plain=True), 1 dark", "bytes")
 Symbol.txt = _file("txt", "The bit pattern: a line of '0'/'1' a row, '1' dark, no quiet zone", "str")
-for _name in ("png", "svg", "eps", "postscript", "pdf", "pbm", "txt"):
+Symbol.zpl = _file("zpl", "The symbol as a ZPL II label, the image one ^GFA graphic field, for a printer "
+                   "of dpi; black on white", "str")
+Symbol.bmp = _file("bmp", "The symbol as a Windows bitmap of 1 or 8 bits a pixel; opaque colours", "bytes")
+Symbol.tiff = _file("tiff", "The symbol as a TIFF of one bit a pixel, CCITT Group 4; black on white", "bytes")
+Symbol.gif = _file("gif", "The symbol as a GIF of the two colours, one of them may be transparent", "bytes")
+for _name in ("png", "svg", "eps", "postscript", "pdf", "pbm", "txt", "zpl", "bmp", "tiff", "gif"):
     getattr(Symbol, _name).__name__ = _name
 Symbol.text = Symbol.txt
 
@@ -269,7 +280,8 @@ def _target_format(target, format):
         found = _ecc200._format_of(path)
         if found is None:
             raise InvalidOption(f"cannot tell the format of {path!r} from its name: end it in "
-                                f".png, .svg, .eps, .ps, .pdf, .pbm or .txt, or give format=")
+                                f".png, .svg, .eps, .ps, .pdf, .pbm, .txt, .zpl, .bmp, .tif, .tiff or .gif, "
+                                f"or give format=")
         return found
     raise InvalidOption(f"a file object needs format= (one of {', '.join(FORMATS)})")
 
@@ -277,7 +289,7 @@ def _target_format(target, format):
 def save(target, symbols, format=None, **options):
     """Write ``symbols`` (a Symbol, or several as the pages of one pdf or ps file) to ``target``:
     a file name (str, bytes or a path) or a file object (binary; a text one for the text formats),
-    in ``format`` ("png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal") or, for a file
+    in ``format`` (one of FORMATS: "png", "svg", ..., "zpl", "bmp", "tiff", "gif") or, for a file
     name, the format of its extension. The terminal drawing is in colour when ``colour`` is
     True, or not given and the file is a terminal.
     """

@@ -17,7 +17,10 @@ Colour = Union[str, Tuple[int, int, int], Tuple[int, int, int, int], None]
 ShapeName = Literal["square", "rectangle", "rect", "any"]
 EncodationName = Literal["standard", "optimal", "ascii", "c40", "text", "x12", "edifact", "base256"]
 SchemeName = Literal["ascii", "c40", "text", "x12", "edifact", "base256"]
-FormatName = Literal["png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal"]
+FormatName = Literal["png", "svg", "eps", "ps", "pdf", "pbm", "txt", "terminal", "zpl", "bmp", "tiff", "gif"]
+# A length: mm, or a str with its unit ("0.33mm", "13mil", "0.013in"); a resolution: dpi, or "300dpi", "12dpmm".
+Length = Union[float, str]
+PixelRule = Literal["whole", "kzpb7"]
 Target = Union[str, bytes, PathLike, BinaryIO, TextIO]
 FORMATS: Tuple[str, ...]
 
@@ -76,33 +79,47 @@ class Symbol:
     def segments(self) -> list[Segment]: ...
     def raster(self, scale: int = 1, border: int = 2, dark: Colour = "black",
                light: Colour = "white") -> npt.NDArray[np.uint8]: ...
-    def png(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-            margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+    def png(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+            margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
             light: Colour = "white", rotate: int = 0, depth: Literal[1, 8] = 1) -> bytes: ...
-    def svg(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-            margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+    def svg(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+            margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
             light: Colour = "white", rotate: int = 0) -> str: ...
-    def svg_inline(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-                   margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+    def svg_inline(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+                   margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
                    light: Colour = "white", rotate: int = 0) -> str: ...
-    def svg_data_uri(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-                     margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+    def svg_data_uri(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+                     margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
                      light: Colour = "white", rotate: int = 0) -> str: ...
-    def png_data_uri(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-                     margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+    def png_data_uri(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+                     margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
                      light: Colour = "white", rotate: int = 0, depth: Literal[1, 8] = 1) -> str: ...
-    def eps(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-            margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+    def eps(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+            margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
             light: Colour = "white", rotate: int = 0) -> str: ...
-    def postscript(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-                   margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+    def postscript(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+                   margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
                    light: Colour = "white", rotate: int = 0) -> str: ...
-    def pdf(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-            margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+    def pdf(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+            margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
             light: Colour = "white", rotate: int = 0) -> bytes: ...
-    def pbm(self, *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-            margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, rotate: int = 0,
+    def pbm(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+            margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, rotate: int = 0,
             plain: bool = False) -> bytes: ...
+    def zpl(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+            margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, rotate: int = 0,
+            pixel_rule: PixelRule = "whole", ink_spread: float = 0.0, dots: float = 0.0) -> str: ...
+    def bmp(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+            margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
+            light: Colour = "white", rotate: int = 0, depth: Literal[1, 8] = 1, pixel_rule: PixelRule = "whole",
+            ink_spread: float = 0.0, dots: float = 0.0) -> bytes: ...
+    def tiff(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+             margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, rotate: int = 0,
+             pixel_rule: PixelRule = "whole", ink_spread: float = 0.0, dots: float = 0.0) -> bytes: ...
+    def gif(self, *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+            margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
+            light: Colour = "white", rotate: int = 0, pixel_rule: PixelRule = "whole", ink_spread: float = 0.0,
+            dots: float = 0.0) -> bytes: ...
     def txt(self, *, rotate: int = 0) -> str: ...
     def text(self, *, rotate: int = 0) -> str:
         """The same as txt()."""
@@ -112,21 +129,23 @@ class Symbol:
     def to_pil(self, scale: int = 1, border: int = 2, dark: Colour = "black", light: Colour = "white",
                dpi: Optional[float] = None): ...
     def save(self, target: Target, format: Optional[FormatName] = None, *, scale: Optional[int] = ...,
-             border: int = 2, module_size: float = 1.0, margin_x: float = 5.0, margin_y: float = 5.0,
-             dpi: float = 300.0, dark: Colour = "black", light: Colour = "white", rotate: int = 0,
-             depth: Literal[1, 8] = 1, plain: bool = False, colour: Optional[bool] = None) -> None: ...
+             border: int = 2, module_size: Length = 1.0, margin_x: Length = 5.0, margin_y: Length = 5.0,
+             dpi: Length = 300.0, dark: Colour = "black", light: Colour = "white", rotate: int = 0,
+             depth: Literal[1, 8] = 1, plain: bool = False, colour: Optional[bool] = None,
+             pixel_rule: PixelRule = "whole", ink_spread: float = 0.0, dots: float = 0.0) -> None: ...
     def _repr_png_(self) -> bytes: ...
     def _repr_svg_(self) -> str: ...
 
 def save(target: Target, symbols: Union[Symbol, Iterable[Symbol]], format: Optional[FormatName] = None, *,
-         scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0, margin_x: float = 5.0,
-         margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black", light: Colour = "white",
-         rotate: int = 0, depth: Literal[1, 8] = 1, plain: bool = False, colour: Optional[bool] = None) -> None: ...
-def pdf(symbols: Iterable[Symbol], *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-        margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+         scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0, margin_x: Length = 5.0,
+         margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black", light: Colour = "white",
+         rotate: int = 0, depth: Literal[1, 8] = 1, plain: bool = False, colour: Optional[bool] = None,
+             pixel_rule: PixelRule = "whole", ink_spread: float = 0.0, dots: float = 0.0) -> None: ...
+def pdf(symbols: Iterable[Symbol], *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+        margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
         light: Colour = "white", rotate: int = 0) -> bytes: ...
-def postscript(symbols: Iterable[Symbol], *, scale: Optional[int] = ..., border: int = 2, module_size: float = 1.0,
-               margin_x: float = 5.0, margin_y: float = 5.0, dpi: float = 300.0, dark: Colour = "black",
+def postscript(symbols: Iterable[Symbol], *, scale: Optional[int] = ..., border: int = 2, module_size: Length = 1.0,
+               margin_x: Length = 5.0, margin_y: Length = 5.0, dpi: Length = 300.0, dark: Colour = "black",
                light: Colour = "white", rotate: int = 0) -> str: ...
 
 def encode(data: Union[Data, Segments], *, shape: ShapeName = "square", size: Size = None, min_size: Size = None,

@@ -38,10 +38,22 @@ int IntArgument(PyObject* value, const char* name, IntegerRange range = {INT_MIN
     return IntegerOf(value, name, range);
 }
 
-float FloatArgument(PyObject* value, const char* name)
+// How a float keyword reads a str: a length ("0.33mm", "13mil"), a
+// resolution ("12dpmm"), or not at all.
+enum class Unit : std::uint8_t { None, Length, Resolution };
+
+float FloatArgument(PyObject* value, const char* name, Unit unit = Unit::None)
 {
+    if (unit != Unit::None && PyUnicode_Check(value)) {
+        const std::string text = py::reinterpret_borrow<py::str>(value).cast<std::string>();
+        const auto number = unit == Unit::Length ? parseLength(text, DecimalRange::ZeroOrMore) : parseResolution(text);
+        if (!number)
+            Raise(number.error(), std::string(name) + ": ");
+        return *number;
+    }
     if (!(PyFloat_Check(value) || PyLong_Check(value)) || PyBool_Check(value))
-        throw py::type_error(std::string(name) + " must be a number, not " + Py_TYPE(value)->tp_name);
+        throw py::type_error(std::string(name) + " must be a number" + (unit == Unit::None ? "" : " or a str") +
+                             ", not " + Py_TYPE(value)->tp_name);
     const double number = PyFloat_AsDouble(value);
     if (number == -1.0 && PyErr_Occurred())
         throw py::error_already_set();
@@ -64,6 +76,16 @@ Rotation RotationArgument(PyObject* value, const char* name)
     return *rotation;
 }
 
+PixelRule PixelRuleArgument(PyObject* value, const char* name)
+{
+    if (!PyUnicode_Check(value))
+        throw py::type_error(std::string(name) + " must be a str, not " + Py_TYPE(value)->tp_name);
+    const auto rule = parsePixelRule(py::reinterpret_borrow<py::str>(value).cast<std::string>());
+    if (!rule)
+        Raise(rule.error(), std::string(name) + ": ");
+    return *rule;
+}
+
 // The whole-pixel numbers, in the library's limits (scale 0: millimetres).
 IntegerRange RangeOf(int OutputOptions::*field)
 {
@@ -80,21 +102,25 @@ IntegerRange RangeOf(int OutputOptions::*field)
 struct Keyword {
     const char* name;
     std::variant<int OutputOptions::*, float OutputOptions::*, bool OutputOptions::*, Colour OutputOptions::*,
-                 Rotation OutputOptions::*>
+                 Rotation OutputOptions::*, PixelRule OutputOptions::*>
         field;
     bool millimetres = false;
+    Unit unit = Unit::None;
 };
 const Keyword Keywords[] = {
     {"scale", &OutputOptions::scale},
     {"border", &OutputOptions::quietZone},
-    {"module_size", &OutputOptions::moduleSize, true},
-    {"margin_x", &OutputOptions::marginX, true},
-    {"margin_y", &OutputOptions::marginY, true},
-    {"dpi", &OutputOptions::dpi},
+    {"module_size", &OutputOptions::moduleSize, true, Unit::Length},
+    {"margin_x", &OutputOptions::marginX, true, Unit::Length},
+    {"margin_y", &OutputOptions::marginY, true, Unit::Length},
+    {"dpi", &OutputOptions::dpi, false, Unit::Resolution},
+    {"pixel_rule", &OutputOptions::pixelRule},
+    {"ink_spread", &OutputOptions::inkSpread},
+    {"dots", &OutputOptions::dotDiameter},
     {"dark", &OutputOptions::foreground},
     {"light", &OutputOptions::background},
     {"rotate", &OutputOptions::rotation},
-    {"depth", &OutputOptions::pngDepth},
+    {"depth", &OutputOptions::depth},
     {"plain", &OutputOptions::plainPbm},
     {"colour", &OutputOptions::terminalColours},
 };
@@ -109,10 +135,11 @@ void Apply(const Keyword& keyword, PyObject* value, OutputOptions& o)
     const char* name = keyword.name;
     std::visit(Overloaded{
                    [&](int OutputOptions::*f) { o.*f = IntArgument(value, name, RangeOf(f)); },
-                   [&](float OutputOptions::*f) { o.*f = FloatArgument(value, name); },
+                   [&](float OutputOptions::*f) { o.*f = FloatArgument(value, name, keyword.unit); },
                    [&](bool OutputOptions::*f) { o.*f = BoolArgument(value, name); },
                    [&](Colour OutputOptions::*f) { o.*f = ColourArgument(value, name); },
                    [&](Rotation OutputOptions::*f) { o.*f = RotationArgument(value, name); },
+                   [&](PixelRule OutputOptions::*f) { o.*f = PixelRuleArgument(value, name); },
                },
                keyword.field);
 }

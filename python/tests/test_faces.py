@@ -34,16 +34,19 @@ class Layout:
     name: str
     scale: int = 0
     quiet_zone: int = 2
-    module_size: float = 1.0
-    margin_x: float = 5.0
-    margin_y: float = 5.0
-    dpi: float = 300.0
-    foreground: str = "000000ff"
+    module_size: object = 1.0  # mm, or a length with its unit ("13mil")
+    margin_x: object = 5.0
+    margin_y: object = 5.0
+    dpi: object = 300.0  # or a resolution with its unit ("8dpmm")
+    foreground: str = "000000ff"  # RRGGBBAA, or C,M,Y,K
     background: str = "ffffffff"
     rotate: int = 0
     depth: int = 1
     plain: bool = False
     terminal_colours: bool = False
+    pixel_rule: str = "whole"
+    ink_spread: float = 0.0
+    dots: float = 0.0
 
 
 LAYOUTS = [
@@ -55,15 +58,30 @@ LAYOUTS = [
     Layout("mm turned 90, 8-bit, plain, ANSI", module_size=0.5, margin_x=1.0, margin_y=1.0, rotate=90, depth=8,
            plain=True, terminal_colours=True),
     Layout("scale 4 no quiet zone turned 270", scale=4, quiet_zone=0, rotate=270),
+    Layout("printer units", module_size="13mil", margin_x="0.04in", margin_y="1mm", dpi="8dpmm"),
+    # 3.2 dots a module, 3 or 4 each (libdmtx 0.7.7 misses 2.4 dots of 2 or 3 on the 14 x 14 symbol)
+    Layout("KZPB7 rule", module_size=0.4, margin_x=1.0, margin_y=1.0, dpi=203, pixel_rule="kzpb7"),
+    Layout("ink spread", module_size=0.5, margin_x=1.0, margin_y=1.0, dpi=600, ink_spread=0.15),
+    Layout("dots", scale=8, dots=0.8),
+    Layout("CMYK", module_size=0.5, margin_x=1.0, margin_y=1.0, foreground="0,0,0,100", background="0,0,20,0"),
 ]
 BLACK_ON_WHITE = ("000000ff", "ffffffff")
 
 
 def _drawable(format, layout):
     """Whether the format draws the layout (the others refuse it, in every face)."""
-    if (layout.foreground, layout.background) != BLACK_ON_WHITE and format in ("pbm", "txt", "terminal"):
+    if "," in layout.foreground + layout.background:  # CMYK
+        return format in ("eps", "ps", "pdf")
+    if layout.pixel_rule == "kzpb7" and (layout.ink_spread or layout.dots) and format not in ("svg", "eps", "ps", "pdf"):
         return False
-    partial = any(colour[6:] not in ("00", "ff") for colour in (layout.foreground, layout.background))
+    if (layout.foreground, layout.background) != BLACK_ON_WHITE and format in ("pbm", "txt", "terminal", "zpl", "tiff"):
+        return False
+    alphas = [colour[6:] for colour in (layout.foreground, layout.background)]
+    partial = any(alpha not in ("00", "ff") for alpha in alphas)
+    if format == "bmp" and alphas != ["ff", "ff"]:
+        return False
+    if format == "gif" and (partial or alphas == ["00", "00"]):
+        return False
     return not (partial and format in ("eps", "ps"))
 
 
@@ -73,7 +91,10 @@ CASES = [(format, layout) for layout in LAYOUTS for format in ecc200.FORMATS if 
 def _tool_file(format, layout, tmp_path):
     args = [TOOL, "--format", format, "-o", str(tmp_path / "tool.out"), "--dpi", str(layout.dpi),
             "--fg", layout.foreground, "--bg", layout.background, "--rotate", str(layout.rotate),
-            "--depth", str(layout.depth), "--color", "always" if layout.terminal_colours else "never"]
+            "--depth", str(layout.depth), "--color", "always" if layout.terminal_colours else "never",
+            "--pixel-rule", layout.pixel_rule, "--ink-spread", str(layout.ink_spread)]
+    if layout.dots:
+        args += ["--dots", str(layout.dots)]
     if layout.scale:
         args += ["--scale", str(layout.scale), "--quiet-zone", str(layout.quiet_zone)]
     else:
@@ -86,9 +107,12 @@ def _tool_file(format, layout, tmp_path):
 
 
 def _python_file(symbol, format, layout):
-    keywords = dict(scale=layout.scale, border=layout.quiet_zone, dpi=layout.dpi, dark="#" + layout.foreground,
-                    light="#" + layout.background, rotate=layout.rotate, depth=layout.depth, plain=layout.plain,
-                    colour=layout.terminal_colours)
+    def colour(text):
+        return text if "," in text else "#" + text
+    keywords = dict(scale=layout.scale, border=layout.quiet_zone, dpi=layout.dpi, dark=colour(layout.foreground),
+                    light=colour(layout.background), rotate=layout.rotate, depth=layout.depth, plain=layout.plain,
+                    colour=layout.terminal_colours, pixel_rule=layout.pixel_rule, ink_spread=layout.ink_spread,
+                    dots=layout.dots)
     if not layout.scale:
         keywords.update(module_size=layout.module_size, margin_x=layout.margin_x, margin_y=layout.margin_y)
     out = io.BytesIO()
@@ -101,7 +125,9 @@ class OutputOptions(ctypes.Structure):
                 ("dpi", ctypes.c_float), ("scale", ctypes.c_int), ("quiet_zone", ctypes.c_int),
                 ("foreground", ctypes.c_uint32), ("background", ctypes.c_uint32), ("rotation", ctypes.c_int),
                 ("png_depth", ctypes.c_int), ("plain_pbm", ctypes.c_int), ("terminal_colours", ctypes.c_int),
-                ("reserved", ctypes.c_int * 8)]
+                ("pixel_rule", ctypes.c_int), ("ink_spread", ctypes.c_float), ("dot_diameter", ctypes.c_float),
+                ("foreground_cmyk", ctypes.c_uint32), ("background_cmyk", ctypes.c_uint32), ("cmyk", ctypes.c_int),
+                ("reserved", ctypes.c_int * 2)]
 
 
 class Error(ctypes.Structure):
@@ -121,14 +147,30 @@ def _c_file(format, layout):
     c.ecc200_symbol_free.argtypes = [ctypes.c_void_p]
     symbol, error = ctypes.c_void_p(), Error()
     assert c.ecc200_encode(DATA, ctypes.c_size_t(len(DATA)), None, ctypes.byref(symbol), ctypes.byref(error)) == 0
+    c.ecc200_parse_length.argtypes = [ctypes.c_char_p, ctypes.POINTER(ctypes.c_float), ctypes.POINTER(Error)]
+    c.ecc200_parse_resolution.argtypes = [ctypes.c_char_p, ctypes.POINTER(ctypes.c_float), ctypes.POINTER(Error)]
+    c.ecc200_parse_colour.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(OutputOptions),
+                                      ctypes.POINTER(Error)]
+
+    def number(value, parse):  # a number as it is, a str through the C API's parser
+        if not isinstance(value, str):
+            return value
+        out = ctypes.c_float()
+        assert parse(value.encode(), ctypes.byref(out), ctypes.byref(error)) == 0, error.message
+        return out.value
     # The C struct's zeros are the defaults: zero itself is a sentinel.
-    options = OutputOptions(module_size=layout.module_size, margin_x=layout.margin_x or NO_MARGIN,
-                            margin_y=layout.margin_y or NO_MARGIN, dpi=layout.dpi, scale=layout.scale,
+    options = OutputOptions(module_size=number(layout.module_size, c.ecc200_parse_length),
+                            margin_x=number(layout.margin_x, c.ecc200_parse_length) or NO_MARGIN,
+                            margin_y=number(layout.margin_y, c.ecc200_parse_length) or NO_MARGIN,
+                            dpi=number(layout.dpi, c.ecc200_parse_resolution), scale=layout.scale,
                             quiet_zone=layout.quiet_zone or NO_QUIET_ZONE,
-                            foreground=int(layout.foreground, 16), background=int(layout.background, 16),
                             rotation=layout.rotate // 90, png_depth=layout.depth,
                             plain_pbm=ON if layout.plain else OFF,
-                            terminal_colours=ON if layout.terminal_colours else OFF)
+                            terminal_colours=ON if layout.terminal_colours else OFF,
+                            pixel_rule=1 if layout.pixel_rule == "kzpb7" else 0, ink_spread=layout.ink_spread,
+                            dot_diameter=layout.dots)
+    for which, text in enumerate((layout.foreground, layout.background)):
+        assert c.ecc200_parse_colour(text.encode(), which, ctypes.byref(options), ctypes.byref(error)) == 0
     file, length = ctypes.c_void_p(), ctypes.c_size_t()
     status = c.ecc200_write_alloc(symbol, c.ecc200_format_from_name(format.encode()), ctypes.byref(options),
                                   ctypes.byref(file), ctypes.byref(length), ctypes.byref(error))
@@ -178,8 +220,12 @@ def _rasterise(format, data, tmp_path):
 
 
 def _read_back(symbol, format, layout, data, tmp_path):
-    if format in ("png", "pbm"):
+    if layout.dots:  # discs read through a camera's blur (tests/output/print_test.cpp)
+        return
+    if format in ("png", "pbm", "bmp", "gif", "tiff"):
         grey = _grey(Image.open(io.BytesIO(data)))
+    elif format == "zpl":  # rendered by the tool's ZPL tests (tests/cli/print_test.cpp)
+        return
     elif format == "txt":
         rows = [[c == "1" for c in line] for line in data.decode().splitlines()]
         assert np.array_equal(np.array(rows), _modules(symbol, layout))

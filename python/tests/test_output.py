@@ -7,6 +7,7 @@ the layouts below are figured for."""
 import base64
 import inspect
 import io
+import re
 import shutil
 import subprocess
 import urllib.parse
@@ -145,13 +146,13 @@ def test_pbm_txt_and_file_objects(tmp_path):
     symbol.save(str(tmp_path / "d.ps").encode())  # a bytes path
     assert (tmp_path / "d.ps").read_text() == symbol.postscript()
     with pytest.raises(ecc200.InvalidOption, match="cannot tell the format of .* from its name"):
-        symbol.save(tmp_path / "d.gif")
+        symbol.save(tmp_path / "d.jpg")
     with pytest.raises(ecc200.InvalidOption, match="a file object needs format="):
         symbol.save(io.BytesIO())
     with pytest.raises(TypeError, match="png is binary"):
         symbol.save(io.StringIO(), format="png")
     with pytest.raises(ecc200.InvalidOption, match="the format must be one of png, svg, eps, ps, pdf, pbm, txt"):
-        symbol.save(io.BytesIO(), format="gif")
+        symbol.save(io.BytesIO(), format="jpg")
 
 
 def _rasterise(tool, path, tmp_path):
@@ -193,7 +194,8 @@ def test_vector_sizes():
     svg = symbol.svg(scale=10, dpi=254)  # 200 pixels at 254 dpi: 20 mm
     assert 'width="20mm" height="20mm" viewBox="0 0 20 20"' in svg and "crispEdges" in svg
     assert symbol.svg_inline(scale=10, dpi=254) == svg[svg.index("<svg"):]
-    assert 'width="26mm" height="26mm"' in symbol.svg(module_size=1)  # 5 mm margins
+    # 5 mm margins, in whole dots at 300 dpi: modules of 12 dots, margins of 59.
+    assert 'width="26.246666mm" height="26.246666mm"' in symbol.svg(module_size=1)
     assert b"/MediaBox [0 0 60.000000 60.000000]" in symbol.pdf(scale=3, dpi=72)
     assert b"/MediaBox [0 0 30.000000 30.000000]" in symbol.pdf(scale=3, dpi=144)
     assert "%%BoundingBox: 0 0 60 60" in symbol.eps(scale=3, dpi=72)
@@ -326,3 +328,23 @@ def test_eci_reader_programming_and_macros_read_back():
         assert ecc200.encode(message, macros=False).codewords[0] != 236
     for read in (read_with_zxing, read_with_dmtx):
         assert read(macro.raster(scale=3)) == message
+
+
+def test_printer_keywords_through_the_library_parsers():
+    symbol = ecc200.encode("Datamatrix")
+    assert symbol.zpl(module_size="13mil", dpi="8dpmm") == symbol.zpl(module_size=0.3302, dpi=203.2)
+    assert symbol.bmp(scale=2).startswith(b"BM") and symbol.tiff(scale=2).startswith(b"II*")
+    assert symbol.gif(scale=2, light=None).startswith(b"GIF89a")
+    page = symbol.pdf(dark="0,0,0,100")  # its content a FlateDecode stream
+    content = page[page.index(b"stream\n") + 7:page.index(b"\nendstream")]
+    assert b"0 0 0 1 k" in zlib.decompress(content)
+    cases = [
+        (dict(module_size="3cm"), "module_size: '3cm' is not a length"),
+        (dict(dpi="12dpcm"), "dpi: '12dpcm' is not a resolution"),
+        (dict(pixel_rule="round"), "pixel_rule: 'round' is none of whole, kzpb7"),
+        (dict(ink_spread=0.5), "the ink spread must be a fraction of a module from 0 to under 0.5"),
+        (dict(dark="0,0,0,100"), "png has no CMYK colours"),
+    ]
+    for keywords, message in cases:
+        with pytest.raises(ecc200.InvalidOption, match=re.escape(message)):
+            symbol.png(**keywords)

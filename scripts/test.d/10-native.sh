@@ -5,6 +5,9 @@
 # Benchmark nor pybind11 to be found, configured afresh so that no cached
 # choice of an earlier build stands in for a default) and its tests.
 set -euo pipefail
+# The ZPL tests' renderer, installed once (scripts/zpl_renderer.sh).
+NODE_PATH="$(scripts/zpl_renderer.sh)"
+export NODE_PATH
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECC200_WERROR=ON -DECC200_TESTS=ON -DECC200_BENCH=ON -DECC200_PYTHON=ON >/dev/null
 cmake --build build -j "$JOBS"
 (cd build && ctest --output-on-failure -j "$JOBS")

@@ -138,7 +138,8 @@ TEST(ToolDocument, EveryPageInTheOrderOfTheListOnEveryThreadCount)
     WriteFile(dir.path() / "list.txt", ListOf(lines));
     for (const char* jobs : {"1", "3", "8"}) {
         SCOPED_TRACE(jobs);
-        const ToolRun run = RunTool({"--batch", "list.txt", "-o", "job.pdf", "-j", jobs, "--verify"}, "", dir.path());
+        const ToolRun run = RunTool(
+            {"--batch", "list.txt", "-o", "job.pdf", "-j", jobs, "--verify", "--pixel-rule", "kzpb7"}, "", dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<double> got = PageWidths(dir.path(), "job.pdf", lines.size());
         ASSERT_EQ(got.size(), widths.size());

@@ -79,13 +79,13 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"-o", "@/x.jpg", "Datamatrix"},
          "",
          2,
-         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm or "
-         ".txt, or give --format\n"},
+         "ecc200: cannot tell the format of '@/x.jpg' from its name: end it in .png, .svg, .eps, .ps, .pdf, .pbm, "
+         ".txt, .zpl, .bmp, .tif, .tiff or .gif, or give --format\n"},
         {"UnknownFormat",
-         {"--format", "gif", "-o", "@/x.png", "Datamatrix"},
+         {"--format", "jpeg", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
-         "ecc200: --format: gif not in {png,svg,eps,ps,pdf,pbm,txt,terminal} (see ecc200 --help)\n"},
+         "ecc200: --format: jpeg not in {png,svg,eps,ps,pdf,pbm,txt,terminal,zpl,bmp,tiff,gif} (see ecc200 --help)\n"},
         {"ZeroDpi",
          {"--dpi", "0", "-o", "@/x.png", "Datamatrix"},
          "",
@@ -100,12 +100,14 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"--dpi", "nan", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
-         "ecc200: --dpi: nan is not a finite number greater than 0\n"},
+         "ecc200: --dpi: 'nan' is not a resolution: give dots per inch (300 or 300dpi) or dots per millimetre "
+         "(12dpmm)\n"},
         {"InfiniteDpi",
          {"--dpi", "inf", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
-         "ecc200: --dpi: inf is not a finite number greater than 0\n"},
+         "ecc200: --dpi: 'inf' is not a resolution: give dots per inch (300 or 300dpi) or dots per millimetre "
+         "(12dpmm)\n"},
         {"DpiBeyondFloat",
          {"--dpi", "1e39", "-o", "@/x.png", "Datamatrix"},
          "",
@@ -115,7 +117,8 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"--dpi", "high", "-o", "@/x.png", "Datamatrix"},
          "",
          2,
-         "ecc200: --dpi: 'high' is not a number\n"},
+         "ecc200: --dpi: 'high' is not a resolution: give dots per inch (300 or 300dpi) or dots per millimetre "
+         "(12dpmm)\n"},
         {"ZeroModuleSize",
          {"--module-size", "0", "-o", "@/x.svg", "Datamatrix"},
          "",
@@ -130,7 +133,8 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"--margin-y", "nan", "-o", "@/x.svg", "Datamatrix"},
          "",
          2,
-         "ecc200: --margin-y: nan is not a finite number of 0 or more\n"},
+         "ecc200: --margin-y: 'nan' is not a length: give millimetres (0.33 or 0.33mm), mils (13mil) or inches "
+         "(0.013in)\n"},
         {"ImageOfNoPixels",
          {"--dpi", "0.01", "-o", "@/x.png", "Datamatrix"},
          "",
@@ -141,10 +145,10 @@ TEST(ToolErrors, MessageStatusAndNoOutputLeftBehind)
          {"--dpi", "110000", "-o", "@/x.pbm", "Datamatrix"},
          "",
          2,
-         "ecc200: at 110000 dpi the image would be 103937 x 103937 pixels, more than 100000 a side: lower --dpi or "
+         "ecc200: at 110000 dpi the image would be 103942 x 103942 pixels, more than 100000 a side: lower --dpi or "
          "--module-size\n"},
         {"PageBeyondFloat",
-         {"--module-size", "3e38", "-o", "@/x.svg", "Datamatrix"},
+         {"--module-size", "300000000000000000000000000000000000000", "-o", "@/x.svg", "Datamatrix"},
          "",
          2,
          "ecc200: the page would be too large for any number: lower --module-size or the margins\n"},

@@ -125,6 +125,7 @@ TEST(ToolPng, DecodesToTheInputAndMatchesTheLayoutPixelForPixel)
         SCOPED_TRACE(c.name);
         const auto out = dir.path() / "out.png";
         auto args = WithOutput(c.args, out);
+        args.insert(args.begin(), {"--pixel-rule", "kzpb7"}); // the rule Expected() draws by
         if (!c.input.empty())
             args.push_back(c.input);
         const ToolRun run = RunTool(args);
@@ -232,8 +233,8 @@ TEST(ToolSvg, PathCoversExactlyTheDarkModules)
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto args = c.args;
-        args.insert(args.begin(), {"-o", (dir.path() / "s.svg").string()});
+        auto args = c.args; // in millimetres exactly, as ModulesFromSvg reads them
+        args.insert(args.begin(), {"--pixel-rule", "kzpb7", "-o", (dir.path() / "s.svg").string()});
         ASSERT_EQ(RunTool(args).status, 0);
         const std::string svg = ReadFile(dir.path() / "s.svg");
         EXPECT_NE(svg.find(c.size), std::string::npos) << svg.substr(0, 300);
@@ -346,12 +347,17 @@ TEST(ToolText, TerminalDrawingCarriesTheModulesAndAQuietZone)
 TEST(ToolInfo, TellsSizeCodewordsSegmentsAndBlocks)
 {
     EXPECT_EQ(RunTool({"--info", "Datamatrix"}).out,
-              "size         14 x 14 modules, 24 x 24 mm, 283 x 283 pixels at 300 dpi\n"
+              "size         14 x 14 modules, 24.214666 x 24.214666 mm, 286 x 286 pixels at 300 dpi\n"
+              "module       12 dots, 1.016 mm; margins 59 dots (4.995333 mm) across, 59 dots (4.995333 mm) down\n"
               "shape        square, 1 data region of 12 x 12 modules\n"
               "data         8 of 8 data codewords\n"
               "segments     ascii bytes 1-1 (1 codeword), text bytes 2-10 (7 codewords)\n"
               "check words  10 in 1 block of 10; data codewords per block: 8 (1 block)\n"
               "encodation   optimal\n");
+    EXPECT_NE(RunTool({"--info", "--pixel-rule", "kzpb7", "Datamatrix"})
+                  .out.find("size         14 x 14 modules, 24 x 24 mm, 283 x 283 pixels at 300 dpi\n"
+                            "module       11 to 12 dots (1 mm, the KZPB7 pixel rule)\n"),
+              std::string::npos);
     const ToolRun big = RunTool({"--info", std::string(3116, '9')});
     EXPECT_NE(big.out.find("144 x 144 modules"), std::string::npos) << big.out;
     EXPECT_NE(big.out.find("1558 of 1558 data codewords"), std::string::npos);

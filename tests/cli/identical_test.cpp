@@ -46,9 +46,9 @@ TEST(ToolPng, PixelIdenticalToKzpb7CreateCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = (dir.path() / "x.png").string();
-        const ToolRun run =
-            RunTool({"--tilde", "-e", "standard", "-o", path, "--module-size", Text(c.moduleSize), "--margin-x",
-                     Text(c.marginX), "--margin-y", Text(c.marginY), "--dpi", Text(c.dpi), "--", c.data});
+        const ToolRun run = RunTool({"--tilde", "--pixel-rule", "kzpb7", "-e", "standard", "-o", path, "--module-size",
+                                     Text(c.moduleSize), "--margin-x", Text(c.marginX), "--margin-y", Text(c.marginY),
+                                     "--dpi", Text(c.dpi), "--", c.data});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto png = DecodePng(ReadFile(path));
         ASSERT_TRUE(png);

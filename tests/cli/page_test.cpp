@@ -44,12 +44,13 @@ TEST(ToolPage, QuietZoneInModulesSetsTheMarginsInMillimetres)
     TempDir dir;
     const ToolRun run = RunTool({"--quiet-zone", "3", "--module-size", "0.5", "-o", "x.svg", "123456"}, "", dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(ReadFile(dir.path() / "x.svg").find("width=\"8mm\" height=\"8mm\""), std::string::npos);
+    // 0.5 mm is 5.9 dots at 300 dpi, drawn as 6 (0.508 mm); the quiet zone 18.
+    EXPECT_NE(ReadFile(dir.path() / "x.svg").find("width=\"8.128mm\" height=\"8.128mm\""), std::string::npos);
     const ToolRun thin = RunTool({"--margin-x", "0.5", "-o", "y.svg", "123456"}, "", dir.path());
     EXPECT_EQ(thin.status, 0);
     EXPECT_EQ(thin.err, "ecc200: warning: the quiet zone is 0.5 modules; readers need at least one module of light "
-                        "space around the symbol: raise the margins (or --quiet-zone), unless the label leaves that "
-                        "space\n");
+                        "space around the symbol: raise the margins (or the quiet zone), unless the label leaves "
+                        "that space\n");
 }
 
 TEST(ToolPage, ColoursInPng)
@@ -97,7 +98,7 @@ TEST(ToolPage, ColoursInPng)
     }
     const ToolRun pbm = RunTool({"--fg", "800000", "-f", "pbm", "-o", "-", "x"});
     EXPECT_EQ(pbm.status, 2);
-    EXPECT_EQ(pbm.err, "ecc200: this format has no colours: --fg and --bg need png, svg, eps, ps or pdf\n");
+    EXPECT_EQ(pbm.err, "ecc200: this format has no colours: --fg and --bg need png, bmp, gif, svg, eps, ps or pdf\n");
 }
 
 TEST(ToolPage, RotationTurnsEveryFormat)
@@ -134,26 +135,33 @@ TEST(ToolPage, RotationTurnsEveryFormat)
 TEST(ToolPage, ModuleUnderOnePixelIsRefused)
 {
     TempDir dir;
-    for (const std::string size : {"1e-10", "0.05"}) {
-        SCOPED_TRACE(size);
-        const ToolRun run = RunTool({"--module-size", size, "-o", "x.png", "Datamatrix"}, "", dir.path());
-        EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("pixels, under one: raise --dpi or --module-size, or give --scale N"), std::string::npos)
-            << run.err;
-        EXPECT_TRUE(dir.names().empty());
+    // In whole dots a vector page too has modules of whole dots.
+    for (const std::string name : {"x.png", "x.svg"}) {
+        for (const std::string size : {"0.0000000001", "0.05"}) {
+            SCOPED_TRACE(size + " " + name);
+            const ToolRun run = RunTool({"--module-size", size, "-o", name, "Datamatrix"}, "", dir.path());
+            EXPECT_EQ(run.status, 2);
+            EXPECT_NE(run.err.find("pixels, under one: raise --dpi or --module-size, or give --scale N"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_TRUE(dir.names().empty());
+        }
     }
-    // Vector pages have no pixels to fall under, but bounds of their own.
-    EXPECT_EQ(RunTool({"--module-size", "0.05", "-o", "x.svg", "Datamatrix"}, "", dir.path()).status, 0);
+    // In millimetres as given (the KZPB7 rule) vector pages have no pixels
+    // to fall under, but bounds of their own.
+    EXPECT_EQ(
+        RunTool({"--pixel-rule", "kzpb7", "--module-size", "0.05", "-o", "x.svg", "Datamatrix"}, "", dir.path()).status,
+        0);
     const std::pair<std::vector<std::string>, std::string> pages[] = {
-        {{"--module-size", "1e-20"},
+        {{"--pixel-rule", "kzpb7", "--module-size", "0.00000000000000000001"},
          "a module of 1e-20 mm is under the 0.001 mm a vector page draws: raise --module-size"},
-        {{"--scale", "1", "--dpi", "1e30"},
+        {{"--scale", "1", "--dpi", "1000000000000000000000000000000"},
          "a module of 2.54e-29 mm is under the 0.001 mm a vector page draws: lower --dpi or raise --scale"},
-        {{"--module-size", "1e30"},
+        {{"--pixel-rule", "kzpb7", "--module-size", "1000000000000000000000000000000"},
          "the page would be 1.4e+31 x 1.4e+31 mm, more than 5080 mm a side: lower --module-size or the margins"},
         {{"--scale", "300", "--dpi", "25.4"},
          "the page would be 5400 x 5400 mm, more than 5080 mm a side: raise --dpi, or lower --scale or --quiet-zone"},
-        {{"--module-size", "0.01", "--margin-y", "600"},
+        {{"--pixel-rule", "kzpb7", "--module-size", "0.01", "--margin-y", "600"},
          "the page would be more than 100000 modules a side: lower --margin-x or --margin-y"},
     };
     for (const auto& [args, message] : pages) {

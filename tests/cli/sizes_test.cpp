@@ -56,8 +56,8 @@ TEST(ToolSizes, EveryFormatDrawsRectangles)
         ASSERT_EQ(symbol->rows, c.rows);
         ASSERT_EQ(symbol->cols, c.cols);
         for (const char* file : {"x.png", "x.pbm", "x.svg"}) {
-            auto args = c.args;
-            args.insert(args.end(), {"-o", (dir.path() / file).string(), data});
+            auto args = c.args; // in millimetres exactly, as ModulesFromSvg reads them
+            args.insert(args.end(), {"--pixel-rule", "kzpb7", "-o", (dir.path() / file).string(), data});
             ASSERT_EQ(RunTool(args).status, 0) << file;
         }
         const auto png = DecodePng(ReadFile(dir.path() / "x.png"));
@@ -94,7 +94,9 @@ TEST(ToolSizes, EveryFormatDrawsRectangles)
     }
 }
 
-// Module size, margins and resolution apply to a rectangle as to a square.
+// Module size, margins and resolution apply to a rectangle as to a square:
+// 0.5 mm at 600 dpi is 11.8 dots, drawn as 12; the margins 47.2 and 70.9 as
+// 47 and 71.
 TEST(ToolSizes, RectangleTakesTheLayout)
 {
     TempDir dir;
@@ -104,9 +106,8 @@ TEST(ToolSizes, RectangleTakesTheLayout)
     ASSERT_EQ(run.status, 0) << run.err;
     const auto image = DecodePng(ReadFile(png));
     ASSERT_TRUE(image);
-    const PixelSize pixels = BitmapPixelSize(600.0F, 0.5F, 2.0F, 3.0F, 12, 36);
-    EXPECT_EQ(image->image.width, pixels.width);
-    EXPECT_EQ(image->image.height, pixels.height);
+    EXPECT_EQ(image->image.width, 36 * 12 + 2 * 47);
+    EXPECT_EQ(image->image.height, 12 * 12 + 2 * 71);
     EXPECT_EQ(ReadWithZxing(image->image), "LOT 4711");
     EXPECT_EQ(ReadWithDmtx(image->image), "LOT 4711");
 }
@@ -122,7 +123,7 @@ TEST(ToolSizes, InfoTellsShapeAndRegions)
         {{"--info", "Datamatrix"}, "14 x 14 modules", "square, 1 data region of 12 x 12 modules"},
         {{"--info", std::string(100, '7')}, "32 x 32 modules", "square, 2 x 2 data regions of 14 x 14 modules"},
         {{"--info", "--size", "16x48", "Datamatrix"},
-         "16 x 48 modules, 58 x 26 mm",
+         "16 x 48 modules, 58.758667 x 26.246666 mm, 694 x 310 pixels",
          "rectangle, 1 x 2 data regions of 14 x 22 modules"},
         {{"--info", "--size", "8x144", "--dmre", "Datamatrix"},
          "8 x 144 modules",

@@ -48,7 +48,7 @@ void Exchange(int in, int out, int err, const std::string& input, ToolRun& run)
             }
         }
         if (in >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = write(in, input.data() + written, input.size() - written);
+            const ssize_t n = ::write(in, input.data() + written, input.size() - written);
             written += n > 0 ? static_cast<std::size_t>(n) : 0;
             if (n <= 0 || written == input.size()) {
                 close(in);

@@ -18,6 +18,12 @@ namespace {
 
 constexpr double PointsPerMillimetre = 72.0 / 25.4;
 
+// Millimetres of whole dots at the default 300 dpi, as the pages are drawn.
+constexpr double Dots(int dots)
+{
+    return dots * 25.4 / 300;
+}
+
 struct Renderer {
     const char* name;
     const char* extension;
@@ -71,15 +77,26 @@ TEST(ToolVector, EveryRendererDecodesEveryFormatAtItsSize)
         double width, height; // mm
     };
     const Case cases[] = {
-        {"Defaults", {}, "Vector 0123456789", 26, 26}, // 16 x 16 modules
+        // 16 x 16 modules of 12 dots (1 mm is 11.8), margins of 59.
+        {"Defaults", {}, "Vector 0123456789", Dots(16 * 12 + 2 * 59), Dots(16 * 12 + 2 * 59)},
+        {"Kzpb7", {"--pixel-rule", "kzpb7"}, "Vector 0123456789", 26, 26}, // exactly 1 mm and 5 mm
+        // 18 x 18 modules of 6 dots, margins of 12 and 35 dots, turned.
         {"ColoursTurned",
          {"--fg", "003366", "--bg", "ffffcc", "--rotate", "90", "--module-size", "0.5", "--margin-x", "1", "--margin-y",
           "3"},
          "Turned, in colour",
-         9 + 6,
-         9 + 2},
-        {"RectangleTurned", {"--shape", "rect", "--rotate", "90"}, "LOT 4711", 18, 42}, // 8 x 32 modules
-        {"TransparentBackground", {"--bg", "ffffff00", "--module-size", "0.7"}, "no background", 21.2, 21.2},
+         Dots(18 * 6 + 2 * 35),
+         Dots(18 * 6 + 2 * 12)},
+        {"RectangleTurned",
+         {"--shape", "rect", "--rotate", "90"},
+         "LOT 4711",
+         Dots(8 * 12 + 118),
+         Dots(32 * 12 + 118)}, // 8 x 32 modules
+        {"TransparentBackground",
+         {"--bg", "ffffff00", "--module-size", "0.7"},
+         "no background",
+         Dots(16 * 8 + 118),
+         Dots(16 * 8 + 118)},
         {"WholePixels", {"--scale", "6", "--dpi", "254", "--quiet-zone", "3"}, "scale", 10.8, 10.8}, // 12 + 6 modules
     };
     for (const Renderer& renderer : Renderers) {
@@ -135,8 +152,8 @@ TEST(ToolVector, BatchIntoOnePdfOfAPagePerLabel)
     const ToolRun info = RunShell("pdfinfo -f 1 -l 3 labels.pdf", dir.path());
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(NumberAfter(info.out, "Pages:"), 3);
-    // 10, 22 and 16 modules of 0.5 mm, 2 mm of margins.
-    const double sides[] = {7, 13, 10};
+    // 10, 22 and 16 modules of 6 dots (0.5 mm is 5.9), margins of 12 dots.
+    const double sides[] = {Dots(10 * 6 + 24), Dots(22 * 6 + 24), Dots(16 * 6 + 24)};
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
         EXPECT_NEAR(NumberAfter(info.out, "Page    " + std::to_string(page) + " size:"),

@@ -7,6 +7,7 @@
 #include "output/flate.h"
 #include "output/vector.h"
 
+#include "support/pdf_streams.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +31,8 @@ class Collect final : public OutputSink {
     std::string text;
 };
 
-std::string Inflated(std::string_view stream)
-{
-    std::string out(1 << 20, '\0');
-    uLongf size = out.size();
-    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
-                         stream.size()),
-              Z_OK);
-    out.resize(size);
-    return out;
-}
-
-// The data of every stream of a PDF, in the order of the file.
-std::vector<std::string> Streams(const std::string& pdf)
-{
-    std::vector<std::string> out;
-    for (std::size_t at = pdf.find("/Length "); at != std::string::npos; at = pdf.find("/Length ", at + 1)) {
-        const std::size_t length = std::stoul(pdf.substr(at + 8));
-        const std::size_t data = pdf.find("stream\n", at) + 7;
-        out.push_back(pdf.substr(data, length));
-        EXPECT_EQ(pdf.substr(data + length, 10), "\nendstream");
-    }
-    return out;
-}
+using test::Inflated;
+using test::Streams;
 
 // The output of a shell command, and its status.
 std::pair<int, std::string> Shell(const std::string& command)
@@ -105,18 +85,22 @@ TEST(Document, PdfPagesInflateToTheirRuns)
 {
     const auto symbol = encode("runs");
     ASSERT_TRUE(symbol);
-    const auto file = pdf(*symbol, {.moduleSize = 0.5F, .marginX = 1, .marginY = 2});
+    // The millimetres as given (not whole dots), for round numbers.
+    const auto file = pdf(*symbol, {.moduleSize = 0.5F, .marginX = 1, .marginY = 2, .pixelRule = PixelRule::Kzpb7});
     ASSERT_TRUE(file);
     EXPECT_NE(file->find("/Filter /FlateDecode"), std::string::npos);
     const std::vector<std::string> streams = Streams(*file);
     ASSERT_EQ(streams.size(), 1U);
     const std::string content = Inflated(streams[0]);
     // The background (12 x 12 modules), then the top row: the timing pattern, a module a run.
-    EXPECT_NE(content.find("1 1 1 rg 0 0 8 10 re f\n0 0 0 rg\n1 2 0.5 0.5 re\n2 2 0.5 0.5 re\n"), std::string::npos);
+    EXPECT_NE(
+        content.find(
+            "1 1 1 rg 0 0 8 10 re f\n0 0 0 rg\n1 2 m 1.5 2 l 1.5 2.5 l 1 2.5 l h\n2 2 m 2.5 2 l 2.5 2.5 l 2 2.5 l h\n"),
+        std::string::npos);
     // The bottom row, the finder's, one run across.
-    EXPECT_NE(content.find("1 7.5 6 0.5 re\nf\nQ\n"), std::string::npos);
+    EXPECT_NE(content.find("1 7.5 m 7 7.5 l 7 8 l 1 8 l h\nf\nQ\n"), std::string::npos);
     int runs = 0;
-    for (std::size_t at = content.find(" re\n"); at != std::string::npos; at = content.find(" re\n", at + 1))
+    for (std::size_t at = content.find(" l h\n"); at != std::string::npos; at = content.find(" l h\n", at + 1))
         ++runs;
     EXPECT_EQ(runs, test::DarkRuns(*symbol));
     const auto transparent = pdf(*symbol, {.background = {255, 255, 255, 0}});

@@ -37,7 +37,9 @@ TEST(Formats, NamesAndExtensionsFindTheirRow)
         {"out/a.b/c.pdf", std::nullopt, Format::Pdf},
         {"out/a.pdf/c", std::nullopt, std::nullopt},
         {"x.terminal", std::nullopt, std::nullopt},
-        {"x.gif", std::nullopt, std::nullopt},
+        {"x.tiff", std::nullopt, Format::Tiff},
+        {"TIFF", Format::Tiff, std::nullopt},
+        {"x.jpg", std::nullopt, std::nullopt},
         {"x.", std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt},
     };
@@ -72,14 +74,20 @@ TEST(Formats, WriteIsEachFormatsFunctionAndItsPiecesMakeTheFile)
          .marginY = 2,
          .dpi = 600,
          .rotation = Rotation::Clockwise270,
-         .pngDepth = 8,
+         .depth = 8,
          .plainPbm = true,
          .terminalColours = true},
     };
     using Function = Result<std::string> (*)(const Symbol&, const OutputOptions&) noexcept;
     const std::pair<Format, Function> functions[] = {
-        {Format::Png, png}, {Format::Svg, svg}, {Format::Eps, eps}, {Format::PostScript, postscript},
-        {Format::Pdf, pdf}, {Format::Pbm, pbm}, {Format::Txt, txt}, {Format::Terminal, terminal},
+        {Format::Png, png}, {Format::Svg, svg}, {Format::Eps, eps},   {Format::PostScript, postscript},
+        {Format::Pdf, pdf}, {Format::Pbm, pbm}, {Format::Txt, txt},   {Format::Terminal, terminal},
+        {Format::Zpl, zpl}, {Format::Bmp, bmp}, {Format::Tiff, tiff}, {Format::Gif, gif},
+    };
+    // The formats made whole in memory (by a library, or bottom up) go in one piece.
+    const auto streamed = [](Format f) {
+        return formatInfo(f).kind != FormatKind::Vector && f != Format::Zpl && f != Format::Bmp && f != Format::Tiff &&
+               f != Format::Gif;
     };
     ASSERT_EQ(std::size(functions), FormatCount);
     for (const OutputOptions& layout : layouts) {
@@ -92,7 +100,7 @@ TEST(Formats, WriteIsEachFormatsFunctionAndItsPiecesMakeTheFile)
             Pieces pieces;
             ASSERT_EQ(write(format, *symbol, layout, pieces), std::nullopt);
             EXPECT_EQ(pieces.whole, *file);
-            if (formatInfo(format).kind != FormatKind::Vector) {
+            if (streamed(format)) {
                 EXPECT_GT(pieces.count, symbol->rows / 2); // a row or line at a time
             }
         }
@@ -228,7 +236,7 @@ TEST(Formats, EachFormatRefusesWhatItCannotDraw)
          Format::PostScript,
          {.background = {255, 255, 255, 128}},
          "PostScript draws only opaque or fully transparent colours (alpha 00 or ff)"},
-        {"PngDepth", Format::Png, {.pngDepth = 4}, "the PNG depth must be 1 or 8 bits, not 4"},
+        {"PngDepth", Format::Png, {.depth = 4}, "the PNG depth must be 1 or 8 bits, not 4"},
         {"PbmUnderOnePixel",
          Format::Pbm,
          {.dpi = 20},

@@ -16,13 +16,7 @@
 namespace ecc200 {
 namespace {
 
-test::GreyImage Grey(const Raster& raster)
-{
-    test::GreyImage image{raster.width, raster.height, {}};
-    for (const std::uint8_t p : raster.pixels)
-        image.pixels.push_back(p ? 0 : 255);
-    return image;
-}
+using test::Grey;
 
 TEST(Output, RasterInMillimetresIsTheBitmapOfKzpb7CreateCode)
 {
@@ -41,8 +35,11 @@ TEST(Output, RasterInMillimetresIsTheBitmapOfKzpb7CreateCode)
     ASSERT_TRUE(symbol);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto raster =
-            rasterize(*symbol, {.moduleSize = c.moduleSize, .marginX = c.marginX, .marginY = c.marginY, .dpi = c.dpi});
+        const auto raster = rasterize(*symbol, {.moduleSize = c.moduleSize,
+                                                .marginX = c.marginX,
+                                                .marginY = c.marginY,
+                                                .dpi = c.dpi,
+                                                .pixelRule = PixelRule::Kzpb7});
         ASSERT_TRUE(raster) << raster.error().message;
         test::SetLayout(c.moduleSize, c.marginX, c.marginY);
         test::SetData(data);
@@ -100,7 +97,8 @@ TEST(Output, RotationSwapsTheMarginsInMillimetres)
 {
     const auto symbol = encode("margins");
     ASSERT_TRUE(symbol);
-    const auto page = pageSize(*symbol, {.marginX = 1, .marginY = 4, .rotation = Rotation::Clockwise90});
+    const auto page = pageSize(
+        *symbol, {.marginX = 1, .marginY = 4, .rotation = Rotation::Clockwise90, .pixelRule = PixelRule::Kzpb7});
     ASSERT_TRUE(page);
     EXPECT_EQ(page->width, symbol->rows + 8.0);
     EXPECT_EQ(page->height, symbol->cols + 2.0);
@@ -117,7 +115,8 @@ TEST(Output, SvgMergesRunsIntoOnePathWithCrispEdges)
                                    .marginX = 1,
                                    .marginY = 2,
                                    .foreground = {0x12, 0x34, 0x56, 255},
-                                   .background = {255, 255, 255, 0}});
+                                   .background = {255, 255, 255, 0},
+                                   .pixelRule = PixelRule::Kzpb7});
     ASSERT_TRUE(doc);
     EXPECT_NE(doc->find("width=\"7mm\" height=\"9mm\" viewBox=\"0 0 7 9\" shape-rendering=\"crispEdges\""),
               std::string::npos);
@@ -137,12 +136,13 @@ TEST(Output, PdfPagesEachTheirOwnSize)
     const auto large = encode(std::string(200, 'x'));
     ASSERT_TRUE(small && large);
     const Symbol both[] = {*small, *large};
-    const auto doc = pdf(both, {.moduleSize = 0.5F, .marginX = 1, .marginY = 1});
+    const OutputOptions exact{.moduleSize = 0.5F, .marginX = 1, .marginY = 1, .pixelRule = PixelRule::Kzpb7};
+    const auto doc = pdf(both, exact);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->rfind("%PDF-1.4\n", 0), 0U);
     EXPECT_NE(doc->find("/Count 2"), std::string::npos);
     EXPECT_NE(doc->find("/MediaBox [0 0 19.842520 19.842520]"), std::string::npos); // 7 mm
-    const auto ps = postscript(both, {.moduleSize = 0.5F, .marginX = 1, .marginY = 1});
+    const auto ps = postscript(both, exact);
     ASSERT_TRUE(ps);
     EXPECT_NE(ps->find("%%Pages: (atend)\n"), std::string::npos);
     EXPECT_NE(ps->find("%%Trailer\n%%Pages: 2\n%%EOF\n"), std::string::npos);
@@ -199,16 +199,21 @@ TEST(Output, ErrorsSayWhatToChange)
         }
     }
     // Vector pages only: every format refuses them, the raster may take them.
+    // In millimetres as given (the KZPB7 rule): in whole dots each module is
+    // at least one dot.
     const std::pair<OutputOptions, std::string> pages[] = {
-        {{.moduleSize = 0.0009F},
+        {{.moduleSize = 0.0009F, .dpi = 1e6F, .pixelRule = PixelRule::Kzpb7},
          "a module would be 0.0009 mm, under the 0.001 mm a vector page draws: raise the module size (or lower the "
          "dpi)"},
         {{.dpi = 1e30F, .scale = 1},
          "a module would be 2.54e-29 mm, under the 0.001 mm a vector page draws: raise the module size (or lower the "
          "dpi)"},
-        {{.moduleSize = 400, .marginX = 0},
+        {{.moduleSize = 400, .marginX = 0, .pixelRule = PixelRule::Kzpb7},
          "the page would be 5600 x 5610 mm, more than 5080 mm a side: lower the module size or the margins"},
-        {{.moduleSize = 0.01F, .marginY = 600}, "the page would be more than 100000 modules a side: lower the margins"},
+        {{.moduleSize = 0.01F, .marginY = 600, .dpi = 2540},
+         "the page would be more than 100000 modules a side: lower the margins"},
+        {{.moduleSize = 0.05F},
+         "a module would be 0.5906 pixels at 300 dpi: raise the dpi or the module size to at least one pixel a module"},
     };
     for (const auto& [options, message] : pages) {
         SCOPED_TRACE(message);
@@ -219,7 +224,7 @@ TEST(Output, ErrorsSayWhatToChange)
             EXPECT_EQ(result.error().message, message);
         }
     }
-    EXPECT_TRUE(svg(*symbol, {.moduleSize = 0.001F, .marginX = 0.002F, .marginY = 0.002F}));
+    EXPECT_TRUE(svg(*symbol, {.moduleSize = 0.001F, .marginX = 0.002F, .marginY = 0.002F, .dpi = 25400}));
     EXPECT_TRUE(pdf(*symbol, {.moduleSize = 100, .marginX = 0, .marginY = 0}));
 
     const auto none = pdf(std::span<const Symbol>{});

@@ -5,6 +5,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <dmtx.h>
 
+#include <algorithm>
 #include <charconv>
 #include <random>
 #include <sstream>
@@ -51,6 +52,57 @@ GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale,
                         image.pixels[static_cast<std::size_t>(((r + quiet) * scale + y) * image.width +
                                                               (c + quiet) * scale + x)] = 0;
     return image;
+}
+
+GreyImage Grey(const Raster& raster)
+{
+    GreyImage image{raster.width, raster.height, {}};
+    image.pixels.reserve(raster.pixels.size());
+    for (const std::uint8_t p : raster.pixels)
+        image.pixels.push_back(p ? 0 : 255);
+    return image;
+}
+
+GreyImage Blur(const GreyImage& image, int radius)
+{
+    // A box filter across, then down, each by running sums.
+    const auto pass = [&](const std::vector<std::uint8_t>& in, int count, int length, std::size_t step,
+                          std::size_t lineStep) {
+        std::vector<std::uint8_t> out(in.size());
+        for (int line = 0; line < count; ++line) {
+            const std::size_t base = static_cast<std::size_t>(line) * lineStep;
+            for (int k = 0; k < length; ++k) {
+                const int lo = std::max(0, k - radius);
+                const int hi = std::min(length - 1, k + radius);
+                int sum = 0;
+                for (int m = lo; m <= hi; ++m)
+                    sum += in[base + static_cast<std::size_t>(m) * step];
+                out[base + static_cast<std::size_t>(k) * step] = static_cast<std::uint8_t>(sum / (hi - lo + 1));
+            }
+        }
+        return out;
+    };
+    const auto width = static_cast<std::size_t>(image.width);
+    GreyImage blurred = image;
+    blurred.pixels = pass(image.pixels, image.height, image.width, 1, width);
+    blurred.pixels = pass(blurred.pixels, image.width, image.height, width, 1);
+    return blurred;
+}
+
+GreyImage Camera(const GreyImage& image, int modulePixels)
+{
+    constexpr int PixelsPerModule = 6;
+    const int f = std::max(1, modulePixels / PixelsPerModule);
+    GreyImage seen{image.width / f, image.height / f, {}};
+    for (int y = 0; y < seen.height; ++y)
+        for (int x = 0; x < seen.width; ++x) {
+            int sum = 0;
+            for (int a = 0; a < f; ++a)
+                for (int b = 0; b < f; ++b)
+                    sum += image.pixels[static_cast<std::size_t>(y * f + a) * image.width + x * f + b];
+            seen.pixels.push_back(static_cast<std::uint8_t>(sum / (f * f)));
+        }
+    return Blur(seen, PixelsPerModule / 4);
 }
 
 std::optional<std::string> ReadWithZxing(const GreyImage& image)

@@ -4,6 +4,7 @@
 
 #include "symbol/placement.h"
 #include <ecc200/ecc200.h>
+#include <ecc200/output.h>
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,15 @@ struct GreyImage {
     std::vector<std::uint8_t> pixels; // 0 black, 255 white
 };
 GreyImage RenderModules(std::string_view modules, int rows, int cols, int scale = 4, int quiet = 4);
+// A raster of <ecc200/output.h> in black on white.
+GreyImage Grey(const Raster& raster);
+// The image as a camera out of focus sees it: each pixel the mean of the
+// square of side 2 * radius + 1 around it (clipped at the borders).
+GreyImage Blur(const GreyImage& image, int radius);
+// An image of `modulePixels` pixels a module (a multiple of 6) as a camera
+// over a dot-peened part sees it: six pixels a module, each the mean of the
+// pixels it covers, then blurred over half a module.
+GreyImage Camera(const GreyImage& image, int modulePixels);
 
 // What each reader gives back: the raw bytes of the message, or nothing.
 // zxing-cpp gives FNC1 past the first position back as GS (29). libdmtx does

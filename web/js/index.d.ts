@@ -48,18 +48,24 @@ export interface EncodeOptions {
 
 /** The page (the C++ OutputOptions): millimetres at dpi, or whole pixels (scale). */
 export interface LayoutOptions {
-  /** mm, side of one module (default 1) */
-  moduleSize?: number;
-  /** mm, left and right (default 5) */
-  marginX?: number;
-  /** mm, above and below (default 5) */
-  marginY?: number;
-  /** pixels per inch (default 300) */
-  dpi?: number;
+  /** mm, side of one module (default 1); or a length with its unit: "0.33mm", "13mil", "0.013in" */
+  moduleSize?: number | string;
+  /** mm, left and right (default 5), or a length */
+  marginX?: number | string;
+  /** mm, above and below (default 5), or a length */
+  marginY?: number | string;
+  /** pixels per inch (default 300); or "300dpi", "12dpmm" */
+  dpi?: number | string;
+  /** 'whole' (default): every module and margin whole dots at dpi; 'kzpb7': exactly as KZPB7createCode */
+  pixelRule?: 'whole' | 'kzpb7';
+  /** fraction of a module each dark edge gives up toward light, 0 <= F < 0.5 */
+  inkSpread?: number;
+  /** 0 < D <= 1: each dark module a disc of D modules */
+  dotDiameter?: number;
   /** > 0: pixels per module, with a quiet zone of quietZone modules */
   scale?: number;
   quietZone?: number;
-  /** "RRGGBB" or "RRGGBBAA", with or without '#' */
+  /** "RRGGBB" or "RRGGBBAA", with or without '#'; or "C,M,Y,K" in percent (eps and pdf only) */
   foreground?: string;
   background?: string;
   /** 0, 90, 180 or 270 degrees clockwise */

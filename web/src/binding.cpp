@@ -9,7 +9,6 @@
 // Drawing: a symbol's modules (0/1 bytes) and the layout options; an outcome
 // of the file's bytes.
 #include "web/src/options.h"
-#include "output/png.h"
 
 #include <ecc200/ecc200.h>
 #include <ecc200/output.h>
@@ -235,7 +234,7 @@ Outcome* ecc200_draw(int format, int rows, int cols, const std::uint8_t* modules
         Result<std::string> drawn = format == 0   ? svg(symbol, page)
                                     : format == 1 ? eps(symbol, page)
                                     : format == 2 ? pdf(symbol, page)
-                                                  : Png(symbol, page);
+                                                  : png(symbol, page);
         if (!drawn)
             return Failed(drawn.error());
         auto* outcome = new Outcome;

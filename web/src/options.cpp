@@ -42,6 +42,12 @@ std::optional<Error> Decimal(std::string_view text, float& out, DecimalRange ran
     return Read(text, out, [&](std::string_view t) { return parseDecimal(t, range); });
 }
 
+// A length as printers give it ("0.33mm", "13mil"; a plain number is mm).
+std::optional<Error> Length(std::string_view text, float& out, DecimalRange range)
+{
+    return Read(text, out, [&](std::string_view t) { return parseLength(t, range); });
+}
+
 // As the C++ fields take them: OutputOptions::scale 0 for the layout in
 // millimetres, StructuredAppend::fileId 0 for one derived from the data.
 constexpr IntegerRange ScaleOrMillimetres{0, MaxScale};
@@ -69,10 +75,13 @@ constexpr Option Table[] = {
     {"gsSeparator", [](Options& o, std::string_view v) { return Bool(v, o.encode.gsSeparator); }},
     {"gs1DigitalLink", [](Options& o, std::string_view v) { return Bool(v, o.encode.gs1DigitalLink); }},
     {"hibc", [](Options& o, std::string_view v) { return Bool(v, o.encode.hibc); }},
-    {"moduleSize", [](Options& o, std::string_view v) { return Decimal(v, o.output.moduleSize, DecimalRange::AboveZero); }},
-    {"marginX", [](Options& o, std::string_view v) { return Decimal(v, o.output.marginX, DecimalRange::ZeroOrMore); }},
-    {"marginY", [](Options& o, std::string_view v) { return Decimal(v, o.output.marginY, DecimalRange::ZeroOrMore); }},
-    {"dpi", [](Options& o, std::string_view v) { return Decimal(v, o.output.dpi, DecimalRange::AboveZero); }},
+    {"moduleSize", [](Options& o, std::string_view v) { return Length(v, o.output.moduleSize, DecimalRange::AboveZero); }},
+    {"marginX", [](Options& o, std::string_view v) { return Length(v, o.output.marginX, DecimalRange::ZeroOrMore); }},
+    {"marginY", [](Options& o, std::string_view v) { return Length(v, o.output.marginY, DecimalRange::ZeroOrMore); }},
+    {"dpi", [](Options& o, std::string_view v) { return Read(v, o.output.dpi, parseResolution); }},
+    {"pixelRule", [](Options& o, std::string_view v) { return Read(v, o.output.pixelRule, parsePixelRule); }},
+    {"inkSpread", [](Options& o, std::string_view v) { return Decimal(v, o.output.inkSpread, DecimalRange::ZeroOrMore); }},
+    {"dotDiameter", [](Options& o, std::string_view v) { return Decimal(v, o.output.dotDiameter, DecimalRange::ZeroOrMore); }},
     {"scale", [](Options& o, std::string_view v) { return Integer(v, o.output.scale, ScaleOrMillimetres); }},
     {"quietZone", [](Options& o, std::string_view v) { return Integer(v, o.output.quietZone, QuietZoneRange); }},
     {"foreground", [](Options& o, std::string_view v) { return Read(v, o.output.foreground, parseColour); }},

@@ -94,7 +94,18 @@ const layouts = [
   ['rotation 90', { scale: 3, rotation: 90 }],
   ['rotation 180', { scale: 3, rotation: 180 }],
   ['rotation 270', { scale: 3, rotation: 270 }],
+  ['printer units in whole dots', { moduleSize: '13mil', marginX: '1mm', marginY: '0.04in', dpi: '12dpmm' }],
+  ['the KZPB7 pixel rule', { moduleSize: 0.3, marginX: 1, marginY: 1, dpi: 203, pixelRule: 'kzpb7' }],
+  ['ink spread', { moduleSize: 0.5, marginX: 1, marginY: 1, dpi: 600, inkSpread: 0.15 }],
 ];
+
+test('printer units are the numbers they name, and CMYK reaches the PDF', () => {
+  const symbol = encode('UNITS');
+  assert.deepEqual(Buffer.from(symbol.png({ moduleSize: '13mil', dpi: '8dpmm' })),
+    Buffer.from(symbol.png({ moduleSize: 0.3302, dpi: 203.2 })));
+  const pdf = Buffer.from(symbol.pdf({ foreground: '0,0,0,100' })).toString('latin1');
+  assert.match(pdf, /\n0 0 0 1 k\n/);
+});
 
 for (const [name, layout] of layouts) {
   test(`layout: ${name}, as PNG, SVG, PDF and EPS`, async () => {
@@ -184,6 +195,13 @@ const errors = [
   ['a rotation of 45', () => encode('A').svg({ rotation: 45 }), 'InvalidOption', /^rotation: 45 is none of 0, 90, 180, 270/],
   ['a page too large', () => encode('A').pdf({ moduleSize: 1000 }), 'InvalidOption', /more than 5080 mm/],
   ['EPS with partial alpha', () => encode('A').eps({ foreground: '00000080' }), 'InvalidOption', /EPS draws only/],
+  ['a length of an unknown unit', () => encode('A').svg({ moduleSize: '1cm' }), 'InvalidOption',
+    /^moduleSize: '1cm' is not a length: give millimetres/],
+  ['a pixel rule that is none', () => encode('A').svg({ pixelRule: 'round' }), 'InvalidOption',
+    /^pixelRule: 'round' is none of whole, kzpb7$/],
+  ['CMYK in a PNG', () => encode('A').png({ foreground: '0,0,0,100' }), 'InvalidOption', /^png has no CMYK colours/],
+  ['an ink spread of half a module', () => encode('A').png({ inkSpread: 0.5 }), 'InvalidOption',
+    /^the ink spread must be a fraction of a module from 0 to under 0.5/],
 ];
 
 for (const [name, call, code, message] of errors) {

@@ -22,7 +22,7 @@ int main()
     char* pattern = KZPB7bitpattern_datamatrix(text);
     if (!symbol || pattern == nullptr)
         return 1;
-    const auto raster = ecc200::rasterize(*symbol);
+    const auto raster = ecc200::rasterize(*symbol, {.pixelRule = ecc200::PixelRule::Kzpb7});
     if (!raster || !ecc200::svg(*symbol))
         return 1;
     const bool same = std::string(pattern, symbol->modules.size()) == symbol->bitPattern();

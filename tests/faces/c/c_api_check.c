@@ -410,6 +410,7 @@ int main(void)
     TestRenderErrors();
     TestFiles();
     TestFileErrors();
+    TestPrinterOptions();
     if (failures != 0) {
         fprintf(stderr, "%d checks failed\n", failures);
         return 1;

@@ -21,5 +21,6 @@ extern int failures;
 /* The files of every format and their errors (c_files_check.c). */
 void TestFiles(void);
 void TestFileErrors(void);
+void TestPrinterOptions(void);
 
 #endif

@@ -297,6 +297,28 @@ static void CheckFiles(void)
            "two pages of pdf");
     Expect(second == length && file[0] == '%' && file[1] == 'P', "pdf");
     API(ecc200_free)(file);
+    Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_BMP, 0, &file, &length, &error) == ECC200_OK &&
+               file[0] == 'B' && file[1] == 'M',
+           "bmp");
+    API(ecc200_free)(file);
+    Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_TIFF, 0, &file, &length, &error) == ECC200_INVALID_OPTION &&
+               file == 0,
+           "no tiff without libtiff");
+    /* The tool's words through the parsers (no float arithmetic here: no C runtime). 13 mil at
+     * 12 dots a mm is 4 dots a module, the 5 mm margins 60: a label 160 dots wide. */
+    Zero(&options, sizeof options);
+    Expect(API(ecc200_parse_length)("13mil", &options.module_size, &error) == ECC200_OK, "13mil");
+    Expect(API(ecc200_parse_resolution)("12dpmm", &options.dpi, &error) == ECC200_OK, "12dpmm");
+    Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_ZPL, &options, &file, &length, &error) == ECC200_OK &&
+               length > 11 && file[7] == '1' && file[8] == '6' && file[9] == '0' && file[10] == '\n',
+           "zpl of 160 dots");
+    API(ecc200_free)(file);
+    Expect(API(ecc200_parse_colour)("0,0,0,100", 0, &options, &error) == ECC200_OK &&
+               options.cmyk == ECC200_CMYK_FOREGROUND && options.foreground_cmyk == 100,
+           "a CMYK colour");
+    Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_PDF, &options, &file, &length, &error) == ECC200_OK,
+           "a CMYK pdf");
+    API(ecc200_free)(file);
     Expect(API(ecc200_write_alloc)(symbol, ECC200_FORMAT_PNG, 0, &file, &length, &error) == ECC200_OK, "png");
     Expect(length > 8 && file[0] == 0x89 && file[1] == 'P' && file[2] == 'N' && file[3] == 'G', "png signature");
     API(ecc200_free)(file);
