@@ -5,7 +5,9 @@
 #include "render/layout.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ecc200 {
@@ -241,13 +243,60 @@ std::string InUse(std::uint64_t offset)
     return std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits + " 00000 n \n";
 }
 
-// The page's drawing, in millimetres from the top left corner down.
-std::string PdfContent(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, double heightPoints,
+// Plain runs as rectangles (re: the top left corner, the width and the
+// height between their edges), half the page content of a path per run.
+void AppendPdfRuns(const ModuleView& view, const PageGeometry& page, std::string& c)
+{
+    const EdgeTexts x(view.cols, page.moduleSize, page.marginX);
+    const EdgeTexts y(view.rows, page.moduleSize, page.marginY);
+    const auto between = [](int from, int to, float moduleSize, float margin) {
+        return FixedShortest(ModuleEdge(to, moduleSize, margin) - ModuleEdge(from, moduleSize, margin));
+    };
+    for (int i = 0; i < view.rows; ++i) {
+        const std::string height = between(i, i + 1, page.moduleSize, page.marginY);
+        for (int j = 0; j < view.cols;) {
+            if (!view.dark(i, j)) {
+                ++j;
+                continue;
+            }
+            const int first = j;
+            while (j < view.cols && view.dark(i, j))
+                ++j;
+            Append(c, x.at(first), " ", y.at(i), " ", between(first, j, page.moduleSize, page.marginX), " ", height,
+                   " re\n");
+        }
+    }
+}
+
+// The page in dots, each length a whole number of them, when it is drawn in
+// whole dots (style.dot > 0) and every length is one; else none.
+std::optional<PageGeometry> InDots(const PageGeometry& page, float dot)
+{
+    if (!(dot > 0))
+        return std::nullopt;
+    constexpr double Tolerance = 1e-4; // of a dot: the float millimetres of whole dots
+    PageGeometry dots;
+    for (auto [mm, out] : {std::pair{page.moduleSize, &dots.moduleSize}, std::pair{page.marginX, &dots.marginX},
+                           std::pair{page.marginY, &dots.marginY}}) {
+        const double n = std::round(static_cast<double>(mm) / dot);
+        if (std::fabs(n - static_cast<double>(mm) / dot) > Tolerance)
+            return std::nullopt;
+        *out = static_cast<float>(n);
+    }
+    return dots;
+}
+
+// The page's drawing from the top left corner down, in dots where the page
+// is in whole dots (short whole numbers), else in millimetres.
+std::string PdfContent(const ModuleView& view, const PageGeometry& mm, const VectorStyle& style, double heightPoints,
                        bool transparency)
 {
+    const std::optional<PageGeometry> dots = InDots(mm, style.dot);
+    const PageGeometry& page = dots ? *dots : mm;
+    const double scale = PointsPerMillimetre * (dots ? style.dot : 1.0);
     constexpr int MatrixDecimals = 15;
-    std::string c = "q\n" + Fixed(PointsPerMillimetre, MatrixDecimals) + " 0 0 " +
-                    Fixed(-PointsPerMillimetre, MatrixDecimals) + " 0 " + Points(heightPoints) + " cm\n";
+    std::string c = "q\n" + Fixed(scale, MatrixDecimals) + " 0 0 " + Fixed(-scale, MatrixDecimals) + " 0 " +
+                    Points(heightPoints) + " cm\n";
     if (style.background.alpha != 0) {
         c += transparency ? "/B gs " : "";
         c += PdfColour(style.background) + " 0 0 " + FixedShortest(PageSide(view.cols, page.moduleSize, page.marginX)) +
@@ -255,12 +304,15 @@ std::string PdfContent(const ModuleView& view, const PageGeometry& page, const V
     }
     c += transparency ? "/F gs " : "";
     c += PdfColour(style.foreground) + "\n";
-    ForEachShape(
-        view, page, style,
-        [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
-            Append(c, l, " ", t, " m ", r, " ", t, " l ", r, " ", b, " l ", l, " ", b, " l h\n");
-        },
-        [&](double cx, double cy, double r) { AppendPdfDisc(cx, cy, r, c); });
+    if (style.inkSpread > 0 || style.dotDiameter > 0)
+        ForEachShape(
+            view, page, style,
+            [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
+                Append(c, l, " ", t, " m ", r, " ", t, " l ", r, " ", b, " l ", l, " ", b, " l h\n");
+            },
+            [&](double cx, double cy, double r) { AppendPdfDisc(cx, cy, r, c); });
+    else
+        AppendPdfRuns(view, page, c);
     c += "f\nQ\n";
     return c;
 }

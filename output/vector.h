@@ -55,11 +55,14 @@ struct Paint {
 // the spread at each side, else with inkSpread > 0 (a fraction of a module,
 // below 0.5) every dark region is drawn smaller by the spread at each edge
 // toward light, as runs of the cells it leaves dark, band by band.
+// dot: the millimetres of one dot where the page is drawn in whole dots (a
+// PDF page's content is then written in dots, whole numbers), else 0.
 struct VectorStyle {
     Paint foreground{0, 0, 0, 255};
     Paint background{255, 255, 255, 255};
     float inkSpread = 0;
     float dotDiameter = 0;
+    float dot = 0;
 };
 
 // The page's side in millimetres: modules * moduleSize + margin * 2.0 in

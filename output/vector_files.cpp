@@ -31,7 +31,10 @@ Paint ToPaint(const Colour& c)
 
 VectorStyle StyleOf(const OutputOptions& o)
 {
-    return {ToPaint(o.foreground), ToPaint(o.background), o.inkSpread, o.dotDiameter};
+    constexpr float MillimetresPerInch = 25.4F;
+    const bool wholeDots = o.scale > 0 || o.pixelRule == PixelRule::WholeDots;
+    return {ToPaint(o.foreground), ToPaint(o.background), o.inkSpread, o.dotDiameter,
+            wholeDots ? MillimetresPerInch / o.dpi : 0.0F};
 }
 
 // The checks of a vector page of `format`, then draw(view, page, style).

@@ -93,16 +93,20 @@ TEST(Document, PdfPagesInflateToTheirRuns)
     ASSERT_EQ(streams.size(), 1U);
     const std::string content = Inflated(streams[0]);
     // The background (12 x 12 modules), then the top row: the timing pattern, a module a run.
-    EXPECT_NE(
-        content.find(
-            "1 1 1 rg 0 0 8 10 re f\n0 0 0 rg\n1 2 m 1.5 2 l 1.5 2.5 l 1 2.5 l h\n2 2 m 2.5 2 l 2.5 2.5 l 2 2.5 l h\n"),
-        std::string::npos);
+    EXPECT_NE(content.find("1 1 1 rg 0 0 8 10 re f\n0 0 0 rg\n1 2 0.5 0.5 re\n2 2 0.5 0.5 re\n"), std::string::npos);
     // The bottom row, the finder's, one run across.
-    EXPECT_NE(content.find("1 7.5 m 7 7.5 l 7 8 l 1 8 l h\nf\nQ\n"), std::string::npos);
+    EXPECT_NE(content.find("1 7.5 6 0.5 re\nf\nQ\n"), std::string::npos);
     int runs = 0;
-    for (std::size_t at = content.find(" l h\n"); at != std::string::npos; at = content.find(" l h\n", at + 1))
+    for (std::size_t at = content.find(" re\n"); at != std::string::npos; at = content.find(" re\n", at + 1))
         ++runs;
     EXPECT_EQ(runs, test::DarkRuns(*symbol));
+    // In whole dots (the default) the content is in dots: 12 a module and 59 of
+    // margin at 300 dpi, the matrix 72 / 300 points a dot.
+    const auto dots = pdf(*symbol);
+    ASSERT_TRUE(dots);
+    const std::string inDots = Inflated(Streams(*dots).at(0));
+    EXPECT_EQ(inDots.rfind("q\n0.239999986539676 0 0 -0.239999986539676 0 ", 0), 0U) << inDots.substr(0, 60);
+    EXPECT_NE(inDots.find("0 0 0 rg\n59 59 12 12 re\n83 59 12 12 re\n"), std::string::npos);
     const auto transparent = pdf(*symbol, {.background = {255, 255, 255, 0}});
     ASSERT_TRUE(transparent);
     EXPECT_EQ(Inflated(Streams(*transparent).at(0)).find(" re f"), std::string::npos);
