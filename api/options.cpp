@@ -56,7 +56,7 @@ Result<Enum> ParseName(const std::array<EnumName<Enum>, N>& names, std::string_v
 template <class Enum, std::size_t N> std::string_view NameIn(const std::array<EnumName<Enum>, N>& names, Enum value)
 {
     const auto index = static_cast<std::size_t>(value);
-    return index < N ? names[index].name : std::string_view();
+    return index < N ? names[index].name : std::string_view(""); // a literal: a NUL after it too
 }
 
 // Decimal digits after an optional sign, saturating far beyond any range;
@@ -181,6 +181,10 @@ std::string_view nameOf(Scheme value) noexcept
 std::string_view nameOf(Encodation value) noexcept
 {
     return NameIn(EncodationNames, value);
+}
+std::string_view nameOf(ErrorCode value) noexcept
+{
+    return NameIn(ErrorCodeNames, value);
 }
 
 Result<Shape> parseShape(std::string_view text) noexcept

@@ -1,5 +1,5 @@
 // The zlib stream (RFC 1950) of a PDF content stream, as FlateDecode reads
-// it: through zlib where the build has it (ECC200_OUTPUT_ZLIB, with libpng),
+// it: through zlib where the build has it (ECC200_OUTPUT_ZLIB),
 // else through the deflate compiled in (output/deflate.h, text mode), which
 // any inflater reads too. One Flate serves every page of a document: zlib's
 // state is made at the first page and reset for each one after.

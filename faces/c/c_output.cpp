@@ -63,7 +63,7 @@ Result<OutputOptions> TranslateFields(const ecc200_output_options& in)
     const std::optional<Error> problems[] = {
         Margin("margin_x", in.margin_x, out.marginX),
         Margin("margin_y", in.margin_y, out.marginY),
-        Named("scale", checkInteger(in.scale, {0, MaxScale})),
+        Named("scale", checkInteger(in.scale, ScaleFieldRange)),
         in.quiet_zone == ECC200_NO_QUIET_ZONE ? std::nullopt
                                               : Named("quiet_zone", checkInteger(in.quiet_zone, QuietZoneRange)),
         CheckChoice("rotation", in.rotation, ECC200_ROTATE_270, "ECC200_ROTATE_*"),

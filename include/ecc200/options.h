@@ -73,6 +73,19 @@ inline constexpr std::array<EnumName<Rotation>, 4> RotationNames{{
     {Rotation::Clockwise180, "180"},
     {Rotation::Clockwise270, "270"},
 }};
+// The enumerators' own names, for a face that shows the code as a word.
+inline constexpr std::array<EnumName<ErrorCode>, 10> ErrorCodeNames{{
+    {ErrorCode::None, "None"},
+    {ErrorCode::InputTooLong, "InputTooLong"},
+    {ErrorCode::DataTooLong, "DataTooLong"},
+    {ErrorCode::InvalidSize, "InvalidSize"},
+    {ErrorCode::InvalidOption, "InvalidOption"},
+    {ErrorCode::InvalidGs1, "InvalidGs1"},
+    {ErrorCode::OutOfMemory, "OutOfMemory"},
+    {ErrorCode::InvalidHibc, "InvalidHibc"},
+    {ErrorCode::Internal, "Internal"},
+    {ErrorCode::InvalidText, "InvalidText"},
+}};
 
 // Every row names its own enumerator, and every enumerator up to the last has a row.
 template <class Enum, std::size_t N> constexpr bool InEnumOrder(const std::array<EnumName<Enum>, N>& names, Enum last)
@@ -88,14 +101,17 @@ static_assert(InEnumOrder(SchemeNames, Scheme::Base256));
 static_assert(InEnumOrder(EncodationNames, Encodation::Base256));
 static_assert(InEnumOrder(RotationNames, Rotation::Clockwise270));
 static_assert(InEnumOrder(PixelRuleNames, PixelRule::Kzpb7));
+static_assert(InEnumOrder(ErrorCodeNames, ErrorCode::InvalidText));
 static_assert(static_cast<int>(Encodation::Ascii) == static_cast<int>(Scheme::Ascii) + 2 &&
               static_cast<int>(Encodation::Base256) == static_cast<int>(Scheme::Base256) + 2);
 
-// The name of an enumerator; "" for a value outside its enum.
+// The name of an enumerator; "" for a value outside its enum. Every name is
+// a string literal: its data() ends in a NUL.
 ECC200_EXPORT std::string_view nameOf(Shape value) noexcept;
 ECC200_EXPORT std::string_view nameOf(Dm144Order value) noexcept;
 ECC200_EXPORT std::string_view nameOf(Scheme value) noexcept;
 ECC200_EXPORT std::string_view nameOf(Encodation value) noexcept;
+ECC200_EXPORT std::string_view nameOf(ErrorCode value) noexcept;
 
 ECC200_EXPORT Result<Shape> parseShape(std::string_view text) noexcept;
 ECC200_EXPORT Result<Dm144Order> parseDm144Order(std::string_view text) noexcept;
@@ -116,6 +132,11 @@ inline constexpr IntegerRange SideRange{1, LargestSymbolSide}; // each side of a
 // StructuredAppend::symbols, 0 for as few as needed (encodeStructuredAppend refuses 1).
 inline constexpr IntegerRange SymbolCountRange{0, MaxStructuredAppendSymbols};
 inline constexpr IntegerRange FileIdRange{1, MaxStructuredAppendFileId};
+// The fields as they take a number, 0 included: OutputOptions::scale 0 for
+// the layout in millimetres, StructuredAppend::fileId 0 for one derived from
+// the data.
+inline constexpr IntegerRange ScaleFieldRange{0, MaxScale};
+inline constexpr IntegerRange FileIdFieldRange{0, MaxStructuredAppendFileId};
 
 // An integer of the range from text; from a number (the C API's and Python's
 // values, any width), the same check and the same message.

@@ -90,7 +90,7 @@ PixelRule PixelRuleArgument(PyObject* value, const char* name)
 IntegerRange RangeOf(int OutputOptions::*field)
 {
     if (field == &OutputOptions::scale)
-        return {0, MaxScale};
+        return ScaleFieldRange;
     if (field == &OutputOptions::quietZone)
         return QuietZoneRange;
     return {INT_MIN, INT_MAX}; // the PNG depth: the library names the two it takes

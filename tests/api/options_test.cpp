@@ -37,6 +37,9 @@ TEST(Options, EveryNameReadsBackAsItsEnumerator)
         EXPECT_EQ(*parseEncodation(row.name), static_cast<Encodation>(static_cast<int>(row.value) + 2));
     EXPECT_EQ(*parseShape("rect"), Shape::Rectangle);
     EXPECT_EQ(nameOf(static_cast<Shape>(9)), "");
+    for (const auto& row : ErrorCodeNames) // a face hands the name on as a C string
+        EXPECT_STREQ(nameOf(row.value).data(), std::string(row.name).c_str());
+    EXPECT_STREQ(nameOf(static_cast<ErrorCode>(99)).data(), "");
 }
 
 TEST(Options, UnknownNamesListTheNames)

@@ -70,6 +70,8 @@ export interface LayoutOptions {
   background?: string;
   /** 0, 90, 180 or 270 degrees clockwise */
   rotation?: number;
+  /** PNG: 1 (default) or 8 bits a pixel */
+  depth?: 1 | 8;
 }
 
 export interface StructuredAppendOptions {

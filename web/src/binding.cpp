@@ -11,6 +11,7 @@
 #include "web/src/options.h"
 
 #include <ecc200/ecc200.h>
+#include <ecc200/options.h>
 #include <ecc200/output.h>
 
 #include <cstdlib>
@@ -197,21 +198,22 @@ ECC200_WASM_EXPORT(ecc200_outcome_free) void ecc200_outcome_free(Outcome* outcom
     delete outcome;
 }
 
-// The error code (0: none), with its name and message.
 // The outcome's record (Record above).
 ECC200_WASM_EXPORT(ecc200_outcome_record) const int* ecc200_outcome_record(Outcome* o)
 {
     return Record(o);
 }
 
+// The library's names (<ecc200/options.h>) of an error code and of a
+// scheme, as C strings ("" for a value outside the enum).
 ECC200_WASM_EXPORT(ecc200_error_name) const char* ecc200_error_name(int code)
 {
-    return ErrorName(static_cast<ErrorCode>(code));
+    return nameOf(static_cast<ErrorCode>(code)).data();
 }
 
 ECC200_WASM_EXPORT(ecc200_scheme_name) const char* ecc200_scheme_name(int scheme)
 {
-    return SchemeName(static_cast<Scheme>(scheme));
+    return nameOf(static_cast<Scheme>(scheme)).data();
 }
 
 // format: 0 SVG, 1 EPS, 2 PDF, 3 PNG. The modules are rows x cols bytes, 1
@@ -223,8 +225,8 @@ Outcome* ecc200_draw(int format, int rows, int cols, const std::uint8_t* modules
     const auto read = ReadOptions(View(options, optionsSize));
     if (!read)
         return Failed(read.error());
-    if (rows < 1 || cols < 1 || rows > LargestSymbolSide || cols > LargestSymbolSide)
-        return Failed({ErrorCode::InvalidOption, "a symbol has 8 to 144 rows and columns"});
+    if (const auto size = checkSize(rows, cols); !size)
+        return Failed(size.error());
     try {
         Symbol symbol;
         symbol.rows = rows;

@@ -2,7 +2,7 @@
 
 #include <ecc200/options.h>
 
-#include <array>
+#include <climits>
 #include <new>
 #include <optional>
 #include <string>
@@ -48,10 +48,8 @@ std::optional<Error> Length(std::string_view text, float& out, DecimalRange rang
     return Read(text, out, [&](std::string_view t) { return parseLength(t, range); });
 }
 
-// As the C++ fields take them: OutputOptions::scale 0 for the layout in
-// millimetres, StructuredAppend::fileId 0 for one derived from the data.
-constexpr IntegerRange ScaleOrMillimetres{0, MaxScale};
-constexpr IntegerRange FileIdOrDerived{0, MaxStructuredAppendFileId};
+// The depth takes any integer here: the writer names the two it draws.
+constexpr IntegerRange AnyInteger{INT_MIN, INT_MAX};
 
 struct Option {
     std::string_view name;
@@ -82,13 +80,14 @@ constexpr Option Table[] = {
     {"pixelRule", [](Options& o, std::string_view v) { return Read(v, o.output.pixelRule, parsePixelRule); }},
     {"inkSpread", [](Options& o, std::string_view v) { return Decimal(v, o.output.inkSpread, DecimalRange::ZeroOrMore); }},
     {"dotDiameter", [](Options& o, std::string_view v) { return Decimal(v, o.output.dotDiameter, DecimalRange::ZeroOrMore); }},
-    {"scale", [](Options& o, std::string_view v) { return Integer(v, o.output.scale, ScaleOrMillimetres); }},
+    {"scale", [](Options& o, std::string_view v) { return Integer(v, o.output.scale, ScaleFieldRange); }},
     {"quietZone", [](Options& o, std::string_view v) { return Integer(v, o.output.quietZone, QuietZoneRange); }},
     {"foreground", [](Options& o, std::string_view v) { return Read(v, o.output.foreground, parseColour); }},
     {"background", [](Options& o, std::string_view v) { return Read(v, o.output.background, parseColour); }},
     {"rotation", [](Options& o, std::string_view v) { return Read(v, o.output.rotation, parseRotation); }},
+    {"depth", [](Options& o, std::string_view v) { return Integer(v, o.output.depth, AnyInteger); }},
     {"symbols", [](Options& o, std::string_view v) { return Integer(v, o.append.symbols, SymbolCountRange); }},
-    {"fileId", [](Options& o, std::string_view v) { return Integer(v, o.append.fileId, FileIdOrDerived); }},
+    {"fileId", [](Options& o, std::string_view v) { return Integer(v, o.append.fileId, FileIdFieldRange); }},
 };
 // clang-format on
 
@@ -120,23 +119,6 @@ Result<Options> ReadOptions(std::string_view lines) noexcept
     } catch (const std::bad_alloc&) {
         return Error{ErrorCode::OutOfMemory, "out of memory"};
     }
-}
-
-const char* ErrorName(ErrorCode code) noexcept
-{
-    // The enumerators' own names, in the enum's order, every one.
-    constexpr std::array<const char*, static_cast<std::size_t>(ErrorCode::InvalidText) + 1> Names = {
-        "None",       "InputTooLong", "DataTooLong", "InvalidSize", "InvalidOption",
-        "InvalidGs1", "OutOfMemory",  "InvalidHibc", "Internal",
-        "InvalidText"};
-    const auto index = static_cast<std::size_t>(code);
-    return index < Names.size() ? Names[index] : "Unknown";
-}
-
-const char* SchemeName(Scheme scheme) noexcept
-{
-    // The names of SchemeNames are string literals: NUL-terminated.
-    return nameOf(scheme).data();
 }
 
 } // namespace ecc200::web

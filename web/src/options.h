@@ -25,9 +25,4 @@ struct Options {
 
 Result<Options> ReadOptions(std::string_view lines) noexcept;
 
-// The names the binding shows for the library's enumerations: ErrorCode's
-// enumerators', and SchemeNames ("ascii", "c40", ...).
-const char* ErrorName(ErrorCode code) noexcept;
-const char* SchemeName(Scheme scheme) noexcept;
-
 } // namespace ecc200::web

@@ -97,6 +97,8 @@ const layouts = [
   ['printer units in whole dots', { moduleSize: '13mil', marginX: '1mm', marginY: '0.04in', dpi: '12dpmm' }],
   ['the KZPB7 pixel rule', { moduleSize: 0.3, marginX: 1, marginY: 1, dpi: 203, pixelRule: 'kzpb7' }],
   ['ink spread', { moduleSize: 0.5, marginX: 1, marginY: 1, dpi: 600, inkSpread: 0.15 }],
+  ['8-bit grey', { scale: 3, depth: 8 }],
+  ['8-bit palette, turned', { scale: 3, depth: 8, foreground: '1a237e', rotation: 90 }],
 ];
 
 test('printer units are the numbers they name, and CMYK reaches the PDF', () => {
@@ -192,6 +194,7 @@ const errors = [
   ['dpi 0', () => encode('A').svg({ dpi: 0 }), 'InvalidOption', /^dpi: 0 is not a finite number greater than 0$/],
   ['a module under a pixel', () => encode('A').png({ moduleSize: 0.01 }), 'InvalidOption', /pixels at/],
   ['a colour that is none', () => encode('A').svg({ foreground: 'blue' }), 'InvalidOption', /^foreground: 'blue' is not RRGGBB or RRGGBBAA/],
+  ['a PNG depth of 4', () => encode('A').png({ depth: 4 }), 'InvalidOption', /^the PNG depth must be 1 or 8 bits, not 4$/],
   ['a rotation of 45', () => encode('A').svg({ rotation: 45 }), 'InvalidOption', /^rotation: 45 is none of 0, 90, 180, 270/],
   ['a page too large', () => encode('A').pdf({ moduleSize: 1000 }), 'InvalidOption', /more than 5080 mm/],
   ['EPS with partial alpha', () => encode('A').eps({ foreground: '00000080' }), 'InvalidOption', /EPS draws only/],

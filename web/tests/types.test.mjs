@@ -1,10 +1,11 @@
 // The package's TypeScript types, as a user's strict compile sees them: the
-// calls of the README type-check, and misuse does not.
+// calls of the README type-check, misuse does not, and the names are the
+// library's.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 
 const require = createRequire(import.meta.url);
@@ -45,4 +46,26 @@ encode('x').svg({ scale: 'big' });
 `);
   assert.notEqual(result.status, 0);
   assert.equal(result.stdout.match(/error TS/g)?.length, 3, result.stdout);
+});
+
+// The unions of the option names are the library's tables (<ecc200/options.h>),
+// as its message for a name that is none lists them, and the segments' schemes
+// are those its symbols name.
+test('the types name what the library names', async () => {
+  const { init, encode } = await import('ecc200');
+  await init();
+  const types = readFileSync(join(dirname(require.resolve('ecc200')), 'index.d.ts'), 'utf8');
+  const union = (field) => [...types.match(new RegExp(`\\b${field}\\??: ([^;]*);`))[1].matchAll(/'(\w+)'/g)].map((m) => m[1]);
+  const listed = (option) => {
+    try {
+      encode('A', { [option]: '?' });
+    } catch (e) {
+      return e.message.match(/is none of (.*)$/)[1].split(', ');
+    }
+  };
+  for (const option of ['shape', 'encodation', 'dm144Order']) assert.deepEqual(union(option), listed(option), option);
+  const forced = listed('encodation').slice(2);
+  for (const scheme of forced)
+    assert.ok(encode('ABCDEFGHIJKL', { encodation: scheme }).segments.some((g) => g.scheme === scheme), scheme);
+  assert.deepEqual(union('scheme'), forced);
 });

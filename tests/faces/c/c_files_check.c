@@ -74,8 +74,8 @@ void TestFiles(void)
                 same = 0;
     CHECK(same);
     ecc200_free(file);
-    /* The other formats, in millimetres, turned (PNG also where it is written without libpng,
-     * as for Windows: one bit a pixel). */
+    /* The other formats, in millimetres, turned (PNG also where its rows are compressed by
+     * the deflate compiled in, as for Windows). */
     memset(&options, 0, sizeof options);
     options.rotation = ECC200_ROTATE_90;
     options.margin_x = ECC200_NO_MARGIN;

@@ -267,8 +267,8 @@ static void CheckDrawing(void)
 }
 
 /* The files of every format: txt into a buffer of the DLL's, PBM into the
- * host's (the size first), two pages of PDF, PNG (written without libpng in
- * this DLL), the format names. */
+ * host's (the size first), two pages of PDF, PNG (compressed by the deflate
+ * compiled in, in this DLL), the format names. */
 static void CheckFiles(void)
 {
     ecc200_symbol* symbol = 0;
