@@ -1,5 +1,6 @@
 #include "cli/job.h"
 
+#include "cli/encode.h"
 #include "cli/failure.h"
 #include "cli/io/atomic_file.h"
 #include "render/layout.h"
@@ -133,25 +134,20 @@ std::vector<std::string> LayoutWarnings(const Symbol& symbol, const Layout& layo
     return drawn ? drawn->warnings : std::vector<std::string>{};
 }
 
-namespace {
-
-// The library's writers into the tool's sink.
-class ToSink final : public OutputSink {
-  public:
-    explicit ToSink(Sink& sink) : sink_(sink) {}
-    void put(std::string_view bytes) override { sink_.put(bytes); }
-
-  private:
-    Sink& sink_;
-};
-
-} // namespace
+void GiveWarnings(const std::vector<std::string>& warnings, bool werror,
+                  const std::function<void(const std::string&)>& warn)
+{
+    if (werror && !warnings.empty())
+        throw Failure(ExitStatus::Data, "warning: " + warnings.front() + " (--werror)");
+    for (const std::string& warning : warnings)
+        warn(warning);
+}
 
 void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink)
 {
-    ToSink out(sink);
+    ToolSink out(sink);
     if (const auto bad = write(format, symbol, layout, out))
-        throw Failure(bad->code == ErrorCode::OutOfMemory ? ExitStatus::Io : ExitStatus::Usage, bad->message);
+        throw Failure(StatusOf(*bad), bad->message);
 }
 
 std::string DescribeFile(Format format, const Layout& layout)

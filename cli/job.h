@@ -18,11 +18,14 @@
 // options alone do not tell ("png          8-bit palette of two colours
 // (...)" where colours turn --depth 8 into a palette), "" for the other
 // formats.
+// ToolSink: the library's OutputSink onto the tool's Sink.
 #pragma once
 
+#include "cli/failure.h"
 #include "cli/io/atomic_file.h"
 #include "cli/raster.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +40,22 @@ void CheckPage(const Symbol& symbol, const Layout& layout, Format format);
 // modules unequal under the KZPB7 rule, a quiet zone under one module), for
 // the face to print; none for txt and terminal.
 std::vector<std::string> LayoutWarnings(const Symbol& symbol, const Layout& layout, Format format);
+// The one road of every warning about a symbol (escapes, quiet zone, any
+// later): each to warn, or with --werror the first of them fails the symbol,
+// Failure(Data) "warning: ... (--werror)".
+void GiveWarnings(const std::vector<std::string>& warnings, bool werror,
+                  const std::function<void(const std::string&)>& warn);
 void WriteSymbol(Format format, const Symbol& symbol, const Layout& layout, Sink& sink);
+
+class ToolSink final : public OutputSink {
+  public:
+    explicit ToolSink(Sink& sink) : sink_(sink) {}
+    void put(std::string_view bytes) override { sink_.put(bytes); }
+
+  private:
+    Sink& sink_;
+};
+
 int TerminalColumns(const Symbol& symbol, const Layout& layout);
 std::string DescribeFile(Format format, const Layout& layout);
 void WriteOutput(const std::string& path, Format format, const Symbol& symbol, const Layout& layout,

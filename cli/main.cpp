@@ -87,19 +87,48 @@ void PrepareTerminal(const Symbol& symbol, Options& o)
                                              ": widen the terminal, or write a file with -o");
 }
 
+// The file in memory, read back, then written: --verify keeps only what reads back.
+void WriteVerified(const std::string& path, Format format, Symbol symbol, const Options& o, std::string_view carried)
+{
+    FlipForTest(symbol);
+    Sink bytes;
+    WriteSymbol(format, symbol, o.layout, bytes);
+    Verify(symbol, carried, o.encoding, o.layout, format, bytes.bytes());
+    OutputFile file(path);
+    file.sink().put(bytes.bytes());
+    file.commit();
+}
+
 // --structured-append: the set, symbol {n} of it to the -o pattern, all
-// of its files in place together or none (cli/io/file_set.h).
+// of its files in place together or none (cli/io/file_set.h); with --verify
+// every file is made in memory and the set read back before any is written.
 ExitStatus RunSet(const Options& o, const std::string& carried, Format format)
 {
-    const std::vector<Symbol> set = EncodeSet(carried, o.encoding);
-    for (const Symbol& symbol : set)
+    std::vector<Symbol> set = EncodeSet(carried, o.encoding);
+    for (Symbol& symbol : set) {
         CheckPage(symbol, o.layout, format);
+        GiveWarnings(LayoutWarnings(symbol, o.layout, format), o.werror, Warn);
+        if (o.verify)
+            FlipForTest(symbol);
+    }
+    std::vector<Sink> made(o.verify ? set.size() : 0);
+    std::vector<std::string_view> written;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        WriteSymbol(format, set[i], o.layout, made[i]);
+        written.push_back(made[i].bytes());
+    }
+    if (o.verify)
+        VerifySet(set, carried, o.encoding, o.layout, format, written);
     FileSet files;
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (o.info)
             PrintInfo(set[i], o, format,
                       "symbol       " + std::to_string(i + 1) + " of " + std::to_string(set.size()) + "\n");
-        WriteSymbol(format, set[i], o.layout, files.add(OutputName(o.output, i + 1, o.zeroPad)));
+        Sink& file = files.add(OutputName(o.output, i + 1, o.zeroPad));
+        if (o.verify)
+            file.put(written[i]);
+        else
+            WriteSymbol(format, set[i], o.layout, file);
     }
     files.commit();
     return ExitStatus::Ok;
@@ -118,8 +147,7 @@ ExitStatus RunOne(Options o)
     if (data.empty() && !o.allowEmpty && !segments)
         throw Failure(ExitStatus::Usage, "no data: the data are empty (--allow-empty encodes an empty symbol)");
     Carried carried = Carry(data, o.encoding);
-    for (const std::string& warning : carried.warnings)
-        Warn(warning);
+    GiveWarnings(carried.warnings, o.werror, Warn);
     RefuseEmptied(carried, data, o.allowEmpty);
     if (o.toDigitalLink) {
         // The element strings' URI, printed; or, asked for a symbol, encoded.
@@ -144,11 +172,12 @@ ExitStatus RunOne(Options o)
     if (format == Format::Terminal && (o.output.empty() || o.output == "-"))
         PrepareTerminal(symbol, o);
     CheckPage(symbol, o.layout, format);
-    for (const std::string& warning : LayoutWarnings(symbol, o.layout, format))
-        Warn(warning);
+    GiveWarnings(LayoutWarnings(symbol, o.layout, format), o.werror, Warn);
+    const std::string path = o.output.empty() ? "-" : o.output;
     if (o.verify)
-        Verify(symbol, ReadBack(carried.bytes, o.encoding, symbol), o.layout, format, o.encoding.options.dm144Order);
-    WriteOutput(o.output.empty() ? "-" : o.output, format, symbol, o.layout);
+        WriteVerified(path, format, symbol, o, carried.bytes);
+    else
+        WriteOutput(path, format, symbol, o.layout);
     return ExitStatus::Ok;
 }
 

@@ -118,12 +118,9 @@ const CLI::Validator
                  "");
 
 // GS1, ECI, reader programming, macros and structured append.
-// --verify compares what the readers give back with the bytes carried, which
-// GS1, ECI and structured append symbols do not give back as such.
 void AddMessageOptions(CLI::App& app, Options& o, Given& n)
 {
-    auto* gs1 = app.add_flag("--gs1", o.encoding.options.gs1, "GS1 element strings, checked by the dictionary")
-                    ->excludes("--verify");
+    auto* gs1 = app.add_flag("--gs1", o.encoding.options.gs1, "GS1 element strings, checked by the dictionary");
     app.add_flag("--no-gs1-validation", n.noGs1Validation, "GS1: encode AIs the dictionary does not know")->needs(gs1);
     app.add_flag("--gs-separator", o.encoding.options.gsSeparator, "GS1: GS, not FNC1, after a variable-length field")
         ->needs(gs1);
@@ -138,21 +135,15 @@ void AddMessageOptions(CLI::App& app, Options& o, Given& n)
         ->excludes(link)
         ->excludes("--hibc")
         ->excludes("--gs-separator");
-    auto* eci = app.add_option("--eci", n.eci, "ECI designator N (0-999999) before the data")
-                    ->type_name("N")
-                    ->excludes("--verify");
-    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text (RFC 3629): ECI 26, checked")
-        ->excludes(eci)
-        ->excludes("--verify");
+    auto* eci = app.add_option("--eci", n.eci, "ECI designator N (0-999999) before the data")->type_name("N");
+    app.add_flag("--utf8", o.encoding.utf8, "The data are UTF-8 text (RFC 3629): ECI 26, checked")->excludes(eci);
     app.add_flag("--reader-programming", o.encoding.options.readerProgramming,
                  "A reader programming symbol (codeword 234 first)")
-        ->excludes(gs1)
-        ->excludes("--verify");
+        ->excludes(gs1);
     app.add_flag("--no-macros", n.noMacros, "Write [)>RS05GS ... RS EOT as it stands");
     auto* append =
         app.add_option("--structured-append", n.structuredAppend, "Over N symbols (2-16; 0: as few as needed)")
-            ->type_name("N")
-            ->excludes("--verify");
+            ->type_name("N");
     app.add_option("--file-id", n.fileId, "Structured append: the file id (1-64516)")->type_name("ID")->needs(append);
 }
 
@@ -199,7 +190,8 @@ void AddInputOptions(CLI::App& app, Options& o, Given& n)
     app.add_flag("--info", o.info, "Print the size, codewords, segments, ECIs, encodation");
     app.add_option("-e,--encodation", n.encodation, "optimal (default), standard, or a scheme forced")
         ->type_name("NAME");
-    app.add_flag("--verify", o.verify, "Decode every symbol before its file is kept");
+    app.add_flag("--verify", o.verify, "Read files back (1 reader: DMRE, 144x144, GS1 C40/Text)");
+    app.add_flag("--werror", o.werror, "Fail a symbol for any warning (status 1)");
     app.add_option("--color", n.colour, "Terminal colours: auto (default), always, never")
         ->type_name("WHEN")
         ->check(CLI::IsMember({"auto", "always", "never"}));
@@ -262,7 +254,10 @@ void AddBatchOptions(CLI::App& app, Options& o, Given& n)
                      ->excludes("--to-digital-link");
     app.add_flag("-0,--null", o.nulSeparated, "Inputs separated by NUL bytes, not lines")->needs(list);
     app.add_option("--zero-pad", n.zeroPad, "Write {n} with at least W digits")->type_name("W")->needs(list);
-    app.add_flag("--fail-fast", o.failFast, "Stop at the first input that fails")->needs(list);
+    auto* failFast = app.add_flag("--fail-fast", o.failFast, "Stop at the first input that fails")->needs(list);
+    app.add_flag("--skip-failed", o.skipFailed, "One PDF/PS file: written without the lines that fail")
+        ->needs(list)
+        ->excludes(failFast);
     app.add_flag("--skip-blank", o.skipBlank, "Skip empty lines (else each is a failure)")->needs(list);
     app.add_option("--resume-from", n.resumeFrom, "Start at line N of the list, as a stopped batch says")
         ->type_name("N")

@@ -36,12 +36,14 @@ struct Options {
     std::optional<std::string> toDigitalLink;
     bool allowEmpty = false;              // --allow-empty: an empty symbol is wanted
     bool verify = false;                  // --verify
+    bool werror = false;                  // --werror: a warning fails its symbol
     ColourMode colour = ColourMode::Auto; // --color, for the terminal drawing
     // --batch
     std::string batchFile;
     bool nulSeparated = false;
     int zeroPad = 0;
     bool failFast = false;
+    bool skipFailed = false; // a print job: written without the lines that fail
     bool skipBlank = false;
     std::size_t resumeFrom = 1; // --resume-from: the first line encoded, numbered as in the whole list
     int jobs = 0;               // 0: one per core

@@ -5,24 +5,46 @@
 #include <ZXing/ReadBarcode.h>
 #include <dmtx.h>
 
+#include <vector>
+
 namespace ecc200::cli {
 
 namespace {
 
-std::optional<std::string> ReadZxing(const GreyImage& image)
+// What libdmtx is told FNC1 stands for (0.7.7 gives byte 0 whatever it is told).
+constexpr int DmtxFnc1 = 0x1d;
+
+std::optional<Reading> ReadZxing(const GreyImage& image)
 {
     const ZXing::ImageView view(image.pixels, image.width, image.height, ZXing::ImageFormat::Lum);
     const auto options = ZXing::DecodeHints()
                              .setFormats(ZXing::BarcodeFormat::DataMatrix)
                              .setIsPure(true)
                              .setTryHarder(false)
+                             .setBinarizer(ZXing::Binarizer::BoolCast)
                              .setTryRotate(false)
                              .setTryDownscale(false);
     const ZXing::Result result = ZXing::ReadBarcode(view, options);
     if (!result.isValid())
         return std::nullopt;
     const auto& bytes = result.bytes();
-    return std::string(bytes.begin(), bytes.end());
+    const ZXing::ByteArray eci = result.bytesECI();
+    return Reading{std::string(bytes.begin(), bytes.end()),
+                   std::string(eci.begin(), eci.end()),
+                   result.symbologyIdentifier(),
+                   result.sequenceIndex(),
+                   result.sequenceSize(),
+                   result.sequenceId(),
+                   result.readerInit()};
+}
+
+std::optional<std::string> Output(DmtxMessage* decoded)
+{
+    if (decoded == nullptr)
+        return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(decoded->output), static_cast<std::size_t>(decoded->outputIdx));
+    dmtxMessageDestroy(&decoded);
+    return text;
 }
 
 // libdmtx gets the symbol's data modules as its sampling of a drawing would
@@ -51,11 +73,27 @@ std::optional<std::string> ReadDmtx(const Symbol& symbol)
         }
     }
     // A message that does not decode is freed by libdmtx itself.
-    DmtxMessage* decoded = dmtxDecodePopulatedArray(sizeIdx, message, DmtxUndefined);
-    if (decoded == nullptr)
+    return Output(dmtxDecodePopulatedArray(sizeIdx, message, DmtxFnc1));
+}
+
+// libdmtx's own search of the image: the first symbol it finds, decoded.
+std::optional<std::string> ReadDmtxImage(const GreyImage& image)
+{
+    std::vector<unsigned char> pixels(image.pixels,
+                                      image.pixels + static_cast<std::size_t>(image.width) * image.height);
+    DmtxImage* img = dmtxImageCreate(pixels.data(), image.width, image.height, DmtxPack8bppK);
+    if (img == nullptr)
         return std::nullopt;
-    std::string text(reinterpret_cast<const char*>(decoded->output), static_cast<std::size_t>(decoded->outputIdx));
-    dmtxMessageDestroy(&decoded);
+    dmtxImageSetProp(img, DmtxPropImageFlip, DmtxFlipNone);
+    std::optional<std::string> text;
+    if (DmtxDecode* decode = dmtxDecodeCreate(img, 1)) {
+        if (DmtxRegion* region = dmtxRegionFindNext(decode, nullptr)) {
+            text = Output(dmtxDecodeMatrixRegion(decode, region, DmtxFnc1));
+            dmtxRegionDestroy(&region);
+        }
+        dmtxDecodeDestroy(&decode);
+    }
+    dmtxImageDestroy(&img);
     return text;
 }
 
@@ -66,6 +104,7 @@ std::optional<std::string> ReadDmtx(const Symbol& symbol)
 const ecc200::cli::VerifyReaders* ecc200_verify_readers()
 {
     static constexpr ecc200::cli::VerifyReaders readers{ecc200::cli::VerifyReadersLayout, ECC200_VERSION_STRING,
-                                                        &ecc200::cli::ReadZxing, &ecc200::cli::ReadDmtx};
+                                                        &ecc200::cli::ReadZxing, &ecc200::cli::ReadDmtx,
+                                                        &ecc200::cli::ReadDmtxImage};
     return &readers;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ecc200 {
 
@@ -10,6 +11,8 @@ namespace {
 constexpr int MinMatch = 3;
 constexpr int MaxMatch = 258;
 constexpr std::uint32_t AdlerModulus = 65521;
+constexpr int HashBits = 12;
+constexpr std::size_t NoPlace = ~std::size_t{0};
 
 // The length and distance codes of RFC 1951 3.2.5: the first value of each
 // and its extra bits.
@@ -102,6 +105,34 @@ std::size_t MatchLength(std::span<const std::uint8_t> data, std::size_t at, std:
     return n;
 }
 
+// Where text last had the three bytes that begin at `at`: a table of the
+// latest place of each hash of three bytes, checked by MatchLength.
+class LastPlaces {
+  public:
+    LastPlaces() : places_(std::size_t{1} << HashBits, NoPlace) {}
+    // The distance back to the last place of the three bytes at `at` (0 for
+    // none), and `at` noted as the latest.
+    std::size_t distance(std::span<const std::uint8_t> data, std::size_t at)
+    {
+        if (at + MinMatch > data.size())
+            return 0;
+        std::size_t& last = places_[Hash(data, at)];
+        const std::size_t before = last;
+        last = at;
+        return before == NoPlace || at - before > MaxDeflateDistance ? 0 : at - before;
+    }
+
+  private:
+    static std::size_t Hash(std::span<const std::uint8_t> data, std::size_t at)
+    {
+        constexpr std::uint32_t Spread = 2654435761U; // Knuth's multiplicative hash
+        const std::uint32_t three =
+            static_cast<std::uint32_t>(data[at]) << 16 | static_cast<std::uint32_t>(data[at + 1]) << 8 | data[at + 2];
+        return (three * Spread) >> (32 - HashBits);
+    }
+    std::vector<std::size_t> places_;
+};
+
 std::uint32_t Adler32(std::span<const std::uint8_t> data)
 {
     std::uint32_t a = 1, b = 0;
@@ -121,16 +152,22 @@ void AppendZlibStream(std::span<const std::uint8_t> data, std::size_t rowBytes, 
     w.bits(1, 1); // the last block
     w.bits(1, 2); // fixed Huffman codes
     const std::size_t row = rowBytes >= 1 && rowBytes <= MaxDeflateDistance ? rowBytes : 1;
+    const bool text = row == 1;
+    LastPlaces places;
     for (std::size_t at = 0; at < data.size();) {
         const std::size_t run = MatchLength(data, at, 1);
-        const std::size_t above = row > 1 ? MatchLength(data, at, row) : 0;
-        const std::size_t length = std::max(run, above);
-        if (length >= MinMatch) {
-            Match(w, length, above >= run ? row : 1);
-            at += length;
-        } else {
+        const std::size_t back = text ? places.distance(data, at) : row;
+        const std::size_t other = back > 1 ? MatchLength(data, at, back) : 0;
+        const std::size_t length = std::max(run, other);
+        if (length < MinMatch) {
             Symbol(w, data[at++]);
+            continue;
         }
+        Match(w, length, other >= run ? back : 1);
+        const std::size_t end = at + length;
+        while (text && ++at < end)
+            places.distance(data, at); // noted, so that later text finds the words inside the match
+        at = end;
     }
     Symbol(w, EndOfBlock);
     w.flush();

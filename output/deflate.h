@@ -1,9 +1,11 @@
 // A zlib stream (RFC 1950) for builds without zlib: the bytes deflated
-// (RFC 1951) in one block of the fixed Huffman codes, with two kinds of
-// match only, as an image of modules repeats itself: a run of the byte before
-// (distance 1) and the bytes one row above (distance rowBytes, 1..32768).
-// Greedy: at each byte the longer of the two, when at least 3 long. Any
-// inflater reads it back; it is smaller the more rows repeat.
+// (RFC 1951) in one block of the fixed Huffman codes. An image of modules
+// (rowBytes > 1) repeats itself in two ways only, which are all it looks for:
+// a run of the byte before (distance 1) and the bytes one row above (distance
+// rowBytes, 1..32768). Text (rowBytes 0 or 1) repeats words: besides the run,
+// the last earlier place (within 32 KiB) where the same three bytes began.
+// Greedy: at each byte the longest of these, when at least 3 long. Any
+// inflater reads it back; it is smaller the more rows or words repeat.
 #pragma once
 
 #include <cstddef>

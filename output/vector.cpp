@@ -5,7 +5,9 @@
 #include "render/layout.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ecc200 {
@@ -193,93 +195,220 @@ void AppendEps(const ModuleView& view, const PageGeometry& page, const VectorSty
     out += "showpage\n%%EOF\n";
 }
 
-void PostScriptDocument::addPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style)
+namespace {
+
+constexpr std::string_view PostScriptHeader =
+    "%!PS-Adobe-3.0\n%%Creator: ecc200\n%%Pages: (atend)\n%%LanguageLevel: 2\n%%EndComments\n";
+
+} // namespace
+
+void PostScriptWriter::addPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style,
+                               OutputSink& out)
 {
     const PostScriptBox box = Box(view, page);
     const std::string number = std::to_string(pages_ + 1);
-    // Made whole before it joins the body, so that a page that runs out of
-    // memory leaves the document as it was.
-    std::string text = "%%Page: " + number + " " + number + "\n%%PageBoundingBox: " + box.whole +
-                       "\n%%BeginPageSetup\n<< /PageSize [" + Points(box.width) + " " + Points(box.height) +
-                       "] >> setpagedevice\n%%EndPageSetup\n";
+    std::string text;
+    if (pages_ == 0)
+        Append(text, PostScriptHeader, PostScriptProlog);
+    text += "%%Page: " + number + " " + number + "\n%%PageBoundingBox: " + box.whole +
+            "\n%%BeginPageSetup\n<< /PageSize [" + Points(box.width) + " " + Points(box.height) +
+            "] >> setpagedevice\n%%EndPageSetup\n";
     AppendPostScriptPage(view, page, style, text);
     text += "showpage\n";
-    body_ += text;
+    out.put(text);
     ++pages_;
 }
 
-std::string PostScriptDocument::finish() const
+void PostScriptWriter::end(OutputSink& out) const
 {
-    return "%!PS-Adobe-3.0\n%%Creator: ecc200\n%%Pages: " + std::to_string(pages_) +
-           "\n%%LanguageLevel: 2\n%%EndComments\n" + std::string(PostScriptProlog) + body_ + "%%EOF\n";
+    out.put("%%Trailer\n%%Pages: " + std::to_string(pages_) + "\n%%EOF\n");
 }
 
-void PdfDocument::addPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style)
+namespace {
+
+// The header, and object 1, the catalogue, before the first page; object 2,
+// the page tree, comes last; page k (from 0) is object 3 + 2k, its content
+// 4 + 2k.
+constexpr std::string_view PdfHeader = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+constexpr std::string_view PdfCatalogue = "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+constexpr std::uint64_t FirstPageObject = 3;
+// The largest offset a cross-reference entry holds (ten digits).
+constexpr std::uint64_t MaxPdfOffset = 9999999999U;
+
+// A cross-reference entry in use: ten digits of offset, as the table's
+// fixed 20-byte entries have it.
+std::string InUse(std::uint64_t offset)
 {
-    const float width = PageSide(view.cols, page.moduleSize, page.marginX);
-    const float height = PageSide(view.rows, page.moduleSize, page.marginY);
-    Page p{PagePoints(width), PagePoints(height), {}, false, style.foreground, style.background};
-    p.transparency = style.foreground.alpha != FullAlpha || style.background.alpha != FullAlpha;
-    std::string& c = p.content;
-    // Millimetres, from the top left corner down.
-    constexpr int MatrixDecimals = 15;
-    c += "q\n" + Fixed(PointsPerMillimetre, MatrixDecimals) + " 0 0 " + Fixed(-PointsPerMillimetre, MatrixDecimals) +
-         " 0 " + Points(p.heightPoints) + " cm\n";
-    if (style.background.alpha != 0) {
-        c += p.transparency ? "/B gs " : "";
-        c += PdfColour(style.background) + " 0 0 " + FixedShortest(width) + " " + FixedShortest(height) + " re f\n";
-    }
-    c += p.transparency ? "/F gs " : "";
-    c += PdfColour(style.foreground) + "\n";
-    ForEachShape(
-        view, page, style,
-        [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
-            Append(c, l, " ", t, " m ", r, " ", t, " l ", r, " ", b, " l ", l, " ", b, " l h\n");
-        },
-        [&](double cx, double cy, double r) { AppendPdfDisc(cx, cy, r, c); });
-    c += "f\nQ\n";
-    pages_.push_back(std::move(p));
+    const std::string digits = std::to_string(offset);
+    return std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits + " 00000 n \n";
 }
 
-std::string PdfDocument::finish() const
+// Plain runs as rectangles (re: the top left corner, the width and the
+// height between their edges), half the page content of a path per run.
+void AppendPdfRuns(const ModuleView& view, const PageGeometry& page, std::string& c)
 {
-    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
-    const auto object = [&](const std::string& body) {
-        offsets.push_back(out.size());
-        out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    const EdgeTexts x(view.cols, page.moduleSize, page.marginX);
+    const EdgeTexts y(view.rows, page.moduleSize, page.marginY);
+    const auto between = [](int from, int to, float moduleSize, float margin) {
+        return FixedShortest(ModuleEdge(to, moduleSize, margin) - ModuleEdge(from, moduleSize, margin));
     };
-    // 1 the catalogue, 2 the page tree, then for page k the page 3 + 2k and
-    // its contents 4 + 2k.
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (std::size_t k = 0; k < pages_.size(); ++k) {
-        if (k > 0)
-            kids += ' ';
-        kids += std::to_string(3 + 2 * k);
-        kids += " 0 R";
+    for (int i = 0; i < view.rows; ++i) {
+        const std::string height = between(i, i + 1, page.moduleSize, page.marginY);
+        for (int j = 0; j < view.cols;) {
+            if (!view.dark(i, j)) {
+                ++j;
+                continue;
+            }
+            const int first = j;
+            while (j < view.cols && view.dark(i, j))
+                ++j;
+            Append(c, x.at(first), " ", y.at(i), " ", between(first, j, page.moduleSize, page.marginX), " ", height,
+                   " re\n");
+        }
     }
-    object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>");
-    for (std::size_t k = 0; k < pages_.size(); ++k) {
-        const Page& p = pages_[k];
-        std::string resources = "<< >>";
-        if (p.transparency)
-            resources = "<< /ExtGState << /F << /Type /ExtGState /ca " + Fraction(p.foreground.alpha) +
-                        " >> /B << /Type /ExtGState /ca " + Fraction(p.background.alpha) + " >> >> >>";
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Points(p.widthPoints) + " " + Points(p.heightPoints) +
-               "] /Resources " + resources + " /Contents " + std::to_string(4 + 2 * k) + " 0 R >>");
-        object("<< /Length " + std::to_string(p.content.size()) + " >>\nstream\n" + p.content + "endstream");
+}
+
+// The page in dots, each length a whole number of them, when it is drawn in
+// whole dots (style.dot > 0) and every length is one; else none.
+std::optional<PageGeometry> InDots(const PageGeometry& page, float dot)
+{
+    if (!(dot > 0))
+        return std::nullopt;
+    constexpr double Tolerance = 1e-4; // of a dot: the float millimetres of whole dots
+    PageGeometry dots;
+    for (auto [mm, out] : {std::pair{page.moduleSize, &dots.moduleSize}, std::pair{page.marginX, &dots.marginX},
+                           std::pair{page.marginY, &dots.marginY}}) {
+        const double n = std::round(static_cast<double>(mm) / dot);
+        if (std::fabs(n - static_cast<double>(mm) / dot) > Tolerance)
+            return std::nullopt;
+        *out = static_cast<float>(n);
     }
-    const std::size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (const std::size_t at : offsets) {
-        // Ten digits of offset, as the cross-reference table's fixed 20-byte entries have it.
-        const std::string digits = std::to_string(at);
-        out += std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits + " 00000 n \n";
+    return dots;
+}
+
+// The page's drawing from the top left corner down, in dots where the page
+// is in whole dots (short whole numbers), else in millimetres.
+std::string PdfContent(const ModuleView& view, const PageGeometry& mm, const VectorStyle& style, double heightPoints,
+                       bool transparency)
+{
+    const std::optional<PageGeometry> dots = InDots(mm, style.dot);
+    const PageGeometry& page = dots ? *dots : mm;
+    const double scale = PointsPerMillimetre * (dots ? style.dot : 1.0);
+    constexpr int MatrixDecimals = 15;
+    std::string c = "q\n" + Fixed(scale, MatrixDecimals) + " 0 0 " + Fixed(-scale, MatrixDecimals) + " 0 " +
+                    Points(heightPoints) + " cm\n";
+    if (style.background.alpha != 0) {
+        c += transparency ? "/B gs " : "";
+        c += PdfColour(style.background) + " 0 0 " + FixedShortest(PageSide(view.cols, page.moduleSize, page.marginX)) +
+             " " + FixedShortest(PageSide(view.rows, page.moduleSize, page.marginY)) + " re f\n";
     }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    c += transparency ? "/F gs " : "";
+    c += PdfColour(style.foreground) + "\n";
+    if (style.inkSpread > 0 || style.dotDiameter > 0)
+        ForEachShape(
+            view, page, style,
+            [&](std::string_view l, std::string_view t, std::string_view r, std::string_view b) {
+                Append(c, l, " ", t, " m ", r, " ", t, " l ", r, " ", b, " l ", l, " ", b, " l h\n");
+            },
+            [&](double cx, double cy, double r) { AppendPdfDisc(cx, cy, r, c); });
+    else
+        AppendPdfRuns(view, page, c);
+    c += "f\nQ\n";
+    return c;
+}
+
+} // namespace
+
+void PdfWriter::put(OutputSink& out, std::string_view bytes)
+{
+    out.put(bytes);
+    position_ += bytes.size();
+}
+
+bool PdfWriter::addPage(const ModuleView& view, const PageGeometry& page, const VectorStyle& style, OutputSink& out)
+{
+    const double width = PagePoints(PageSide(view.cols, page.moduleSize, page.marginX));
+    const double height = PagePoints(PageSide(view.rows, page.moduleSize, page.marginY));
+    const bool transparency = style.foreground.alpha != FullAlpha || style.background.alpha != FullAlpha;
+    const std::string_view content = flate_.compress(PdfContent(view, page, style, height, transparency));
+    const std::uint64_t number = firstNumber_ + offsets_.size();
+    // Opaque pages inherit the page tree's empty resources.
+    std::string resources;
+    if (transparency)
+        resources = " /Resources << /ExtGState << /F << /Type /ExtGState /ca " + Fraction(style.foreground.alpha) +
+                    " >> /B << /Type /ExtGState /ca " + Fraction(style.background.alpha) + " >> >> >>";
+    // Both objects whole before the first byte goes out.
+    std::string text;
+    if (pages_ == 0)
+        Append(text, PdfHeader, PdfCatalogue);
+    const std::uint64_t pageAt = position_ + text.size();
+    text += std::to_string(number) + " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Points(width) + " " +
+            Points(height) + "]" + resources + " /Contents " + std::to_string(number + 1) + " 0 R >>\nendobj\n";
+    const std::uint64_t contentAt = position_ + text.size();
+    text += std::to_string(number + 1) + " 0 obj\n<< /Length " + std::to_string(content.size()) +
+            " /Filter /FlateDecode >>\nstream\n";
+    text += content;
+    text += "\nendstream\nendobj\n";
+    // Room is left for the page tree and the last section, a few bytes a page.
+    if (position_ + text.size() + 64 * (pages_ + 1) > MaxPdfOffset)
+        return false;
+    offsets_.reserve(offsets_.size() + 2);
+    put(out, text);
+    offsets_.push_back(pageAt);
+    offsets_.push_back(contentAt);
+    ++pages_;
+    if (offsets_.size() >= sectionObjects_) {
+        const std::uint64_t at = position_;
+        put(out, section(at, std::nullopt));
+        previous_ = at;
+        firstNumber_ += offsets_.size();
+        offsets_.clear();
+    }
+    return true;
+}
+
+std::string PdfWriter::section(std::uint64_t at, std::optional<std::uint64_t> pageTree) const
+{
+    std::string out = "xref\n";
+    if (!previous_)
+        out += "0 2\n0000000000 65535 f \n" + InUse(PdfHeader.size());
+    if (pageTree)
+        out += "2 1\n" + InUse(*pageTree);
+    if (!offsets_.empty()) {
+        out += std::to_string(firstNumber_) + " " + std::to_string(offsets_.size()) + "\n";
+        for (const std::uint64_t offset : offsets_)
+            out += InUse(offset);
+    }
+    out += "trailer\n<< /Size " + std::to_string(firstNumber_ + offsets_.size()) + " /Root 1 0 R";
+    if (previous_)
+        out += " /Prev " + std::to_string(*previous_);
+    out += " >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
     return out;
+}
+
+void PdfWriter::end(OutputSink& out) const
+{
+    std::uint64_t at = position_;
+    const auto put = [&](std::string_view bytes) {
+        out.put(bytes);
+        at += bytes.size();
+    };
+    const std::uint64_t pageTree = at;
+    constexpr std::size_t Piece = 4096;
+    std::string text = "2 0 obj\n<< /Type /Pages /Kids [";
+    for (std::size_t k = 0; k < pages_; ++k) {
+        if (k > 0)
+            text += ' ';
+        text += std::to_string(FirstPageObject + 2 * k);
+        text += " 0 R";
+        if (text.size() >= Piece) {
+            put(text);
+            text.clear();
+        }
+    }
+    text += "] /Count " + std::to_string(pages_) + " /Resources << >> >>\nendobj\n";
+    put(text);
+    put(section(at, pageTree));
 }
 
 } // namespace ecc200

@@ -31,7 +31,10 @@ Paint ToPaint(const Colour& c)
 
 VectorStyle StyleOf(const OutputOptions& o)
 {
-    return {ToPaint(o.foreground), ToPaint(o.background), o.inkSpread, o.dotDiameter};
+    constexpr float MillimetresPerInch = 25.4F;
+    const bool wholeDots = o.scale > 0 || o.pixelRule == PixelRule::WholeDots;
+    return {ToPaint(o.foreground), ToPaint(o.background), o.inkSpread, o.dotDiameter,
+            wholeDots ? MillimetresPerInch / o.dpi : 0.0F};
 }
 
 // The checks of a vector page of `format`, then draw(view, page, style).
@@ -94,11 +97,25 @@ std::optional<Error> WritePdf(const Symbol& symbol, const OutputOptions& options
 }
 
 struct Document::Pages {
-    PdfDocument pdf;
-    PostScriptDocument postscript;
+    PdfWriter pdf;
+    PostScriptWriter postscript;
+    StringSink kept; // the file so far, when it is kept
+    bool broken = false;
+    bool ended = false;
+    std::size_t count() const { return postscript.pages() + pdf.pages(); }
 };
 
+namespace {
+
+Error OutOfMemory()
+{
+    return {ErrorCode::OutOfMemory, "out of memory"};
+}
+
+} // namespace
+
 Document::Document(Format format) noexcept : format_(format) {}
+Document::Document(Format format, OutputSink& out) noexcept : format_(format), out_(&out) {}
 Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
@@ -110,31 +127,77 @@ std::optional<Error> Document::add(const Symbol& symbol, const OutputOptions& op
             return Invalid("a document of pages is a PDF or PostScript file");
         if (!pages_)
             pages_ = std::make_unique<Pages>();
-        return OnVectorPage(format_, symbol, options,
-                            [&](const ModuleView& view, const PageGeometry& page, const VectorStyle& style) {
-                                if (format_ == Format::Pdf)
-                                    pages_->pdf.addPage(view, page, style);
-                                else
-                                    pages_->postscript.addPage(view, page, style);
-                            });
+        Pages& p = *pages_;
+        if (p.broken || p.ended)
+            return Invalid(p.ended ? "the document has ended: no page follows end()"
+                                   : "the document lost a page to a lack of memory: start it again");
+        OutputSink& out = out_ != nullptr ? *out_ : p.kept;
+        bool fits = true;
+        auto bad = OnVectorPage(format_, symbol, options,
+                                [&](const ModuleView& view, const PageGeometry& page, const VectorStyle& style) {
+                                    // Broken unless the page goes out whole.
+                                    p.broken = true;
+                                    if (format_ == Format::Pdf)
+                                        fits = p.pdf.addPage(view, page, style, out);
+                                    else
+                                        p.postscript.addPage(view, page, style, out);
+                                    p.broken = false;
+                                });
+        if (!bad && !fits)
+            return Invalid("a PDF file holds at most 9999999999 bytes: write the rest of the pages to another file");
+        return bad;
     } catch (const std::bad_alloc&) {
-        return Error{ErrorCode::OutOfMemory, "out of memory"};
+        return OutOfMemory();
     }
 }
 
 std::size_t Document::pages() const noexcept
 {
-    return !pages_ ? 0 : format_ == Format::Pdf ? pages_->pdf.pages() : pages_->postscript.pages();
+    return pages_ ? pages_->count() : 0;
 }
 
 Result<std::string> Document::finish() const noexcept
 {
     try {
+        if (out_ != nullptr)
+            return Invalid("a document written as it is made ends with end(), not finish()");
         if (pages() == 0)
             return Invalid("a document needs at least one symbol");
-        return format_ == Format::Pdf ? pages_->pdf.finish() : pages_->postscript.finish();
+        if (pages_->broken)
+            return Invalid("the document lost a page to a lack of memory: start it again");
+        StringSink file;
+        file.text = pages_->kept.text;
+        if (format_ == Format::Pdf)
+            pages_->pdf.end(file);
+        else
+            pages_->postscript.end(file);
+        return std::move(file.text);
     } catch (const std::bad_alloc&) {
-        return Error{ErrorCode::OutOfMemory, "out of memory"};
+        return OutOfMemory();
+    }
+}
+
+std::optional<Error> Document::end() noexcept
+{
+    try {
+        if (out_ == nullptr)
+            return Invalid("a document kept in memory ends with finish(), not end()");
+        if (pages() == 0)
+            return Invalid("a document needs at least one symbol");
+        Pages& p = *pages_;
+        if (p.broken || p.ended)
+            return Invalid(p.ended ? "the document has ended already"
+                                   : "the document lost a page to a lack of memory: start it again");
+        p.broken = true;
+        if (format_ == Format::Pdf)
+            p.pdf.end(*out_);
+        else
+            p.postscript.end(*out_);
+        p.broken = false;
+        p.ended = true;
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
     }
 }
 

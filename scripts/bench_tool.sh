@@ -12,7 +12,8 @@
 #     files linked into place beside it, for comparison);
 #  3. large labels, where encoding and not the folder bounds the batch,
 #     on the same thread counts: the default must keep every core busy;
-#  4. --verify against the same batch without it, once the tool has it;
+#  4. --verify against the same batch without it (PNG files on one thread
+#     and on every core, one PDF), once the tool has it;
 #  5. the tool's peak resident memory on a long batch to txt files;
 #  6. one label per process, as label scripts call the tool, against the
 #     floor of starting a process at all (/bin/true) and zint.
@@ -173,11 +174,15 @@ interleaved "$work/large.csv" "${names[@]}"
 rm -f "$work/large.txt"
 
 if has "--verify"; then
+  printf '## The tool: the cost of --verify\n\n%s labels, fastest of %s runs each, each pair taking turns: PNG files read back from their bytes (288 x 288 pixels), the pages of one PDF drawn at the page'"'"'s resolution and read. Goal: at most 2x.\n\n| run | without | --verify | ÷ without |\n|---|---:|---:|---|\n' "$labels" "$runs" >>"$results"
   csv="$work/verify.csv"
-  time_pair "plain" "$ours -j 1 -o '$work/out/{n}.png'" "verify" "$ours -j 1 --verify -o '$work/out/{n}.png'" "$csv"
-  awk -v p="$(fastest "$csv" plain)" -v v="$(fastest "$csv" verify)" -v n="$labels" -v r="$runs" 'BEGIN {
-    printf "## The tool: the cost of --verify\n\n%s PNG labels on one thread, fastest of %s runs each, the two taking turns. Goal: at most 2x.\n\n", n, r;
-    printf "| run | time | ÷ without |\n|---|---:|---|\n| ecc200 --batch -j 1 | %.2f s | |\n| ecc200 --batch -j 1 --verify | %.2f s | %.2f× |\n\n", p, v, v / p }' >>"$results"
+  for row in "PNG files, -j 1|-j 1 -o '$work/out/{n}.png'" "PNG files, every core|-o '$work/out/{n}.png'" \
+    "one PDF, -j 1|-j 1 -o '$work/out/job.pdf'"; do
+    time_pair "plain" "$ours ${row#*|}" "verify" "$ours --verify ${row#*|}" "$csv"
+    awk -v p="$(fastest "$csv" plain)" -v v="$(fastest "$csv" verify)" -v name="${row%%|*}" 'BEGIN {
+      printf "| %s | %.2f s | %.2f s | %.2f× |\n", name, p, v, v / p }' >>"$results"
+  done
+  printf '\n' >>"$results"
 else
   printf '## The tool: the cost of --verify\n\nNot measured: this build of the tool has no `--verify`.\n\n' >>"$results"
 fi

@@ -64,17 +64,20 @@ std::optional<ReadyFile> Encode(Shared& s, const Record& record)
         s.skipped.fetch_add(1);
         return std::nullopt;
     }
-    const Symbol symbol = EncodeRecord(record, o, s.format, [&](const std::string& warning) {
-        s.progress.message("line " + std::to_string(record.number) + ": warning: " + warning);
-    });
+    Sink bytes;
+    EncodeRecord(
+        record, o, s.format,
+        [&](const std::string& warning) {
+            s.progress.message("line " + std::to_string(record.number) + ": warning: " + warning);
+        },
+        &bytes);
     std::string name = OutputName(o.output, record.number, o.zeroPad, record.bytes);
     if (record.sameNameAs != 0)
         throw Failure(ExitStatus::Usage,
                       "the file name '" + name + "' is also that of line " + std::to_string(record.sameNameAs));
     if (o.verify)
         s.verified.fetch_add(1);
-    ReadyFile file{std::move(name), Sink(), record.number};
-    WriteSymbol(s.format, symbol, o.layout, file.bytes);
+    ReadyFile file{std::move(name), std::move(bytes), record.number};
     return file;
 }
 
@@ -205,18 +208,24 @@ std::optional<Failure> ReadList(RecordReader& reader, NameRegister& names, Share
 } // namespace
 
 Symbol EncodeRecord(const Record& record, const Options& o, Format format,
-                    const std::function<void(const std::string&)>& warn)
+                    const std::function<void(const std::string&)>& warn, Sink* file)
 {
     if (record.bytes.empty() && !o.allowEmpty)
         throw Failure(ExitStatus::Usage, "no data (a blank line; --skip-blank leaves such lines out)");
     const Carried carried = Carry(record.bytes, o.encoding);
-    for (const std::string& warning : carried.warnings)
-        warn(warning);
+    GiveWarnings(carried.warnings, o.werror, warn);
     RefuseEmptied(carried, record.bytes, o.allowEmpty);
     Symbol symbol = EncodeData(carried.bytes, o.encoding);
     CheckPage(symbol, o.layout, format);
+    // The layout's warnings are the same for every line: a batch tells of them only to fail the lines.
+    if (o.werror)
+        GiveWarnings(LayoutWarnings(symbol, o.layout, format), true, warn);
     if (o.verify)
-        Verify(symbol, ReadBack(carried.bytes, o.encoding, symbol), o.layout, format, o.encoding.options.dm144Order);
+        FlipForTest(symbol);
+    if (file != nullptr)
+        WriteSymbol(format, symbol, o.layout, *file);
+    if (o.verify)
+        Verify(symbol, carried.bytes, o.encoding, o.layout, format, file != nullptr ? file->bytes() : "");
     return symbol;
 }
 
@@ -250,6 +259,9 @@ ExitStatus RunBatch(const Options& o)
         if (formatInfo(format).pages)
             return RunBatchDocument(o, format);
     }
+    if (o.skipFailed)
+        throw Failure(ExitStatus::Usage, "--skip-failed is for a batch into one PDF or PostScript file: a batch of "
+                                         "files leaves out the lines that fail by itself");
     if (!HasNameField(o.output) || o.output == "-")
         throw Failure(ExitStatus::Usage, "--batch needs -o with {n} or {data} in the name, e.g. -o 'label-{n}.png', "
                                          "or one PDF or PostScript file for all, e.g. -o labels.pdf");

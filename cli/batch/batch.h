@@ -25,6 +25,7 @@
 
 #include "cli/failure.h"
 #include "cli/io/input.h"
+#include "cli/io/sink.h"
 #include "cli/options.h"
 
 #include <functional>
@@ -35,14 +36,19 @@ namespace ecc200::cli {
 ExitStatus RunBatch(const Options& options);
 
 // --batch into one PDF or PostScript file (cli/batch/document.cpp): a page
-// per record, in the order of the list, each page the label's size.
+// per record, in the order of the list, each page the label's size; the file
+// appears only when every record has its page (--skip-failed: the others;
+// the failed lines then listed in NAME.failed).
 ExitStatus RunBatchDocument(const Options& options, Format format);
 
 // What every record goes through before it is written: a blank record is a
-// Failure(Usage) (unless --allow-empty); escape warnings go to warn; the
-// symbol is encoded and its page checked; with --verify it is read back.
+// Failure(Usage) (unless --allow-empty); its warnings (escapes; with --werror
+// the quiet zone too, which is the layout's) go to warn, or fail it with
+// --werror; the symbol is encoded and its page checked; its file, when `file`
+// is given, made into it; with --verify what was made is read back (a page
+// of a document: as drawn).
 Symbol EncodeRecord(const Record& record, const Options& o, Format format,
-                    const std::function<void(const std::string&)>& warn);
+                    const std::function<void(const std::string&)>& warn, Sink* file = nullptr);
 
 struct BatchCounts {
     std::size_t records, attempted, written, failed, skipped;

@@ -4,7 +4,8 @@
 // not grow with the list.
 //
 // push() waits while the queue is full. pop() waits while it is empty;
-// false once it is finished and drained. finish(): no more records will
+// false once it is finished and drained; `place`, when given, gets the run's
+// place in the order pushed (0, 1, 2, ...). finish(): no more records will
 // come. Every run pushed is popped: a batch that stops drops the lines at and
 // after its stop as they come (cli/batch/stop_line.h), never a run of lines
 // before it. Safe from any thread.
@@ -35,7 +36,7 @@ class RecordQueue {
         notEmpty_.notify_one();
     }
 
-    bool pop(RecordRun& records)
+    bool pop(RecordRun& records, std::size_t* place = nullptr)
     {
         std::unique_lock lock(mutex_);
         notEmpty_.wait(lock, [this] { return finished_ || !records_.empty(); });
@@ -43,6 +44,9 @@ class RecordQueue {
             return false;
         records = std::move(records_.front());
         records_.pop_front();
+        if (place != nullptr)
+            *place = popped_;
+        ++popped_;
         notFull_.notify_one();
         return true;
     }
@@ -62,6 +66,7 @@ class RecordQueue {
     std::condition_variable notFull_;
     std::condition_variable notEmpty_;
     std::deque<RecordRun> records_;
+    std::size_t popped_ = 0;
     bool finished_ = false;
 };
 

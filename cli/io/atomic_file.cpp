@@ -1,6 +1,7 @@
 #include "cli/io/atomic_file.h"
 
 #include "cli/failure.h"
+#include "cli/io/interrupt.h"
 #include "cli/io/standard_streams.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace ecc200::cli {
 
@@ -22,6 +24,7 @@ constexpr int ModeBits = 07777;
 constexpr int TemporaryAttempts = 100;
 constexpr int MaxLinkHops = 40; // as the kernel, before ELOOP
 constexpr const char* ProcFds = "/proc/self/fd";
+constexpr std::size_t SpoolCopyBytes = 1 << 20;
 
 bool StartsWith(const std::string& s, const char* prefix)
 {
@@ -87,7 +90,8 @@ void ThrowIo(const std::string& what, const std::string& path, int error)
     throw Failure(ExitStatus::Io, "cannot " + what + " " + name + ": " + std::strerror(error));
 }
 
-OutputFile::OutputFile(const std::string& path, Sync sync, NewName newName, std::optional<FileIdentity> kept)
+OutputFile::OutputFile(const std::string& path, Sync sync, NewName newName, std::optional<FileIdentity> kept,
+                       InPlace inPlace)
     : path_(path), sync_(sync == Sync::EachFile)
 {
     if (newName == NewName::Direct && path != "-" && createDirectly()) {
@@ -101,6 +105,9 @@ OutputFile::OutputFile(const std::string& path, Sync sync, NewName newName, std:
         if (StartedClosed(STDOUT_FILENO))
             ThrowIo("write", path, EBADF);
         fd_ = STDOUT_FILENO;
+        inPlace_ = true;
+        if (inPlace == InPlace::Spooled)
+            openSpool();
     } else if (!found && errno == ENOENT) {
         openTemporary(path, nullptr);
     } else if (!found) {
@@ -115,8 +122,52 @@ OutputFile::OutputFile(const std::string& path, Sync sync, NewName newName, std:
         openTemporary(ResolvedTarget(path), &st);
     } else {
         openInPlace(); // a directory fails here with EISDIR
+        if (inPlace == InPlace::Spooled)
+            openSpool();
     }
     sink_.emplace(fd_);
+}
+
+// The file to write instead of the target: unnamed in the temporary folder
+// (O_TMPFILE), or named there and unlinked at once.
+void OutputFile::openSpool()
+{
+    const char* folder = std::getenv("TMPDIR");
+    const std::string tmp = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    int spool = ::open(tmp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (spool < 0) {
+        std::string name = tmp + "/.ecc200-spool-XXXXXX";
+        spool = ::mkostemp(name.data(), O_CLOEXEC);
+        if (spool >= 0)
+            ::unlink(name.c_str());
+    }
+    if (spool < 0)
+        ThrowIo("write a spool file in", tmp, errno);
+    spooledTo_ = fd_;
+    spoolOwnsTarget_ = ownsFd_;
+    fd_ = spool;
+    ownsFd_ = true; // inPlace_ stays: a spool is never synced
+}
+
+// The spool, whole, to its target.
+void OutputFile::copySpool()
+{
+    if (::lseek(fd_, 0, SEEK_SET) != 0)
+        ThrowIo("write", path_, errno);
+    Sink target(spooledTo_);
+    std::vector<char> buffer(SpoolCopyBytes);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR && Interrupted() == 0)
+            continue;
+        if (n < 0)
+            ThrowIo("write", path_, errno);
+        if (n == 0)
+            break;
+        target.write(buffer.data(), static_cast<std::size_t>(n));
+    }
+    if (const int error = target.finish(); error != 0)
+        ThrowIo("write", path_, error);
 }
 
 // A new name made at once, in one call to the folder. O_EXCL fails on any
@@ -206,6 +257,12 @@ void OutputFile::finishWriting(bool aside)
 {
     if (int error = sink_->finish(); error != 0)
         ThrowIo("write", path_, error);
+    if (spooledTo_ >= 0) {
+        copySpool();
+        const int target = std::exchange(spooledTo_, -1);
+        if (spoolOwnsTarget_ && ::close(target) != 0)
+            ThrowIo("write", path_, errno);
+    }
     if (sync_ && ownsFd_ && !inPlace_ && ::fsync(fd_) != 0)
         ThrowIo("write", path_, errno);
     if (unnamed_)
@@ -240,6 +297,8 @@ OutputFile::~OutputFile()
 {
     if (ownsFd_ && fd_ >= 0)
         ::close(fd_);
+    if (spooledTo_ >= 0 && spoolOwnsTarget_)
+        ::close(spooledTo_);
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
     if (created_)

@@ -24,9 +24,12 @@
 // Sync::None leaves out the per-file sync (a batch syncs its file systems
 // once at the end, cli/batch/durable.h). `kept` names a file that is never
 // replaced (a batch's own list, followed through links and hard links alike):
-// Failure(Usage). Without commit() (an error, an exception) nothing is left
-// behind and the target stays as it was. Failures throw Failure(Io) naming
-// the path.
+// Failure(Usage). InPlace::Spooled (a print job): what would be written in
+// place goes first into an unnamed file of the temporary folder ($TMPDIR,
+// else /tmp), which commit() copies to the target, so that a device or pipe
+// gets the file whole or nothing. Without commit() (an error, an exception)
+// nothing is left behind and the target stays as it was. Failures throw
+// Failure(Io) naming the path.
 #pragma once
 
 #include "cli/io/sink.h"
@@ -41,6 +44,7 @@ namespace ecc200::cli {
 
 enum class Sync { EachFile, None };
 enum class NewName { Unnamed, Direct };
+enum class InPlace { AsWritten, Spooled };
 
 // A file by its device and inode, whatever the names it goes by.
 struct FileIdentity {
@@ -51,7 +55,7 @@ struct FileIdentity {
 class OutputFile {
   public:
     explicit OutputFile(const std::string& path, Sync sync = Sync::EachFile, NewName newName = NewName::Unnamed,
-                        std::optional<FileIdentity> kept = std::nullopt);
+                        std::optional<FileIdentity> kept = std::nullopt, InPlace inPlace = InPlace::AsWritten);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -65,17 +69,23 @@ class OutputFile {
     // is then done). Not with NewName::Direct.
     std::string stage();
     const std::string& target() const { return target_; } // the name a staged file is to take
+    bool inPlace() const { return inPlace_; }             // a device, pipe or socket (spooled or not)
 
   private:
     bool createDirectly();
     void openInPlace();
+    void openSpool();
     void openTemporary(const std::string& target, const struct stat* replaced);
     void linkUnnamed(bool aside);
     void finishWriting(bool aside);
+    void linkUnnamed();
+    void copySpool();
     std::string path_;      // as the user wrote it, for messages
     std::string target_;    // what the temporary file replaces
     std::string temporary_; // empty when written in place
     int fd_ = -1;
+    int spooledTo_ = -1; // the target of a spooled file, written at commit()
+    bool spoolOwnsTarget_ = false;
     bool ownsFd_ = false;
     bool sync_ = true;
     bool inPlace_ = false;

@@ -256,7 +256,8 @@ ECC200_EXPORT Result<std::string> gif(const Symbol& symbol, const OutputOptions&
 //      transparent colours only (PostScript has no partial transparency).
 // postscript: a PostScript file (DSC 3.0) with one page per symbol, each page
 //      set to its own size; colours as EPS.
-// pdf: a PDF 1.4 file with one page per symbol, each page its own size.
+// pdf: a PDF 1.4 file with one page per symbol, each page its own size, its
+//      content compressed (FlateDecode).
 // All are written directly (no drawing library): every edge is the
 // millimetre value the raster uses, printed exactly. A document needs at
 // least one symbol.
@@ -269,23 +270,37 @@ ECC200_EXPORT Result<std::string> pdf(const Symbol& symbol, const OutputOptions&
 ECC200_EXPORT Result<std::string> pdf(std::span<const Symbol> symbols, const OutputOptions& options = {}) noexcept;
 
 // A PDF or PostScript file built a page at a time (a batch's labels as one
-// file): add() draws the symbol as the next page, of its own size and
-// options, or says why not and leaves the document as it was; finish() gives
-// the file (an error while there is no page). A Document of any other format
-// refuses every page.
+// file), in one of two forms:
+// - Document(format) keeps the file: finish() gives it (an error while
+//   there is no page) and may be called again after more pages;
+// - Document(format, out) writes it as it is made: each page goes into
+//   `out` when add() draws it, and end() writes what closes the file (PDF:
+//   the page tree and the cross-reference; PostScript: the trailer), so
+//   that memory stays the same for any number of pages. `out` receives
+//   nothing else and outlives the document.
+// add() draws the symbol as the next page, of its own size and options, or
+// says why not and writes nothing (a page that would take a PDF past
+// 9999999999 bytes, the most its cross-reference holds, is refused too). A
+// Document of any other format refuses every page. Memory that runs out
+// (OutOfMemory) breaks the document: every later call is refused.
+// finish() of a written document and end() of a kept one are errors; so
+// is a page after end().
 class ECC200_EXPORT Document {
   public:
     explicit Document(Format format) noexcept;
+    Document(Format format, OutputSink& out) noexcept;
     ~Document();
     Document(Document&&) noexcept;
     Document& operator=(Document&&) noexcept;
     std::optional<Error> add(const Symbol& symbol, const OutputOptions& options = {}) noexcept;
     std::size_t pages() const noexcept;
     Result<std::string> finish() const noexcept;
+    std::optional<Error> end() noexcept;
 
   private:
     struct Pages;
     Format format_;
+    OutputSink* out_ = nullptr; // the written form's sink
     std::unique_ptr<Pages> pages_;
 };
 

@@ -335,7 +335,9 @@ def test_printer_keywords_through_the_library_parsers():
     assert symbol.zpl(module_size="13mil", dpi="8dpmm") == symbol.zpl(module_size=0.3302, dpi=203.2)
     assert symbol.bmp(scale=2).startswith(b"BM") and symbol.tiff(scale=2).startswith(b"II*")
     assert symbol.gif(scale=2, light=None).startswith(b"GIF89a")
-    assert "0 0 0 1 k" in symbol.pdf(dark="0,0,0,100").decode("latin-1")
+    page = symbol.pdf(dark="0,0,0,100")  # its content a FlateDecode stream
+    content = page[page.index(b"stream\n") + 7:page.index(b"\nendstream")]
+    assert b"0 0 0 1 k" in zlib.decompress(content)
     cases = [
         (dict(module_size="3cm"), "module_size: '3cm' is not a length"),
         (dict(dpi="12dpcm"), "dpi: '12dpcm' is not a resolution"),

@@ -293,28 +293,6 @@ TEST(ToolGs1, InvalidDataFailWithTheRuleAndStatusOne)
     }
 }
 
-// --verify compares the readers' bytes with the bytes carried; the message
-// options' symbols read back otherwise, so the two are not taken together.
-TEST(ToolMessage, VerifyIsNotTakenWithMessageOptions)
-{
-    const std::vector<std::vector<std::string>> cases = {
-        {"--gs1", PharmaLabel},
-        {"--eci", "3", "Datamatrix"},
-        {"--utf8", "Datamatrix"},
-        {"--reader-programming", "Datamatrix"},
-        {"--structured-append", "2", "Datamatrix"},
-    };
-    for (std::vector<std::string> args : cases) {
-        SCOPED_TRACE(args.front());
-        TempDir dir;
-        args.insert(args.begin(), {"--verify", "-o", "x-{n}.png"});
-        const ToolRun run = RunTool(args, "", dir.path());
-        EXPECT_EQ(run.status, 2) << run.err; // usage
-        EXPECT_NE(run.err.find("--verify"), std::string::npos) << run.err;
-        EXPECT_TRUE(dir.names().empty());
-    }
-}
-
 TEST(ToolMessage, StructuredAppendRefusedWhenSixteenSymbolsCannotHoldTheData)
 {
     struct Case {

@@ -195,12 +195,12 @@ TEST(ToolPage, VerifyDecodesBeforeWriting)
         const ToolRun run = RunTool({"--verify", "--dmre", "--size", size, "-o", "r.svg", "rectangle"}, "", dir.path());
         EXPECT_EQ(run.status, 0) << run.err;
     }
-    // Grey on grey: zxing-cpp, which reads the drawing, finds no symbol in
-    // it (libdmtx decodes the modules themselves), and nothing is written.
+    // Grey on grey: no reader tells the two apart, and nothing is written.
     const ToolRun faint =
         RunTool({"--verify", "--fg", "7f7f7f", "--bg", "808080", "-o", "faint.png", "faint"}, "", dir.path());
     EXPECT_EQ(faint.status, 4);
-    EXPECT_EQ(faint.err, "ecc200: the symbol does not read back (zxing-cpp found no symbol); no file written\n");
+    EXPECT_EQ(faint.err, "ecc200: the symbol does not read back (a contrast of 0 %, under the 20 % readers need); no "
+                         "file written\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "faint.png"));
 }
 

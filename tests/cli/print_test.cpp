@@ -4,6 +4,7 @@
 // TIFF and GIF read by ImageMagick and libtiff's tools, CMYK pages through
 // Ghostscript, ink spread and dots in every vector format; every symbol read
 // back by both readers.
+#include "support/pdf_streams.h"
 #include "tool.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +259,9 @@ TEST(ToolPrint, CmykPagesThroughGhostscriptAndRefusedElsewhere)
         TempDir dir;
         const ToolRun run = RunTool({"--fg", "100,60,0,20", "--bg", "0,0,10,0", "-o", page.file, data}, "", dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(ReadFile(dir.path() / page.file).find(page.ink), std::string::npos);
+        const std::string file = ReadFile(dir.path() / page.file);
+        EXPECT_NE((page.file == std::string("c.pdf") ? test::PdfContents(file) : file).find(page.ink),
+                  std::string::npos);
         const ToolRun render = RunShell(page.command, dir.path());
         ASSERT_EQ(render.status, 0) << render.err;
         const auto image = DecodeAnyPng(ReadFile(dir.path() / "out.png"));

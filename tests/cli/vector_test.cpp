@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,50 @@ TEST(ToolVector, BatchIntoOnePostScriptFileOfAPagePerLabel)
     EXPECT_LT(first->width, second->width); // each page its label's size
     EXPECT_EQ(ReadWithZxing(*second), "second, a longer label");
     EXPECT_EQ(ReadWithDmtx(*second), "second, a longer label");
+}
+
+// --verify reads a vector page as the raster of the same options, the PNG
+// file's pixels: each renderer, at the page's resolution, draws exactly
+// those pixels, in colour and turned (modules of whole pixels, so that no
+// edge is shared; a page rounded up to a whole pixel gets one of background). EPS is left out: its bounding box is in
+// whole points.
+TEST(ToolVector, RenderersDrawTheRasterThatVerifyReads)
+{
+    const std::vector<std::string> options = {"--module-size", "1",     "--dpi",    "254", "--margin-x", "2",
+                                              "--margin-y",    "3",     "--rotate", "90",  "--fg",       "203080",
+                                              "--bg",          "f0f0d0"};
+    const std::string data = "raster of the page";
+    TempDir dir;
+    std::vector<std::string> png = options;
+    png.insert(png.end(), {"-o", "f.png", data});
+    ASSERT_EQ(RunTool(png, "", dir.path()).status, 0);
+    const auto raster = DecodeAnyPng(ReadFile(dir.path() / "f.png"));
+    ASSERT_TRUE(raster);
+    const std::map<std::string, std::string> commands = {
+        {"svg", "rsvg-convert -d 254 -p 254 f.svg -o out.png"},
+        {"ps", "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r254 -sOutputFile=out.png f.ps"},
+        {"pdf", "pdftoppm -r 254 -png -singlefile f.pdf out"},
+    };
+    for (const auto& [extension, command] : commands) {
+        SCOPED_TRACE(extension);
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"-o", "f." + extension, data});
+        ASSERT_EQ(RunTool(args, "", dir.path()).status, 0);
+        ASSERT_EQ(RunShell(command, dir.path()).status, 0);
+        const auto drawn = DecodeAnyPng(ReadFile(dir.path() / "out.png"));
+        ASSERT_TRUE(drawn);
+        // A renderer may round the page up to the next whole pixel, which is then background.
+        ASSERT_GE(drawn->width, raster->width);
+        ASSERT_LE(drawn->width, raster->width + 1);
+        ASSERT_GE(drawn->height, raster->height);
+        ASSERT_LE(drawn->height, raster->height + 1);
+        std::size_t differ = 0;
+        for (int y = 0; y < raster->height; ++y)
+            for (int x = 0; x < raster->width; ++x)
+                differ += (raster->pixels[static_cast<std::size_t>(y) * raster->width + x] < 128) !=
+                          (drawn->pixels[static_cast<std::size_t>(y) * drawn->width + x] < 128);
+        EXPECT_EQ(differ, 0U);
+    }
 }
 
 } // namespace

@@ -23,7 +23,9 @@ Symbol Encoded(const std::string& data, const EncodeOptions& options = {})
 std::string Failed(const Symbol& symbol, const std::string& expected, Dm144Order order = Dm144Order::Iso)
 {
     try {
-        Verify(symbol, expected, Layout{}, Format::Png, order);
+        Encoding encoding;
+        encoding.options.dm144Order = order;
+        Verify(symbol, expected, encoding, Layout{}, Format::Png);
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.status(), ExitStatus::Verify);
         return failure.what();
@@ -35,16 +37,7 @@ std::string Failed(const Symbol& symbol, const std::string& expected, Dm144Order
 // codeword is wrong.
 Symbol Damaged(Symbol symbol)
 {
-    const Dimensions region = symbol.regionSize;
-    for (int row = 0; row < symbol.rows; ++row)
-        for (int col = 0; col < symbol.cols; ++col) {
-            const int inRow = row % (region.rows + 2);
-            const int inCol = col % (region.cols + 2);
-            if (inRow == 0 || inRow == region.rows + 1 || inCol == 0 || inCol == region.cols + 1)
-                continue;
-            auto& module = symbol.modules[static_cast<std::size_t>(row) * symbol.cols + col];
-            module = module == DarkModule ? '0' : DarkModule;
-        }
+    FlipDataModules(symbol);
     return symbol;
 }
 

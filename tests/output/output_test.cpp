@@ -127,11 +127,7 @@ TEST(Output, SvgMergesRunsIntoOnePathWithCrispEdges)
     int runs = 0;
     for (std::size_t at = doc->find('M'); at != std::string::npos; at = doc->find('M', at + 1))
         ++runs;
-    int expected = 0;
-    for (int i = 0; i < symbol->rows; ++i)
-        for (int j = 0; j < symbol->cols; ++j)
-            expected += symbol->dark(i, j) && (j == 0 || !symbol->dark(i, j - 1));
-    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(runs, test::DarkRuns(*symbol));
 }
 
 TEST(Output, PdfPagesEachTheirOwnSize)
@@ -148,11 +144,9 @@ TEST(Output, PdfPagesEachTheirOwnSize)
     EXPECT_NE(doc->find("/MediaBox [0 0 19.842520 19.842520]"), std::string::npos); // 7 mm
     const auto ps = postscript(both, exact);
     ASSERT_TRUE(ps);
-    EXPECT_NE(ps->find("%%Pages: 2\n"), std::string::npos);
+    EXPECT_NE(ps->find("%%Pages: (atend)\n"), std::string::npos);
+    EXPECT_NE(ps->find("%%Trailer\n%%Pages: 2\n%%EOF\n"), std::string::npos);
     EXPECT_NE(ps->find("%%Page: 1 1\n%%PageBoundingBox: 0 0 20 20\n"), std::string::npos); // 7 mm
-    const auto transparent = pdf(*small, {.background = {255, 255, 255, 0}});
-    ASSERT_TRUE(transparent);
-    EXPECT_EQ(transparent->find(" re f"), std::string::npos);
 }
 
 TEST(Output, ErrorsSayWhatToChange)

@@ -6,6 +6,7 @@
 #include <ecc200/output.h>
 
 #include "output/print_files.h"
+#include "support/pdf_streams.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -413,8 +414,9 @@ TEST(Print, OptionsOutOfRangeAndColoursAFormatCannotDraw)
     EXPECT_EQ(noCmyk.error().message, "svg has no CMYK colours: give them as RRGGBB (CMYK is for eps, ps and pdf)");
     const auto page = pdf(*symbol, {.foreground = cmyk, .background = *parseColour("2,0,0,0")});
     ASSERT_TRUE(page);
-    EXPECT_NE(page->find("0.02 0 0 0 k 0 0 "), std::string::npos);
-    EXPECT_NE(page->find("\n0 0 0 1 k\n"), std::string::npos);
+    const std::string content = test::PdfContents(*page);
+    EXPECT_NE(content.find("0.02 0 0 0 k 0 0 "), std::string::npos);
+    EXPECT_NE(content.find("\n0 0 0 1 k\n"), std::string::npos);
     const auto ps = postscript(std::span(&*symbol, 1), {.foreground = cmyk});
     ASSERT_TRUE(ps);
     EXPECT_NE(ps->find("0 0 0 1 setcmykcolor newpath"), std::string::npos);

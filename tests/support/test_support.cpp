@@ -238,4 +238,13 @@ std::string RandomPrintable(std::uint32_t seed, std::size_t length)
     return s;
 }
 
+int DarkRuns(const ModuleGrid& grid)
+{
+    int runs = 0;
+    for (int i = 0; i < grid.rows; ++i)
+        for (int j = 0; j < grid.cols; ++j)
+            runs += grid.dark(i, j) && (j == 0 || !grid.dark(i, j - 1));
+    return runs;
+}
+
 } // namespace ecc200::test

@@ -66,6 +66,10 @@ std::string ReadBackFailure(const Symbol& symbol, std::string_view expected, boo
 // the codewords back through the placement. Nothing when a frame is broken.
 std::optional<std::vector<std::uint8_t>> ReadCodewords(std::string_view modules, int rows, int cols);
 
+// The runs of dark modules along the rows: what a vector writer draws as one
+// rectangle or path each.
+int DarkRuns(const ModuleGrid& grid);
+
 // Fixed-seed random inputs for round trips.
 std::string RandomPrintable(std::uint32_t seed, std::size_t length);
 

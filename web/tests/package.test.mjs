@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { inflateSync } from 'node:zlib';
 import { before, test } from 'node:test';
 import * as ecc200 from 'ecc200';
 import { rasterise, readWithZxingReader, readWithZxingWasm } from './readers.mjs';
@@ -105,8 +106,11 @@ test('printer units are the numbers they name, and CMYK reaches the PDF', () => 
   const symbol = encode('UNITS');
   assert.deepEqual(Buffer.from(symbol.png({ moduleSize: '13mil', dpi: '8dpmm' })),
     Buffer.from(symbol.png({ moduleSize: 0.3302, dpi: 203.2 })));
-  const pdf = Buffer.from(symbol.pdf({ foreground: '0,0,0,100' })).toString('latin1');
-  assert.match(pdf, /\n0 0 0 1 k\n/);
+  // The page's content is a FlateDecode stream.
+  const pdf = Buffer.from(symbol.pdf({ foreground: '0,0,0,100' }));
+  const start = pdf.indexOf('stream\n') + 7;
+  const content = inflateSync(pdf.subarray(start, pdf.indexOf('\nendstream', start))).toString('latin1');
+  assert.match(content, /\n0 0 0 1 k\n/);
 });
 
 for (const [name, layout] of layouts) {

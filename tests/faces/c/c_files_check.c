@@ -186,8 +186,9 @@ void TestPrinterOptions(void)
     CHECK(ecc200_parse_colour("red", 1, &options, &error) == ECC200_INVALID_OPTION && options.background == 0xFFFFC0FF);
     CHECK(ecc200_parse_colour(NULL, 0, &options, &error) == ECC200_INVALID_ARGUMENT);
     CHECK(ecc200_encode((const unsigned char*)"Datamatrix", 10, NULL, &symbol, &error) == ECC200_OK);
-    CHECK(ecc200_write_alloc(symbol, ECC200_FORMAT_PDF, &options, &file, &length, &error) == ECC200_OK);
-    CHECK(Holds(file, length, "\n0 0 0 1 k\n"));
+    /* (EPS: the PDF's page content is compressed.) */
+    CHECK(ecc200_write_alloc(symbol, ECC200_FORMAT_EPS, &options, &file, &length, &error) == ECC200_OK);
+    CHECK(Holds(file, length, "0 0 0 1 setcmykcolor"));
     ecc200_free(file);
     /* Under the KZPB7 rule the page keeps its millimetres: 14 modules of 1 mm and margins of 5. */
     memset(&options, 0, sizeof options);
