@@ -76,7 +76,7 @@ std::string ZintOverOptimal(const Table& t, const std::vector<Measure>& row)
 }
 
 // The optimal encoder's goals: at least 10x the fastest peer, at most 2x the
-// standard road (ecc200::encode), at most 4 allocations and 64 KiB live.
+// standard road (ecc200 standard: Encodation::Standard), at most 4 allocations and 64 KiB live.
 constexpr double PeerGoal = 10, StandardGoal = 2;
 constexpr std::size_t AllocationsGoal = 4, PeakGoal = 64 * 1024;
 
@@ -116,13 +116,13 @@ void OptimalSummary(std::ofstream& out, const Table& t)
         heap += c.heap.allocations <= AllocationsGoal && c.heap.peakBytes <= PeakGoal ? 1 : 0;
     }
     out << "ecc200 optimal: at least 10× the fastest peer on " << peer << " of " << rows
-        << " rows, at most 2× ecc200::encode on " << standard << ", at most 4 allocations and 64 KiB live on " << heap
+        << " rows, at most 2× ecc200 standard on " << standard << ", at most 4 allocations and 64 KiB live on " << heap
         << ".\n\n";
 }
 
 // The optimal encoder's own columns, after "zint ÷ ecc200 optimal".
 constexpr const char* OptimalColumns =
-    "fastest peer ÷ ecc200 optimal | ecc200 optimal ÷ ecc200::encode | ecc200 optimal heap (allocations / peak bytes)";
+    "fastest peer ÷ ecc200 optimal | ecc200 optimal ÷ ecc200 standard | ecc200 optimal heap (allocations / peak bytes)";
 
 void Header(std::ofstream& out, const Table& t, const char* first, const char* last, const char* last2 = nullptr,
             const char* more = nullptr)
