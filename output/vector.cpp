@@ -252,20 +252,16 @@ void AppendPdfRuns(const ModuleView& view, const PageGeometry& page, std::string
     const auto between = [](int from, int to, float moduleSize, float margin) {
         return FixedShortest(ModuleEdge(to, moduleSize, margin) - ModuleEdge(from, moduleSize, margin));
     };
-    for (int i = 0; i < view.rows; ++i) {
-        const std::string height = between(i, i + 1, page.moduleSize, page.marginY);
-        for (int j = 0; j < view.cols;) {
-            if (!view.dark(i, j)) {
-                ++j;
-                continue;
-            }
-            const int first = j;
-            while (j < view.cols && view.dark(i, j))
-                ++j;
-            Append(c, x.at(first), " ", y.at(i), " ", between(first, j, page.moduleSize, page.marginX), " ", height,
-                   " re\n");
+    int heightRow = -1;
+    std::string height;
+    ForEachRunOfModules(view, [&](int i, int first, int end) {
+        if (i != heightRow) {
+            heightRow = i;
+            height = between(i, i + 1, page.moduleSize, page.marginY);
         }
-    }
+        Append(c, x.at(first), " ", y.at(i), " ", between(first, end, page.moduleSize, page.marginX), " ", height,
+               " re\n");
+    });
 }
 
 // The page in dots, each length a whole number of them, when it is drawn in

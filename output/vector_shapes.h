@@ -43,12 +43,10 @@ class EdgeTexts {
     std::vector<std::size_t> ends_;
 };
 
-// Calls f(left, top, right, bottom) for every run of dark modules, row by
-// row from the top, the edges in millimetres as text.
-template <class F> void ForEachRun(const ModuleView& view, const PageGeometry& page, F&& f)
+// Calls f(row, first, end) for every run of dark modules (columns first ..
+// end - 1), row by row from the top.
+template <class F> void ForEachRunOfModules(const ModuleView& view, F&& f)
 {
-    const EdgeTexts x(view.cols, page.moduleSize, page.marginX);
-    const EdgeTexts y(view.rows, page.moduleSize, page.marginY);
     for (int i = 0; i < view.rows; ++i) {
         for (int j = 0; j < view.cols;) {
             if (!view.dark(i, j)) {
@@ -58,9 +56,18 @@ template <class F> void ForEachRun(const ModuleView& view, const PageGeometry& p
             const int first = j;
             while (j < view.cols && view.dark(i, j))
                 ++j;
-            f(x.at(first), y.at(i), x.at(j), y.at(i + 1));
+            f(i, first, j);
         }
     }
+}
+
+// Calls f(left, top, right, bottom) for every run of dark modules, row by
+// row from the top, the edges in millimetres as text.
+template <class F> void ForEachRun(const ModuleView& view, const PageGeometry& page, F&& f)
+{
+    const EdgeTexts x(view.cols, page.moduleSize, page.marginX);
+    const EdgeTexts y(view.rows, page.moduleSize, page.marginY);
+    ForEachRunOfModules(view, [&](int i, int first, int end) { f(x.at(first), y.at(i), x.at(end), y.at(i + 1)); });
 }
 
 // The edges of the three cells of module k along one axis under a spread

@@ -53,7 +53,7 @@ add_custom_target(ecc200_dotnet ALL DEPENDS ${ECC200_DOTNET_ASSEMBLY})
 
 # The package's layout: the assembly and the native libraries by runtime
 # identifier; pack.sh fills in the x64 DLL and the Linux library.
-configure_file(${CMAKE_SOURCE_DIR}/faces/dotnet/Ecc200.nuspec.in ${ECC200_DOTNET_DIR}/Ecc200.nuspec @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/faces/dotnet/package.xml.in ${ECC200_DOTNET_DIR}/Ecc200.nuspec @ONLY)
 
 if(ECC200_WINDOWS_TESTS)
   add_subdirectory(tests/faces/dotnet)

@@ -5,7 +5,7 @@
 #   runtimes/win-x64/native/ecc200_c.dll       the C API, x64 (the x64 build)
 #   runtimes/linux-x64/native/libecc200_c.so   the C API, Linux x64
 # packed by Debian's nuget from the nuspec that the x86 build configured
-# (faces/dotnet/Ecc200.nuspec.in). .NET Core and .NET 5 and later load the
+# (faces/dotnet/package.xml.in). .NET Core and .NET 5 and later load the
 # native library of their runtime from runtimes/; .NET Framework and Mono
 # look for it beside the program (copy it there).
 # Usage: pack.sh X86_BUILD X64_BUILD LINUX_LIBRARY_DIR [OUT_DIR (default X86_BUILD/dotnet)]
